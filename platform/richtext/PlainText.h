@@ -1,0 +1,16 @@
+// The plain text of rich content, as the search texts, the exports and the HTML probe read it.
+#pragma once
+
+#include "platform/richtext/RichDocument.h"
+
+#include <string>
+
+namespace lf {
+
+// Texts of the text runs; "\r\n" before every item that starts a paragraph (except the first) and
+// for every line break. Pictures and hotspots add nothing; a table gives its cells' texts joined by
+// "\t", its rows by "\r\n".
+std::string RichPlainText(const RichContent& content);
+void AppendRichPlainText(const RichContent& content, std::string& out);
+
+} // namespace lf
