@@ -154,12 +154,7 @@ lf::RichStyleSheet ListStyleSheet()
     return lf::RichStyleSheet::Default();
 }
 
-namespace
-{
-
-// A stored text as a cell or an answer shows it: the rich text of an "LFDRoot" document, any other text
-// as plain text in style 0; pictures are never fetched here.
-lf::RichDocument StoredTextDocument(const std::string& stored)
+lf::RichDocument StoredCellDocument(const std::string& stored)
 {
     lf::RichDocument doc(ListStyleSheet());
     ClearRichView(doc, false);
@@ -170,10 +165,13 @@ lf::RichDocument StoredTextDocument(const std::string& stored)
     return doc;
 }
 
+namespace
+{
+
 // The answer's rich text as a new paragraph of the summary.
 void AppendAnswerText(lf::RichDocument& doc, const std::string& stored)
 {
-    const lf::RichDocument part = StoredTextDocument(stored);
+    const lf::RichDocument part = StoredCellDocument(stored);
     if (!part.Empty())
         doc.AppendDocument(part, 0);
 }

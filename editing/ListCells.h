@@ -108,6 +108,11 @@ bool BuildAnswersSummary(CBaseItem& item, int questionStyle, lf::RichDocument& d
 // The list's style sheet: the six text styles and the two paragraph styles of every rich view.
 lf::RichStyleSheet ListStyleSheet();
 
+// A stored text as a rich cell shows it, in the list's style sheet with text style 0 in the field font:
+// an "LFDRoot" document as rich text, any other text as plain text in style 0; pictures are never
+// fetched here. Empty for an empty text and for a document that cannot be read.
+lf::RichDocument StoredCellDocument(const std::string& stored);
+
 // --- The active cell ---
 
 enum class EArrowKey

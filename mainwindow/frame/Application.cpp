@@ -25,7 +25,7 @@ CApplicationWindows::CApplicationWindows() : m_pExchangeFormats(lf::MakeExchange
     {
         if (name == "m_ListFrm")
         {
-            m_ListFrm = std::make_unique<Tm_ListFrm>(m_Prefs, m_FormManager);
+            m_ListFrm = std::make_unique<Tm_ListFrm>(*m_DataStorage.GetItemsPtr2(), m_Prefs, m_FormManager);
             m_MainFrm->SetListWindow(m_ListFrm.get());
         }
         else if (name == "m_pRestoreFrm" || name == "m_BooksFilterFrm")
