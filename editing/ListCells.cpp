@@ -82,7 +82,8 @@ std::string ChapterCellText(const CItemsArray2& items, const CBaseItem& item, bo
     return known ? info.Name : std::string();
 }
 
-bool GetCelTextByActions(EFormEvent action, const CItemsArray2& items, const CBaseItem* item, std::string& text)
+bool GetCelTextByActions(EFormEvent action, const CItemsArray2& items, const CBaseItem* item,
+                         std::string& text)
 {
     if (!item)
         return false;

@@ -66,7 +66,8 @@ EFormEvent ActionOfColumn(int col, bool forShowing, EPhase phase);
 // The text a cell shows for an event code (the name, the question or explanation as stored, the layer,
 // the chapter's name, "1"/"0" for the mark); codes without a text give true and leave text unchanged.
 // False for a missing question, and for a chapter ID without a chapter (empty text, logged).
-bool GetCelTextByActions(EFormEvent action, const CItemsArray2& items, const CBaseItem* item, std::string& text);
+bool GetCelTextByActions(EFormEvent action, const CItemsArray2& items, const CBaseItem* item,
+                         std::string& text);
 
 // The chapter's name a row shows; -10 is "Trash". Empty, with known false, for an ID without a chapter.
 std::string ChapterCellText(const CItemsArray2& items, const CBaseItem& item, bool& known);

@@ -76,7 +76,8 @@ QImage BulletImage()
 
 const std::vector<QImage>& ListImages()
 {
-    static const std::vector<QImage> images = [] {
+    static const std::vector<QImage> images = []
+    {
         std::vector<QImage> list(15);
         list[kImageUnmarked] = MarkImage(false);
         list[kImageMarked] = MarkImage(true);
@@ -84,9 +85,9 @@ const std::vector<QImage>& ListImages()
         {
             const char* letters;
             QColor colour;
-        } kinds[] = {{"MC", QColor(52, 101, 164)},  {"TF", QColor(78, 154, 6)},   {"D", QColor(117, 80, 123)},
-                     {"E", QColor(143, 89, 2)},     {"SA", QColor(196, 160, 0)},  {"M", QColor(206, 92, 0)},
-                     {"C", QColor(164, 0, 0)},      {"N", QColor(32, 74, 135)},   {"R", QColor(92, 53, 102)},
+        } kinds[] = {{"MC", QColor(52, 101, 164)}, {"TF", QColor(78, 154, 6)},  {"D", QColor(117, 80, 123)},
+                     {"E", QColor(143, 89, 2)},    {"SA", QColor(196, 160, 0)}, {"M", QColor(206, 92, 0)},
+                     {"C", QColor(164, 0, 0)},     {"N", QColor(32, 74, 135)},  {"R", QColor(92, 53, 102)},
                      {"EA", QColor(85, 87, 83)}};
         for (int kind = 1; kind <= 10; ++kind)
             list[KindImage(kind)] = ::KindImage(kinds[kind - 1].letters, kinds[kind - 1].colour);
@@ -169,7 +170,8 @@ void CListTableModel::RefreshCell(int row, int col)
 void CListTableModel::RefreshColours()
 {
     if (m_RowCount > 0)
-        emit dataChanged(index(0, 0), index(m_RowCount - 1, kColumnCount - 1), {Qt::BackgroundRole, HighlightRole});
+        emit dataChanged(index(0, 0), index(m_RowCount - 1, kColumnCount - 1),
+                         {Qt::BackgroundRole, HighlightRole});
 }
 
 void CListTableModel::SetPlainCellText(int row, int col, const std::string& text)
@@ -406,7 +408,8 @@ QTextDocument* CListCellDelegate::Layout(int row, int col, int width) const
     return doc;
 }
 
-void CListCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+void CListCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                              const QModelIndex& index) const
 {
     const int row = index.row();
     const int col = index.column();
@@ -414,7 +417,8 @@ void CListCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     painter->save();
     painter->setClipRect(rect);
     const lf::RichColor colour = m_Model.CellColour(row, col);
-    painter->fillRect(rect, colour == lf::kNoColor ? option.palette.base() : QBrush(lf::qt::ToQColor(colour)));
+    painter->fillRect(rect,
+                      colour == lf::kNoColor ? option.palette.base() : QBrush(lf::qt::ToQColor(colour)));
 
     const QRect inner = rect.adjusted(3, 2, -3, -2);
     if (col == lcMark || col == lcKind)
@@ -431,7 +435,8 @@ void CListCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     {
         painter->setFont(lf::qt::ToQFont(lf::RichTextHost().fieldFont));
         painter->setPen(lf::qt::ToQColor(lf::RichTextHost().fieldFont.color));
-        const Qt::Alignment align = col == lcChapter ? (Qt::AlignLeft | Qt::AlignTop) : (Qt::AlignHCenter | Qt::AlignTop);
+        const Qt::Alignment align =
+            col == lcChapter ? (Qt::AlignLeft | Qt::AlignTop) : (Qt::AlignHCenter | Qt::AlignTop);
         painter->drawText(inner, static_cast<int>(align) | Qt::TextWordWrap, index.data().toString());
     }
     else if (QTextDocument* doc = Layout(row, col, std::max(1, inner.width())))

@@ -100,10 +100,12 @@ class CListCellDelegate final : public QStyledItemDelegate
     Q_OBJECT
 
 public:
-    CListCellDelegate(CListTableModel& model, CItemsArray2& items, const CPrefs& prefs, QObject* parent = nullptr);
+    CListCellDelegate(CListTableModel& model, CItemsArray2& items, const CPrefs& prefs,
+                      QObject* parent = nullptr);
     ~CListCellDelegate() override;
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
     // Forgets the laid-out documents of a row, or of every row (-1).
     void Forget(int row);
     // How many laid-out documents are kept now (tests and the benchmark read it).

@@ -90,12 +90,18 @@ constexpr std::pair<const char*, const char*> kPasteItems[] = {
 
 // The controls that the multi-change refresh enables while rows are selected.
 constexpr const char* kMultiChangeControls[] = {
-    "m_RecordCategoryList",   "m_SelectBtn",
-    "m_UnselectBtn",          "m_DeleteRecordsBtn",
-    "m_ReNumber_Btn",         "m_pNormalizeAllFontSizeBtn",
-    "m_pChangeImageScaleBtn", "m_pConvertBMPImagesToPNGBtn",
-    "m_pSymbolsToImagesScaleBtn", "m_CutBtn",
-    "m_CutDropDownBtn",       "m_CopyBtn",
+    "m_RecordCategoryList",
+    "m_SelectBtn",
+    "m_UnselectBtn",
+    "m_DeleteRecordsBtn",
+    "m_ReNumber_Btn",
+    "m_pNormalizeAllFontSizeBtn",
+    "m_pChangeImageScaleBtn",
+    "m_pConvertBMPImagesToPNGBtn",
+    "m_pSymbolsToImagesScaleBtn",
+    "m_CutBtn",
+    "m_CutDropDownBtn",
+    "m_CopyBtn",
     "m_CopyDropDownBtn",
 };
 
@@ -180,6 +186,8 @@ Tm_ListFrm::Tm_ListFrm(CItemsArray2& items, CPrefs& prefs, const FormManager& fo
     m_pEdit = new QLineEdit(view->viewport());
     m_pEdit->setObjectName("m_pEdit");
     m_pEdit->setFrame(false);
+    m_pEdit->setAlignment(Qt::AlignCenter);
+    m_pEdit->setStyleSheet("QLineEdit { background: white; border: 1px solid #3465a4; }");
     m_pEdit->setText("m_GridEditStr");
     m_pEdit->hide();
     m_CategorySelectorView = new QFrame(view->viewport());
@@ -219,8 +227,8 @@ Tm_ListFrm::Tm_ListFrm(CItemsArray2& items, CPrefs& prefs, const FormManager& fo
     m_pLoadingDataPanel->hide();
 
     // The form sees keys first (its key preview), then the table and the editors.
-    for (QObject* watched : std::initializer_list<QObject*>{view, view->viewport(), m_pEdit, m_CategorySelectorList,
-                                                            ui->m_FindStr})
+    for (QObject* watched : std::initializer_list<QObject*>{view, view->viewport(), m_pEdit,
+                                                            m_CategorySelectorList, ui->m_FindStr})
         watched->installEventFilter(this);
 
     connect(ui->m_CategoryList, &QComboBox::activated, this, &Tm_ListFrm::m_CategoryListChange);
@@ -240,7 +248,8 @@ void Tm_ListFrm::WireCommandsOfLaterWork()
             const std::string command = later.command;
             connect(button, &QAbstractButton::clicked, this, [command] { LogNotBuiltYet(command); });
         }
-    connect(ui->m_FindStr, &QLineEdit::returnPressed, this, [] { LogNotBuiltYet("Tm_ListFrm::m_FindBtnClick"); });
+    connect(ui->m_FindStr, &QLineEdit::returnPressed, this,
+            [] { LogNotBuiltYet("Tm_ListFrm::m_FindBtnClick"); });
 
     m_pCutCopyPopupMenu = new QMenu(this);
     m_pCutCopyPopupMenu->setObjectName("m_pCutCopyPopupMenu");
@@ -260,23 +269,28 @@ void Tm_ListFrm::WireCommandsOfLaterWork()
         const std::string command = std::string("Tm_ListFrm::") + name + "Click";
         connect(action, &QAction::triggered, this, [command] { LogNotBuiltYet(command); });
     }
-    const auto popUnder = [](QWidget* button, QMenu* menu) {
-        menu->popup(button->mapToGlobal(QPoint(0, button->height())));
-    };
-    connect(ui->m_CutDropDownBtn, &QAbstractButton::clicked, this, [this, popUnder] {
-        m_bCutMode = true;
-        PrepareCutCopyMenu();
-        popUnder(ui->m_CutBtn, m_pCutCopyPopupMenu);
-    });
-    connect(ui->m_CopyDropDownBtn, &QAbstractButton::clicked, this, [this, popUnder] {
-        m_bCutMode = false;
-        PrepareCutCopyMenu();
-        popUnder(ui->m_CopyBtn, m_pCutCopyPopupMenu);
-    });
-    connect(ui->m_PasteDropDownBtn, &QAbstractButton::clicked, this, [this, popUnder] {
-        PreparePasteMenu();
-        popUnder(ui->m_PasteBtn, m_pPastePopupMenu);
-    });
+    const auto popUnder = [](QWidget* button, QMenu* menu)
+    { menu->popup(button->mapToGlobal(QPoint(0, button->height()))); };
+    connect(ui->m_CutDropDownBtn, &QAbstractButton::clicked, this,
+            [this, popUnder]
+            {
+                m_bCutMode = true;
+                PrepareCutCopyMenu();
+                popUnder(ui->m_CutBtn, m_pCutCopyPopupMenu);
+            });
+    connect(ui->m_CopyDropDownBtn, &QAbstractButton::clicked, this,
+            [this, popUnder]
+            {
+                m_bCutMode = false;
+                PrepareCutCopyMenu();
+                popUnder(ui->m_CopyBtn, m_pCutCopyPopupMenu);
+            });
+    connect(ui->m_PasteDropDownBtn, &QAbstractButton::clicked, this,
+            [this, popUnder]
+            {
+                PreparePasteMenu();
+                popUnder(ui->m_PasteBtn, m_pPastePopupMenu);
+            });
 }
 
 // --- The main window's side ---
@@ -405,7 +419,8 @@ int Tm_ListFrm::RowOfItem(const CBaseItem* item) const
 void Tm_ListFrm::SetActive(int row, int col, int mode)
 {
     m_pModel->SetActiveCell(row, col, mode);
-    m_CurrentNumStr->setText(QString("%1/%2").arg(m_Items.GetCurrentNumber()).arg(m_Items.GetSequenceCount()));
+    m_CurrentNumStr->setText(
+        QString("%1/%2").arg(m_Items.GetCurrentNumber()).arg(m_Items.GetSequenceCount()));
 }
 
 void Tm_ListFrm::RebuildTable()
@@ -611,8 +626,8 @@ void Tm_ListFrm::OnUpdateMultiChangesCtrl(bool disable)
     ui->m_DeleteRecordBtn->setEnabled(!ui->m_DeleteRecordsBtn->isEnabled());
     ui->m_pRemoveDuplicatesBtn->setEnabled(m_Items.GetActiveCategory() != kTrashCategoryID);
     const QSignalBlocker blocker(ui->m_RecordCategoryList);
-    ui->m_RecordCategoryList->setCurrentIndex(found && common != -1 ? ui->m_RecordCategoryList->findData(common)
-                                                                    : -1);
+    ui->m_RecordCategoryList->setCurrentIndex(
+        found && common != -1 ? ui->m_RecordCategoryList->findData(common) : -1);
 }
 
 // --- In-place editing ---
@@ -664,9 +679,11 @@ void Tm_ListFrm::StartEditDate(char32_t key)
     {
         std::string text;
         GetCelTextByActions(kShowLayer, m_Items, item, text);
+        m_pEdit->setFont(lf::qt::ToQFont(lf::RichTextHost().fieldFont));
         m_pEdit->setText(QString::fromStdString(LayerEditorStartText(key, text)));
         m_pEdit->end(false);
-        m_pEdit->setGeometry(rect.x(), rect.y(), rect.width(), std::min(rect.height(), m_pEdit->sizeHint().height()));
+        m_pEdit->setGeometry(rect.x() + 1, rect.y() + 1, rect.width() - 2,
+                             std::min(rect.height() - 2, m_pEdit->sizeHint().height() + 4));
         m_pEdit->show();
         m_pEdit->setFocus();
     }
@@ -677,7 +694,8 @@ void Tm_ListFrm::StartEditDate(char32_t key)
             const QSignalBlocker blocker(m_CategorySelectorList);
             m_CategorySelectorList->setCurrentIndex(m_CategorySelectorList->findData(item->GetCategoryID()));
         }
-        m_CategorySelectorView->setGeometry(rect.x(), rect.y(), rect.width(),
+        m_CategorySelectorList->setFont(lf::qt::ToQFont(lf::RichTextHost().fieldFont));
+        m_CategorySelectorView->setGeometry(rect.x() + 1, rect.y() + 1, std::max(rect.width() - 2, 140),
                                             m_CategorySelectorList->sizeHint().height());
         m_CategorySelectorView->show();
         m_CategorySelectorList->setFocus();
@@ -1107,7 +1125,8 @@ void Tm_ListFrm::showEvent(QShowEvent* event)
     // The table is built once the window is on screen.
     QMetaObject::invokeMethod(
         this,
-        [this] {
+        [this]
+        {
             lf::qt::CurrentDesktop().ProcessEvents();
             if (isVisible())
                 RebuildTable();

@@ -133,10 +133,10 @@ private:
     CItemsArray2& m_Items;
     CPrefs& m_Prefs;
     const FormManager& m_FormManager;
-    CListTableModel* m_pModel = nullptr;       // owned by the window
-    CListCellDelegate* m_pDelegate = nullptr;  // owned by the window
-    QLineEdit* m_pEdit = nullptr;              // the "#" editor
-    QFrame* m_CategorySelectorView = nullptr;  // the chapter editor's panel
+    CListTableModel* m_pModel = nullptr;      // owned by the window
+    CListCellDelegate* m_pDelegate = nullptr; // owned by the window
+    QLineEdit* m_pEdit = nullptr;             // the "#" editor
+    QFrame* m_CategorySelectorView = nullptr; // the chapter editor's panel
     QComboBox* m_CategorySelectorList = nullptr;
     QFrame* m_pLoadingDataPanel = nullptr;
     QProgressBar* m_LoadingDataProgressBar = nullptr;

@@ -25,8 +25,8 @@ struct ColumnCase
 
 TEST(ListColumns, EachFieldAndShowCodeNamesItsColumn)
 {
-    const ColumnCase cases[] = {{4, 5},  {14, 5}, {5, 6},  {13, 6}, {6, 7},  {15, 7},  {7, 8},
-                                {16, 8}, {9, 3},  {12, 3}, {10, 2}, {18, 2}, {11, 1},  {19, 1},
+    const ColumnCase cases[] = {{4, 5},  {14, 5},  {5, 6},   {13, 6}, {6, 7},  {15, 7},  {7, 8},
+                                {16, 8}, {9, 3},   {12, 3},  {10, 2}, {18, 2}, {11, 1},  {19, 1},
                                 {8, -1}, {17, -1}, {20, -1}, {1, -1}, {3, -1}, {21, -1}, {28, -1}};
     for (const ColumnCase& c : cases)
         EXPECT_EQ(ColumnOfAction(static_cast<EFormEvent>(c.code)), c.column) << "code " << c.code;
@@ -44,12 +44,21 @@ TEST(ListColumns, ColumnsNameTheFieldTheMainWindowShows)
 {
     const ActionCase cases[] = {
         // Outside Edit phase only the answers and the explanation have views of their own.
-        {EPhase::Review, true, 7, 15},  {EPhase::Review, true, 8, 16},   {EPhase::Review, true, 1, 13},
-        {EPhase::Flash, false, 3, 13},  {EPhase::Test, true, 5, 13},     {EPhase::Flash, false, 8, 16},
+        {EPhase::Review, true, 7, 15},
+        {EPhase::Review, true, 8, 16},
+        {EPhase::Review, true, 1, 13},
+        {EPhase::Flash, false, 3, 13},
+        {EPhase::Test, true, 5, 13},
+        {EPhase::Flash, false, 8, 16},
         // Edit phase, showing.
-        {EPhase::Edit, true, 1, 12},    {EPhase::Edit, true, 3, 12},     {EPhase::Edit, true, 5, 14},
-        {EPhase::Edit, true, 6, 13},    {EPhase::Edit, true, 7, 15},     {EPhase::Edit, true, 8, 16},
-        {EPhase::Edit, true, 2, 13},    {EPhase::Edit, true, 4, 13},
+        {EPhase::Edit, true, 1, 12},
+        {EPhase::Edit, true, 3, 12},
+        {EPhase::Edit, true, 5, 14},
+        {EPhase::Edit, true, 6, 13},
+        {EPhase::Edit, true, 7, 15},
+        {EPhase::Edit, true, 8, 16},
+        {EPhase::Edit, true, 2, 13},
+        {EPhase::Edit, true, 4, 13},
         // Edit phase, the field code of the "#" column.
         {EPhase::Edit, false, 3, 9},
     };
@@ -67,15 +76,21 @@ protected:
 
 TEST_F(ListCellTexts, EachCodeGivesItsFieldsText)
 {
-    BookBuilder(items).chapter("Bio").multipleChoice("<q>", {"a"}, 0).name("N1").explanation("Why").layer("2.1").marked();
+    BookBuilder(items)
+        .chapter("Bio")
+        .multipleChoice("<q>", {"a"}, 0)
+        .name("N1")
+        .explanation("Why")
+        .layer("2.1")
+        .marked();
     CBaseItem* item = items.GetItem(0);
     struct Case
     {
         int code;
         std::string text;
     };
-    const Case cases[] = {{4, "N1"}, {14, "N1"}, {5, "<q>"}, {13, "<q>"}, {7, "Why"}, {16, "Why"},
-                          {9, "2.1"}, {12, "2.1"}, {10, "Bio"}, {18, "Bio"}, {11, "1"}, {19, "1"}};
+    const Case cases[] = {{4, "N1"},  {14, "N1"},  {5, "<q>"},  {13, "<q>"}, {7, "Why"}, {16, "Why"},
+                          {9, "2.1"}, {12, "2.1"}, {10, "Bio"}, {18, "Bio"}, {11, "1"},  {19, "1"}};
     for (const Case& c : cases)
     {
         std::string text;
@@ -102,7 +117,8 @@ TEST_F(ListCellTexts, ChapterCellOfTrashAndOfAnUnknownChapter)
     EXPECT_EQ(text, "Trash");
     EXPECT_FALSE(GetCelTextByActions(EFormEvent::ChapterChanged, items, items.GetItem(1), text));
     EXPECT_EQ(text, "");
-    EXPECT_NE(session.env.LogText().find("Tm_ListFrm::GetCelTextByActions - Unknow category"), std::string::npos);
+    EXPECT_NE(session.env.LogText().find("Tm_ListFrm::GetCelTextByActions - Unknow category"),
+              std::string::npos);
     bool known = true;
     EXPECT_EQ(ChapterCellText(items, *items.GetItem(1), known), "");
     EXPECT_FALSE(known);
@@ -130,15 +146,15 @@ struct ColourCase
 TEST(ListColours, StatusBitsAndHighlightsPickTheCellColour)
 {
     const ColourCase cases[] = {
-        {0, 1024, ECellHighlight::Row, 0xF0F0F0},       // the row number stays grey
+        {0, 1024, ECellHighlight::Row, 0xF0F0F0}, // the row number stays grey
         {0, 0, ECellHighlight::None, 0xF0F0F0},
-        {3, 1024, ECellHighlight::None, 0xC0FFC0},      // light green
+        {3, 1024, ECellHighlight::None, 0xC0FFC0}, // light green
         {3, 1024 | 256 | 512, ECellHighlight::None, 0xC0FFC0},
         {3, 256 | 512, ECellHighlight::None, 0xC0C0FF}, // light red before light yellow
         {3, 512, ECellHighlight::None, 0xC0FFFF},
         {3, 16 | 128, ECellHighlight::None, lf::kNoColor},
-        {1, 256, ECellHighlight::Row, 0x66CCFF},        // whole-row highlight
-        {8, 512, ECellHighlight::Cell, 0x66DDFF},       // the active cell alone
+        {1, 256, ECellHighlight::Row, 0x66CCFF},  // whole-row highlight
+        {8, 512, ECellHighlight::Cell, 0x66DDFF}, // the active cell alone
     };
     for (const ColourCase& c : cases)
         EXPECT_EQ(CellColor(c.col, c.status, c.highlight), c.colour) << c.col << " " << c.status;
@@ -239,9 +255,10 @@ TEST_F(AnswersSummary, KindsWithoutASummaryLeaveTheCellEmpty)
 
 TEST_F(AnswersSummary, RichAnswerTextsKeepTheirLook)
 {
-    const std::string bold = "<?xml version=\"1.0\"?><LFDRoot><style><font fontname=\"Arial\" size=\"10\" "
-                             "bold=\"1\"/></style><document><text textstyleno=\"0\" newpara=\"1\">strong</text>"
-                             "</document></LFDRoot>";
+    const std::string bold =
+        "<?xml version=\"1.0\"?><LFDRoot><style><font fontname=\"Arial\" size=\"10\" "
+        "bold=\"1\"/></style><document><text textstyleno=\"0\" newpara=\"1\">strong</text>"
+        "</document></LFDRoot>";
     CBaseItem& item = AddChoices({{bold, "1"}});
     lf::RichDocument doc;
     ASSERT_TRUE(BuildAnswersSummary(item, 0, doc));
@@ -288,12 +305,12 @@ struct ShortcutCase
 TEST(ListKeys, ShortcutsOfTheListWindow)
 {
     const ShortcutCase cases[] = {
-        {'V', true, false, EListShortcut::Paste},      {kVkInsert, false, true, EListShortcut::Paste},
-        {'C', true, false, EListShortcut::Copy},       {kVkInsert, true, false, EListShortcut::Copy},
-        {'X', true, false, EListShortcut::Cut},        {'Z', true, false, EListShortcut::Undo},
-        {'Z', true, true, EListShortcut::Redo},        {'Y', true, false, EListShortcut::Redo},
-        {'V', false, false, EListShortcut::None},      {'A', true, false, EListShortcut::None},
-        {'v', true, false, EListShortcut::None},       {kVkInsert, false, false, EListShortcut::None},
+        {'V', true, false, EListShortcut::Paste}, {kVkInsert, false, true, EListShortcut::Paste},
+        {'C', true, false, EListShortcut::Copy},  {kVkInsert, true, false, EListShortcut::Copy},
+        {'X', true, false, EListShortcut::Cut},   {'Z', true, false, EListShortcut::Undo},
+        {'Z', true, true, EListShortcut::Redo},   {'Y', true, false, EListShortcut::Redo},
+        {'V', false, false, EListShortcut::None}, {'A', true, false, EListShortcut::None},
+        {'v', true, false, EListShortcut::None},  {kVkInsert, false, false, EListShortcut::None},
     };
     for (const ShortcutCase& c : cases)
         EXPECT_EQ(ListShortcutOf(c.key, c.ctrl, c.shift), c.shortcut) << c.key << " " << c.ctrl << c.shift;
@@ -306,7 +323,8 @@ TEST(ListKeys, LayerEditorStartsWithTheTypedCharacterOrTheText)
         char32_t key;
         std::string start;
     };
-    const Case cases[] = {{0, "3.4"}, {8, "3.4"}, {13, "3.4"}, {0xE9, "3.4"}, {'7', "7"}, {'a', "a"}, {'.', "."}};
+    const Case cases[] = {{0, "3.4"}, {8, "3.4"}, {13, "3.4"}, {0xE9, "3.4"},
+                          {'7', "7"}, {'a', "a"}, {'.', "."}};
     for (const Case& c : cases)
         EXPECT_EQ(LayerEditorStartText(c.key, "3.4"), c.start) << static_cast<int>(c.key);
     for (char32_t ch : {U'0', U'9', U'.', char32_t(8)})
@@ -322,8 +340,11 @@ class ListChanges : public ::testing::Test
 protected:
     void SetUp() override
     {
-        BookBuilder(items).multipleChoice("A", {"a"}, 0).layer("1").multipleChoice("B", {"a"}, 0).multipleChoice(
-            "C", {"a"}, 0);
+        BookBuilder(items)
+            .multipleChoice("A", {"a"}, 0)
+            .layer("1")
+            .multipleChoice("B", {"a"}, 0)
+            .multipleChoice("C", {"a"}, 0);
         items.SetCurrentMode(EPhase::Edit, false);
         items.SetActiveCategory(kAllCategoriesID, false);
         ASSERT_TRUE(items.Refilter(false));

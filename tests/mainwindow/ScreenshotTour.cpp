@@ -1,6 +1,8 @@
 // Takes the main window through its screens on the sample book, then shows the help pages, the about
 // box and the one-value dialog, and saves a picture of each, so the look can be checked by eye:
 // lf_screenshot_tour <output folder>. Not a test; not part of the program.
+#include "editing/ListTable.h"
+#include "editing/Listfrm.h"
 #include "mainwindow/dialogs/Aboutfrm.h"
 #include "mainwindow/dialogs/Booksfilterfrm.h"
 #include "mainwindow/dialogs/Categoryeditfrm.h"
@@ -31,6 +33,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTableView>
 #include <QTreeWidget>
 
 #include <iostream>
@@ -85,6 +88,17 @@ void ClickAnswerRow(Tm_MainFrm& main, int row)
             QApplication::sendEvent(view->viewport(), &release);
             return;
         }
+}
+
+// Clicks a cell of the list window's table with the modifiers held.
+void ClickListCell(Tm_ListFrm& list, int row, int col, Qt::KeyboardModifiers modifiers = {})
+{
+    QTableView* view = list.TableView();
+    const QPoint at = view->visualRect(list.Model().index(row, col)).center();
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), view->viewport()->mapToGlobal(QPointF(at)),
+                      Qt::LeftButton, Qt::LeftButton, modifiers);
+    QApplication::sendEvent(view->viewport(), &press);
+    QApplication::processEvents();
 }
 
 } // namespace
@@ -203,6 +217,37 @@ int main(int argc, char** argv)
             chapters.show();
             Save(chapters, out, "16_chapter_editor");
         }
+        // The list window in each phase beside the main window; in Edit with its command panel, a
+        // selection of rows and the two in-place editors open.
+        Tm_ListFrm& list = windows.ListFrm();
+        const std::pair<const char*, const char*> phases[] = {{"m_RewieBtn", "17_list_review"},
+                                                              {"m_LearnMaterialBtn", "18_list_flash"},
+                                                              {"m_EditBtn", "19_list_edit"}};
+        for (const auto& [button, name] : phases)
+        {
+            Click(main, button);
+            Click(main, "m_StartSessionBtn");
+            if (!list.isVisible())
+                Click(main, "m_ListBtn");
+            list.resize(1100, 560);
+            QApplication::processEvents();
+            QApplication::processEvents();
+            Save(list, out, name);
+        }
+        Save(main, out, "20_main_beside_list");
+        ClickListCell(list, 1, 0);
+        ClickListCell(list, 3, 0, Qt::ControlModifier);
+        ClickListCell(list, 5, 0, Qt::ShiftModifier);
+        Save(list, out, "21_list_rows_selected");
+        ClickListCell(list, 2, 3);
+        ClickListCell(list, 2, 3);
+        Save(list, out, "22_list_layer_editor");
+        list.CancelEditData();
+        ClickListCell(list, 2, 2);
+        ClickListCell(list, 2, 2);
+        Save(list, out, "23_list_chapter_picker");
+        list.CancelEditData();
+        list.hide();
         main.close();
     }
     // The help pages and the small dialogs.
