@@ -21,6 +21,7 @@ namespace
 {
 
 constexpr int kImageSize = 16;
+constexpr int kMaxRowHeight = 240;
 
 QImage MarkImage(bool marked)
 {
@@ -448,6 +449,11 @@ void CListCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         context.clip = QRectF(0, 0, inner.width(), inner.height());
         painter->setClipRect(context.clip);
         doc->documentLayout()->draw(painter, context);
+        // Rows grow to what their cells hold once they are painted, up to a height that keeps a long
+        // text from taking the whole screen.
+        const int wanted = std::min(static_cast<int>(doc->size().height()) + 5, kMaxRowHeight);
+        if (wanted > rect.height())
+            emit RowNeedsHeight(row, wanted);
     }
     painter->restore();
 }

@@ -111,6 +111,10 @@ public:
     // How many laid-out documents are kept now (tests and the benchmark read it).
     int KeptLayouts() const { return m_Layouts.size(); }
 
+signals:
+    // A painted row holds more than its height shows (height in pixels, already capped).
+    void RowNeedsHeight(int row, int height) const;
+
 private:
     // The laid-out document of a rich cell at a width; built when missing or stale.
     QTextDocument* Layout(int row, int col, int width) const;

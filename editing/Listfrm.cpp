@@ -30,6 +30,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <utility>
+
 using namespace lf::list;
 
 namespace
@@ -178,6 +180,25 @@ Tm_ListFrm::Tm_ListFrm(CItemsArray2& items, CPrefs& prefs, const FormManager& fo
     view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     view->setWordWrap(true);
     connect(view->horizontalHeader(), &QHeaderView::sectionResized, this, &Tm_ListFrm::OnHeaderResized);
+    // A painted row that holds more grows after the paint (never during it).
+    connect(m_pDelegate, &CListCellDelegate::RowNeedsHeight, this,
+            [this](int row, int height)
+            {
+                const bool first = m_PendingRowHeights.empty();
+                int& pending = m_PendingRowHeights[row];
+                pending = std::max(pending, height);
+                if (first)
+                    QMetaObject::invokeMethod(
+                        this,
+                        [this]
+                        {
+                            const auto rows = std::exchange(m_PendingRowHeights, {});
+                            for (const auto& [r, h] : rows)
+                                if (r < m_pModel->rowCount() && ui->m_TableView->rowHeight(r) < h)
+                                    ui->m_TableView->setRowHeight(r, h);
+                        },
+                        Qt::QueuedConnection);
+            });
     // Scrolling closes an open in-place editor.
     connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { EndEditData(true); });
     connect(view->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { EndEditData(true); });
@@ -695,8 +716,10 @@ void Tm_ListFrm::StartEditDate(char32_t key)
             m_CategorySelectorList->setCurrentIndex(m_CategorySelectorList->findData(item->GetCategoryID()));
         }
         m_CategorySelectorList->setFont(lf::qt::ToQFont(lf::RichTextHost().fieldFont));
-        m_CategorySelectorView->setGeometry(rect.x() + 1, rect.y() + 1, std::max(rect.width() - 2, 140),
-                                            m_CategorySelectorList->sizeHint().height());
+        m_CategorySelectorView->setGeometry(
+            rect.x() + 1, rect.y() + 1,
+            std::max(rect.width() - 2, m_CategorySelectorList->sizeHint().width()),
+            m_CategorySelectorList->sizeHint().height());
         m_CategorySelectorView->show();
         m_CategorySelectorList->setFocus();
     }

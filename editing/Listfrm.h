@@ -8,6 +8,7 @@
 
 #include <QWidget>
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -149,4 +150,5 @@ private:
     bool m_bEditing = false;
     bool m_bCutMode = false;
     bool m_bResizingHeader = false;
+    std::map<int, int> m_PendingRowHeights; // rows to grow once the paint is over
 };
