@@ -475,6 +475,47 @@ TEST_F(ListWindowTest, ShortcutsActOnlyWhileTheirButtonIsEnabled)
     EXPECT_TRUE(LogHas("Tm_ListFrm::m_UndoBtnClick - not built yet"));
 }
 
+TEST_F(ListWindowTest, FindBoxKeysGoToTheRowsWhileTheirButtonIsEnabled)
+{
+    Open(EPhase::Edit, [](BookBuilder& b) { Questions(b, 2); });
+    auto* find = Control<QLineEdit>("m_FindStr");
+    find->setText("abc");
+    find->selectAll();
+    // Copy disabled (no rows selected): Ctrl+X reaches the box and cuts its text.
+    QTest::keyClick(find, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(find->text(), "");
+    find->setText("abc");
+    find->selectAll();
+    Click(0, 0);
+    ASSERT_TRUE(Control<QAbstractButton>("m_CutBtn")->isEnabled());
+    QTest::keyClick(find, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(find->text(), "abc");
+    EXPECT_TRUE(LogHas("Tm_ListFrm::m_CutBtnClick - not built yet"));
+}
+
+TEST_F(ListWindowTest, HighlightedRowsMoveToTheChapterChosen)
+{
+    Open(EPhase::Edit,
+         [](BookBuilder& b)
+         {
+             Questions(b, 3);
+             b.chapter("Two");
+         });
+    const std::int32_t two = items.GetCategoryIDAt(items.FindCategoryIndexByName("Two"));
+    Click(0, 0);
+    Click(2, 0, Qt::ControlModifier);
+    auto* target = Control<QComboBox>("m_RecordCategoryList");
+    ASSERT_TRUE(target->isEnabled());
+    const int index = target->findData(two);
+    target->setCurrentIndex(index);
+    emit target->activated(index);
+    EXPECT_EQ(items.GetItem(0)->GetCategoryID(), two);
+    EXPECT_NE(items.GetItem(1)->GetCategoryID(), two);
+    EXPECT_EQ(items.GetItem(2)->GetCategoryID(), two);
+    EXPECT_EQ(items.GetBackupItem().GetCount(), 2);
+    EXPECT_EQ(sent, (std::vector<int>{26}));
+}
+
 TEST_F(ListWindowTest, ViewChapterAsksTheMainWindow)
 {
     Open(EPhase::Edit, [](BookBuilder& b) { Questions(b, 2); });
