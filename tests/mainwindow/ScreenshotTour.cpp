@@ -336,7 +336,13 @@ int main(int argc, char** argv)
         Save(main, out, "17_large_field_font");
         Click(main, "m_AnswerBtn");
         Save(main, out, "18_large_field_font_answers");
-        main.close();
+        {
+            // The Edit phase asks about the changed book on closing; the tour's copy may be saved.
+            AnsweringDialogs answers;
+            lf::qt::SetDialogs(&answers);
+            main.close();
+            lf::qt::SetDialogs(nullptr);
+        }
     }
     // The help pages and the small dialogs.
     for (const char* page : {"Tutorial", "Test", "Review", "Flash", "Edit"})
