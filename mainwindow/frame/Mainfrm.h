@@ -270,7 +270,6 @@ private:
     // The list window's hide and show, and whether it shows.
     bool IsListWindowVisible() const;
     // The list window shows and the main window stands beside it (its own placement for that).
-    bool IsListBesideMain() const;
     void RememberListWindow(bool shown);
 
     // --- Saving and loading (Mainfrm_Files.cpp) ---
