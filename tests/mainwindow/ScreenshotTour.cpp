@@ -494,20 +494,21 @@ int main(int argc, char** argv)
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &main, Qt::Key_A);
         QTest::keyClicks(QApplication::focusWidget(), "Paris");
         Save(main, out, "24_typed_answer_after_key_a");
-        // The Edit phase beside the list window, and in a narrow window.
-        Click(main, "m_EditBtn");
-        probe.BookComboBox()->showPopup();
-        probe.TreeViewPopupForm()->SelectNode(0, 0);
-        probe.TreeViewPopupForm()->close();
-        QApplication::processEvents();
-        Click(main, "m_StartSessionBtn");
-        Save(main, out, "25_edit_session");
-        main.resize(700, 760);
-        Save(main, out, "26_edit_session_narrow");
         {
-            // The Edit phase asks about the changed book on closing; the tour's copy may be saved.
+            // The book was changed above: leaving for the Edit phase and closing ask about it, and the tour's
+            // copy may be saved.
             AnsweringDialogs answers;
             lf::qt::SetDialogs(&answers);
+            // The Edit phase beside the list window, and in a narrow window.
+            Click(main, "m_EditBtn");
+            probe.BookComboBox()->showPopup();
+            probe.TreeViewPopupForm()->SelectNode(0, 0);
+            probe.TreeViewPopupForm()->close();
+            QApplication::processEvents();
+            Click(main, "m_StartSessionBtn");
+            Save(main, out, "25_edit_session");
+            main.resize(700, 760);
+            Save(main, out, "26_edit_session_narrow");
             main.close();
             lf::qt::SetDialogs(nullptr);
         }
