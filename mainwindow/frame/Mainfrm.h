@@ -15,6 +15,7 @@
 //   Mainfrm_Commands.cpp the main menu's forwards, zoom, Contact Us, the commands still to come
 //   Mainfrm_Exchange.cpp the import and export dialog
 //   Mainfrm_QuestionCommands.cpp new, duplicate, convert and delete question, the kind menus
+//   Mainfrm_Links.cpp    hyperlinks and voice links, addresses typed, following a link
 //   Mainfrm_RichText.cpp the field font of the options, the hidden scratch views, the font action
 // Tests read its state and reach its few internal steps through Tm_MainFrmProbe (MainfrmProbe.h).
 #pragma once
@@ -475,6 +476,34 @@ private:
     // The common ending of the commands: the question pane shown (focus: the editor takes the focus), the
     // list window reloaded.
     void ShowQuestionAndSyncList(bool focus);
+
+    // --- Hyperlinks and voice links (Mainfrm_Links.cpp) ---
+
+    // The link buttons and menu items, the question view's jumps and the address watch of the main editor
+    // (construction).
+    void CreateLinkCommands();
+    void WatchEditorForAddresses(lf::qt::RichViewEdit* editor);
+    void m_pInsertHyperlinkBtnClick();
+    void m_pVoiceCaptureBtnClick();
+    // Edits the link at the caret of the active editor, or adds a web (voice false) or voice link.
+    void RunLinkButton(bool voice);
+    // The editor whose items the link commands change.
+    lf::qt::RichViewEdit* TopLevelEditor(lf::qt::RichViewEdit* editor) const;
+    // A link dialog for one command, with the open book's recording place.
+    std::unique_ptr<class Tm_LinkValueFrm> MakeLinkDialog();
+    void AddHyperlink(lf::qt::RichViewEdit* editor, bool voice);
+    void EditHyperlink(lf::qt::RichViewEdit* editor);
+    void RemoveHyperlink(lf::qt::RichViewEdit* editor);
+    void SetLinkOnSelection(lf::qt::RichViewEdit* editor, const std::string& target);
+    int GetJumpStyle(lf::qt::RichViewEdit* editor, int style);
+    bool ConvertURLStyle(int oldStyle, int& newStyle, bool toHypertext);
+    // Space, Enter, Tab, ";" or "," typed: the address before the caret becomes a link first.
+    void DetectURLOnKey(lf::qt::RichViewEdit* editor, int key);
+    // Plays an existing sound or video outside the Edit phase, hands web and mail addresses and existing
+    // media or documents to the desktop, and refuses anything else with a log line and a beep.
+    void OnURLJump(const std::string& target);
+    bool IsPictureItem(lf::qt::RichViewEdit* editor) const;
+    bool IsExistingMediaLink(const std::string& target) const;
 
     // --- Question style (Mainfrm_Store.cpp) ---
 

@@ -40,9 +40,7 @@ constexpr SPendingCommand kPendingCommands[] = {
     {"ParsewithPreview1", "Tm_MainFrm::m_pParsePasteWithPreviewMenuItemClick"},
     {"SelectAll1", "Tm_MainFrm::SelectAll1Click"},
     {"Clear1", "Tm_MainFrm::Clear1Click"},
-    {"Audio1", "Tm_MainFrm::m_pVoiceCaptureBtnClick"},
     {"Symbol1", "Tm_MainFrm::m_pSymbolBrnClick"},
-    {"Hyperlink1", "Tm_MainFrm::m_pInsertHyperlinkBtnClick"},
     {"SelectedRectangle1", "Tm_MainFrm::SelectedRegion1Click"},
     {"Desktop1", "Tm_MainFrm::Desctop1Click"},
     {"Photo1", "rvActionInsertPicture"},
@@ -74,6 +72,8 @@ void Tm_MainFrm::ConnectMenuCommands()
 
     // The question commands and their kind menus (Mainfrm_QuestionCommands.cpp).
     CreateQuestionCommandMenus();
+    // The link buttons and the question view's links (Mainfrm_Links.cpp).
+    CreateLinkCommands();
 
     for (const SPendingCommand& pending : kPendingCommands)
         if (QAction* action = FindAction(pending.action))
