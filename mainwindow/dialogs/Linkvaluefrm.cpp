@@ -66,7 +66,7 @@ Tm_LinkValueFrm::Tm_LinkValueFrm(CPrefs& prefs, QWidget* owner)
     m_pLinkUi->m_pRecordBtn->hide();
     m_pLinkUi->m_pVoiceBtn->hide();
     setMinimumWidth(420);
-    resize(420, 150);
+    resize(420, 115);
     setFixedSize(size());
 
     // OK checks the fields before the dialog closes.
