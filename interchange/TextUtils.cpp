@@ -7,6 +7,7 @@
 #include "platform/richtext/RichTextOps.h"
 #include "platform/sys/TextCase.h"
 #include "platform/sys/TextTrim.h"
+#include "platform/sys/Utf8Text.h"
 
 #include <algorithm>
 #include <array>
@@ -262,7 +263,16 @@ void AppendMoodleTextElement(pugi::xml_node parent, const std::string& elementNa
     pugi::xml_node element = parent.append_child(elementName.c_str());
     if (!format.empty())
         element.append_attribute("format").set_value(format.c_str());
-    AppendTextElement("text", text, element, cdata);
+    // A text that is UTF-8 already (nearly every one) goes in without the mending copy; the result is the
+    // same, as mending leaves valid sequences alone.
+    if (!lf::sys::IsValidUtf8(text))
+    {
+        AppendTextElement("text", text, element, cdata);
+        return;
+    }
+    element.append_child("text")
+        .append_child(cdata ? pugi::node_cdata : pugi::node_pcdata)
+        .set_value(text.c_str());
 }
 
 void AppendTextCellElement(const std::string& text, const std::string& pictureName, pugi::xml_node parent)
