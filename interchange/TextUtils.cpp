@@ -172,28 +172,12 @@ void RichTextToMoodleHTML(std::string& out, const std::string& storedText, lf::R
         return;
     }
     lf::SHtmlExportOptions options;
-    options.title = "Moodle HTML";
     options.pictureFolder = pictureFolder;
     options.picturePrefix = picturePrefix;
-    std::string html;
-    if (!lf::ExportHtml(*view, options, html))
+    // The body of the exported page, without the line break that follows its tag: the page around it is
+    // never made.
+    if (!lf::ExportHtmlBody(*view, options, out))
         WriteLog("RichTextToMoodleHTML - a picture file could not be written", 1, 1);
-
-    // The body of the page, without the line break that follows its tag.
-    // ASCII lower-casing keeps every byte in its place, so positions carry over to html.
-    const std::string lower = lf::sys::AsciiLower(html);
-    const std::size_t bodyStart = lower.find("<body");
-    const std::size_t bodyEnd = lower.find("</body>");
-    if (bodyStart != std::string::npos && bodyEnd != std::string::npos && bodyStart < bodyEnd)
-    {
-        const std::size_t tagEnd = lower.find('>', bodyStart + 5);
-        if (tagEnd != std::string::npos && tagEnd + 2 <= bodyEnd)
-        {
-            out = html.substr(tagEnd + 2, bodyEnd - tagEnd - 2);
-            return;
-        }
-    }
-    out = std::move(html);
 }
 
 bool NormalizeImportedText(std::string& text, const lf::RichPictureRequest& requestPicture)

@@ -1066,6 +1066,17 @@ private:
             if (ch == stop)
                 break;
             const auto byte = static_cast<unsigned char>(ch);
+            if (byte >= 0x80)
+            {
+                // A run of bytes outside ASCII must be whole UTF-8 characters: the library mends any other.
+                std::size_t end = m_at + 1;
+                while (end < m_text.size() && static_cast<unsigned char>(m_text[end]) >= 0x80)
+                    ++end;
+                if (!lf::sys::IsValidUtf8(m_text.substr(m_at, end - m_at)))
+                    return false;
+                m_at = end - 1;
+                continue;
+            }
             // Control characters: the library turns line ends and (in values) blanks of their own.
             if (byte < 0x20 && (attribute || (ch != '\t' && ch != '\n')))
                 return false;
@@ -1114,9 +1125,6 @@ private:
 bool ReadWritersShape(const std::string& text, RichDocument& doc,
                       const std::function<void(RichDocument&)>& beforeLoad)
 {
-    // The library mends bytes that are not UTF-8 and decodes numeric references: such texts are its own.
-    if (!lf::sys::IsValidUtf8(text))
-        return false;
     std::vector<SRichTextStyle> fonts;
     std::vector<SRichParaStyle> paras;
     SRichViewSettings view;
