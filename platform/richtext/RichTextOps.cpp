@@ -71,27 +71,58 @@ void AddPlainText(const std::string& text, RichDocument& view, bool replace, boo
         view.content.AddTextLines(text, 0, 0, true);
 }
 
-// The text as an HTML reader sees its blanks: every run of blanks, tabs and line breaks one blank,
-// none at the ends.
-std::string CollapseBlanks(const std::string& text)
+bool IsHtmlBlank(char ch)
 {
-    std::string out;
-    out.reserve(text.size());
-    bool pending = false;
-    for (char ch : text)
-    {
-        if (ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n' || ch == '\f')
-        {
-            pending = !out.empty();
-            continue;
-        }
-        if (pending)
-            out += ' ';
-        pending = false;
-        out += ch;
-    }
-    return out;
+    return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n' || ch == '\f';
 }
+
+// Reads a text as an HTML reader sees its blanks, one character at a time, without making it.
+class CollapsedText
+{
+public:
+    explicit CollapsedText(const std::string& text) : m_text(text) {}
+    // The next character (as an unsigned byte), -1 at the end.
+    int Next()
+    {
+        bool skipped = false;
+        while (m_at < m_text.size() && IsHtmlBlank(m_text[m_at]))
+        {
+            ++m_at;
+            skipped = true;
+        }
+        if (m_at == m_text.size())
+            return -1;
+        // Blanks between two characters are one blank; the character after them comes next time.
+        if (skipped && m_started)
+            return ' ';
+        m_started = true;
+        return static_cast<unsigned char>(m_text[m_at++]);
+    }
+
+private:
+    const std::string& m_text;
+    std::size_t m_at = 0;
+    bool m_started = false;
+};
+
+} // namespace
+
+bool SameTextWithBlanksCollapsed(const std::string& a, const std::string& b)
+{
+    CollapsedText left(a);
+    CollapsedText right(b);
+    for (;;)
+    {
+        const int x = left.Next();
+        if (x != right.Next())
+            return false;
+        if (x < 0)
+            return true;
+    }
+}
+
+namespace
+{
 
 void ReplaceCr(std::string& text)
 {
@@ -145,7 +176,7 @@ void SetXMLToRE(const std::string& text, RichDocument& view, bool replace, bool 
         LoadHtmlToRE(text, view, true, fetchPictures, requestPicture);
         std::string plain;
         GetControlText(view, plain, true, false);
-        if (CollapseBlanks(plain) != CollapseBlanks(text))
+        if (!SameTextWithBlanksCollapsed(plain, text))
             return;
         view.styles = sheet;
         AddPlainText(text, view, true, purgeStyles);
@@ -179,7 +210,7 @@ bool IsHtmlText(const std::string& text)
     // HTML folds blanks and line breaks, so a plain text with line breaks, tabs or double blanks
     // reads differently without holding any markup; only a difference in its other characters
     // makes it HTML. Otherwise it stays plain text and keeps its lines.
-    return CollapseBlanks(plain) != CollapseBlanks(text);
+    return !SameTextWithBlanksCollapsed(plain, text);
 }
 
 void LoadHtmlToRE(const std::string& text, RichDocument& view, bool replace, bool fetchPictures,
