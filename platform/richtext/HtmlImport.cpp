@@ -604,7 +604,7 @@ private:
         return item;
     }
 
-    void AddRun(const std::string& text, const SFormat& f)
+    void AddRun(std::string&& text, const SFormat& f)
     {
         if (text.empty())
             return;
@@ -620,7 +620,7 @@ private:
         }
         SRichItem& item = NewItem(f);
         item.styleNo = styleNo;
-        item.text = text;
+        item.text = std::move(text);
         item.tag = f.link;
     }
 
@@ -637,7 +637,9 @@ private:
                 if (!first)
                     LineBreak(f);
                 first = false;
-                AddRun(ReplaceNbsp(std::string(line)), f);
+                std::string run(line);
+                ReplaceNbsp(run);
+                AddRun(std::move(run), f);
             }
             m_lastSpace = false;
             return;
@@ -652,31 +654,36 @@ private:
             }
             else
             {
-                text += *p;
+                // The characters up to the next blank go over as one run.
+                const char* run = p;
+                while (p[1] && !IsHtmlSpace(p[1]))
+                    ++p;
+                text.append(run, static_cast<std::size_t>(p - run + 1));
                 m_lastSpace = false;
             }
         }
-        AddRun(ReplaceNbsp(text), f);
+        ReplaceNbsp(text);
+        AddRun(std::move(text), f);
     }
 
     // A no-break space is kept as a blank that does not collapse.
-    static std::string ReplaceNbsp(const std::string& text)
+    static void ReplaceNbsp(std::string& text)
     {
-        if (text.find("\xC2\xA0") == std::string::npos)
-            return text;
-        std::string out;
-        out.reserve(text.size());
-        for (std::size_t i = 0; i < text.size(); ++i)
+        std::size_t at = text.find("\xC2\xA0");
+        if (at == std::string::npos)
+            return;
+        std::size_t out = at;
+        for (; at < text.size(); ++at)
         {
-            if (text[i] == '\xC2' && i + 1 < text.size() && text[i + 1] == '\xA0')
+            if (text[at] == '\xC2' && at + 1 < text.size() && text[at + 1] == '\xA0')
             {
-                out += ' ';
-                ++i;
+                text[out++] = ' ';
+                ++at;
             }
             else
-                out += text[i];
+                text[out++] = text[at];
         }
-        return out;
+        text.resize(out);
     }
 
     void TrimLineEnd()

@@ -225,7 +225,9 @@ public:
         m_out += ' ';
         m_out += name;
         m_out += "=\"";
-        m_out += lf::sys::NumberText(value);
+        char digits[24];
+        const auto written = std::to_chars(digits, digits + sizeof digits, value);
+        m_out.append(digits, written.ptr);
         m_out += '"';
     }
     void Flag(const char* name, bool value)
