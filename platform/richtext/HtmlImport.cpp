@@ -221,20 +221,22 @@ void ApplyCss(std::string_view css, SFormat& f, RichColor* cellColor = nullptr)
         const std::size_t colon = decl.find(':');
         if (colon == std::string_view::npos)
             continue;
-        const std::string prop = lf::sys::AsciiLower(lf::sys::TrimView(decl.substr(0, colon)));
+        const std::string_view name = lf::sys::TrimView(decl.substr(0, colon));
+        const auto prop = [name](std::string_view known)
+        { return lf::sys::SameTextAsciiNoCase(name, known); };
         std::string_view value = lf::sys::TrimView(decl.substr(colon + 1));
         const std::size_t important = value.find('!');
         if (important != std::string_view::npos)
             value = lf::sys::TrimView(value.substr(0, important));
         const std::string v = lf::sys::AsciiLower(value);
-        if (prop == "font-weight")
+        if (prop("font-weight"))
         {
             const int weight = ParseIntPrefix(v, 0);
             f.style.bold = v == "bold" || v == "bolder" || weight >= 600;
         }
-        else if (prop == "font-style")
+        else if (prop("font-style"))
             f.style.italic = v == "italic" || v == "oblique";
-        else if (prop == "text-decoration" || prop == "text-decoration-line")
+        else if (prop("text-decoration") || prop("text-decoration-line"))
         {
             if (v.find("none") != std::string::npos)
                 f.style.underline = f.style.strikeOut = false;
@@ -243,7 +245,7 @@ void ApplyCss(std::string_view css, SFormat& f, RichColor* cellColor = nullptr)
             if (v.find("line-through") != std::string::npos)
                 f.style.strikeOut = true;
         }
-        else if (prop == "vertical-align")
+        else if (prop("vertical-align"))
         {
             if (v == "super")
                 f.style.subSuper = RichSubSuper::Super;
@@ -252,25 +254,25 @@ void ApplyCss(std::string_view css, SFormat& f, RichColor* cellColor = nullptr)
             else if (v == "baseline")
                 f.style.subSuper = RichSubSuper::Normal;
         }
-        else if (prop == "font-family")
+        else if (prop("font-family"))
         {
             const std::string family = FirstFontFamily(value);
             if (!family.empty())
                 f.style.fontName = family;
         }
-        else if (prop == "font-size")
+        else if (prop("font-size"))
         {
             const int size = ParseCssFontSize(v, f.style.size);
             if (size > 0)
                 f.style.size = size;
         }
-        else if (prop == "color")
+        else if (prop("color"))
         {
             RichColor c = 0;
             if (ParseHtmlColor(v, c))
                 f.style.color = c;
         }
-        else if (prop == "background-color" || prop == "background")
+        else if (prop("background-color") || prop("background"))
         {
             RichColor c = 0;
             if (ParseHtmlColor(v, c))
@@ -281,7 +283,7 @@ void ApplyCss(std::string_view css, SFormat& f, RichColor* cellColor = nullptr)
                     f.style.backColor = c;
             }
         }
-        else if (prop == "text-align")
+        else if (prop("text-align"))
             ParseAlign(v, f.align);
     }
 }

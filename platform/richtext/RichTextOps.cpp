@@ -135,6 +135,12 @@ bool IsRichViewEmpty(const RichDocument& view)
 {
     if (view.content.Empty())
         return true;
+    // The plain text holds every run of the view itself: runs of 10 bytes or more make it long enough
+    // without making it.
+    std::size_t runBytes = 0;
+    for (const lf::SRichItem& item : view.content.items)
+        if (item.IsText() && (runBytes += item.text.size()) >= 10)
+            return false;
     std::string text = lf::RichPlainText(view.content);
     if (text.size() >= 10)
         return false;

@@ -271,6 +271,9 @@ private:
         for (const char* p = text;; ++p)
         {
             const auto ch = static_cast<unsigned char>(*p);
+            // Letters and every byte past ">" stand as they are.
+            if (ch > '>')
+                continue;
             const char* escape = nullptr;
             if (ch == 0)
                 break;
