@@ -1,109 +1,1185 @@
 #include "editing/Listfrm.h"
 
+#include "editing/ListTable.h"
 #include "editing/WindowPlacement.h"
 #include "mainwindow/EditingServices.h"
+#include "model/collection/Itemsarray.h"
+#include "model/items/Datatypes.h"
+#include "model/support/Log.h"
 #include "model/support/Prefs.h"
+#include "platform/qt/Desktop.h"
+#include "platform/qt/EventRules.h"
+#include "platform/qt/QtFormat.h"
+#include "ui_Listfrm.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
-#include <QScreen>
-
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QStatusBar>
+#include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
 
-Tm_ListFrm::Tm_ListFrm(CPrefs& prefs, const FormManager& formManager, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_Prefs(prefs), m_FormManager(formManager)
+#include <utility>
+
+using namespace lf::list;
+
+namespace
 {
-    setObjectName("m_ListFrm");
-    setWindowTitle("Questions - Korvanta Lernfold");
-    setMinimumSize(320, 240);
-    auto* layout = new QVBoxLayout(this);
-    auto* label = new QLabel("The question list is not built yet.", this);
-    label->setObjectName("m_pNotBuiltLabel");
-    label->setAlignment(Qt::AlignCenter);
-    layout->addWidget(label);
+
+// The commands of the command panel whose work is still to come: each button writes its log line.
+struct SLaterCommand
+{
+    const char* control;
+    const char* command;
+};
+constexpr SLaterCommand kLaterCommands[] = {
+    {"m_FindBtn", "Tm_ListFrm::m_FindBtnClick"},
+    {"m_SelectedChek", "Tm_ListFrm::m_FindBtnClick"},
+    {"m_pFilterExBtn", "Tm_ListFrm::m_pFilterExBtnClick"},
+    {"m_DeleteRecordsBtn", "Tm_ListFrm::m_DeleteRecordsBtnClick"},
+    {"m_DeleteRecordBtn", "Tm_ListFrm::m_DeleteRecordBtnClick"},
+    {"m_UndoBtn", "Tm_ListFrm::m_UndoBtnClick"},
+    {"m_RedoBtn", "Tm_ListFrm::m_RedoBtnClick"},
+    {"m_ReNumber_Btn", "Tm_ListFrm::m_ReNumber_BtnClick"},
+    {"m_pNormalizeAllFontSizeBtn", "Tm_ListFrm::m_pNormalizeAllFontSizeBtnClick"},
+    {"m_ClearTrush_Btn", "Tm_ListFrm::m_ClearTrush_BtnClick"},
+    {"m_pConvertBMPImagesToPNGBtn", "Tm_ListFrm::m_pConvertBMPImagesToPNGBtnClick"},
+    {"m_pChangeImageScaleBtn", "Tm_ListFrm::m_pChangeImageScaleBtnClick"},
+    {"m_pSymbolsToImagesScaleBtn", "Tm_ListFrm::m_pSymbolsToImagesScaleBtnClick"},
+    {"m_NewQuestionMenuBtn", "Tm_ListFrm::m_NewQuestionMenuBtnClick"},
+    {"m_pRemoveDuplicatesBtn", "Tm_ListFrm::m_pRemoveDuplicatesBtnClick"},
+    {"m_SelectBtn", "Tm_ListFrm::m_SelectBtnClick"},
+    {"m_UnselectBtn", "Tm_ListFrm::m_UnselectBtnClick"},
+    {"m_CutBtn", "Tm_ListFrm::m_CutBtnClick"},
+    {"m_CopyBtn", "Tm_ListFrm::m_CopyBtnClick"},
+    {"m_PasteBtn", "Tm_ListFrm::m_PasteBtnClick"},
+};
+
+// The items of the two clipboard drop-down menus: object name and caption.
+constexpr std::pair<const char*, const char*> kCutCopyItems[] = {
+    {"m_pCutMenuItem", "Cut"},
+    {"m_pCopyMenuItem", "Copy"},
+    {"m_pEXVELMenuItem", "Excel"},
+    {"m_pEXCEL2MenuItem", "MS Excel Q A"},
+    {"m_pEXCEL3MenuItem", "MS Excel Q A X"},
+    {"m_pFlashCardExchangeMenuItem", "FlashCardExchange (with TAB delimiter)"},
+    {"m_pQuizletMenuItem", "Quizlet (with TAB delimiter)"},
+};
+constexpr std::pair<const char*, const char*> kPasteItems[] = {
+    {"m_pPasteMenuItem", "Paste"},
+    {"m_pPasteIntoMenuItem", "Paste into"},
+    {"m_pPasteCopiesMenuItem", "Paste Copies"},
+    {"m_pParseMenuItem", "Parse"},
+    {"m_pParseWithPreviewMenuItem", "Parse With Preview"},
+    {"m_pExcelLFDdV3PasteMenuItem", "MS Excel (Lernfold v3)"},
+    {"m_pExcelPasteMenuItem", "Excel ???"},
+    {"m_pExcel2PasteMenuItem", "MS Excel Q A"},
+    {"m_pExcel3PasteMenuItem", "MS Excel Q A X"},
+    {"m_pFlashCardExchangePasteMenuItem", "FlashCardExchange (with TAB delimiter)"},
+    {"m_pQuizletPasteMenuItem", "Quizlet (with TAB delimiter)"},
+};
+
+// The controls that the multi-change refresh enables while rows are selected.
+constexpr const char* kMultiChangeControls[] = {
+    "m_RecordCategoryList",
+    "m_SelectBtn",
+    "m_UnselectBtn",
+    "m_DeleteRecordsBtn",
+    "m_ReNumber_Btn",
+    "m_pNormalizeAllFontSizeBtn",
+    "m_pChangeImageScaleBtn",
+    "m_pConvertBMPImagesToPNGBtn",
+    "m_pSymbolsToImagesScaleBtn",
+    "m_CutBtn",
+    "m_CutDropDownBtn",
+    "m_CopyBtn",
+    "m_CopyDropDownBtn",
+};
+
+// The virtual key of a Qt key for the shortcuts: letters as their upper-case codes, Insert as 45.
+int VirtualKeyOf(int qtKey)
+{
+    if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z)
+        return 'A' + (qtKey - Qt::Key_A);
+    if (qtKey == Qt::Key_Insert)
+        return kVkInsert;
+    return 0;
 }
+
+bool IsEnterKey(int key)
+{
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+void FillChapterCombo(QComboBox& box, const CItemsArray2& items, bool withAll, bool withTrash, bool withEdit)
+{
+    const QSignalBlocker blocker(box);
+    box.clear();
+    if (withAll)
+        box.addItem("All", kAllCategoriesID);
+    for (std::int32_t row = 0; row < items.GetCategoryCount(); ++row)
+    {
+        SCategoryInfo info;
+        if (items.GetCategoryAt(row, info))
+            box.addItem(QString::fromStdString(info.Name), info.ID);
+    }
+    if (withTrash)
+        box.addItem("Trash", kTrashCategoryID);
+    if (withEdit)
+        box.addItem("Edit Chapters...", -3);
+}
+
+} // namespace
+
+Tm_ListFrm::Tm_ListFrm(CItemsArray2& items, CPrefs& prefs, const FormManager& formManager, QWidget* parent)
+    : QWidget(parent, Qt::Window), ui(std::make_unique<Ui::m_ListFrm>()), m_Items(items), m_Prefs(prefs),
+      m_FormManager(formManager)
+{
+    ui->setupUi(this);
+    setObjectName("m_ListFrm");
+    ui->m_MitiRecordActionsView->hide();
+    ui->m_ViewFind->hide();
+    ui->m_pRemoveDuplicatesBtn->hide();
+    ui->m_DeleteRecordBtn->hide();
+
+    m_CurrentNumStr = new QLabel("270/270", this);
+    m_CurrentNumStr->setObjectName("m_CurrentNumStr");
+    QFont bold = m_CurrentNumStr->font();
+    bold.setBold(true);
+    m_CurrentNumStr->setFont(bold);
+    m_CurrentNumStr->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    ui->StatusBar1->addPermanentWidget(m_CurrentNumStr);
+
+    // The table: one model row per grid-list question, the cells painted by the delegate.
+    m_pModel = new CListTableModel(m_Items, m_Prefs, this);
+    m_pDelegate = new CListCellDelegate(*m_pModel, m_Items, m_Prefs, this);
+    QTableView* view = ui->m_TableView;
+    view->setModel(m_pModel);
+    view->setItemDelegate(m_pDelegate);
+    view->setSelectionMode(QAbstractItemView::NoSelection);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setFocusPolicy(Qt::StrongFocus);
+    view->verticalHeader()->hide();
+    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    view->horizontalHeader()->setStretchLastSection(false);
+    view->horizontalHeader()->setHighlightSections(false);
+    view->horizontalHeader()->setMinimumHeight(24);
+    view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    view->setWordWrap(true);
+    connect(view->horizontalHeader(), &QHeaderView::sectionResized, this, &Tm_ListFrm::OnHeaderResized);
+    // A painted row that holds more grows after the paint (never during it).
+    connect(m_pDelegate, &CListCellDelegate::RowNeedsHeight, this,
+            [this](int row, int height)
+            {
+                const bool first = m_PendingRowHeights.empty();
+                int& pending = m_PendingRowHeights[row];
+                pending = std::max(pending, height);
+                if (first)
+                    QMetaObject::invokeMethod(
+                        this,
+                        [this]
+                        {
+                            const auto rows = std::exchange(m_PendingRowHeights, {});
+                            for (const auto& [r, h] : rows)
+                                if (r < m_pModel->rowCount() && ui->m_TableView->rowHeight(r) < h)
+                                    ui->m_TableView->setRowHeight(r, h);
+                        },
+                        Qt::QueuedConnection);
+            });
+    // Scrolling closes an open in-place editor.
+    connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { EndEditData(true); });
+    connect(view->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { EndEditData(true); });
+
+    // The in-place editors lie over the active cell, on the table's viewport.
+    m_pEdit = new QLineEdit(view->viewport());
+    m_pEdit->setObjectName("m_pEdit");
+    m_pEdit->setFrame(false);
+    m_pEdit->setAlignment(Qt::AlignCenter);
+    m_pEdit->setStyleSheet("QLineEdit { background: white; border: 1px solid #3465a4; }");
+    m_pEdit->setText("m_GridEditStr");
+    m_pEdit->hide();
+    m_CategorySelectorView = new QFrame(view->viewport());
+    m_CategorySelectorView->setObjectName("m_CategorySelectorView");
+    auto* selectorLayout = new QVBoxLayout(m_CategorySelectorView);
+    selectorLayout->setContentsMargins(0, 0, 0, 0);
+    m_CategorySelectorList = new QComboBox(m_CategorySelectorView);
+    m_CategorySelectorList->setObjectName("m_CategorySelectorList");
+    m_CategorySelectorList->setMaxVisibleItems(18);
+    selectorLayout->addWidget(m_CategorySelectorList);
+    m_CategorySelectorView->hide();
+    connect(m_CategorySelectorList, &QComboBox::currentIndexChanged, this,
+            &Tm_ListFrm::m_CategorySelectorListChange);
+
+    // The "Updating..." panel of a full reload.
+    m_pLoadingDataPanel = new QFrame(this);
+    m_pLoadingDataPanel->setObjectName("m_pLoadingDataPanel");
+    m_pLoadingDataPanel->setFixedSize(176, 49);
+    m_pLoadingDataPanel->setAutoFillBackground(true);
+    QPalette panelPalette = m_pLoadingDataPanel->palette();
+    panelPalette.setColor(QPalette::Window, lf::qt::ToQColor(kLoadingPanelColor));
+    m_pLoadingDataPanel->setPalette(panelPalette);
+    auto* panelLayout = new QVBoxLayout(m_pLoadingDataPanel);
+    auto* updating = new QLabel("Updating...", m_pLoadingDataPanel);
+    updating->setObjectName("Label1");
+    QFont red = updating->font();
+    red.setBold(true);
+    red.setPixelSize(16);
+    updating->setFont(red);
+    updating->setStyleSheet("color: red;");
+    m_LoadingDataProgressBar = new QProgressBar(m_pLoadingDataPanel);
+    m_LoadingDataProgressBar->setObjectName("m_LoadingDataProgressBar");
+    m_LoadingDataProgressBar->setRange(0, 100);
+    m_LoadingDataProgressBar->setTextVisible(false);
+    panelLayout->addWidget(updating);
+    panelLayout->addWidget(m_LoadingDataProgressBar);
+    m_pLoadingDataPanel->hide();
+
+    // The form sees keys first (its key preview), then the table and the editors.
+    for (QObject* watched : std::initializer_list<QObject*>{view, view->viewport(), m_pEdit,
+                                                            m_CategorySelectorList, ui->m_FindStr})
+        watched->installEventFilter(this);
+
+    connect(ui->m_CategoryList, &QComboBox::activated, this, &Tm_ListFrm::m_CategoryListChange);
+    connect(ui->m_RecordCategoryList, &QComboBox::activated, this, &Tm_ListFrm::m_RecordCategoryListChange);
+    connect(ui->m_RefilterBtn, &QAbstractButton::clicked, this, &Tm_ListFrm::m_RefilterBtnClick);
+    connect(ui->m_NewQuestion, &QAbstractButton::clicked, this, &Tm_ListFrm::m_NewQuestionClick);
+    WireCommandsOfLaterWork();
+}
+
+Tm_ListFrm::~Tm_ListFrm() = default;
+
+void Tm_ListFrm::WireCommandsOfLaterWork()
+{
+    for (const SLaterCommand& later : kLaterCommands)
+        if (auto* button = findChild<QAbstractButton*>(later.control))
+        {
+            const std::string command = later.command;
+            connect(button, &QAbstractButton::clicked, this, [command] { LogNotBuiltYet(command); });
+        }
+    connect(ui->m_FindStr, &QLineEdit::returnPressed, this,
+            [] { LogNotBuiltYet("Tm_ListFrm::m_FindBtnClick"); });
+
+    m_pCutCopyPopupMenu = new QMenu(this);
+    m_pCutCopyPopupMenu->setObjectName("m_pCutCopyPopupMenu");
+    for (const auto& [name, caption] : kCutCopyItems)
+    {
+        QAction* action = m_pCutCopyPopupMenu->addAction(caption);
+        action->setObjectName(name);
+        const std::string command = std::string("Tm_ListFrm::") + name + "Click";
+        connect(action, &QAction::triggered, this, [command] { LogNotBuiltYet(command); });
+    }
+    m_pPastePopupMenu = new QMenu(this);
+    m_pPastePopupMenu->setObjectName("m_pPastePopupMenu");
+    for (const auto& [name, caption] : kPasteItems)
+    {
+        QAction* action = m_pPastePopupMenu->addAction(caption);
+        action->setObjectName(name);
+        const std::string command = std::string("Tm_ListFrm::") + name + "Click";
+        connect(action, &QAction::triggered, this, [command] { LogNotBuiltYet(command); });
+    }
+    const auto popUnder = [](QWidget* button, QMenu* menu)
+    { menu->popup(button->mapToGlobal(QPoint(0, button->height()))); };
+    connect(ui->m_CutDropDownBtn, &QAbstractButton::clicked, this,
+            [this, popUnder]
+            {
+                m_bCutMode = true;
+                PrepareCutCopyMenu();
+                popUnder(ui->m_CutBtn, m_pCutCopyPopupMenu);
+            });
+    connect(ui->m_CopyDropDownBtn, &QAbstractButton::clicked, this,
+            [this, popUnder]
+            {
+                m_bCutMode = false;
+                PrepareCutCopyMenu();
+                popUnder(ui->m_CopyBtn, m_pCutCopyPopupMenu);
+            });
+    connect(ui->m_PasteDropDownBtn, &QAbstractButton::clicked, this,
+            [this, popUnder]
+            {
+                PreparePasteMenu();
+                popUnder(ui->m_PasteBtn, m_pPastePopupMenu);
+            });
+}
+
+// --- The main window's side ---
 
 void Tm_ListFrm::ShowList()
 {
-    // The stand-in covers none of the main window: it stands beside it where the screen has room, and
-    // waits minimised where it has none.
-    const QWidget* main = nullptr;
-    for (const QWidget* window : QApplication::topLevelWidgets())
-        if (window->objectName() == "m_MainFrm" && window->isVisible())
-            main = window;
-    const QScreen* screen = main ? main->screen() : QGuiApplication::primaryScreen();
-    if (!main || !screen)
-    {
-        show();
-        return;
-    }
-    const QRect area = screen->availableGeometry();
-    const QRect taken = main->frameGeometry();
-    const int width = minimumWidth();
-    const int rightRoom = area.right() - taken.right();
-    const int leftRoom = taken.left() - area.left();
-    if (rightRoom >= width || leftRoom >= width)
-    {
-        const int room = std::max(rightRoom, leftRoom);
-        const int w = std::min(room, std::max(width, 480));
-        const int x = rightRoom >= leftRoom ? taken.right() + 1 : taken.left() - w;
-        setGeometry(x, std::max(area.top(), taken.top()), w, std::min(area.height(), taken.height()));
-        showNormal();
-    }
-    else
-        showMinimized();
+    show();
 }
+
 void Tm_ListFrm::HideList()
 {
     hide();
 }
+
 SWindowPlacement Tm_ListFrm::GetPlacement(const SWindowPlacement& kept) const
 {
     return PlacementOf(*this, kept);
 }
+
 void Tm_ListFrm::SetPlacement(const SWindowPlacement& placement)
 {
     ApplyPlacement(*this, placement);
 }
+
 void Tm_ListFrm::ReloadAll()
 {
-    LogNotBuiltYet("Tm_ListFrm::ReloadAll");
+    RebuildTable();
 }
-void Tm_ListFrm::OnUpdateItemRow(CBaseItem*)
+
+void Tm_ListFrm::OnUpdateItemRow(CBaseItem* item)
 {
-    LogNotBuiltYet("Tm_ListFrm::OnUpdateItemRow");
+    const int row = RowOfItem(item);
+    if (row >= 0)
+        m_pModel->RefreshRow(row);
 }
-void Tm_ListFrm::OnUpdateItemCell(EFormEvent, CBaseItem*)
+
+void Tm_ListFrm::OnUpdateItemCell(EFormEvent field, CBaseItem* item)
 {
-    LogNotBuiltYet("Tm_ListFrm::OnUpdateItemCell");
+    const int col = ColumnOfAction(field);
+    if (col < 0)
+        return;
+    const int row = RowOfItem(item);
+    std::string text;
+    if (row < 0 || !GetCelTextByActions(field, m_Items, m_pModel->ItemAt(row), text))
+        return;
+    if (field == EFormEvent::AnswersChanged)
+        m_pModel->RefreshCell(row, lcAnswers);
+    else
+        SetCellText(row, col, text);
 }
-void Tm_ListFrm::OnUpdateActiveQuestionByAction(EFormEvent)
+
+void Tm_ListFrm::OnUpdateActiveQuestionByAction(EFormEvent show)
 {
-    LogNotBuiltYet("Tm_ListFrm::OnUpdateActiveQuestionByAction");
+    OnUpdateActiveQuestion(ColumnOfAction(show), false);
 }
+
 void Tm_ListFrm::RefreshSelectionAndButtons()
 {
-    LogNotBuiltYet("Tm_ListFrm::RefreshSelectionAndButtons");
+    UpdateButtons();
+    RefreshSelectionHighlight();
 }
+
 void Tm_ListFrm::ResetSearch(bool)
 {
     LogNotBuiltYet("Tm_ListFrm::ResetSearch");
 }
+
 bool Tm_ListFrm::PasteShortcut()
 {
     LogNotBuiltYet("Tm_ListFrm::PasteShortcut");
     return false;
 }
+
 bool Tm_ListFrm::SelectAllRows()
 {
     LogNotBuiltYet("Tm_ListFrm::SelectAllRows");
     return false;
 }
+
 void Tm_ListFrm::m_ClearTrush_BtnClick()
 {
     LogNotBuiltYet("Tm_ListFrm::m_ClearTrush_BtnClick");
+}
+
+// --- The table ---
+
+EPhase Tm_ListFrm::Phase() const
+{
+    return m_Items.GetPhase();
+}
+
+QTableView* Tm_ListFrm::TableView() const
+{
+    return ui->m_TableView;
+}
+int Tm_ListFrm::ActiveRow() const
+{
+    return m_pModel->ActiveRow();
+}
+int Tm_ListFrm::ActiveCol() const
+{
+    return m_pModel->ActiveCol();
+}
+int Tm_ListFrm::ActiveCellMode() const
+{
+    return m_pModel->ActiveCellMode();
+}
+bool Tm_ListFrm::HasTable() const
+{
+    return m_pModel->HasTable();
+}
+QString Tm_ListFrm::CounterText() const
+{
+    return m_CurrentNumStr->text();
+}
+bool Tm_ListFrm::IsLoadingPanelVisible() const
+{
+    return !m_pLoadingDataPanel->isHidden();
+}
+
+int Tm_ListFrm::RowOfItem(const CBaseItem* item) const
+{
+    return m_pModel->RowOfItem(item);
+}
+
+void Tm_ListFrm::SetActive(int row, int col, int mode)
+{
+    m_pModel->SetActiveCell(row, col, mode);
+    m_CurrentNumStr->setText(
+        QString("%1/%2").arg(m_Items.GetCurrentNumber()).arg(m_Items.GetSequenceCount()));
+}
+
+void Tm_ListFrm::RebuildTable()
+{
+    m_pLoadingDataPanel->show();
+    m_pLoadingDataPanel->raise();
+    PlaceLoadingPanel();
+    lf::qt::CurrentDesktop().ProcessEvents();
+    {
+        const lf::qt::ScopedFlag updating(m_bUpdatingControls);
+        OnUpdateCells();
+        FillChapterLists();
+        OnUpdateActiveQuestion(-1, true);
+        OnUpdateMultiChangesCtrl(false);
+    }
+    m_pLoadingDataPanel->hide();
+    lf::qt::CurrentDesktop().ProcessEvents();
+    UpdateButtons();
+    SyncFindControls();
+}
+
+void Tm_ListFrm::OnUpdateCells()
+{
+    const lf::qt::BusyCursor busy;
+    const EPhase phase = Phase();
+    if (!IsStudyPhase(phase) && phase != EPhase::Edit)
+    {
+        m_pModel->DropTable();
+        return;
+    }
+    const int rows = m_Items.GetGridCount();
+    ui->m_TableView->setEnabled(rows > 0);
+    m_LoadingDataProgressBar->setRange(0, std::max(0, rows - 1));
+    // Rows are laid out when they are painted, so the table is complete at once.
+    m_pModel->Reload(rows);
+    m_LoadingDataProgressBar->setValue(std::max(0, rows - 1));
+
+    // Three lines of the field font per row; the column widths of the options.
+    const QFontMetrics metrics(lf::qt::ToQFont(lf::RichTextHost().fieldFont));
+    ui->m_TableView->verticalHeader()->setDefaultSectionSize(std::max(28, metrics.lineSpacing() * 3 + 6));
+    {
+        const lf::qt::ScopedFlag resizing(m_bResizingHeader);
+        for (int col = 0; col < kColumnCount; ++col)
+            ui->m_TableView->horizontalHeader()->resizeSection(col, m_Prefs.GetListColumnWidth(col));
+    }
+    FillChapterCombo(*m_CategorySelectorList, m_Items, false, false, false);
+    m_AnchorRow = -1;
+    SetActive(0, 0, m_pModel->ActiveCellMode());
+}
+
+void Tm_ListFrm::OnHeaderResized(int col, int, int newWidth)
+{
+    if (m_bResizingHeader || col < 0 || col >= kColumnCount || newWidth <= 0)
+        return;
+    // The user dragged a column border: the width is the option at once.
+    m_Prefs.m_ListFormColWidths[static_cast<std::size_t>(col)] = newWidth;
+    EndEditData(false);
+}
+
+bool Tm_ListFrm::SetCellText(int row, int col, const std::string& text)
+{
+    if (!HasTable())
+        return false;
+    switch (col)
+    {
+    case lcKind:
+        break;
+    case lcAnswers:
+        // The answers cell is rebuilt whole, never written as a text.
+        WriteLog("Tm_ListFrm::OnUpdateCells() - OnUpdateDataInRow(int Row, pTable) - ERROR", 1, 1);
+        break;
+    case lcRowNumber:
+    case lcChapter:
+    case lcLayer:
+    case lcName:
+        m_pModel->SetPlainCellText(row, col, text);
+        break;
+    default:
+        m_pModel->RefreshCell(row, col);
+        break;
+    }
+    return true;
+}
+
+void Tm_ListFrm::OnUpdateActiveQuestion(int col, bool notify)
+{
+    CBaseItem* current = m_Items.GetCurrentItem();
+    if (!current || !HasTable())
+    {
+        WriteLog("Tm_ListFrm::OnUpdateActiveQuestion() - CurentItemIndex < 0", 1, 1);
+        return;
+    }
+    if (m_Items.GetGridCount() <= 0)
+        return;
+    const int row = RowOfItem(current);
+    if (row < 0)
+        return;
+    int activeCol = col > 0 && col < kColumnCount ? col : ActiveCol();
+    if (activeCol <= 0)
+        activeCol = kFirstDataColumn;
+    SelectCell(row, activeCol, notify);
+    SetActive(row, activeCol, col);
+    ScrollToActiveCell();
+}
+
+void Tm_ListFrm::SelectCell(int row, int col, bool notify)
+{
+    if (m_bUpdatingControls)
+        return;
+    if (m_bRowsSelected)
+        LeaveRowSelectionMode();
+    const EPhase phase = Phase();
+    if (!notify || (phase != EPhase::Edit && row == ActiveRow()))
+        return;
+    CBaseItem* item = m_pModel->ItemAt(row);
+    if (!item)
+    {
+        WriteLog("Tm_ListFrm::m_DataListMouseDown - WARRING (itemN < 0) Row - " + std::to_string(row), 1, 1);
+        return;
+    }
+    if (m_Items.SetCurrentItem(item))
+    {
+        m_FormManager.OnUpdateDate(EFormTarget::MainWindow, ActionOfColumn(col, true, phase));
+        activateWindow();
+    }
+}
+
+void Tm_ListFrm::ScrollToActiveCell()
+{
+    if (!HasTable() || ActiveRow() < 0 || ActiveRow() >= m_pModel->rowCount() || ActiveCol() < 0)
+        return;
+    ui->m_TableView->scrollTo(m_pModel->index(ActiveRow(), ActiveCol()), QAbstractItemView::EnsureVisible);
+}
+
+void Tm_ListFrm::RefreshSelectionHighlight()
+{
+    m_pModel->RefreshColours();
+}
+
+bool Tm_ListFrm::ButtonEnabled(const char* name) const
+{
+    const auto* button = findChild<QAbstractButton*>(name);
+    return button && button->isEnabled();
+}
+
+void Tm_ListFrm::UpdateButtons()
+{
+    if (ui->m_MitiRecordActionsView->isHidden())
+        return;
+    ui->m_UndoBtn->setEnabled(m_Items.CanUndo());
+    ui->m_RedoBtn->setEnabled(m_Items.CanRedo());
+    const QMimeData* clip = QGuiApplication::clipboard()->mimeData();
+    const bool hasText = clip && clip->hasText();
+    ui->m_PasteBtn->setEnabled(hasText);
+    ui->m_PasteDropDownBtn->setEnabled(hasText);
+    ui->m_NewQuestionMenuBtn->setVisible(m_Prefs.GetViewMode() == 3);
+    ui->m_ClearTrush_Btn->setEnabled(m_Items.GetTrashCount() > 0);
+}
+
+void Tm_ListFrm::FillChapterLists()
+{
+    FillChapterCombo(*ui->m_CategoryList, m_Items, true, true, true);
+    {
+        const QSignalBlocker blocker(ui->m_CategoryList);
+        ui->m_CategoryList->setCurrentIndex(ui->m_CategoryList->findData(m_Items.GetActiveCategory()));
+    }
+    FillChapterCombo(*ui->m_RecordCategoryList, m_Items, false, true, false);
+    const QSignalBlocker blocker(ui->m_RecordCategoryList);
+    ui->m_RecordCategoryList->setCurrentIndex(-1);
+}
+
+void Tm_ListFrm::ShowPanelsForPhase()
+{
+    const bool edit = Phase() == EPhase::Edit;
+    ui->m_ViewFind->setVisible(edit);
+    ui->m_MitiRecordActionsView->setVisible(edit);
+}
+
+void Tm_ListFrm::SyncFindControls()
+{
+    const lf::qt::ScopedFlag updating(m_bUpdatingControls);
+    const SFilterOptions options = m_Items.GetFilterOptions();
+    const QSignalBlocker checkBlocker(ui->m_SelectedChek);
+    ui->m_SelectedChek->setChecked(options.markedOnly != 0);
+    ui->m_FindStr->setText(QString::fromStdString(options.searchText));
+}
+
+void Tm_ListFrm::OnUpdateMultiChangesCtrl(bool disable)
+{
+    if (ui->m_MitiRecordActionsView->isHidden())
+        return;
+    const lf::qt::ScopedFlag updating(m_bUpdatingControls);
+    bool found = false;
+    std::int32_t common = -1;
+    if (Phase() != EPhase::Edit)
+        WriteLog("Tm_ListFrm::OnUpdateMultiChangesCtrl() - mode != eamEditMode", 1, 1);
+    else if (!disable && m_pModel->rowCount() > 0)
+        common = CommonSelectedChapter(m_Items, m_pModel->rowCount(), found);
+    const bool enabled = found && m_bRowsSelected;
+    for (const char* name : kMultiChangeControls)
+        if (auto* control = findChild<QWidget*>(name))
+            control->setEnabled(enabled);
+    ui->m_DeleteRecordBtn->setEnabled(!ui->m_DeleteRecordsBtn->isEnabled());
+    ui->m_pRemoveDuplicatesBtn->setEnabled(m_Items.GetActiveCategory() != kTrashCategoryID);
+    const QSignalBlocker blocker(ui->m_RecordCategoryList);
+    ui->m_RecordCategoryList->setCurrentIndex(
+        found && common != -1 ? ui->m_RecordCategoryList->findData(common) : -1);
+}
+
+// --- In-place editing ---
+
+bool Tm_ListFrm::GetEditControlRectForActiveCell(QRect& rect) const
+{
+    if (!HasTable() || ActiveRow() < 0 || ActiveRow() >= m_pModel->rowCount() || ActiveCol() < 1)
+        return false;
+    rect = ui->m_TableView->visualRect(m_pModel->index(ActiveRow(), ActiveCol()));
+    return rect.isValid();
+}
+
+void Tm_ListFrm::StartEditDate(char32_t key)
+{
+    const EPhase phase = Phase();
+    const int row = ActiveRow();
+    const int col = ActiveCol();
+    if (col == lcMark)
+    {
+        CBaseItem* item = m_pModel->ItemAt(row);
+        if (!item)
+        {
+            WriteLog("Tm_ListFrm::StartEditDate() - pItem == NULL", 1, 1);
+            return;
+        }
+        ToggleMarkInList(m_Items, *item, phase);
+        std::string text;
+        GetCelTextByActions(EFormEvent::MarkChanged, m_Items, item, text);
+        SetCellText(row, lcMark, text);
+        m_FormManager.OnUpdateDate(EFormTarget::MainWindow, EFormEvent::MarkChanged);
+        UpdateButtons();
+        return;
+    }
+    if (phase != EPhase::Edit || (col != lcChapter && col != lcLayer))
+        return;
+    QRect rect;
+    if (!GetEditControlRectForActiveCell(rect))
+    {
+        WriteLog("Tm_ListFrm::StartEditDate() - GetEditControlRectForActiveCell(..) == false", 1, 1);
+        return;
+    }
+    CBaseItem* item = m_pModel->ItemAt(row);
+    if (!item)
+    {
+        WriteLog("Tm_ListFrm::StartEditDate() - pItem == NULL", 1, 1);
+        return;
+    }
+    if (col == lcLayer)
+    {
+        std::string text;
+        GetCelTextByActions(kShowLayer, m_Items, item, text);
+        m_pEdit->setFont(lf::qt::ToQFont(lf::RichTextHost().fieldFont));
+        m_pEdit->setText(QString::fromStdString(LayerEditorStartText(key, text)));
+        m_pEdit->end(false);
+        m_pEdit->setGeometry(rect.x() + 1, rect.y() + 1, rect.width() - 2,
+                             std::min(rect.height() - 2, m_pEdit->sizeHint().height() + 4));
+        m_pEdit->show();
+        m_pEdit->setFocus();
+    }
+    else
+    {
+        FillChapterCombo(*m_CategorySelectorList, m_Items, false, false, false);
+        {
+            const QSignalBlocker blocker(m_CategorySelectorList);
+            m_CategorySelectorList->setCurrentIndex(m_CategorySelectorList->findData(item->GetCategoryID()));
+        }
+        m_CategorySelectorList->setFont(lf::qt::ToQFont(lf::RichTextHost().fieldFont));
+        m_CategorySelectorView->setGeometry(
+            rect.x() + 1, rect.y() + 1,
+            std::max(rect.width() - 2, m_CategorySelectorList->sizeHint().width()),
+            m_CategorySelectorList->sizeHint().height());
+        m_CategorySelectorView->show();
+        m_CategorySelectorList->setFocus();
+    }
+    m_bEditing = true;
+    UpdateButtons();
+}
+
+void Tm_ListFrm::m_CategorySelectorListChange(int index)
+{
+    if (index < 0)
+        return;
+    const std::int32_t chapter = m_CategorySelectorList->itemData(index).toInt();
+    CBaseItem* item = m_pModel->ItemAt(ActiveRow());
+    if (chapter < 0)
+        WriteLog("Tm_ListFrm::m_CategorySelectorListChange - wrong category num", 1, 1);
+    else if (!item)
+        WriteLog("Tm_ListFrm::m_CategorySelectorListChange - pItem == NULL", 1, 1);
+    else if (item->GetCategoryID() != chapter)
+        m_Items.ChangeItemCategory(item, chapter);
+}
+
+void Tm_ListFrm::EndEditData(bool focusTable)
+{
+    if (!m_bEditing)
+        return;
+    // Cleared first: hiding an editor moves the focus, which ends editing again.
+    m_bEditing = false;
+    const int row = ActiveRow();
+    if (!m_pEdit->isHidden())
+    {
+        CBaseItem* item = m_pModel->ItemAt(row);
+        if (!item)
+            WriteLog("Tm_ListFrm::EndEditData() - pItem == NULL (if (m_pEdit->Visible))", 1, 1);
+        else if (ActionOfColumn(ActiveCol(), false, Phase()) == EFormEvent::LayerChanged &&
+                 StoreLayerFromList(m_Items, *item, m_pEdit->text().toStdString()))
+        {
+            std::string text;
+            GetCelTextByActions(EFormEvent::LayerChanged, m_Items, item, text);
+            SetCellText(row, lcLayer, text);
+            m_FormManager.OnUpdateDate(EFormTarget::MainWindow, EFormEvent::LayerChanged);
+        }
+        m_pEdit->hide();
+    }
+    if (!m_CategorySelectorView->isHidden())
+    {
+        std::string text;
+        GetCelTextByActions(EFormEvent::ChapterChanged, m_Items, m_pModel->ItemAt(row), text);
+        SetCellText(row, lcChapter, text);
+        m_FormManager.OnUpdateDate(EFormTarget::MainWindow, EFormEvent::ChapterChanged);
+        m_CategorySelectorView->hide();
+    }
+    if (focusTable)
+    {
+        QTableView* view = ui->m_TableView;
+        const int h = view->horizontalScrollBar()->value();
+        const int v = view->verticalScrollBar()->value();
+        view->setFocus();
+        view->horizontalScrollBar()->setValue(h);
+        view->verticalScrollBar()->setValue(v);
+    }
+    UpdateButtons();
+}
+
+void Tm_ListFrm::CancelEditData()
+{
+    if (!m_bEditing)
+        return;
+    m_bEditing = false;
+    m_pEdit->hide();
+    m_CategorySelectorView->hide();
+    UpdateButtons();
+}
+
+// --- Row selection ---
+
+void Tm_ListFrm::ChangeStatusSelectQuestion(int row)
+{
+    SelectOnlyRow(m_Items, m_pModel->rowCount(), row);
+    m_AnchorRow = row;
+    RefreshSelectionHighlight();
+    OnUpdateMultiChangesCtrl(false);
+}
+
+void Tm_ListFrm::ToggleRowSelection(int row)
+{
+    lf::list::ToggleRowSelection(m_Items, row);
+    m_AnchorRow = row;
+    RefreshSelectionHighlight();
+    OnUpdateMultiChangesCtrl(false);
+}
+
+void Tm_ListFrm::SelectRowRange(int row)
+{
+    if (m_AnchorRow == -1)
+        ToggleRowSelection(row);
+    lf::list::SelectRowRange(m_Items, m_AnchorRow, row);
+    m_AnchorRow = row;
+    RefreshSelectionHighlight();
+    OnUpdateMultiChangesCtrl(false);
+}
+
+void Tm_ListFrm::ClearRowSelection()
+{
+    lf::list::ClearRowSelection(m_Items, m_pModel->rowCount());
+    RefreshSelectionHighlight();
+    OnUpdateMultiChangesCtrl(false);
+}
+
+void Tm_ListFrm::LeaveRowSelectionMode()
+{
+    ClearRowSelection();
+    m_bRowsSelected = false;
+}
+
+void Tm_ListFrm::RefreshColumnOfSelectedRows(EFormEvent code)
+{
+    const int col = ColumnOfAction(code);
+    if (!HasTable() || col <= 0)
+        return;
+    for (int row = 0; row < m_pModel->rowCount(); ++row)
+    {
+        CBaseItem* item = m_pModel->ItemAt(row);
+        std::string text;
+        if (item && item->TestStatus(qsSelected) && GetCelTextByActions(code, m_Items, item, text))
+            SetCellText(row, col, text);
+    }
+}
+
+void Tm_ListFrm::DeleteSelectedRows()
+{
+    if (Phase() != EPhase::Edit)
+    {
+        WriteLog("Tm_ListFrm::m_DeleteRecordBtnClick - no EditMode!", 1, 1);
+        UpdateButtons();
+        return;
+    }
+    if (m_Items.GetActiveCategory() == kTrashCategoryID)
+    {
+        m_Items.DeleteItems(false, false);
+        bool switched = false;
+        if (m_Items.GetSequenceCount() <= 0)
+        {
+            // The Trash is empty now: the list shows every chapter again.
+            SFilterOptions options = m_Items.GetFilterOptions();
+            options.currentCategory = kAllCategoriesID;
+            m_Items.SetFilterOptions(options);
+            m_Items.SetCurrentView(EViewFilter::All, true);
+            if (!m_Items.First())
+                m_Items.AddNewItem(qtMultipleChoice, nullptr, -1, -1);
+            FillChapterLists();
+            switched = true;
+        }
+        m_FormManager.OnUpdateDate(EFormTarget::MainWindow, EFormEvent::ItemsDeleted);
+        if (switched)
+            ui->m_TableView->setFocus();
+    }
+    else
+    {
+        m_Items.DeleteItems(false, true);
+        m_FormManager.OnUpdateDate(EFormTarget::MainWindow, EFormEvent::ItemsDeleted);
+    }
+    UpdateButtons();
+}
+
+void Tm_ListFrm::PrepareCutCopyMenu()
+{
+    for (QAction* action : m_pCutCopyPopupMenu->actions())
+    {
+        const QString name = action->objectName();
+        if (name == "m_pEXVELMenuItem")
+            action->setVisible(false);
+        else if (name == "m_pCutMenuItem")
+            action->setVisible(m_bCutMode);
+        else
+            action->setVisible(!m_bCutMode);
+    }
+}
+
+void Tm_ListFrm::PreparePasteMenu()
+{
+    for (QAction* action : m_pPastePopupMenu->actions())
+    {
+        const QString name = action->objectName();
+        if (name == "m_pExcelLFDdV3PasteMenuItem" || name == "m_pExcel2PasteMenuItem" ||
+            name == "m_pExcel3PasteMenuItem" || name == "m_pQuizletPasteMenuItem")
+            action->setVisible(true);
+        else if (name == "m_pExcelPasteMenuItem" || name == "m_pFlashCardExchangePasteMenuItem")
+            action->setVisible(false);
+    }
+}
+
+// --- Chapter boxes and the two buttons of the table ---
+
+void Tm_ListFrm::m_CategoryListChange(int index)
+{
+    const std::int32_t chapter = ui->m_CategoryList->itemData(index).toInt();
+    if (m_bRowsSelected)
+        LeaveRowSelectionMode();
+    m_FormManager.OnUpdateDate(EFormTarget::MainWindow, EFormEvent::Reload, SFormRecord(&chapter));
+    ui->m_TableView->setFocus();
+    UpdateButtons();
+}
+
+void Tm_ListFrm::m_RecordCategoryListChange(int index)
+{
+    if (m_bUpdatingControls || index < 0)
+        return;
+    const std::int32_t chapter = ui->m_RecordCategoryList->itemData(index).toInt();
+    if (chapter < 0 && chapter != kTrashCategoryID)
+        WriteLog("Tm_ListFrm::m_RecordCategoryListChange - wrong category number", 1, 1);
+    else
+    {
+        m_Items.MultiChangeCategoryAndFlagsRecords(false, false, true, true, chapter);
+        m_FormManager.OnUpdateDate(EFormTarget::MainWindow, EFormEvent::ItemsDeleted);
+    }
+    ui->m_TableView->setFocus();
+    UpdateButtons();
+}
+
+void Tm_ListFrm::m_RefilterBtnClick()
+{
+    m_FormManager.OnUpdateDate(EFormTarget::MainWindow, EFormEvent::Sort);
+}
+
+void Tm_ListFrm::m_NewQuestionClick()
+{
+    m_FormManager.OnUpdateDate(EFormTarget::MainWindow, EFormEvent::NewOfCurrentKind);
+    UpdateButtons();
+}
+
+// --- Keys and mouse ---
+
+bool Tm_ListFrm::FormKeyDown(QKeyEvent* key)
+{
+    const bool ctrl = key->modifiers() & Qt::ControlModifier;
+    const bool shift = key->modifiers() & Qt::ShiftModifier;
+    const char* button = nullptr;
+    switch (ListShortcutOf(VirtualKeyOf(key->key()), ctrl, shift))
+    {
+    case EListShortcut::Paste:
+        button = "m_PasteBtn";
+        break;
+    case EListShortcut::Copy:
+        button = "m_CopyBtn";
+        break;
+    case EListShortcut::Cut:
+        button = "m_CutBtn";
+        break;
+    case EListShortcut::Undo:
+        button = "m_UndoBtn";
+        break;
+    case EListShortcut::Redo:
+        button = "m_RedoBtn";
+        break;
+    case EListShortcut::None:
+        return false;
+    }
+    // A shortcut acts only while its button is enabled; otherwise the key goes on to the focused control.
+    if (!ButtonEnabled(button) || ui->m_MitiRecordActionsView->isHidden())
+        return false;
+    findChild<QAbstractButton*>(button)->click();
+    return true;
+}
+
+bool Tm_ListFrm::m_TableViewKeyDown(QKeyEvent* key)
+{
+    EArrowKey arrow;
+    switch (key->key())
+    {
+    case Qt::Key_Up:
+        arrow = EArrowKey::Up;
+        break;
+    case Qt::Key_Down:
+        arrow = EArrowKey::Down;
+        break;
+    case Qt::Key_Left:
+        arrow = EArrowKey::Left;
+        break;
+    case Qt::Key_Right:
+        arrow = EArrowKey::Right;
+        break;
+    default:
+    {
+        const bool ctrl = key->modifiers() & Qt::ControlModifier;
+        if (ctrl)
+            // The clipboard and history keys never reach the view, whether their button acted or not.
+            return ListShortcutOf(VirtualKeyOf(key->key()), true, key->modifiers() & Qt::ShiftModifier) !=
+                   EListShortcut::None;
+        // Typed characters and Enter start the in-place editor of the active cell.
+        const QString text = key->text();
+        const bool enter = IsEnterKey(key->key());
+        if (key->key() == Qt::Key_Escape || (!enter && (text.isEmpty() || !text.at(0).isPrint())))
+            return false;
+        if (ActiveRow() >= 0 && ActiveCol() > 0)
+            StartEditDate(enter ? 13 : text.toUcs4().value(0));
+        return true;
+    }
+    }
+    if (!HasTable())
+        return true;
+    const SCellPos from{ActiveRow(), ActiveCol()};
+    const SCellPos to = MoveActiveCell(from, arrow, m_pModel->rowCount());
+    if (to != from)
+        SelectCell(to.row, to.col, true);
+    SetActive(to.row, to.col, to.col);
+    ScrollToActiveCell();
+    return true;
+}
+
+void Tm_ListFrm::m_TableViewRVMouseDown(QMouseEvent* mouse)
+{
+    EndEditData(true);
+    const EPhase phase = Phase();
+    if (phase == EPhase::Test || (!IsStudyPhase(phase) && phase != EPhase::Edit))
+        return;
+    const QModelIndex index = ui->m_TableView->indexAt(mouse->position().toPoint());
+    if (!index.isValid() || !HasTable())
+        return;
+    const int row = index.row();
+    const int col = index.column();
+    if (col == lcRowNumber)
+    {
+        if (phase != EPhase::Edit)
+            return;
+        m_bRowsSelected = true;
+        SetActive(row, ActiveCol(), 0);
+        if (mouse->modifiers() & Qt::ControlModifier)
+            ToggleRowSelection(row);
+        else if (mouse->modifiers() & Qt::ShiftModifier)
+            SelectRowRange(row);
+        else
+            ChangeStatusSelectQuestion(row);
+        UpdateButtons();
+        return;
+    }
+    if (row == ActiveRow() && col == ActiveCol())
+    {
+        ScrollToActiveCell();
+        StartEditDate(0);
+        return;
+    }
+    SelectCell(row, col, true);
+    SetActive(row, col, col);
+    if (phase == EPhase::Edit)
+        ScrollToActiveCell();
+}
+
+bool Tm_ListFrm::eventFilter(QObject* watched, QEvent* event)
+{
+    QTableView* view = ui->m_TableView;
+    if (event->type() == QEvent::KeyPress)
+    {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (FormKeyDown(key))
+            return true;
+        if (watched == view)
+            return m_TableViewKeyDown(key);
+        if (watched == m_pEdit)
+        {
+            const bool plainEnter =
+                IsEnterKey(key->key()) && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+            if (plainEnter)
+            {
+                EndEditData(true);
+                return true;
+            }
+            if (key->key() == Qt::Key_Escape)
+            {
+                CancelEditData();
+                return true;
+            }
+            // Only digits, "." and Backspace go into the "#" editor.
+            const QString text = key->text();
+            if (!text.isEmpty() && text.at(0).isPrint() && !AcceptsLayerChar(text.toUcs4().value(0)))
+                return true;
+            return false;
+        }
+        if (watched == m_CategorySelectorList)
+        {
+            if (key->key() == Qt::Key_Space || IsEnterKey(key->key()))
+            {
+                EndEditData(true);
+                return true;
+            }
+            if (key->key() == Qt::Key_Escape)
+            {
+                CancelEditData();
+                return true;
+            }
+        }
+        return false;
+    }
+    if (event->type() == QEvent::MouseButtonPress && watched == view->viewport())
+    {
+        m_TableViewRVMouseDown(static_cast<QMouseEvent*>(event));
+        return true;
+    }
+    if (event->type() == QEvent::MouseButtonDblClick && watched == view->viewport())
+        return true;
+    if (event->type() == QEvent::FocusOut && (watched == m_pEdit || watched == m_CategorySelectorList))
+    {
+        // The drop-down of the chapter list takes the focus for a moment; that is no leaving.
+        if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+            EndEditData(true);
+        return false;
+    }
+    if (event->type() == QEvent::FocusIn && watched == view)
+        UpdateButtons();
+    return QWidget::eventFilter(watched, event);
+}
+
+// --- Window life ---
+
+void Tm_ListFrm::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous())
+        return;
+    ui->m_SelectBtn->hide();
+    ui->m_UnselectBtn->hide();
+    ui->m_pConvertBMPImagesToPNGBtn->hide();
+    ui->m_pChangeImageScaleBtn->hide();
+    ui->m_pSymbolsToImagesScaleBtn->hide();
+    ShowPanelsForPhase();
+    UpdateButtons();
+    // The table is built once the window is on screen.
+    QMetaObject::invokeMethod(
+        this,
+        [this]
+        {
+            lf::qt::CurrentDesktop().ProcessEvents();
+            if (isVisible())
+                RebuildTable();
+        },
+        Qt::QueuedConnection);
+}
+
+void Tm_ListFrm::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (event->spontaneous())
+        return;
+    // Events sent while hidden are lost; the next show rebuilds the table.
+    CancelEditData();
+    m_pModel->DropTable();
+}
+
+void Tm_ListFrm::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    PlaceLoadingPanel();
+}
+
+void Tm_ListFrm::PlaceLoadingPanel()
+{
+    // Anchored at the bottom right, above the status bar.
+    const int bottom = ui->StatusBar1->isVisible() ? ui->StatusBar1->y() : height();
+    m_pLoadingDataPanel->move(width() - m_pLoadingDataPanel->width() - 20,
+                              bottom - m_pLoadingDataPanel->height() - 20);
 }
 
 void Tm_ListFrm::closeEvent(QCloseEvent* event)
@@ -116,6 +1192,12 @@ void Tm_ListFrm::closeEvent(QCloseEvent* event)
 void Tm_ListFrm::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::ActivationChange)
-        m_Prefs.m_bListFormActive = isActiveWindow();
+    {
+        const bool active = isActiveWindow();
+        if (!active)
+            EndEditData(false);
+        UpdateButtons();
+        m_Prefs.m_bListFormActive = active;
+    }
     QWidget::changeEvent(event);
 }

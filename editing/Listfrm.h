@@ -1,29 +1,50 @@
-// The list window's stand-in until the question list is built: a window the main window can show, hide
-// and place, which says that the list is not there yet. Its notification receivers and commands only
-// write "not built yet" to the log.
+// The list window: every question of the open book's grid list as one table row, kept in step with the
+// main window through the form manager, with the mark, the chapter and the "#" edited in place, whole
+// rows selected in the row-number column, and the chapter boxes of its command panel.
 #pragma once
 
+#include "editing/ListCells.h"
 #include "mainwindow/Managerfrm.h"
 
 #include <QWidget>
 
+#include <map>
+#include <memory>
+#include <string>
+
+class CBaseItem;
+class CItemsArray2;
+class CListCellDelegate;
+class CListTableModel;
 class CPrefs;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QProgressBar;
+class QTableView;
+
+namespace Ui
+{
+class m_ListFrm;
+}
 
 class Tm_ListFrm final : public QWidget, public IListWindow
 {
     Q_OBJECT
 
 public:
-    // Tells the main window through the form manager when it closes.
-    Tm_ListFrm(CPrefs& prefs, const FormManager& formManager, QWidget* parent = nullptr);
+    // The collection is the open book's; it tells the main window through the form manager.
+    Tm_ListFrm(CItemsArray2& items, CPrefs& prefs, const FormManager& formManager, QWidget* parent = nullptr);
+    ~Tm_ListFrm() override;
 
+    // --- The main window's side ---
     bool IsListVisible() const override { return isVisible(); }
     void ShowList() override;
     void HideList() override;
     SWindowPlacement GetPlacement(const SWindowPlacement& kept) const override;
     void SetPlacement(const SWindowPlacement& placement) override;
-    // The stand-in takes no room from the main window.
-    bool SharesScreenWithMain() const override { return false; }
     void ReloadAll() override;
     void IgnoreUpdate() override {}
     void OnUpdateItemRow(CBaseItem* item) override;
@@ -35,11 +56,99 @@ public:
     bool SelectAllRows() override;
     void m_ClearTrush_BtnClick() override;
 
+    // --- The table ---
+    void RebuildTable();
+    void OnUpdateActiveQuestion(int col, bool notify);
+    void SelectCell(int row, int col, bool notify);
+    void ScrollToActiveCell();
+    void UpdateButtons();
+    void FillChapterLists();
+    void ShowPanelsForPhase();
+    void SyncFindControls();
+    void OnUpdateMultiChangesCtrl(bool disable);
+    void RefreshSelectionHighlight();
+    int RowOfItem(const CBaseItem* item) const;
+    // A one-cell refresh with the text of an event code, as an in-place edit or a field event writes it.
+    bool SetCellText(int row, int col, const std::string& text);
+
+    // --- In-place editing and selection ---
+    void StartEditDate(char32_t key);
+    void EndEditData(bool focusTable);
+    void CancelEditData();
+    void ChangeStatusSelectQuestion(int row);
+    void ToggleRowSelection(int row);
+    void SelectRowRange(int row);
+    void ClearRowSelection();
+    void LeaveRowSelectionMode();
+    void RefreshColumnOfSelectedRows(EFormEvent code);
+    void DeleteSelectedRows();
+    void PrepareCutCopyMenu();
+    void PreparePasteMenu();
+
+    // --- What the tests read ---
+    CListTableModel& Model() { return *m_pModel; }
+    CListCellDelegate& Delegate() { return *m_pDelegate; }
+    QTableView* TableView() const;
+    int ActiveRow() const;
+    int ActiveCol() const;
+    int ActiveCellMode() const;
+    int AnchorRow() const { return m_AnchorRow; }
+    bool RowsSelected() const { return m_bRowsSelected; }
+    bool IsEditing() const { return m_bEditing; }
+    bool HasTable() const;
+    QString CounterText() const;
+    QLineEdit* LayerEditor() const { return m_pEdit; }
+    QComboBox* ChapterSelector() const { return m_CategorySelectorList; }
+    bool IsLoadingPanelVisible() const;
+    QMenu* CutCopyMenu() const { return m_pCutCopyPopupMenu; }
+    QMenu* PasteMenu() const { return m_pPastePopupMenu; }
+
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    EPhase Phase() const;
+    void SetActive(int row, int col, int mode);
+    void OnUpdateCells();
+    bool FormKeyDown(QKeyEvent* key);
+    bool m_TableViewKeyDown(QKeyEvent* key);
+    void m_TableViewRVMouseDown(QMouseEvent* mouse);
+    void m_CategoryListChange(int index);
+    void m_RecordCategoryListChange(int index);
+    void m_CategorySelectorListChange(int index);
+    void m_RefilterBtnClick();
+    void m_NewQuestionClick();
+    void OnHeaderResized(int col, int oldWidth, int newWidth);
+    // The editor's rectangle over the active cell within the view's viewport; false without one.
+    bool GetEditControlRectForActiveCell(QRect& rect) const;
+    void PlaceLoadingPanel();
+    void WireCommandsOfLaterWork();
+    bool ButtonEnabled(const char* name) const;
+
+    std::unique_ptr<Ui::m_ListFrm> ui;
+    CItemsArray2& m_Items;
     CPrefs& m_Prefs;
     const FormManager& m_FormManager;
+    CListTableModel* m_pModel = nullptr;      // owned by the window
+    CListCellDelegate* m_pDelegate = nullptr; // owned by the window
+    QLineEdit* m_pEdit = nullptr;             // the "#" editor
+    QFrame* m_CategorySelectorView = nullptr; // the chapter editor's panel
+    QComboBox* m_CategorySelectorList = nullptr;
+    QFrame* m_pLoadingDataPanel = nullptr;
+    QProgressBar* m_LoadingDataProgressBar = nullptr;
+    QLabel* m_CurrentNumStr = nullptr;
+    QMenu* m_pCutCopyPopupMenu = nullptr;
+    QMenu* m_pPastePopupMenu = nullptr;
+    int m_AnchorRow = -1;
+    bool m_bUpdatingControls = false;
+    bool m_bRowsSelected = false;
+    bool m_bEditing = false;
+    bool m_bCutMode = false;
+    bool m_bResizingHeader = false;
+    std::map<int, int> m_PendingRowHeights; // rows to grow once the paint is over
 };

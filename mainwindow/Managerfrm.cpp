@@ -86,6 +86,8 @@ void ToListWindow(IListWindow& list, EFormEvent event, const SFormRecord& record
 
 void FormManager::OnUpdateDate(EFormTarget target, EFormEvent event, SFormRecord record) const
 {
+    if (m_Trace)
+        m_Trace(target, event, record);
     if (target == EFormTarget::ListWindow)
     {
         if (m_pList && m_pList->IsListVisible())

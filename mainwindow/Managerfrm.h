@@ -7,6 +7,7 @@
 #include "model/support/ModelTypes.h"
 
 #include <cstdint>
+#include <functional>
 
 class CBaseItem;
 struct SWindowPlacement;
@@ -35,8 +36,6 @@ public:
     // moving it to a kept place. A list that is no window on screen keeps what is kept and goes nowhere.
     virtual SWindowPlacement GetPlacement(const SWindowPlacement& kept) const;
     virtual void SetPlacement(const SWindowPlacement& placement);
-    // Whether the main window makes room for the list beside it; a stand-in for the list takes none.
-    virtual bool SharesScreenWithMain() const { return true; }
     // Notification receivers.
     virtual void ReloadAll() = 0;                                         // Reload
     virtual void IgnoreUpdate() = 0;                                      // Nothing
@@ -95,6 +94,11 @@ public:
     // Registers the receivers (not owned; null unregisters).
     void SetMainWindow(IMainWindowReceiver* main) { m_pMain = main; }
     void SetListWindow(IListWindow* list) { m_pList = list; }
+    // Told of every notification before it is delivered (tests watch the codes the windows send).
+    void SetTrace(std::function<void(EFormTarget, EFormEvent, const SFormRecord&)> trace)
+    {
+        m_Trace = std::move(trace);
+    }
 
     // Delivers an event. To the list window only while it is shown; Nothing, RowChanged and
     // ClipboardChanged ask nothing of the main window.
@@ -103,4 +107,5 @@ public:
 private:
     IMainWindowReceiver* m_pMain = nullptr; // not owned
     IListWindow* m_pList = nullptr;         // not owned
+    std::function<void(EFormTarget, EFormEvent, const SFormRecord&)> m_Trace;
 };

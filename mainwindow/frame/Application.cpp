@@ -22,7 +22,7 @@ CApplicationWindows::CApplicationWindows() : m_pExchangeFormats(lf::MakeExchange
     m_DataStorage.SetExchangeFormats(m_pExchangeFormats.get());
     m_MainFrm = std::make_unique<Tm_MainFrm>(m_Prefs, m_DataStorage, m_FormManager);
     m_MainFrm->SetActionsResource(&m_rvActionsResource);
-    m_ListFrm = std::make_unique<Tm_ListFrm>(m_Prefs, m_FormManager);
+    m_ListFrm = std::make_unique<Tm_ListFrm>(*m_DataStorage.GetItemsPtr2(), m_Prefs, m_FormManager);
     m_MainFrm->SetListWindow(m_ListFrm.get());
     // The other windows are made by their owners: the main window makes its dialogs with the objects they
     // show, the player frame its video window, and the commands their dialogs for each use. The Quick Edit

@@ -360,7 +360,7 @@ void Tm_MainFrm::changeEvent(QEvent* event)
 
 void Tm_MainFrm::SaveWindowPlacement()
 {
-    if (IsListBesideMain())
+    if (IsListWindowVisible())
     {
         m_Prefs.m_MainFormExtPlacement = PlacementOf(*this, m_Prefs.m_MainFormExtPlacement);
         m_Prefs.m_ListFormPlacement = m_pListWindow->GetPlacement(m_Prefs.m_ListFormPlacement);
@@ -371,7 +371,7 @@ void Tm_MainFrm::SaveWindowPlacement()
 
 void Tm_MainFrm::ApplyWindowPlacement(std::uint8_t a, std::uint8_t b)
 {
-    const bool listShown = IsListBesideMain();
+    const bool listShown = IsListWindowVisible();
     if ((listShown && a == 0) || (a == 1 && b == 1))
     {
         ApplyPlacement(*this, m_Prefs.m_MainFormExtPlacement, CorrectMainWindowSize);

@@ -343,7 +343,7 @@ void CPrefs::DefaultPlacements(const SWorkArea& area, SWindowPlacement& mainAlon
     const std::int32_t halfWidth = std::clamp<std::int32_t>(area.Width / 2, 560, 700);
     mainAlone = {area.Left, area.Top, area.Width, area.Height, false};
     mainBeside = {area.Left, area.Top, halfWidth, area.Height, false};
-    list = {halfWidth, area.Top, area.Width - halfWidth, area.Height, false};
+    list = {area.Left + halfWidth, area.Top, area.Width - halfWidth, area.Height, false};
 }
 
 void CPrefs::LoadPlacements(std::int32_t prefsVersion)

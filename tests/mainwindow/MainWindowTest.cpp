@@ -484,13 +484,20 @@ TEST_F(ListCouplingTest, EditSessionWritesABackupCopyEveryBackupTime)
 
 TEST_F(ListCouplingTest, ClipboardChangesReachTheShownListOnceAPhaseWasChosen)
 {
-    SessionIn(EPhase::Flash);
-    Child<QAction>("m_ListBtn")->trigger();
+    QApplication::clipboard()->clear();
+    SessionIn(EPhase::Edit);
+    if (!List().isVisible())
+        Child<QAction>("m_ListBtn")->trigger();
     ASSERT_TRUE(List().isVisible());
+    QApplication::processEvents();
+    auto* paste = List().findChild<QAbstractButton*>("m_PasteBtn");
+    ASSERT_NE(paste, nullptr);
+    EXPECT_FALSE(paste->isEnabled());
     QApplication::clipboard()->setText("copied");
     QApplication::processEvents();
     EXPECT_TRUE(LogHas("Tm_MainFrm::OnClipboardChainMessage - not built yet"));
-    EXPECT_TRUE(LogHas("Tm_ListFrm::RefreshSelectionAndButtons - not built yet"));
+    // The list refreshes its buttons: Paste follows the clipboard.
+    EXPECT_TRUE(paste->isEnabled());
 }
 
 TEST_F(ListCouplingTest, ListViewButtonShowsTheListInFlashAndRemembersIt)

@@ -1,6 +1,9 @@
 // Takes the main window through its screens on the sample book, then shows the help pages, the about
 // box and the one-value dialog, and saves a picture of each, so the look can be checked by eye:
 // lf_screenshot_tour <output folder>. Not a test; not part of the program.
+#include "editing/ListTable.h"
+#include "editing/Listfrm.h"
+#include "editing/frames/WaveCommands.h"
 #include "mainwindow/dialogs/Aboutfrm.h"
 #include "mainwindow/dialogs/Booksfilterfrm.h"
 #include "mainwindow/dialogs/Categoryeditfrm.h"
@@ -55,6 +58,7 @@
 #include <QProgressBar>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTableView>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -164,6 +168,17 @@ void ClickAnswerRow(Tm_MainFrm& main, int row)
             QApplication::sendEvent(view->viewport(), &release);
             return;
         }
+}
+
+// Clicks a cell of the list window's table with the modifiers held.
+void ClickListCell(Tm_ListFrm& list, int row, int col, Qt::KeyboardModifiers modifiers = {})
+{
+    QTableView* view = list.TableView();
+    const QPoint at = view->visualRect(list.Model().index(row, col)).center();
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), view->viewport()->mapToGlobal(QPointF(at)),
+                      Qt::LeftButton, Qt::LeftButton, modifiers);
+    QApplication::sendEvent(view->viewport(), &press);
+    QApplication::processEvents();
 }
 
 } // namespace
@@ -362,6 +377,46 @@ int main(int argc, char** argv)
                 }
             }
         }
+        // The list window in each phase beside the main window; in Edit with its command panel, a
+        // selection of rows and the two in-place editors open.
+        Tm_ListFrm& list = windows.ListFrm();
+        const std::pair<const char*, const char*> phases[] = {{"m_RewieBtn", "list_1_review"},
+                                                              {"m_LearnMaterialBtn", "list_2_flash"},
+                                                              {"m_EditBtn", "list_3_edit"}};
+        for (const auto& [button, name] : phases)
+        {
+            Click(main, button);
+            Click(main, "m_StartSessionBtn");
+            if (!list.isVisible())
+                Click(main, "m_ListBtn");
+            list.resize(1100, 560);
+            QApplication::processEvents();
+            QApplication::processEvents();
+            Save(list, out, name);
+        }
+        Save(main, out, "list_4_main_beside");
+        ClickListCell(list, 1, 0);
+        ClickListCell(list, 3, 0, Qt::ControlModifier);
+        ClickListCell(list, 5, 0, Qt::ShiftModifier);
+        Save(list, out, "list_5_rows_selected");
+        ClickListCell(list, 2, 3);
+        ClickListCell(list, 2, 3);
+        Save(list, out, "list_6_layer_editor");
+        list.CancelEditData();
+        ClickListCell(list, 2, 2);
+        ClickListCell(list, 2, 2);
+        Save(list, out, "list_7_chapter_picker");
+        list.CancelEditData();
+        list.hide();
+        {
+            // Back to a Test session for the pictures below; the list's edits are answered for.
+            AnsweringDialogs answers;
+            lf::qt::SetDialogs(&answers);
+            Click(main, "m_TestBtn");
+            Click(main, "m_StartSessionBtn");
+            list.hide();
+            lf::qt::SetDialogs(nullptr);
+        }
         // The import and export dialog as it opens, and halfway through the import of a long CSV file.
         {
             AnsweringDialogs answers;
@@ -449,17 +504,39 @@ int main(int argc, char** argv)
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &main, Qt::Key_A);
         QTest::keyClicks(QApplication::focusWidget(), "Paris");
         Save(main, out, "24_typed_answer_after_key_a");
-        // The Edit phase with the list window still a stand-in, in a narrow window.
-        Click(main, "m_EditBtn");
-        probe.BookComboBox()->showPopup();
-        probe.TreeViewPopupForm()->SelectNode(0, 0);
-        probe.TreeViewPopupForm()->close();
-        QApplication::processEvents();
-        Click(main, "m_StartSessionBtn");
-        Save(main, out, "25_edit_session");
-        main.resize(700, 760);
-        Save(main, out, "26_edit_session_narrow");
-        main.close();
+        // A question with a sound of its own: the player docked under the pane plays it.
+        {
+            const std::string sound = out.toStdString() + "/tour-tone.wav";
+            std::string samples;
+            for (int i = 0; i < 16000; ++i)
+                samples += static_cast<char>((i / 10) % 2 ? 0xA0 : 0x60);
+            WriteWaveFile(sound, SWaveFormat(), samples);
+            items.First();
+            items.GetCurrentItem()->SetAudioFileName(sound);
+            probe.SetActiveView(EView::Question, 255, 1);
+            Save(main, out, "24b_docked_player");
+            items.GetCurrentItem()->SetAudioFileName("");
+            probe.SetActiveView(EView::Question, 255, 1);
+            QFile::remove(QString::fromStdString(sound));
+        }
+        {
+            // The book was changed above: leaving for the Edit phase and closing ask about it, and the tour's
+            // copy may be saved.
+            AnsweringDialogs answers;
+            lf::qt::SetDialogs(&answers);
+            // The Edit phase beside the list window, and in a narrow window.
+            Click(main, "m_EditBtn");
+            probe.BookComboBox()->showPopup();
+            probe.TreeViewPopupForm()->SelectNode(0, 0);
+            probe.TreeViewPopupForm()->close();
+            QApplication::processEvents();
+            Click(main, "m_StartSessionBtn");
+            Save(main, out, "25_edit_session");
+            main.resize(700, 760);
+            Save(main, out, "26_edit_session_narrow");
+            main.close();
+            lf::qt::SetDialogs(nullptr);
+        }
     }
     // The help pages and the small dialogs.
     for (const char* page : {"Tutorial", "Test", "Review", "Flash", "Edit"})

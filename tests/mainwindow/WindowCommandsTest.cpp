@@ -374,36 +374,42 @@ TEST(WindowCommands, MenusShowTheirShortcutsAndF1StillOpensHelpOnce)
 namespace
 {
 
-// --- The Edit phase while the list window is a stand-in ---
+// --- The Edit phase beside the list window ---
 
-TEST(WindowCommands, EditSessionKeepsTheWindowsWidthAndTheStandInCoversNothing)
+TEST(WindowCommands, EditSessionSharesTheScreenWithTheListWindow)
 {
     MainWindowHarness h;
     h.Start();
     h.Main().setGeometry(20, 30, 1100, 700);
     h.OpenBook(ThreeQuestions, EPhase::Edit);
     ASSERT_TRUE(h.Prefs().m_ShowListForEditMode);
-    const QRect before = h.Main().geometry();
     h.StartSession();
     QApplication::processEvents();
     ASSERT_TRUE(h.windows->ListFrm().isVisible());
-    EXPECT_EQ(h.Main().geometry(), before);
+    // The main window and the list take their places beside each other (the main window no narrower than
+    // it can be).
+    const QWidget& list = h.windows->ListFrm();
+    EXPECT_EQ(h.Main().x(), h.Prefs().m_MainFormExtPlacement.Left);
+    EXPECT_GE(h.Main().width(), h.Prefs().m_MainFormExtPlacement.Width);
+    EXPECT_EQ(list.x(), h.Prefs().m_ListFormPlacement.Left);
+    EXPECT_GT(list.x(), h.Main().x());
     // Every button of the two toolbars fits or sits behind the toolbar's overflow button.
     for (const char* name : {"m_pToolbar1Panel", "m_pToolbar2Panel"})
     {
         auto* toolbar = h.Child<QToolBar>(name);
         ASSERT_TRUE(toolbar->isVisible()) << name;
+        const QToolButton* overflow = nullptr;
+        for (auto* button : toolbar->findChildren<QToolButton*>())
+            if (button->objectName() == "qt_toolbar_ext_button")
+                overflow = button;
         for (QAction* action : toolbar->actions())
         {
             if (!action->isVisible() || action->isSeparator())
                 continue;
-            EXPECT_TRUE(toolbar->widgetForAction(action)->isVisible())
+            EXPECT_TRUE(toolbar->widgetForAction(action)->isVisible() || (overflow && overflow->isVisible()))
                 << name << " " << action->objectName().toStdString();
         }
     }
-    const QWidget& list = h.windows->ListFrm();
-    EXPECT_TRUE(list.isMinimized() || !list.frameGeometry().intersects(h.Main().frameGeometry()))
-        << "list at " << list.frameGeometry().x() << "," << list.frameGeometry().y();
 }
 
 TEST(WindowCommands, NarrowWindowShowsTheToolbarsOverflowButton)

@@ -532,7 +532,8 @@ TEST(PrefsPlacement, DefaultsSplitTheWorkArea)
     CPrefs::DefaultPlacements({10, 20, 1000, 700}, alone, beside, list);
     EXPECT_EQ(alone, (SWindowPlacement{10, 20, 1000, 700, false}));
     EXPECT_EQ(beside, (SWindowPlacement{10, 20, 560, 700, false}));
-    EXPECT_EQ(list, (SWindowPlacement{560, 20, 440, 700, false}));
+    // The list starts where the main window ends, on a work area that does not start at 0 too.
+    EXPECT_EQ(list, (SWindowPlacement{570, 20, 440, 700, false}));
     CPrefs::DefaultPlacements({0, 0, 1600, 900}, alone, beside, list);
     EXPECT_EQ(beside.Width, 700);
     EXPECT_EQ(list, (SWindowPlacement{700, 0, 900, 900, false}));

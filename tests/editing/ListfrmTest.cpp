@@ -1,0 +1,587 @@
+// The list window on a collection of its own, driven through its controls and the form manager: the
+// reload, the events of the main window, the active cell, the column widths, the in-place editors, the row
+// selection, the keys and the deletion of the selected rows.
+#include "editing/Listfrm.h"
+#include "editing/ListTable.h"
+
+#include "mainwindow/Managerfrm.h"
+#include "model/collection/Itemsarray.h"
+#include "model/items/Datatypes.h"
+#include "tests/model/BookBuilder.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTableView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+using lf::test::BookBuilder;
+using lf::test::BookSession;
+
+namespace
+{
+
+// The main window as the list sees it: every request is only counted.
+class CountingMainWindow final : public IMainWindowReceiver
+{
+public:
+    void SelectChapterFromList(std::int32_t chapterID) override { chapters.push_back(chapterID); }
+    void OnItemFieldChanged(CBaseItem*) override {}
+    void OnShowFieldRequest(EFormEvent) override {}
+    void NewQuestionOfCurrentKind(int) override {}
+    void NewQuestionOfKind(int, int) override {}
+    void OnRefilterRequest() override {}
+    void DeleteCurrentQuestion() override {}
+    void OnItemsChanged() override {}
+    void OnSortRequest() override {}
+    void OnListWindowClosed() override {}
+    std::vector<std::int32_t> chapters;
+};
+
+class ListWindowTest : public ::testing::Test
+{
+protected:
+    ~ListWindowTest() override
+    {
+        manager.SetListWindow(nullptr);
+        list.reset();
+    }
+
+    // The book in a phase, all chapters, the first question current, and the list window shown.
+    void Open(EPhase phase, const std::function<void(BookBuilder&)>& fill)
+    {
+        BookBuilder builder(items);
+        fill(builder);
+        items.SetCurrentMode(phase, false);
+        items.SetActiveCategory(kAllCategoriesID, false);
+        items.Refilter(false);
+        items.First();
+        items.SetModified(false);
+        list = std::make_unique<Tm_ListFrm>(items, session.env.prefs, manager);
+        manager.SetListWindow(list.get());
+        manager.SetMainWindow(&main);
+        manager.SetTrace(
+            [this](EFormTarget target, EFormEvent event, const SFormRecord&)
+            {
+                if (target == EFormTarget::MainWindow)
+                    sent.push_back(ToNumber(event));
+            });
+        list->resize(1100, 600);
+        list->show();
+        QApplication::processEvents(); // the table is built once the window is on screen
+        ASSERT_TRUE(list->HasTable() || items.GetGridCount() == 0);
+    }
+    static void Questions(BookBuilder& book, int count)
+    {
+        book.chapter("One");
+        for (int i = 1; i <= count; ++i)
+            book.multipleChoice("Q" + std::to_string(i), {"a", "b"}, 0).layer("1." + std::to_string(i));
+    }
+
+    std::string Text(int row, int col) const
+    {
+        return list->Model().index(row, col).data().toString().toStdString();
+    }
+    QRect CellRect(int row, int col) const
+    {
+        return list->TableView()->visualRect(list->Model().index(row, col));
+    }
+    void Click(int row, int col, Qt::KeyboardModifiers modifiers = {})
+    {
+        QTest::mouseClick(list->TableView()->viewport(), Qt::LeftButton, modifiers,
+                          CellRect(row, col).center());
+    }
+    void Key(int key, Qt::KeyboardModifiers modifiers = {})
+    {
+        QTest::keyClick(list->TableView(), static_cast<Qt::Key>(key), modifiers);
+    }
+    void Type(const char* text)
+    {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClicks(focus ? focus : list->TableView(), text);
+    }
+    bool LogHas(const std::string& text) const
+    {
+        return session.env.LogText().find(text) != std::string::npos;
+    }
+    std::string Selected() const
+    {
+        std::string bits;
+        for (int r = 0; r < items.GetGridCount(); ++r)
+            bits += items.GetGridListItem(r)->TestStatus(qsSelected) ? '1' : '0';
+        return bits;
+    }
+    template <class T> T* Control(const char* name) const { return list->findChild<T*>(name); }
+
+    BookSession session;
+    CItemsArray2& items = session.items;
+    FormManager manager;
+    CountingMainWindow main;
+    std::unique_ptr<Tm_ListFrm> list;
+    std::vector<int> sent;
+};
+
+// --- The table and the events ---
+
+TEST_F(ListWindowTest, ReloadFillsEveryRowFromItsQuestion)
+{
+    Open(EPhase::Edit,
+         [](BookBuilder& b)
+         {
+             b.chapter("Bio")
+                 .multipleChoice("Cells?", {"wall", "core"}, 1)
+                 .name("Cells")
+                 .explanation("Life.")
+                 .layer("3.2");
+             b.trueFalse("Sky is blue", true).marked();
+         });
+    QAbstractItemModelTester tester(&list->Model(), QAbstractItemModelTester::FailureReportingMode::Warning);
+    ASSERT_EQ(list->Model().rowCount(), 2);
+    ASSERT_EQ(list->Model().columnCount(), 9);
+    EXPECT_EQ(Text(0, 0), "1");
+    EXPECT_EQ(Text(0, 1), "0");
+    EXPECT_EQ(Text(0, 2), "Bio");
+    EXPECT_EQ(Text(0, 3), "3.2");
+    EXPECT_EQ(Text(0, 5), "Cells");
+    EXPECT_EQ(Text(0, 6), "Cells?");
+    EXPECT_EQ(Text(0, 8), "Life.");
+    EXPECT_EQ(Text(1, 1), "1");
+    EXPECT_EQ(Text(1, 7), "True");
+    EXPECT_EQ(list->Model().index(1, 4).data(CListTableModel::ImageRole).toInt(), 2 + 3);
+    EXPECT_FALSE(list->IsLoadingPanelVisible());
+    EXPECT_EQ(list->AnchorRow(), -1);
+    EXPECT_EQ(list->ActiveCellMode(), -1);
+}
+
+TEST_F(ListWindowTest, OnlyRowsOnScreenAreLaidOut)
+{
+    Open(EPhase::Edit, [](BookBuilder& b) { Questions(b, 300); });
+    list->ReloadAll();
+    list->TableView()->viewport()->grab();
+    const int onScreen = list->Delegate().KeptLayouts();
+    EXPECT_GT(onScreen, 0);
+    EXPECT_LT(onScreen, 4 * 40);
+    // A jump to the middle lays out the rows shown there, still a screenful.
+    for (int i = 0; i < 150; ++i)
+        items.Next();
+    manager.OnUpdateDate(EFormTarget::ListWindow, EFormEvent::ShowQuestion);
+    EXPECT_EQ(list->ActiveRow(), 150);
+    list->TableView()->viewport()->grab();
+    EXPECT_GT(list->Delegate().KeptLayouts(), onScreen);
+    EXPECT_LT(list->Delegate().KeptLayouts(), 4 * 80);
+    const QRect visible = list->TableView()->viewport()->rect();
+    EXPECT_TRUE(visible.intersects(CellRect(150, 6)));
+}
+
+TEST_F(ListWindowTest, EmptyListAndNoPhase)
+{
+    Open(EPhase::Edit, [](BookBuilder& b) { b.chapter("Empty"); });
+    EXPECT_FALSE(list->HasTable());
+    EXPECT_FALSE(list->TableView()->isEnabled());
+    EXPECT_EQ(list->Model().columnCount(), 9); // the header stands
+    EXPECT_EQ(list->Model().headerData(6, Qt::Horizontal).toString(), "Question");
+
+    items.SetCurrentMode(EPhase::None, false);
+    list->ReloadAll();
+    EXPECT_FALSE(list->HasTable());
+    EXPECT_EQ(list->Model().columnCount(), 0);
+    EXPECT_EQ(list->Model().rowCount(), 0);
+}
+
+TEST_F(ListWindowTest, FieldEventsRefreshTheirCell)
+{
+    Open(EPhase::Edit, [](BookBuilder& b) { Questions(b, 3); });
+    CBaseItem* second = items.GetGridListItem(1);
+    // 4: the name.
+    second->SetName("Renamed");
+    manager.OnUpdateDate(EFormTarget::ListWindow, EFormEvent::NameChanged, second);
+    EXPECT_EQ(Text(1, 5), "Renamed");
+    // 9: a "#" longer than 20 characters shows "Wrong data." until the row is filled again.
+    const std::string longLayer(21, '7');
+    second->SetLayersStr(longLayer);
+    manager.OnUpdateDate(EFormTarget::ListWindow, EFormEvent::LayerChanged, second);
+    EXPECT_EQ(Text(1, 3), "Wrong data.");
+    // 8: the key has no column; nothing changes.
+    manager.OnUpdateDate(EFormTarget::ListWindow, EFormEvent::KeyChanged, second);
+    EXPECT_EQ(Text(1, 3), "Wrong data.");
+    list->ReloadAll();
+    EXPECT_EQ(Text(1, 3), longLayer);
+    // 10 with a chapter that has no record: the cell is left, and both log lines are written.
+    second->SetCategoryID(77);
+    manager.OnUpdateDate(EFormTarget::ListWindow, EFormEvent::ChapterChanged, second);
+    EXPECT_TRUE(LogHas("Tm_ListFrm::GetCelTextByActions - Unknow category"));
+    EXPECT_EQ(Text(1, 2), "");
+    EXPECT_TRUE(LogHas("Tm_ListFrm::OnUpdateDataInRow - Unknow category"));
+    // 6: the answers cell is rebuilt.
+    SAnswerItem* first = nullptr;
+    ASSERT_TRUE(second->GetAnswer(0, first));
+    first->Correct = "0";
+    manager.OnUpdateDate(EFormTarget::ListWindow, EFormEvent::AnswersChanged, second);
+    EXPECT_EQ(Text(1, 7).find("a [0%]"), 0u);
+    EXPECT_TRUE(sent.empty());
+}
+
+TEST_F(ListWindowTest, ShowEventMovesTheActiveCellWithoutANoticeBack)
+{
+    Open(EPhase::Edit, [](BookBuilder& b) { Questions(b, 10); });
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(items.Next());
+    sent.clear();
+    manager.OnUpdateDate(EFormTarget::ListWindow, EFormEvent::ShowQuestion);
+    EXPECT_EQ(list->ActiveRow(), 4);
+    EXPECT_EQ(list->ActiveCol(), 6);
+    EXPECT_EQ(list->CounterText(), "5/10");
+    EXPECT_EQ(list->Model().index(4, 6).data(CListTableModel::HighlightRole).toInt(),
+              static_cast<int>(lf::list::ECellHighlight::Cell));
+    EXPECT_EQ(list->Model().index(4, 6).data(Qt::BackgroundRole).value<QColor>(), QColor(0xFF, 0xDD, 0x66));
+    EXPECT_TRUE(sent.empty());
+    // A question outside the list moves nothing.
+    items.SetCurrentItem(nullptr);
+    manager.OnUpdateDate(EFormTarget::ListWindow, EFormEvent::ShowAnswers);
+    EXPECT_EQ(list->ActiveRow(), 4);
+}
+
+TEST_F(ListWindowTest, StatusColoursShowOutsideTheHighlight)
+{
+    Open(EPhase::Edit, [](BookBuilder& b) { Questions(b, 3); });
+    items.GetGridListItem(2)->SetStatus(1024, true);
+    list->RefreshSelectionAndButtons();
+    EXPECT_EQ(list->Model().index(2, 5).data(Qt::BackgroundRole).value<QColor>(), QColor(0xC0, 0xFF, 0xC0));
+    EXPECT_EQ(list->Model().index(2, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(0xF0, 0xF0, 0xF0));
+    EXPECT_FALSE(list->Model().index(1, 5).data(Qt::BackgroundRole).isValid());
+    // A click on the row number highlights the whole row in orange.
+    Click(2, 0);
+    EXPECT_EQ(list->Model().index(2, 5).data(Qt::BackgroundRole).value<QColor>(), QColor(0xFF, 0xCC, 0x66));
+}
+
+TEST_F(ListWindowTest, DraggedColumnWidthIsStoredAtOnceAndUsedByTheNextReload)
+{
+    Open(EPhase::Edit, [](BookBuilder& b) { Questions(b, 2); });
+    QHeaderView* header = list->TableView()->horizontalHeader();
+    EXPECT_EQ(header->sectionSize(6), 400);
+    header->resizeSection(6, 250);
+    EXPECT_EQ(session.env.prefs.m_ListFormColWidths[6], 250);
+    header->resizeSection(6, 480);
+    session.env.prefs.m_ListFormColWidths[6] = 250;
+    list->ReloadAll();
+    EXPECT_EQ(header->sectionSize(6), 250);
+}
+
+TEST_F(ListWindowTest, EventsWhileHiddenAreLostAndShowingRebuilds)
+{
+    Open(EPhase::Edit, [](BookBuilder& b) { Questions(b, 2); });
+    list->hide();
+    EXPECT_FALSE(list->HasTable());
+    BookBuilder(items).multipleChoice("Q3", {"a"}, 0);
+    items.Refilter(false);
+    manager.OnUpdateDate(EFormTarget::ListWindow, EFormEvent::Reload);
+    EXPECT_FALSE(list->HasTable());
+    list->show();
+    QApplication::processEvents();
+    EXPECT_EQ(list->Model().rowCount(), 3);
+}
+
+// --- Clicks, keys and the in-place editors ---
+
+TEST_F(ListWindowTest, ClickOnACellMakesItsQuestionCurrentAndNamesTheField)
+{
+    Open(EPhase::Edit, [](BookBuilder& b) { Questions(b, 3); });
+    Click(2, 7);
+    EXPECT_EQ(items.GetCurrentItem(), items.GetGridListItem(2));
+    EXPECT_EQ(sent, (std::vector<int>{15}));
+    EXPECT_EQ(list->ActiveRow(), 2);
+    EXPECT_EQ(list->ActiveCol(), 7);
+    EXPECT_EQ(list->CounterText(), "3/3");
+}
+
+TEST_F(ListWindowTest, ArrowKeysStopAtTheTablesEdges)
+{
+    Open(EPhase::Edit, [](BookBuilder& b) { Questions(b, 3); });
+    Click(0, 1);
+    sent.clear();
+    Key(Qt::Key_Up);
+    Key(Qt::Key_Left);
+    EXPECT_EQ(list->ActiveRow(), 0);
+    EXPECT_EQ(list->ActiveCol(), 1);
+    EXPECT_TRUE(sent.empty());
+    Key(Qt::Key_Down);
+    Key(Qt::Key_Down);
+    Key(Qt::Key_Down);
+    EXPECT_EQ(list->ActiveRow(), 2);
+    EXPECT_EQ(items.GetCurrentItem(), items.GetGridListItem(2));
+    for (int i = 0; i < 9; ++i)
+        Key(Qt::Key_Right);
+    EXPECT_EQ(list->ActiveCol(), 8);
+    EXPECT_EQ(list->ActiveCellMode(), 8);
+}
+
+struct LayerKeyCase
+{
+    const char* name;
+    std::function<void(QWidget*)> open; // keys on the table
+    std::string editorText;
+};
+
+TEST_F(ListWindowTest, LayerEditorStartsFromTheKeyThatOpensIt)
+{
+    Open(EPhase::Edit, [](BookBuilder& b) { Questions(b, 2); });
+    const LayerKeyCase cases[] = {
+        {"digit", [](QWidget* w) { QTest::keyClick(w, '7'); }, "7"},
+        {"letter", [](QWidget* w) { QTest::keyClick(w, 'x'); }, "x"},
+        {"enter", [](QWidget* w) { QTest::keyClick(w, Qt::Key_Return); }, "1.1"},
+    };
+    for (const LayerKeyCase& c : cases)
+    {
+        Click(0, 3);
+        c.open(list->TableView());
+        ASSERT_TRUE(list->IsEditing()) << c.name;
+        EXPECT_TRUE(list->LayerEditor()->isVisible()) << c.name;
+        EXPECT_EQ(list->LayerEditor()->text().toStdString(), c.editorText) << c.name;
+        EXPECT_FALSE(items.IsModified()) << c.name;
+        QTest::keyClick(list->LayerEditor(), Qt::Key_Escape);
+        EXPECT_FALSE(items.IsModified()) << c.name;
+        EXPECT_FALSE(list->IsEditing()) << c.name;
+    }
+    EXPECT_EQ(items.GetGridListItem(0)->GetLayersStr(), "1.1");
+    EXPECT_FALSE(items.IsModified());
+    EXPECT_EQ(items.GetBackupItem().GetCount(), 0);
+}
+
+TEST_F(ListWindowTest, LayerEditorStoresAChangedTextWithOneUndoEntry)
+{
+    Open(EPhase::Edit, [](BookBuilder& b) { Questions(b, 2); });
+    Click(1, 3);
+    Click(1, 3); // the second click on the active cell opens its editor
+    ASSERT_TRUE(list->LayerEditor()->isVisible());
+    list->LayerEditor()->clear();
+    QTest::keyClicks(list->LayerEditor(), "a34.b5");
+    EXPECT_EQ(list->LayerEditor()->text().toStdString(), "34.5");
+    sent.clear();
+    QTest::keyClick(list->LayerEditor(), Qt::Key_Return);
+    EXPECT_FALSE(list->IsEditing());
+    EXPECT_EQ(items.GetGridListItem(1)->GetLayersStr(), "34.5");
+    EXPECT_EQ(Text(1, 3), "34.5");
+    EXPECT_TRUE(items.IsModified());
+    EXPECT_EQ(items.GetBackupItem().GetCount(), 1);
+    EXPECT_EQ(sent, (std::vector<int>{9}));
+    // The same text again writes and sends nothing.
+    Click(1, 3);
+    QTest::keyClick(list->LayerEditor(), Qt::Key_Return);
+    EXPECT_EQ(items.GetBackupItem().GetCount(), 1);
+    EXPECT_EQ(sent, (std::vector<int>{9}));
+}
+
+TEST_F(ListWindowTest, MarkToggleRecordsUndoOnlyInEditPhase)
+{
+    for (EPhase phase : {EPhase::Review, EPhase::Edit})
+    {
+        manager.SetListWindow(nullptr);
+        list.reset();
+        items.Clear();
+        sent.clear();
+        Open(phase, [](BookBuilder& b) { Questions(b, 2); });
+        items.SetModified(false);
+        Click(1, 1);
+        Click(1, 1); // the active mark cell toggles
+        EXPECT_TRUE(items.GetGridListItem(1)->IsMarked()) << PhaseNumber(phase);
+        EXPECT_EQ(Text(1, 1), "1");
+        EXPECT_TRUE(items.IsModified());
+        EXPECT_EQ(items.GetBackupItem().GetCount(), phase == EPhase::Edit ? 1 : 0);
+        EXPECT_EQ(sent.back(), 11);
+        QTest::keyClick(list->TableView(), 'm'); // any character toggles it back
+        EXPECT_FALSE(items.GetGridListItem(1)->IsMarked());
+    }
+}
+
+TEST_F(ListWindowTest, ChapterPickerMovesAtOnceEscapeKeepsTheMoveEnterTellsTheMainWindow)
+{
+    Open(EPhase::Edit,
+         [](BookBuilder& b)
+         {
+             Questions(b, 2);
+             b.chapter("Two");
+         });
+    const std::int32_t two = items.GetCategoryIDAt(items.FindCategoryIndexByName("Two"));
+    Click(0, 2);
+    Click(0, 2);
+    QComboBox* picker = list->ChapterSelector();
+    ASSERT_TRUE(picker->isVisible());
+    EXPECT_EQ(picker->currentText(), "One");
+    sent.clear();
+    picker->setCurrentIndex(picker->findData(two));
+    EXPECT_EQ(items.GetGridListItem(0)->GetCategoryID(), two);
+    EXPECT_EQ(items.GetBackupItem().GetCount(), 1);
+    QTest::keyClick(picker, Qt::Key_Escape);
+    EXPECT_FALSE(list->IsEditing());
+    EXPECT_EQ(items.GetGridListItem(0)->GetCategoryID(), two);
+    EXPECT_TRUE(sent.empty());
+
+    Click(0, 2);
+    ASSERT_TRUE(picker->isVisible());
+    EXPECT_EQ(picker->currentText(), "Two");
+    QTest::keyClick(picker, Qt::Key_Return);
+    EXPECT_FALSE(list->IsEditing());
+    EXPECT_EQ(Text(0, 2), "Two");
+    EXPECT_EQ(sent, (std::vector<int>{10}));
+}
+
+TEST_F(ListWindowTest, RowSelectionByPlainCtrlAndShiftClicks)
+{
+    Open(EPhase::Edit, [](BookBuilder& b) { Questions(b, 5); });
+    Click(1, 0);
+    EXPECT_EQ(Selected(), "01000");
+    EXPECT_TRUE(list->RowsSelected());
+    EXPECT_TRUE(Control<QComboBox>("m_RecordCategoryList")->isEnabled());
+    EXPECT_EQ(Control<QComboBox>("m_RecordCategoryList")->currentText(), "One");
+    Click(3, 0, Qt::ControlModifier);
+    EXPECT_EQ(Selected(), "01010");
+    // Shift selects from the last clicked row and keeps the rows outside.
+    Click(4, 0, Qt::ShiftModifier);
+    EXPECT_EQ(Selected(), "01011");
+    EXPECT_EQ(list->AnchorRow(), 4);
+    Click(1, 0, Qt::ControlModifier);
+    EXPECT_EQ(Selected(), "00011");
+    // The current question stays; the main window is not told.
+    EXPECT_EQ(items.GetCurrentItem(), items.GetGridListItem(0));
+    EXPECT_TRUE(sent.empty());
+    // A click on a data cell ends the row selection.
+    Click(2, 5);
+    EXPECT_EQ(Selected(), "00000");
+    EXPECT_FALSE(list->RowsSelected());
+    EXPECT_FALSE(Control<QComboBox>("m_RecordCategoryList")->isEnabled());
+}
+
+TEST_F(ListWindowTest, ShortcutsActOnlyWhileTheirButtonIsEnabled)
+{
+    Open(EPhase::Edit, [](BookBuilder& b) { Questions(b, 2); });
+    ASSERT_FALSE(Control<QAbstractButton>("m_RedoBtn")->isEnabled());
+    Key(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_FALSE(LogHas("Tm_ListFrm::m_RedoBtnClick"));
+    items.GetBackupItem().PushLayerChange(0, "1.1");
+    list->UpdateButtons();
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(LogHas("Tm_ListFrm::m_UndoBtnClick - not built yet"));
+}
+
+TEST_F(ListWindowTest, FindBoxKeysGoToTheRowsWhileTheirButtonIsEnabled)
+{
+    Open(EPhase::Edit, [](BookBuilder& b) { Questions(b, 2); });
+    auto* find = Control<QLineEdit>("m_FindStr");
+    find->setText("abc");
+    find->selectAll();
+    // Copy disabled (no rows selected): Ctrl+X reaches the box and cuts its text.
+    QTest::keyClick(find, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(find->text(), "");
+    find->setText("abc");
+    find->selectAll();
+    Click(0, 0);
+    ASSERT_TRUE(Control<QAbstractButton>("m_CutBtn")->isEnabled());
+    QTest::keyClick(find, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(find->text(), "abc");
+    EXPECT_TRUE(LogHas("Tm_ListFrm::m_CutBtnClick - not built yet"));
+}
+
+TEST_F(ListWindowTest, HighlightedRowsMoveToTheChapterChosen)
+{
+    Open(EPhase::Edit,
+         [](BookBuilder& b)
+         {
+             Questions(b, 3);
+             b.chapter("Two");
+         });
+    const std::int32_t two = items.GetCategoryIDAt(items.FindCategoryIndexByName("Two"));
+    Click(0, 0);
+    Click(2, 0, Qt::ControlModifier);
+    auto* target = Control<QComboBox>("m_RecordCategoryList");
+    ASSERT_TRUE(target->isEnabled());
+    const int index = target->findData(two);
+    target->setCurrentIndex(index);
+    emit target->activated(index);
+    EXPECT_EQ(items.GetItem(0)->GetCategoryID(), two);
+    EXPECT_NE(items.GetItem(1)->GetCategoryID(), two);
+    EXPECT_EQ(items.GetItem(2)->GetCategoryID(), two);
+    EXPECT_EQ(items.GetBackupItem().GetCount(), 2);
+    EXPECT_EQ(sent, (std::vector<int>{26}));
+}
+
+TEST_F(ListWindowTest, ViewChapterAsksTheMainWindow)
+{
+    Open(EPhase::Edit, [](BookBuilder& b) { Questions(b, 2); });
+    auto* chapters = Control<QComboBox>("m_CategoryList");
+    std::vector<std::string> entries;
+    for (int i = 0; i < chapters->count(); ++i)
+        entries.push_back(chapters->itemText(i).toStdString());
+    EXPECT_EQ(entries, (std::vector<std::string>{"All", "Unfiled", "One", "Trash", "Edit Chapters..."}));
+    EXPECT_EQ(chapters->currentText(), "All");
+    chapters->activated(2);
+    EXPECT_EQ(main.chapters, (std::vector<std::int32_t>{items.GetCategoryIDAt(1)}));
+    EXPECT_EQ(sent, (std::vector<int>{1}));
+}
+
+TEST_F(ListWindowTest, CutInTheTrashDeletesForGoodAndShowsAllWhenTheTrashIsEmpty)
+{
+    Open(EPhase::Edit, [](BookBuilder& b) { b.multipleChoice("gone", {"a"}, 0).trashed(); });
+    items.SetActiveCategory(kTrashCategoryID, true);
+    list->ReloadAll();
+    ASSERT_EQ(list->Model().rowCount(), 1);
+    CBaseItem* trashed = items.GetGridListItem(0);
+    Click(0, 0);
+    list->DeleteSelectedRows();
+    EXPECT_TRUE(trashed->TestStatus(qsDeleted));
+    EXPECT_EQ(items.GetActiveCategory(), kAllCategoriesID);
+    EXPECT_EQ(sent.back(), 26);
+    // The book was left without a question: a new multiple-choice one is there.
+    ASSERT_NE(items.GetCurrentItem(), nullptr);
+    EXPECT_EQ(items.GetCurrentItem()->GetQuestionType(), qtMultipleChoice);
+    EXPECT_FALSE(items.GetCurrentItem()->TestStatus(qsDeleted));
+}
+
+TEST_F(ListWindowTest, DeleteOutsideEditPhaseOnlyLogs)
+{
+    Open(EPhase::Review, [](BookBuilder& b) { Questions(b, 2); });
+    list->DeleteSelectedRows();
+    EXPECT_TRUE(LogHas("Tm_ListFrm::m_DeleteRecordBtnClick - no EditMode!"));
+    EXPECT_TRUE(sent.empty());
+}
+
+TEST_F(ListWindowTest, ClipboardMenusShowTheirItemsByMode)
+{
+    Open(EPhase::Edit, [](BookBuilder& b) { Questions(b, 1); });
+    const auto shown = [](QMenu* menu)
+    {
+        std::vector<std::string> names;
+        for (QAction* action : menu->actions())
+            if (action->isVisible())
+                names.push_back(action->text().toStdString());
+        return names;
+    };
+    Control<QAbstractButton>("m_CutDropDownBtn")->setEnabled(true);
+    Control<QAbstractButton>("m_CutDropDownBtn")->click();
+    EXPECT_EQ(shown(list->CutCopyMenu()), (std::vector<std::string>{"Cut"}));
+    list->CutCopyMenu()->hide();
+    Control<QAbstractButton>("m_CopyDropDownBtn")->setEnabled(true);
+    Control<QAbstractButton>("m_CopyDropDownBtn")->click();
+    EXPECT_EQ(shown(list->CutCopyMenu()), (std::vector<std::string>{"Copy", "MS Excel Q A", "MS Excel Q A X",
+                                                                    "FlashCardExchange (with TAB delimiter)",
+                                                                    "Quizlet (with TAB delimiter)"}));
+    list->CutCopyMenu()->hide();
+    list->PreparePasteMenu();
+    EXPECT_EQ(shown(list->PasteMenu()),
+              (std::vector<std::string>{"Paste", "Paste into", "Paste Copies", "Parse", "Parse With Preview",
+                                        "MS Excel (Lernfold v3)", "MS Excel Q A", "MS Excel Q A X",
+                                        "Quizlet (with TAB delimiter)"}));
+}
+
+} // namespace
