@@ -177,14 +177,19 @@ void SetXMLToRE(const std::string& text, RichDocument& view, bool replace, bool 
         // The text goes through the HTML importer once: the import that decides whether it reads as
         // HTML is the one that stays. (Fetched pictures cannot change that decision: a text that names
         // a picture holds its tag, which no imported plain text reproduces.) Text that is not HTML
-        // leaves the sheet as it was.
-        const lf::RichStyleSheet sheet = view.styles;
+        // leaves the sheet as it was: the importer only ever appends styles, so the sheet is cut back to
+        // the styles it had.
+        const std::size_t textStyles = view.styles.textStyles.size();
+        const std::size_t paraStyles = view.styles.paraStyles.size();
         LoadHtmlToRE(text, view, true, fetchPictures, requestPicture);
         std::string plain;
         GetControlText(view, plain, true, false);
         if (!SameTextWithBlanksCollapsed(plain, text))
             return;
-        view.styles = sheet;
+        auto& texts = view.styles.textStyles;
+        auto& paras = view.styles.paraStyles;
+        texts.erase(texts.begin() + static_cast<std::ptrdiff_t>(textStyles), texts.end());
+        paras.erase(paras.begin() + static_cast<std::ptrdiff_t>(paraStyles), paras.end());
         AddPlainText(text, view, true, purgeStyles);
         return;
     }

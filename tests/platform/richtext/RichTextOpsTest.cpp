@@ -136,6 +136,18 @@ TEST_F(RichTextOps, PlainTextWithAnAmpersandOrLessThanKeepsItsLinesAndTabs)
     EXPECT_EQ(PlainOf(view), "Tom & Jerry\r\nsecond line");
     SetXMLToRE("a < b\tc  d\n", view, true, true, true);
     EXPECT_EQ(PlainOf(view), "a < b\tc  d\r\n");
+    // The sheet is the one the view had, cleared as for any plain text; also a sheet without styles, to
+    // which the importer adds its own.
+    for (RichDocument target : {RichDocument(), RichDocument(RichStyleSheet{})})
+    {
+        SetXMLToRE("x <i>italic</i>", target, true, false, true);
+        EXPECT_EQ(PlainOf(target), "x italic");
+        RichDocument expected = target;
+        ClearRichView(expected, true);
+        SetXMLToRE("a < b", target, true, true, true);
+        EXPECT_EQ(PlainOf(target), "a < b");
+        EXPECT_EQ(target.styles, expected.styles);
+    }
 }
 
 TEST_F(RichTextOps, MalformedTextThatStartsLikeStoredXmlGoesThroughTheHtmlTest)
