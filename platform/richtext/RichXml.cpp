@@ -204,14 +204,14 @@ public:
     explicit XmlOut(std::string& out, int depth = 0) : m_out(out), m_depth(depth) {}
 
     // Starts an element; its attributes follow, then Close (no children), Text or Open.
-    void Start(const char* name)
+    void Start(std::string_view name)
     {
         m_out.append(static_cast<std::size_t>(m_depth), '\t');
         m_out += '<';
         m_out += name;
     }
     // Values are written up to their first NUL, as the library takes them.
-    void Attr(const char* name, const char* value)
+    void Attr(std::string_view name, const char* value)
     {
         m_out += ' ';
         m_out += name;
@@ -219,8 +219,8 @@ public:
         Escaped(value, true);
         m_out += '"';
     }
-    void Attr(const char* name, const std::string& value) { Attr(name, value.c_str()); }
-    void Attr(const char* name, long long value)
+    void Attr(std::string_view name, const std::string& value) { Attr(name, value.c_str()); }
+    void Attr(std::string_view name, long long value)
     {
         m_out += ' ';
         m_out += name;
@@ -230,7 +230,7 @@ public:
         m_out.append(digits, written.ptr);
         m_out += '"';
     }
-    void Flag(const char* name, bool value)
+    void Flag(std::string_view name, bool value)
     {
         m_out += ' ';
         m_out += name;
@@ -239,7 +239,7 @@ public:
     // Ends an element without children.
     void Close() { m_out += " />\n"; }
     // Ends an element holding only text.
-    void Text(const char* name, const char* text)
+    void Text(std::string_view name, const char* text)
     {
         m_out += '>';
         Escaped(text, false);
@@ -253,7 +253,7 @@ public:
         m_out += ">\n";
         ++m_depth;
     }
-    void End(const char* name)
+    void End(std::string_view name)
     {
         --m_depth;
         m_out.append(static_cast<std::size_t>(m_depth), '\t');
