@@ -1,15 +1,19 @@
 // The question commands through the real window in the Edit phase: the kind menus, the Cloze warning,
 // duplicates into another kind, conversion with its question, deletion with the move-to-Trash question and
 // from the Trash, and the book that loses its last question.
+#include "mainwindow/dialogs/Linkvaluefrm.h"
 #include "mainwindow/dialogs/MoveToTrashAskDlg.h"
 #include "mainwindow/rules/QuestionCommands.h"
 #include "model/items/Datatypes.h"
+#include "platform/qt/RichViewEdit.h"
 #include "tests/mainwindow/MainWindowTestSupport.h"
+#include "ui_Onevaluefrm.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QMenu>
 #include <QPushButton>
+#include <QTextCursor>
 
 #include <gtest/gtest.h>
 
@@ -196,6 +200,60 @@ TEST_F(QuestionCommandsWindow, DuplicateAppendsACurrentCopyWithOneUndoEntry)
     EXPECT_EQ(Items().GetItem(3)->GetQuestionText(), "First?");
     EXPECT_EQ(Items().GetCurrentItem(), Items().GetItem(3));
     EXPECT_EQ(UndoEntries(), 1);
+}
+
+} // namespace
+
+namespace
+{
+
+// The whole road: a new question of every kind made through the menu, its text typed, one word linked,
+// the book saved and opened again.
+TEST_F(QuestionCommandsWindow, NewQuestionsOfEveryKindWithTheirTextsAndALinkSurviveSaveAndReopen)
+{
+    EditSession(lf::test::ThreeQuestions);
+    dialogs.AnswerMessage(lf::qt::mrOk); // the Cloze warning
+    for (const auto& row : lf::commands::KindMenuRows())
+    {
+        Trigger(row.newItem);
+        lf::qt::RichViewEdit* editor = Probe().ActiveRichEdit();
+        ASSERT_NE(editor, nullptr);
+        editor->setPlainText(QString::fromUtf8(row.caption) + " text");
+    }
+    // The last question's first word links to a web address.
+    lf::qt::RichViewEdit* editor = Probe().ActiveRichEdit();
+    QTextCursor cursor = editor->textCursor();
+    cursor.setPosition(0);
+    cursor.setPosition(4, QTextCursor::KeepAnchor);
+    editor->setTextCursor(cursor);
+    dialogs.AnswerModal(
+        [](QDialog& shown)
+        {
+            auto& dialog = static_cast<Tm_LinkValueFrm&>(shown);
+            dialog.Form().m_VelueStr->setText("http://x.org");
+            dialog.Form().m_OkBtn->click();
+            return shown.result();
+        });
+    Trigger("m_pInsertHyperlinkBtn");
+    Trigger("m_SaveBtn");
+    ASSERT_FALSE(Items().IsModified());
+
+    OpenBookFile("Quiz.lnf", EPhase::Edit);
+    ASSERT_EQ(Items().GetCount(), 13);
+    std::size_t i = 3;
+    for (const auto& row : lf::commands::KindMenuRows())
+    {
+        const CBaseItem* item = Items().GetItem(static_cast<std::int32_t>(i++));
+        EXPECT_EQ(item->GetQuestionType(), row.kind) << row.caption;
+        // The last one's first word is a link run of its own.
+        if (i == 13)
+            continue;
+        EXPECT_NE(item->GetQuestionText().find(std::string(row.caption) + " text"), std::string::npos)
+            << row.caption << ": " << item->GetQuestionText();
+    }
+    const std::string& linked = Items().GetItem(12)->GetQuestionText();
+    EXPECT_NE(linked.find("tag=\"http://x.org\">True</text>"), std::string::npos) << linked;
+    EXPECT_NE(linked.find(">/False text</text>"), std::string::npos) << linked;
 }
 
 } // namespace
