@@ -14,6 +14,8 @@
 //   Mainfrm_Print.cpp    printing the questions through the settings dialog and the preview
 //   Mainfrm_Commands.cpp the main menu's forwards, zoom, Contact Us, the commands still to come
 //   Mainfrm_Exchange.cpp the import and export dialog
+//   Mainfrm_QuestionCommands.cpp new, duplicate, convert and delete question, the kind menus
+//   Mainfrm_Links.cpp    hyperlinks and voice links, addresses typed, following a link
 //   Mainfrm_RichText.cpp the field font of the options, the hidden scratch views, the font action
 // Tests read its state and reach its few internal steps through Tm_MainFrmProbe (MainfrmProbe.h).
 #pragma once
@@ -460,6 +462,49 @@ private:
     // active editor; false without an active editor or actions module, or when nothing was set.
     bool ApplyFontToActiveEditor(unsigned properties, const lf::qt::SFontChoice& font);
 
+    // --- Question commands (Mainfrm_QuestionCommands.cpp) ---
+
+    // The kind menus of the edit toolbar and the bindings of the question commands (construction).
+    void CreateQuestionCommandMenus();
+    void m_NewRecordBtnClick();
+    void m_DuplicateRecordBtnClick();
+    // The items of the duplicate-to and convert-to menus: a copy of another kind appended, or the current
+    // question converted in place after the user agreed; neither records an undo entry.
+    void DuplicateToKind(int kind);
+    void ConvertToKind(int kind);
+    void m_ConvertRecordDropDownBtnClick();
+    // The common ending of the commands: the question pane shown (focus: the editor takes the focus), the
+    // list window reloaded.
+    void ShowQuestionAndSyncList(bool focus);
+
+    // --- Hyperlinks and voice links (Mainfrm_Links.cpp) ---
+
+    // The link buttons and menu items, the question view's jumps and the address watch of the main editor
+    // (construction).
+    void CreateLinkCommands();
+    void WatchEditorForAddresses(lf::qt::RichViewEdit* editor);
+    void m_pInsertHyperlinkBtnClick();
+    void m_pVoiceCaptureBtnClick();
+    // Edits the link at the caret of the active editor, or adds a web (voice false) or voice link.
+    void RunLinkButton(bool voice);
+    // The editor whose items the link commands change.
+    lf::qt::RichViewEdit* TopLevelEditor(lf::qt::RichViewEdit* editor) const;
+    // A link dialog for one command, with the open book's recording place.
+    std::unique_ptr<class Tm_LinkValueFrm> MakeLinkDialog();
+    void AddHyperlink(lf::qt::RichViewEdit* editor, bool voice);
+    void EditHyperlink(lf::qt::RichViewEdit* editor);
+    void RemoveHyperlink(lf::qt::RichViewEdit* editor);
+    void SetLinkOnSelection(lf::qt::RichViewEdit* editor, const std::string& target);
+    int GetJumpStyle(lf::qt::RichViewEdit* editor, int style);
+    bool ConvertURLStyle(int oldStyle, int& newStyle, bool toHypertext);
+    // Space, Enter, Tab, ";" or "," typed: the address before the caret becomes a link first.
+    void DetectURLOnKey(lf::qt::RichViewEdit* editor, int key);
+    // Plays an existing sound or video outside the Edit phase, hands web and mail addresses and existing
+    // media or documents to the desktop, and refuses anything else with a log line and a beep.
+    void OnURLJump(const std::string& target);
+    bool IsPictureItem(lf::qt::RichViewEdit* editor) const;
+    bool IsExistingMediaLink(const std::string& target) const;
+
     // --- Question style (Mainfrm_Store.cpp) ---
 
     void SetQuestionStyle(EQuestionStyle style);
@@ -490,6 +535,12 @@ private:
     // Set while File > Open Book > Open in Default runs the Open command.
     bool m_bOpenInDefault = false;
     std::uint8_t m_bCapturingScreen = 0;
+    // Set when the first embedded-answers question of the run is made: its warning shows once.
+    std::uint8_t m_bClozeWarningShown = 0;
+    // The kind menus of the edit toolbar's drop-down buttons (owned by the window).
+    QMenu* m_pAddNewQuestionPopupMenu = nullptr;
+    QMenu* m_pDuplicatePopupMenu = nullptr;
+    QMenu* m_pConvertPopupMenu = nullptr;
     std::uint8_t m_bHotKeysRegistered = 0;
     EView m_ActiveView = EView::Intro;
     std::uint8_t m_bAutoPhaseChange = 0;

@@ -81,6 +81,7 @@ public:
         m.SetActiveView(view, flags, redraw);
     }
     void OnUpdateForm(std::uint8_t flags, std::uint8_t focus) const { m.OnUpdateForm(flags, focus); }
+    void RemoveHyperlink(lf::qt::RichViewEdit* editor) const { m.RemoveHyperlink(editor); }
     void ShowQuestionView(CBaseItem* item, bool resetDataset, bool noMedia) const
     {
         m.ShowQuestionView(item, resetDataset, noMedia);

@@ -220,7 +220,7 @@ void Tm_MainFrm::m_DescriptionViewStrRVMouseDown(Qt::MouseButton, Qt::KeyboardMo
         HighlightAnswerRow(hit);
         const CBaseItem* item = m_DataStorage.GetItemsPtr2()->GetCurrentItem();
         if (m_ActiveView == EView::Answers && item && item->GetQuestionType() == qtMatching && hit.link)
-            m_pEditing->OnURLJump(hit.tag);
+            OnURLJump(hit.tag);
         RecordAnswerChoice(hit);
     }
     else if (phase == EPhase::Flash)

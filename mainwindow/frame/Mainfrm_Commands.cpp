@@ -40,10 +40,7 @@ constexpr SPendingCommand kPendingCommands[] = {
     {"ParsewithPreview1", "Tm_MainFrm::m_pParsePasteWithPreviewMenuItemClick"},
     {"SelectAll1", "Tm_MainFrm::SelectAll1Click"},
     {"Clear1", "Tm_MainFrm::Clear1Click"},
-    {"m_ConvertRecordDropDownBtn", "Tm_MainFrm::m_ConvertRecordDropDownBtnClick"},
-    {"Audio1", "Tm_MainFrm::m_pVoiceCaptureBtnClick"},
     {"Symbol1", "Tm_MainFrm::m_pSymbolBrnClick"},
-    {"Hyperlink1", "Tm_MainFrm::m_pInsertHyperlinkBtnClick"},
     {"SelectedRectangle1", "Tm_MainFrm::SelectedRegion1Click"},
     {"Desktop1", "Tm_MainFrm::Desctop1Click"},
     {"Photo1", "rvActionInsertPicture"},
@@ -73,13 +70,10 @@ void Tm_MainFrm::ConnectMenuCommands()
     bind(ui->ContactUs1, &Tm_MainFrm::ContactUs1Click);
     bind(ui->EmptyTrash1, &Tm_MainFrm::EmptyTrash1Click);
 
-    // The question commands of the editing windows.
-    for (QAction* action : {ui->m_NewRecordBtn, ui->m_NewRecordDropDownBtn, ui->NewQuestion1})
-        connect(action, &QAction::triggered, this, [this] { NewQuestionOfCurrentKind(0); });
-    for (QAction* action : {ui->m_DuplicateRecordBtn, ui->m_DuplicateRecordDropDownBtn, ui->NewCopyQuestion1})
-        connect(action, &QAction::triggered, this, [this] { m_pEditing->DuplicateCurrentQuestion(); });
-    for (QAction* action : {ui->m_DeleteRecordBtn, ui->Delete1})
-        connect(action, &QAction::triggered, this, [this] { DeleteCurrentQuestion(); });
+    // The question commands and their kind menus (Mainfrm_QuestionCommands.cpp).
+    CreateQuestionCommandMenus();
+    // The link buttons and the question view's links (Mainfrm_Links.cpp).
+    CreateLinkCommands();
 
     for (const SPendingCommand& pending : kPendingCommands)
         if (QAction* action = FindAction(pending.action))

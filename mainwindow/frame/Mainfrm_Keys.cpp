@@ -322,10 +322,10 @@ bool Tm_MainFrm::RunKeyAction(const SKeyAction& action, const SKeySnapshot& s)
         }
         return true;
     case EKeyAction::NewQuestion:
-        NewQuestionOfCurrentKind(0);
+        m_NewRecordBtnClick();
         return true;
     case EKeyAction::DuplicateQuestion:
-        m_pEditing->DuplicateCurrentQuestion();
+        m_DuplicateRecordBtnClick();
         return true;
     case EKeyAction::ChooseRow:
         HighlightAnswerRow(AnswerRowHit(action.arg));

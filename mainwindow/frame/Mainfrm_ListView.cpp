@@ -112,19 +112,6 @@ void Tm_MainFrm::OnShowFieldRequest(EFormEvent show)
         SetActiveView(EView::Question, /*flags=*/255, /*redraw=*/0);
 }
 
-void Tm_MainFrm::NewQuestionOfCurrentKind(int flag)
-{
-    m_pEditing->NewQuestionOfCurrentKind(flag);
-}
-void Tm_MainFrm::NewQuestionOfKind(int kind, int flag)
-{
-    m_pEditing->NewQuestionOfKind(kind, flag);
-}
-void Tm_MainFrm::DeleteCurrentQuestion()
-{
-    m_pEditing->DeleteCurrentQuestion();
-}
-
 void Tm_MainFrm::OnRefilterRequest()
 {
     CItemsArray2& items = *m_DataStorage.GetItemsPtr2();

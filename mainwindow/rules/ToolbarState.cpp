@@ -86,7 +86,7 @@ SToolbarState ComputeToolbarState(const SToolbarInput& input)
                {"m_NewBtn", "m_OpenBookBtn", "m_SaveBtn", "m_SaveAsBtn", "m_DeleteBookBtn",
                 "m_RestoreBookBtn", "m_Separator3", "m_ImportExportBtn", "m_Separator4", "m_DeleteRecordBtn",
                 "m_CutBtn", "m_CopyBtn", "m_PasteBtn", "m_PasteArchiveBtn", "m_UndoBtn", "m_RedoBtn",
-                "m_Separator5"},
+                "m_Separator5", "m_pInsertHyperlinkBtn", "m_pVoiceCaptureBtn"},
                edit);
         SetAll(state.visible, {"m_NewRecordBtn", "m_DuplicateRecordBtn"},
                edit && input.viewMode != EQuestionStyle::Moodle);

@@ -918,4 +918,14 @@ std::vector<SRichItemSpan> TextDocumentToRich(const QTextDocument& in, RichDocum
     return spans;
 }
 
+QTextCharFormat TextStyleCharFormat(const RichStyleSheet& sheet, int styleNo, int zoomStep)
+{
+    if (!sheet.HasTextStyle(styleNo))
+        return {};
+    QTextCharFormat format =
+        CharFormatOf(LookOf(sheet.textStyles[static_cast<std::size_t>(styleNo)], zoomStep));
+    format.setProperty(richprop::TextStyle, styleNo);
+    return format;
+}
+
 } // namespace lf::qt

@@ -8,6 +8,7 @@
 #include "platform/richtext/RichDocument.h"
 
 #include <QImage>
+#include <QTextCharFormat>
 #include <QTextFormat>
 
 #include <vector>
@@ -73,6 +74,10 @@ struct SRichItemPlace
     int item = 0;
     bool table = false;
 };
+
+// The character format runs of a text style are drawn with (the look and the style number), so an edit can
+// give a run another style of the sheet.
+QTextCharFormat TextStyleCharFormat(const RichStyleSheet& sheet, int styleNo, int zoomStep);
 
 // Replaces the QTextDocument's content with the document's content drawn in the sheet (the
 // document's own sheet unless another is given), with its margins. Returns the item spans.

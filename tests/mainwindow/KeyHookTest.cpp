@@ -191,8 +191,13 @@ TEST_F(KeyHookTest, EditPhaseAltArrowsAndCtrlN)
     EXPECT_EQ(Probe().ActiveView(), EView::Question);
     Press(Qt::Key_Up, Qt::AltModifier);
     EXPECT_EQ(Counter(), "1/3");
+    // Ctrl+N makes a blank question of the current kind at the end, which becomes current.
     Press(Qt::Key_N, Qt::ControlModifier);
-    EXPECT_TRUE(LogHas("Tm_MainFrm::NewQuestionOfCurrentKind - not built yet"));
+    EXPECT_EQ(Counter(), "4/4");
+    EXPECT_EQ(Items().GetCount(), 4);
+    // Ctrl+M duplicates it.
+    Press(Qt::Key_M, Qt::ControlModifier);
+    EXPECT_EQ(Counter(), "5/5");
 }
 
 TEST_F(KeyHookTest, UpAndDownMoveTheCaretOfAnEditorThatTakesTyping)

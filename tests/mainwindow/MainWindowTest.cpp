@@ -574,12 +574,14 @@ TEST_F(ListCouplingTest, SortCodeSortsAndMarksTheBookModified)
     EXPECT_EQ(items.GetCurrentNumber(), 1);
 }
 
-TEST_F(ListCouplingTest, NewQuestionCodeReachesTheEditingServices)
+TEST_F(ListCouplingTest, NewQuestionCodeMakesAQuestionOfTheKind)
 {
     SessionIn(EPhase::Edit);
+    const std::int32_t before = Items().GetCount();
     const std::int32_t kind = 2;
     windows->GetFormManager().OnUpdateDate(EFormTarget::MainWindow, EFormEvent::NewOfKind, &kind);
-    EXPECT_TRUE(LogHas("Tm_MainFrm::NewQuestionOfKind - not built yet"));
+    ASSERT_EQ(Items().GetCount(), before + 1);
+    EXPECT_EQ(Items().GetItem(before)->GetQuestionType(), qtTrueFalse);
 }
 
 // --- A save that fails where the book lies ---

@@ -10,6 +10,7 @@
 #include "mainwindow/dialogs/HelpPages.h"
 #include "mainwindow/dialogs/Helpfrm.h"
 #include "mainwindow/dialogs/Impexpfrm2.h"
+#include "mainwindow/dialogs/Linkvaluefrm.h"
 #include "mainwindow/dialogs/MoveToTrashAskDlg.h"
 #include "mainwindow/dialogs/NewVersionNotification.h"
 #include "mainwindow/dialogs/Onevaluefrm.h"
@@ -26,11 +27,13 @@
 #include "mainwindow/frame/Application.h"
 #include "mainwindow/frame/Mainfrm.h"
 #include "mainwindow/frame/MainfrmProbe.h"
+#include "mainwindow/rules/LinkRules.h"
 #include "mainwindow/rules/PrintDocument.h"
 #include "mainwindow/rules/SessionPanelRules.h"
 #include "model/collection/Itemsarray.h"
 #include "model/items/Datatypes.h"
 #include "model/items/Datatypes_Kinds.h"
+#include "model/support/Prefs.h"
 #include "model/support/Registry.h"
 #include "platform/qt/Dialogs.h"
 #include "platform/qt/Pictures.h"
@@ -38,7 +41,9 @@
 #include "platform/qt/RichView.h"
 #include "platform/richtext/RtfExport.h"
 #include "tests/support/ScratchHome.h"
+
 #include "ui_Impexpfrm2.h"
+#include <QMenu>
 
 #include <QAbstractButton>
 #include <QAction>
@@ -534,6 +539,25 @@ int main(int argc, char** argv)
             Save(main, out, "25_edit_session");
             main.resize(700, 760);
             Save(main, out, "26_edit_session_narrow");
+            // The edit toolbar's kind menu and the link dialog in its two modes.
+            main.resize(1200, 800);
+            if (auto* kinds = main.findChild<QMenu*>("m_pAddNewQuestionPopupMenu"))
+            {
+                kinds->popup(main.mapToGlobal(QPoint(300, 120)));
+                Save(*kinds, out, "27_new_question_kinds");
+                kinds->hide();
+            }
+            for (const bool voice : {false, true})
+            {
+                CPrefs linkPrefs;
+                Tm_LinkValueFrm link(linkPrefs, &main);
+                const lf::links::SLinkDialogSetup setup = lf::links::NewLinkSetup(voice, voice);
+                link.SetupLinkDialog(setup.link, setup.shown, setup.linkLabel, setup.shownLabel,
+                                     setup.caption, voice);
+                link.EnableLinkEdits(true, setup.shownEditable);
+                link.show();
+                Save(link, out, voice ? "28_link_dialog_voice" : "28_link_dialog_web");
+            }
             main.close();
             lf::qt::SetDialogs(nullptr);
         }

@@ -219,8 +219,6 @@ TEST(WindowCommands, CommandsOfLaterWindowsNameThemselvesInTheLog)
     };
     const SCase cases[] = {
         {"Undo1", "Tm_MainFrm::m_UndoBtnClick - not built yet"},
-        {"NewQuestion1", "Tm_MainFrm::NewQuestionOfCurrentKind - not built yet"},
-        {"m_DuplicateRecordBtn", "Tm_MainFrm::m_DuplicateRecordBtnClick - not built yet"},
         {"EmptyTrash1", "Tm_ListFrm::m_ClearTrush_BtnClick - not built yet"},
     };
     SWindowInState w(EState::EditSession);

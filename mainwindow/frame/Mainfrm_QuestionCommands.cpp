@@ -1,0 +1,173 @@
+// The question commands of the Edit phase: new questions of a kind or of the current kind, duplicates,
+// duplicates into another kind, conversion in place and deletion, with the kind menus of the edit toolbar.
+// Each stores the editors first, works on the book through the collection (mainwindow/rules
+// QuestionCommands.h holds the placement rules), and ends by showing the question pane and reloading the
+// list window.
+#include "mainwindow/dialogs/MoveToTrashAskDlg.h"
+#include "mainwindow/frame/Mainfrm.h"
+#include "mainwindow/rules/QuestionCommands.h"
+#include "model/items/Datatypes.h"
+#include "platform/qt/Dialogs.h"
+#include "platform/qt/EventRules.h"
+#include "ui_Mainfrm.h"
+
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace
+{
+
+using lf::qt::MessageDlg;
+using lf::qt::MsgButtons;
+using lf::qt::MsgKind;
+
+// A drop-down menu of the ten kinds on a toolbar action; each item runs handler with its kind.
+template <typename Handler>
+QMenu* MakeKindMenu(QWidget* owner, const char* menuName, const char* lf::commands::SKindMenuRow::*itemName,
+                    Handler handler)
+{
+    auto* menu = new QMenu(owner);
+    menu->setObjectName(QString::fromLatin1(menuName));
+    for (const lf::commands::SKindMenuRow& row : lf::commands::KindMenuRows())
+    {
+        QAction* item = menu->addAction(QString::fromUtf8(row.caption));
+        item->setObjectName(QString::fromLatin1(row.*itemName));
+        item->setVisible(!row.hidden);
+        const int kind = row.kind;
+        QObject::connect(item, &QAction::triggered, owner, [handler, kind] { handler(kind); });
+    }
+    return menu;
+}
+
+} // namespace
+
+void Tm_MainFrm::CreateQuestionCommandMenus()
+{
+    m_pAddNewQuestionPopupMenu =
+        MakeKindMenu(this, "m_pAddNewQuestionPopupMenu", &lf::commands::SKindMenuRow::newItem,
+                     [this](int kind) { NewQuestionOfKind(kind, 1); });
+    m_pDuplicatePopupMenu =
+        MakeKindMenu(this, "m_pDuplicatePopupMenu", &lf::commands::SKindMenuRow::duplicateItem,
+                     [this](int kind) { DuplicateToKind(kind); });
+    m_pConvertPopupMenu = MakeKindMenu(this, "m_pConvertPopupMenu", &lf::commands::SKindMenuRow::convertItem,
+                                       [this](int kind) { ConvertToKind(kind); });
+    ui->m_NewRecordDropDownBtn->setMenu(m_pAddNewQuestionPopupMenu);
+    ui->m_DuplicateRecordDropDownBtn->setMenu(m_pDuplicatePopupMenu);
+    ui->m_ConvertRecordDropDownBtn->setMenu(m_pConvertPopupMenu);
+    // The button part runs the command, the arrow drops the menu down.
+    for (QAction* action :
+         {ui->m_NewRecordDropDownBtn, ui->m_DuplicateRecordDropDownBtn, ui->m_ConvertRecordDropDownBtn})
+        if (auto* button = qobject_cast<QToolButton*>(ui->m_pToolbar2Panel->widgetForAction(action)))
+            button->setPopupMode(QToolButton::MenuButtonPopup);
+
+    for (QAction* action : {ui->m_NewRecordBtn, ui->m_NewRecordDropDownBtn, ui->NewQuestion1})
+        connect(action, &QAction::triggered, this, &Tm_MainFrm::m_NewRecordBtnClick);
+    for (QAction* action : {ui->m_DuplicateRecordBtn, ui->m_DuplicateRecordDropDownBtn, ui->NewCopyQuestion1})
+        connect(action, &QAction::triggered, this, &Tm_MainFrm::m_DuplicateRecordBtnClick);
+    connect(ui->m_ConvertRecordDropDownBtn, &QAction::triggered, this,
+            &Tm_MainFrm::m_ConvertRecordDropDownBtnClick);
+    for (QAction* action : {ui->m_DeleteRecordBtn, ui->Delete1})
+        connect(action, &QAction::triggered, this, [this] { DeleteCurrentQuestion(); });
+}
+
+void Tm_MainFrm::ShowQuestionAndSyncList(bool focus)
+{
+    SetActiveView(EView::Question, /*flags=*/1, focus ? 1 : 0);
+    SyncListView(EFormEvent::Reload, 0);
+}
+
+void Tm_MainFrm::NewQuestionOfKind(int kind, int flag)
+{
+    OnStorageData();
+    if (kind == qtEmbedded && !m_bClozeWarningShown)
+    {
+        m_bClozeWarningShown = 1;
+        MessageDlg(lf::commands::kClozeWarning, MsgKind::Warning, MsgButtons::Ok);
+    }
+    const lf::qt::ScopedFlag updating(m_bUpdating);
+    if (!lf::commands::AddNewQuestions(*m_DataStorage.GetItemsPtr2(), kind, IsListWindowVisible()))
+        return;
+    ShowQuestionAndSyncList(flag != 0);
+}
+
+void Tm_MainFrm::NewQuestionOfCurrentKind(int flag)
+{
+    NewQuestionOfKind(lf::commands::CurrentKind(*m_DataStorage.GetItemsPtr2()), flag);
+}
+
+void Tm_MainFrm::m_NewRecordBtnClick()
+{
+    NewQuestionOfCurrentKind(1);
+}
+
+void Tm_MainFrm::m_DuplicateRecordBtnClick()
+{
+    OnStorageData();
+    const lf::qt::ScopedFlag updating(m_bUpdating);
+    if (!lf::commands::DuplicateCurrentQuestion(*m_DataStorage.GetItemsPtr2()))
+        return;
+    ShowQuestionAndSyncList(true);
+}
+
+void Tm_MainFrm::DuplicateToKind(int kind)
+{
+    OnStorageData();
+    const lf::qt::ScopedFlag updating(m_bUpdating);
+    CItemsArray2& items = *m_DataStorage.GetItemsPtr2();
+    if (!items.GetCurrentItem())
+        return;
+    if (items.ConvertCurrentItemTo(kind, /*inPlace=*/false))
+        ShowQuestionAndSyncList(true);
+}
+
+void Tm_MainFrm::ConvertToKind(int kind)
+{
+    OnStorageData();
+    if (MessageDlg(lf::commands::kConvertQuestion, MsgKind::Confirmation, MsgButtons::YesNo) != lf::qt::mrYes)
+        return;
+    const lf::qt::ScopedFlag updating(m_bUpdating);
+    CItemsArray2& items = *m_DataStorage.GetItemsPtr2();
+    if (!items.GetCurrentItem())
+        return;
+    if (items.ConvertCurrentItemTo(kind, /*inPlace=*/true))
+        ShowQuestionAndSyncList(true);
+}
+
+void Tm_MainFrm::m_ConvertRecordDropDownBtnClick()
+{
+    MessageDlg(lf::commands::kConvertButtonNotice, MsgKind::Warning, MsgButtons::Ok);
+}
+
+void Tm_MainFrm::DeleteCurrentQuestion()
+{
+    OnStorageData();
+    CItemsArray2& items = *m_DataStorage.GetItemsPtr2();
+    const CBaseItem* current = items.GetCurrentItem();
+    if (!current)
+        return;
+    if (current->TestStatus(qsInTrash))
+    {
+        if (MessageDlg(lf::commands::kDeleteFromTrashQuestion, MsgKind::Confirmation, MsgButtons::YesNo) !=
+            lf::qt::mrYes)
+            return;
+        if (!items.DeleteCurrentItem())
+        {
+            MessageDlg(lf::commands::kCannotDelete, MsgKind::Error, MsgButtons::Ok);
+            return;
+        }
+    }
+    else
+    {
+        if (!AskMoveToRecycleBin(m_Prefs, lf::commands::kMoveToTrashQuestion, this))
+            return;
+        if (!items.DeleteCurrentItem())
+        {
+            MessageDlg(lf::commands::kCannotMoveToTrash, MsgKind::Error, MsgButtons::Ok);
+            return;
+        }
+    }
+    if (items.GetSequenceCount() <= 0)
+        ClearFilterAndRefresh();
+    ShowQuestionAndSyncList(true);
+}

@@ -1,0 +1,284 @@
+// Links in the Edit phase's question editor through the real window: a link over a selection and at the
+// caret, each one Undo step; the dialog's refusals; addresses typed before a separator; removing a link;
+// recordings the dialog cancels; and following links of the question view outside the Edit phase.
+#include "editing/frames/Playerframe.h"
+#include "mainwindow/dialogs/Linkvaluefrm.h"
+#include "mainwindow/rules/LinkRules.h"
+#include "platform/qt/RichViewEdit.h"
+#include "tests/editing/frames/FakeMedia.h"
+#include "tests/mainwindow/MainWindowTestSupport.h"
+#include "tests/support/qt/RecordingDesktop.h"
+#include "ui_Linkvaluefrm.h"
+#include "ui_Onevaluefrm.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTextCursor>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace
+{
+
+using lf::test::MainWindowHarness;
+
+class LinksWindow : public testing::Test, public MainWindowHarness
+{
+protected:
+    lf::qt::RichViewEdit& EditorWithText(const QString& text)
+    {
+        OpenBook(lf::test::OneQuestion("Only?"), EPhase::Edit);
+        StartSession();
+        lf::qt::RichViewEdit* editor = Probe().ActiveRichEdit();
+        EXPECT_NE(editor, nullptr);
+        editor->setPlainText(text);
+        return *editor;
+    }
+    static void Select(lf::qt::RichViewEdit& editor, int from, int to)
+    {
+        QTextCursor cursor = editor.textCursor();
+        cursor.setPosition(from);
+        cursor.setPosition(to, QTextCursor::KeepAnchor);
+        editor.setTextCursor(cursor);
+    }
+    static void CaretAtEnd(lf::qt::RichViewEdit& editor)
+    {
+        QTextCursor cursor = editor.textCursor();
+        cursor.movePosition(QTextCursor::End);
+        editor.setTextCursor(cursor);
+    }
+    // The text runs of the editor's document that carry a tag: "text=tag" each.
+    static std::vector<std::string> LinkedRuns(lf::qt::RichViewEdit& editor)
+    {
+        std::vector<std::string> runs;
+        const lf::RichDocument& doc = editor.Document();
+        for (const lf::SRichItem& item : doc.content.items)
+            if (!item.tag.empty())
+            {
+                runs.push_back(item.text + "=" + item.tag);
+                EXPECT_TRUE(doc.styles.HasTextStyle(item.styleNo)) << item.text;
+                if (doc.styles.HasTextStyle(item.styleNo))
+                {
+                    const lf::SRichTextStyle& style =
+                        doc.styles.textStyles[static_cast<std::size_t>(item.styleNo)];
+                    EXPECT_TRUE(style.jump) << item.text;
+                    EXPECT_TRUE(style.underline) << item.text;
+                    EXPECT_EQ(style.color, lf::links::kJumpColour) << item.text;
+                }
+            }
+        return runs;
+    }
+    // Answers the link dialog: checks the shown-text field, types the link and presses OK.
+    void AnswerLinkDialog(const std::string& link, const std::string& expectShown, bool shownEnabled)
+    {
+        dialogs.AnswerModal(
+            [=](QDialog& shown)
+            {
+                auto& dialog = static_cast<Tm_LinkValueFrm&>(shown);
+                EXPECT_EQ(dialog.LinkForm().m_Velue2Str->text().toStdString(), expectShown);
+                EXPECT_EQ(dialog.LinkForm().m_Velue2Str->isEnabled(), shownEnabled);
+                dialog.Form().m_VelueStr->setText(QString::fromStdString(link));
+                dialog.Form().m_OkBtn->click();
+                return shown.result();
+            });
+    }
+};
+
+TEST_F(LinksWindow, AddUrlOverASelectionLinksTheSelectedRunsInOneUndoStep)
+{
+    lf::qt::RichViewEdit& editor = EditorWithText("see this page");
+    Select(editor, 4, 8);
+    AnswerLinkDialog("http://x.org", "<selected>", false);
+    Trigger("m_pInsertHyperlinkBtn");
+    EXPECT_EQ(LinkedRuns(editor), (std::vector<std::string>{"this=http://x.org"}));
+    EXPECT_EQ(editor.toPlainText().toStdString(), "see this page");
+    editor.undo();
+    EXPECT_TRUE(LinkedRuns(editor).empty());
+    EXPECT_EQ(editor.toPlainText().toStdString(), "see this page");
+}
+
+TEST_F(LinksWindow, AddWithoutASelectionInsertsNewLinkAtTheCaretAsOneStep)
+{
+    lf::qt::RichViewEdit& editor = EditorWithText("Read ");
+    CaretAtEnd(editor);
+    dialogs.AnswerModal(
+        [](QDialog& shown)
+        {
+            auto& dialog = static_cast<Tm_LinkValueFrm&>(shown);
+            EXPECT_EQ(dialog.windowTitle().toStdString(), "Edit Hyperlink");
+            EXPECT_EQ(dialog.Form().m_VelueStr->text().toStdString(), "http://");
+            dialog.LinkForm().m_Velue2Str->clear();
+            dialog.Form().m_VelueStr->setText("http://x.org");
+            dialog.Form().m_OkBtn->click();
+            return shown.result();
+        });
+    Trigger("Hyperlink1");
+    EXPECT_EQ(editor.toPlainText().toStdString(), "Read New link");
+    EXPECT_EQ(LinkedRuns(editor), (std::vector<std::string>{"New link=http://x.org"}));
+    // Text typed next is no part of the link.
+    editor.insertPlainText(" now");
+    EXPECT_EQ(LinkedRuns(editor), (std::vector<std::string>{"New link=http://x.org"}));
+    editor.undo();
+    editor.undo();
+    EXPECT_EQ(editor.toPlainText().toStdString(), "Read ");
+}
+
+TEST_F(LinksWindow, TheLinkButtonEditsTheLinkAtTheCaretAndRemovingItIsUndone)
+{
+    lf::qt::RichViewEdit& editor = EditorWithText("go there now");
+    Select(editor, 3, 8);
+    AnswerLinkDialog("http://a.org", "<selected>", false);
+    Trigger("m_pInsertHyperlinkBtn");
+    // On the link the button edits it: a new address and text in one step.
+    Select(editor, 5, 5);
+    dialogs.AnswerModal(
+        [](QDialog& shown)
+        {
+            auto& dialog = static_cast<Tm_LinkValueFrm&>(shown);
+            EXPECT_EQ(dialog.Form().m_VelueStr->text().toStdString(), "http://a.org");
+            EXPECT_EQ(dialog.LinkForm().m_Velue2Str->text().toStdString(), "there");
+            dialog.Form().m_VelueStr->setText("http://b.org");
+            dialog.LinkForm().m_Velue2Str->setText("elsewhere");
+            dialog.Form().m_OkBtn->click();
+            return shown.result();
+        });
+    Trigger("m_pInsertHyperlinkBtn");
+    EXPECT_EQ(LinkedRuns(editor), (std::vector<std::string>{"elsewhere=http://b.org"}));
+    editor.undo();
+    EXPECT_EQ(LinkedRuns(editor), (std::vector<std::string>{"there=http://a.org"}));
+
+    Select(editor, 5, 5);
+    Probe().RemoveHyperlink(&editor);
+    EXPECT_TRUE(LinkedRuns(editor).empty());
+    EXPECT_EQ(editor.toPlainText().toStdString(), "go there now");
+    editor.undo();
+    EXPECT_EQ(LinkedRuns(editor), (std::vector<std::string>{"there=http://a.org"}));
+}
+
+TEST_F(LinksWindow, AnAddressTypedBeforeEachSeparatorBecomesALink)
+{
+    const std::pair<Qt::Key, const char*> separators[] = {{Qt::Key_Space, " "},
+                                                          {Qt::Key_Return, "\n"},
+                                                          {Qt::Key_Tab, "\t"},
+                                                          {Qt::Key_Semicolon, ";"},
+                                                          {Qt::Key_Comma, ","}};
+    lf::qt::RichViewEdit& editor = EditorWithText("");
+    for (const auto& [key, typed] : separators)
+    {
+        editor.setPlainText("see http://x.org");
+        CaretAtEnd(editor);
+        QTest::keyClick(&editor, key);
+        EXPECT_EQ(LinkedRuns(editor), (std::vector<std::string>{"http://x.org=http://x.org"})) << typed;
+        // What follows the separator is plain text.
+        QTest::keyClicks(&editor, "next");
+        EXPECT_EQ(LinkedRuns(editor), (std::vector<std::string>{"http://x.org=http://x.org"})) << typed;
+    }
+    editor.setPlainText("no address");
+    CaretAtEnd(editor);
+    QTest::keyClick(&editor, Qt::Key_Space);
+    EXPECT_TRUE(LinkedRuns(editor).empty());
+}
+
+TEST_F(LinksWindow, OkKeepsTheDialogOpenWhileTheLinkIsEmptyOrAProposal)
+{
+    Start();
+    struct SCase
+    {
+        const char* link;
+        bool voice;
+        const char* warning;
+    };
+    const SCase cases[] = {{"http://", false, lf::links::kNeedLink},
+                           {"", false, lf::links::kNeedLink},
+                           {"<Press record button.>", true, lf::links::kNeedLinkOrRecording},
+                           {"", true, lf::links::kNeedLinkOrRecording}};
+    for (const SCase& c : cases)
+    {
+        Tm_LinkValueFrm dialog(Prefs(), &Main());
+        dialog.SetupLinkDialog(c.link, "New link", "Link:", "Display:", "Edit Hyperlink", c.voice);
+        dialogs.AnswerMessage(lf::qt::mrOk);
+        dialog.m_OkBtnClick();
+        ASSERT_FALSE(dialogs.messages.empty());
+        EXPECT_EQ(dialogs.messages.back().text, c.warning) << c.link;
+        EXPECT_EQ(dialog.result(), 0) << c.link;
+    }
+    Tm_LinkValueFrm dialog(Prefs(), &Main());
+    dialog.SetupLinkDialog("http://x.org", "x", "Link:", "Display:", "Edit Hyperlink", false);
+    dialog.m_OkBtnClick();
+    EXPECT_EQ(dialog.result(), lf::qt::mrOk);
+}
+
+TEST_F(LinksWindow, RecordingsAreNamedByQuestionAndViewAndCancelDeletesANewRecording)
+{
+    Start();
+    const std::string book = BookPath("Bio.lnf");
+    const std::string media = BooksFolder() + "Bio/";
+    std::filesystem::create_directories(media);
+    lf::test::WriteFile(media + "Bio_1234_q_1.wav", "RIFF");
+    Tm_LinkValueFrm dialog(Prefs(), &Main());
+    dialog.SetRecordingPlace(book, "1234", "q");
+    dialog.SetupLinkDialog("<Press record button.>", "New voice",
+                           "Voice File:", "Display:", "Edit Voice File", true);
+    // The recorder records into the next free name; OK keeps it under its name alone.
+    std::string recorded;
+    const auto record = [&](int result)
+    {
+        dialogs.AnswerModal(
+            [&recorded, result, media](QDialog&)
+            {
+                recorded = media + "Bio_1234_q_2.wav";
+                lf::test::WriteFile(recorded, "RIFF");
+                return result;
+            });
+    };
+    record(lf::qt::mrOk);
+    dialog.m_pRecordBtnClick();
+    EXPECT_EQ(dialog.Value().toStdString(), "Bio_1234_q_2.wav");
+    EXPECT_TRUE(std::filesystem::exists(recorded));
+
+    // Delete removes the file and empties the field.
+    dialogs.AnswerModal(lf::qt::mrNo);
+    dialog.m_pRecordBtnClick();
+    EXPECT_FALSE(std::filesystem::exists(recorded));
+    EXPECT_TRUE(dialog.Value().isEmpty());
+
+    // Cancel of a new recording deletes it, whatever the field shows.
+    dialog.SetValue("<Press record button.>");
+    record(lf::qt::mrCancel);
+    dialog.m_pRecordBtnClick();
+    EXPECT_FALSE(std::filesystem::exists(recorded));
+    EXPECT_EQ(dialog.Value().toStdString(), "<Press record button.>");
+    EXPECT_TRUE(std::filesystem::exists(media + "Bio_1234_q_1.wav"));
+}
+
+TEST_F(LinksWindow, FollowingLinksOutsideEditPlaysMediaOpensAddressesAndRefusesTheRest)
+{
+    lf::test::RecordingDesktop desktop;
+    lf::test::FakeMediaBackend mediaBackend;
+    OpenBook(lf::test::OneQuestion("Only?"), EPhase::Review);
+    StartSession();
+    std::filesystem::create_directories(BooksFolder() + "Quiz");
+    lf::test::WriteFile(BooksFolder() + "Quiz/song.wav", "RIFF");
+    lf::qt::RichView* view = Probe().QuestionView();
+
+    emit view->Jump("song.wav");
+    EXPECT_NE(Main().findChild<TCPlayerFrame*>(), nullptr);
+    emit view->Jump("http://x.org");
+    EXPECT_EQ(desktop.opened, (std::vector<std::string>{"http://x.org"}));
+    // A missing file and a program are not handed to the desktop.
+    emit view->Jump("gone.wav");
+    emit view->Jump("/bin/sh");
+    EXPECT_EQ(desktop.opened.size(), 1u);
+    EXPECT_EQ(desktop.beeps, 2);
+    EXPECT_TRUE(LogHas("the link was not opened: gone.wav"));
+    // The answers take the player away before its media back-end goes.
+    Probe().SetActiveView(EView::Answers, 1, 1);
+    EXPECT_EQ(Main().findChild<TCPlayerFrame*>(), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,259 @@
+// The question commands through the real window in the Edit phase: the kind menus, the Cloze warning,
+// duplicates into another kind, conversion with its question, deletion with the move-to-Trash question and
+// from the Trash, and the book that loses its last question.
+#include "mainwindow/dialogs/Linkvaluefrm.h"
+#include "mainwindow/dialogs/MoveToTrashAskDlg.h"
+#include "mainwindow/rules/QuestionCommands.h"
+#include "model/items/Datatypes.h"
+#include "platform/qt/RichViewEdit.h"
+#include "tests/mainwindow/MainWindowTestSupport.h"
+#include "ui_Onevaluefrm.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QMenu>
+#include <QPushButton>
+#include <QTextCursor>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using lf::test::MainWindowHarness;
+
+class QuestionCommandsWindow : public testing::Test, public MainWindowHarness
+{
+protected:
+    // An Edit session on the book in the Moodle style (every kind in the sequence), all chapters shown, on
+    // its first question.
+    void EditSession(const lf::test::BookFill& fill)
+    {
+        Start();
+        Prefs().m_ViewMode = 3;
+        OpenBook(fill, EPhase::Edit);
+        StartSession();
+        ASSERT_TRUE(Items().First());
+        QApplication::processEvents();
+    }
+    std::int32_t UndoEntries() { return Items().GetBackupItem().GetCount(); }
+    int KindAt(std::int32_t index) { return Items().GetItem(index)->GetQuestionType(); }
+    // Counts the messages shown with that text.
+    std::size_t Shown(const std::string& text)
+    {
+        std::size_t n = 0;
+        for (const std::string& shown : MessageTexts())
+            n += shown == text ? 1 : 0;
+        return n;
+    }
+};
+
+TEST_F(QuestionCommandsWindow, EveryNewQuestionItemMakesItsKindAtTheEnd)
+{
+    EditSession(lf::test::ThreeQuestions);
+    dialogs.AnswerMessage(lf::qt::mrOk); // the Cloze warning
+    std::int32_t count = Items().GetCount();
+    for (const auto& row : lf::commands::KindMenuRows())
+    {
+        Trigger(row.newItem);
+        ASSERT_EQ(Items().GetCount(), ++count) << row.caption;
+        EXPECT_EQ(KindAt(count - 1), row.kind) << row.caption;
+        EXPECT_EQ(Items().GetCurrentItem(), Items().GetItem(count - 1)) << row.caption;
+    }
+    // Each new question has its own entry.
+    EXPECT_EQ(UndoEntries(), 10);
+}
+
+TEST_F(QuestionCommandsWindow, NewQuestionInTheFilteredChapterIsAppendedAndCurrent)
+{
+    EditSession(lf::test::ThreeQuestions);
+    const std::int32_t two = Items().GetItem(2)->GetCategoryID();
+    ASSERT_GT(two, 0);
+    ASSERT_TRUE(Items().SetActiveCategory(two, true));
+    ASSERT_TRUE(Items().First());
+    Probe().OnUpdateForm(255, 0);
+    Trigger("m_NewRecordBtn");
+    ASSERT_EQ(Items().GetCount(), 4);
+    CBaseItem* made = Items().GetItem(3);
+    EXPECT_EQ(made->GetCategoryID(), two);
+    EXPECT_EQ(made->GetQuestionType(), qtMultipleChoice);
+    EXPECT_EQ(Items().GetCurrentItem(), made);
+    EXPECT_EQ(UndoEntries(), 1);
+    EXPECT_TRUE(Items().IsModified());
+    EXPECT_EQ(Probe().ActiveView(), EView::Question);
+}
+
+TEST_F(QuestionCommandsWindow, TheClozeWarningComesWithTheFirstClozeQuestionOnly)
+{
+    EditSession(lf::test::ThreeQuestions);
+    dialogs.AnswerMessage(lf::qt::mrOk);
+    Trigger("EmbeddedanswersCloze1");
+    Trigger("EmbeddedanswersCloze1");
+    EXPECT_EQ(Shown(lf::commands::kClozeWarning), 1u);
+    EXPECT_EQ(Items().GetCount(), 5);
+    EXPECT_EQ(KindAt(3), qtEmbedded);
+    EXPECT_EQ(KindAt(4), qtEmbedded);
+}
+
+TEST_F(QuestionCommandsWindow, DuplicateToMultipleChoiceOfFourPairsMakesFourQuestionsWithoutUndo)
+{
+    EditSession(
+        [](lf::test::BookBuilder& book) {
+            book.matching("Pair them", {{"1", "one"}, {"2", "two"}, {"3", "three"}, {"4", "four"}});
+        });
+    Trigger("m_pDuplicateToMultipleChoiceMenuItem");
+    ASSERT_EQ(Items().GetCount(), 5);
+    for (std::int32_t i = 1; i < 5; ++i)
+        EXPECT_EQ(KindAt(i), qtMultipleChoice) << i;
+    EXPECT_EQ(KindAt(0), qtMatching);
+    EXPECT_EQ(UndoEntries(), 0);
+}
+
+TEST_F(QuestionCommandsWindow, ConvertAsksFirstAndNoOrTheSameKindChangeNothing)
+{
+    EditSession(lf::test::ThreeQuestions);
+    CBaseItem* first = Items().GetItem(0);
+
+    dialogs.AnswerMessage(lf::qt::mrNo);
+    Trigger("m_pConvertToTrueFalseMenuItem");
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, lf::commands::kConvertQuestion);
+    EXPECT_EQ(dialogs.messages[0].kind, lf::qt::MsgKind::Confirmation);
+    EXPECT_EQ(dialogs.messages[0].buttons, lf::qt::MsgButtons::YesNo);
+    EXPECT_EQ(Items().GetItem(0), first);
+    EXPECT_FALSE(Items().IsModified());
+
+    dialogs.AnswerMessage(lf::qt::mrYes);
+    Trigger("m_pConvertToMultipleChoiceMenuItem");
+    EXPECT_EQ(Items().GetItem(0), first);
+    EXPECT_FALSE(Items().IsModified());
+
+    dialogs.AnswerMessage(lf::qt::mrYes);
+    Trigger("m_pConvertToEsayMenuItem");
+    EXPECT_EQ(KindAt(0), qtEssay);
+    EXPECT_EQ(Items().GetCount(), 3);
+    EXPECT_EQ(UndoEntries(), 0);
+
+    // The button part of the drop-down converts nothing.
+    dialogs.AnswerMessage(lf::qt::mrOk);
+    Trigger("m_ConvertRecordDropDownBtn");
+    EXPECT_EQ(dialogs.messages.back().text, lf::commands::kConvertButtonNotice);
+    EXPECT_EQ(KindAt(0), qtEssay);
+}
+
+TEST_F(QuestionCommandsWindow, DoNotShowAgainSilencesTheTrashQuestionButNotTheDeleteForGood)
+{
+    EditSession(lf::test::ThreeQuestions);
+    dialogs.AnswerModal(
+        [](QDialog& shown)
+        {
+            auto& ask = static_cast<TCMoveQuestionToRecycleBinAskDlg&>(shown);
+            EXPECT_EQ(ask.m_pMessage()->text().toStdString(), lf::commands::kMoveToTrashQuestion);
+            ask.m_pDoNotShowAgainCheckBox()->setChecked(true);
+            shown.findChild<QPushButton*>("m_pYesBtn")->click();
+            return shown.result();
+        });
+    Trigger("m_DeleteRecordBtn");
+    EXPECT_EQ(Items().GetTrashCount(), 1);
+    EXPECT_TRUE(Prefs().m_MoveToTrusShowAskMsg);
+    // The next one goes without a question.
+    Trigger("Delete1");
+    EXPECT_EQ(Items().GetTrashCount(), 2);
+    EXPECT_EQ(dialogs.modalWindows.size(), 1u);
+
+    // In the Trash the question comes every time; No keeps the question.
+    ASSERT_TRUE(Items().SetActiveCategory(-10, true));
+    ASSERT_TRUE(Items().First());
+    Probe().OnUpdateForm(255, 0);
+    dialogs.AnswerMessage(lf::qt::mrNo);
+    Trigger("m_DeleteRecordBtn");
+    EXPECT_EQ(Shown(lf::commands::kDeleteFromTrashQuestion), 1u);
+    EXPECT_EQ(Items().GetTrashCount(), 2);
+    dialogs.AnswerMessage(lf::qt::mrYes);
+    Trigger("m_DeleteRecordBtn");
+    EXPECT_EQ(Shown(lf::commands::kDeleteFromTrashQuestion), 2u);
+    EXPECT_EQ(Items().GetTrashCount(), 1);
+}
+
+TEST_F(QuestionCommandsWindow, DeletingTheBooksLastQuestionLeavesABlankMultipleChoiceQuestion)
+{
+    EditSession(lf::test::OneQuestion("Only?"));
+    Prefs().m_MoveToTrusShowAskMsg = true;
+    Trigger("m_DeleteRecordBtn");
+    CBaseItem* current = Items().GetCurrentItem();
+    ASSERT_NE(current, nullptr);
+    EXPECT_NE(current, Items().GetItem(0));
+    EXPECT_EQ(current->GetQuestionType(), qtMultipleChoice);
+    EXPECT_TRUE(current->GetQuestionText().empty());
+    EXPECT_FALSE(current->TestStatus(qsInTrash));
+    EXPECT_EQ(Items().GetTrashCount(), 1);
+}
+
+TEST_F(QuestionCommandsWindow, DuplicateAppendsACurrentCopyWithOneUndoEntry)
+{
+    EditSession(lf::test::ThreeQuestions);
+    Trigger("m_DuplicateRecordBtn");
+    ASSERT_EQ(Items().GetCount(), 4);
+    EXPECT_EQ(Items().GetItem(3)->GetQuestionText(), "First?");
+    EXPECT_EQ(Items().GetCurrentItem(), Items().GetItem(3));
+    EXPECT_EQ(UndoEntries(), 1);
+}
+
+} // namespace
+
+namespace
+{
+
+// The whole road: a new question of every kind made through the menu, its text typed, one word linked,
+// the book saved and opened again.
+TEST_F(QuestionCommandsWindow, NewQuestionsOfEveryKindWithTheirTextsAndALinkSurviveSaveAndReopen)
+{
+    EditSession(lf::test::ThreeQuestions);
+    dialogs.AnswerMessage(lf::qt::mrOk); // the Cloze warning
+    for (const auto& row : lf::commands::KindMenuRows())
+    {
+        Trigger(row.newItem);
+        lf::qt::RichViewEdit* editor = Probe().ActiveRichEdit();
+        ASSERT_NE(editor, nullptr);
+        editor->setPlainText(QString::fromUtf8(row.caption) + " text");
+    }
+    // The last question's first word links to a web address.
+    lf::qt::RichViewEdit* editor = Probe().ActiveRichEdit();
+    QTextCursor cursor = editor->textCursor();
+    cursor.setPosition(0);
+    cursor.setPosition(4, QTextCursor::KeepAnchor);
+    editor->setTextCursor(cursor);
+    dialogs.AnswerModal(
+        [](QDialog& shown)
+        {
+            auto& dialog = static_cast<Tm_LinkValueFrm&>(shown);
+            dialog.Form().m_VelueStr->setText("http://x.org");
+            dialog.Form().m_OkBtn->click();
+            return shown.result();
+        });
+    Trigger("m_pInsertHyperlinkBtn");
+    Trigger("m_SaveBtn");
+    ASSERT_FALSE(Items().IsModified());
+
+    OpenBookFile("Quiz.lnf", EPhase::Edit);
+    ASSERT_EQ(Items().GetCount(), 13);
+    std::size_t i = 3;
+    for (const auto& row : lf::commands::KindMenuRows())
+    {
+        const CBaseItem* item = Items().GetItem(static_cast<std::int32_t>(i++));
+        EXPECT_EQ(item->GetQuestionType(), row.kind) << row.caption;
+        // The last one's first word is a link run of its own.
+        if (i == 13)
+            continue;
+        EXPECT_NE(item->GetQuestionText().find(std::string(row.caption) + " text"), std::string::npos)
+            << row.caption << ": " << item->GetQuestionText();
+    }
+    const std::string& linked = Items().GetItem(12)->GetQuestionText();
+    EXPECT_NE(linked.find("tag=\"http://x.org\">True</text>"), std::string::npos) << linked;
+    EXPECT_NE(linked.find(">/False text</text>"), std::string::npos) << linked;
+}
+
+} // namespace
