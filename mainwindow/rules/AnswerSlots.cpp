@@ -6,7 +6,7 @@
 
 #include <charconv>
 
-namespace lf::slots
+namespace lf::pages
 {
 
 namespace
@@ -76,6 +76,9 @@ std::optional<EEditFrame> ChooseEditFrame(EView view, EPhase phase, EQuestionSty
             return EEditFrame::Header;
         return std::nullopt;
     case EView::Answers:
+        // The Flashcard styles edit the shown answer in the main editor alone.
+        if (IsFlashcard(style))
+            return std::nullopt;
         if (style == EQuestionStyle::MultipleChoice)
             return kind == qtMultipleChoice ? std::optional(EEditFrame::MultiChoiceV3) : std::nullopt;
         switch (kind)
@@ -477,4 +480,4 @@ ELayerKey LayerKey(char32_t key, bool leftCtrl, bool rightCtrl)
     return ELayerKey::Drop;
 }
 
-} // namespace lf::slots
+} // namespace lf::pages

@@ -19,7 +19,7 @@ class CUnitList;
 struct SAnswerItem;
 struct SCalculatedAnswerItem;
 
-namespace lf::slots
+namespace lf::pages
 {
 
 constexpr int kSlotsPerPage = 5;
@@ -27,7 +27,7 @@ constexpr int kSlotsPerPage = 5;
 constexpr int kMaxFillUp = 1000;
 
 // The frame a pane docks for a view, phase, question style and kind (1..10); none where the pane has only
-// the main editor.
+// the main editor (the answers pane of the Flashcard styles among them).
 std::optional<EEditFrame> ChooseEditFrame(EView view, EPhase phase, EQuestionStyle style, int kind);
 
 // Which page of the answers the frames show, for the question it was reset for.
@@ -38,7 +38,6 @@ struct SPagingState
     int m_UnitPage = 0;
     int m_UnitCount = 0;
     const CBaseItem* m_pPagedItem = nullptr; // compared by identity only
-    int m_CalculatedPage = 0;                // 1 the answer page, 2 the variables page
 };
 // Starts the pages again at 0 for an item other than the one last paged; the same item keeps its page.
 void ResetAnswerPaging(SPagingState& state, CBaseItem* item, EQuestionStyle style);
@@ -151,4 +150,4 @@ enum class ELayerKey
 };
 ELayerKey LayerKey(char32_t key, bool leftCtrl, bool rightCtrl);
 
-} // namespace lf::slots
+} // namespace lf::pages

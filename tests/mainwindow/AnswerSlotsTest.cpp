@@ -10,7 +10,7 @@
 
 #include <memory>
 
-using namespace lf::slots;
+using namespace lf::pages;
 
 namespace
 {
@@ -70,7 +70,9 @@ TEST(EditFrameChoice, FollowsViewPhaseStyleAndKind)
         {EView::Answers, EPhase::Edit, EQuestionStyle::MultipleChoice, 1, EEditFrame::MultiChoiceV3},
         {EView::Answers, EPhase::Edit, EQuestionStyle::MultipleChoice, 5, std::nullopt},
         {EView::Answers, EPhase::Edit, EQuestionStyle::Moodle, 1, EEditFrame::MultiChoice},
-        {EView::Answers, EPhase::Edit, EQuestionStyle::Flashcard, 2, EEditFrame::TrueFalseAnswer},
+        {EView::Answers, EPhase::Edit, EQuestionStyle::Moodle, 2, EEditFrame::TrueFalseAnswer},
+        {EView::Answers, EPhase::Edit, EQuestionStyle::Flashcard, 2, std::nullopt},
+        {EView::Answers, EPhase::Edit, EQuestionStyle::FlashcardPlus, 1, std::nullopt},
         {EView::Answers, EPhase::Edit, EQuestionStyle::Moodle, 5, EEditFrame::ShortAnswer},
         {EView::Answers, EPhase::Edit, EQuestionStyle::Moodle, 6, EEditFrame::Matching},
         {EView::Answers, EPhase::Edit, EQuestionStyle::Moodle, 7, EEditFrame::Calculated},
