@@ -240,6 +240,8 @@ Tm_MainFrm::~Tm_MainFrm()
 {
     // Leave the clipboard notice before anything it reaches goes away.
     disconnect(QGuiApplication::clipboard(), nullptr, this, nullptr);
+    // Focus leaving the editors while the window is taken down stores nothing.
+    ReleaseEditorEvents();
     m_pBackupTimer.OnTimer = nullptr;
     FormDestroy();
     m_pEditing->ClearImportedImageCache();

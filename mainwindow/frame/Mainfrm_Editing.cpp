@@ -153,6 +153,13 @@ bool RightCtrlDown(const QKeyEvent*)
 // ---------------------------------------------------------------------------------------------------------
 // Frame build and docking
 
+void Tm_MainFrm::ReleaseEditorEvents()
+{
+    delete m_pEditorEvents;
+    m_pEditorEvents = nullptr;
+    DestroyEditFrame();
+}
+
 void Tm_MainFrm::WireEditors()
 {
     m_pEditorEvents = new CEditorEvents(this);
@@ -249,8 +256,13 @@ void Tm_MainFrm::DockEditFrame(EView view)
 {
     if (!m_pFrameScroll)
     {
-        auto* layout = new QVBoxLayout(ui->m_pFrameParent);
-        layout->setContentsMargins(0, 0, 0, 0);
+        // The frame area's layout also holds the player of the other phases.
+        QLayout* layout = ui->m_pFrameParent->layout();
+        if (!layout)
+        {
+            layout = new QVBoxLayout(ui->m_pFrameParent);
+            layout->setContentsMargins(0, 0, 0, 0);
+        }
         m_pFrameScroll = new QScrollArea(ui->m_pFrameParent);
         m_pFrameScroll->setObjectName("m_pFrameScroll");
         m_pFrameScroll->setWidgetResizable(true);
