@@ -2,7 +2,6 @@
 
 #include "model/support/Log.h"
 
-IEditFrame::~IEditFrame() = default;
 IEditingServices::~IEditingServices() = default;
 
 void LogNotBuiltYet(const std::string& name)
@@ -10,10 +9,6 @@ void LogNotBuiltYet(const std::string& name)
     WriteLog(name + " - not built yet", 1, 1);
 }
 
-void CPendingEditingServices::CreateEditFrame(EView)
-{
-    LogNotBuiltYet("Tm_MainFrm::CreateEditFrame");
-}
 void CPendingEditingServices::NewQuestionOfKind(int, int)
 {
     LogNotBuiltYet("Tm_MainFrm::NewQuestionOfKind");
@@ -41,11 +36,6 @@ void CPendingEditingServices::OnClipboardChange()
 void CPendingEditingServices::RegisterHotKeys(bool)
 {
     LogNotBuiltYet("Tm_MainFrm::RegisterHotKeys");
-}
-bool CPendingEditingServices::HandleShortcutKey(SShortcutKey)
-{
-    LogNotBuiltYet("TCBaseEditAnswerFrame::HandleShortcutKey");
-    return false;
 }
 void CPendingEditingServices::DuplicateCurrentQuestion()
 {

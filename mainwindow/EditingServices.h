@@ -1,7 +1,6 @@
-// The services of question editing that the main window calls: the docked edit frames, new, duplicate
-// and delete question, Quick Edit, links and media, screen capture, the clipboard notice and the picture
-// cache of HTML import. The editing windows provide them; until they exist the main window runs on the
-// placeholder below.
+// The services of question editing that the main window calls: new, duplicate and delete question,
+// Quick Edit, links and media, screen capture, the clipboard notice and the picture cache of HTML import. The
+// editing windows provide them; until they exist the main window runs on the placeholder below.
 #pragma once
 
 #include "model/support/ModelTypes.h"
@@ -10,31 +9,6 @@
 #include <string>
 
 class CBaseItem;
-
-// The edit frame docked under the editor in Edit phase, as the store of the main window sees it: the
-// frames of every kind write their own controls into the question.
-class IEditFrame
-{
-public:
-    virtual ~IEditFrame();
-
-    // The Moodle header of the question pane (name, picture, sound, default grade, penalty).
-    struct SQuestionHeader
-    {
-        std::string name;
-        std::string image;
-        std::string voice;
-        std::string grade;
-        std::string penalty;
-    };
-    // False when the frame has no such header.
-    virtual bool GetQuestionHeader(SQuestionHeader& header) const = 0;
-    // The answers pane of a kind in a question style: writes what differs, sets changed when it wrote;
-    // false when a store failed.
-    virtual bool StoreAnswers(CBaseItem& item, EQuestionStyle style, bool& changed) = 0;
-    // The feedbacks of the explanation pane in the Moodle style.
-    virtual bool StoreFeedbacks(CBaseItem& item, bool& changed) = 0;
-};
 
 // A key handed to the docked edit frame: Alt and Ctrl held, then the key code (letters 65..90, digits
 // 48..57, arrows 37..40).
@@ -51,14 +25,6 @@ class IEditingServices
 public:
     virtual ~IEditingServices();
 
-    // Docks the frame of a question view for the current question under the editor; DestroyEditFrame
-    // removes it.
-    virtual void CreateEditFrame(EView view) = 0;
-    virtual void DestroyEditFrame() = 0;
-    // The frame docked now; null when none is.
-    virtual IEditFrame* EditFrame() = 0;
-    // The frame forgets the question it last set its answer pages up for.
-    virtual void ForgetPagedQuestion() = 0;
     // New question of a kind 1..10 (or of the current question's kind) after the current one.
     virtual void NewQuestionOfKind(int kind, int flag) = 0;
     virtual void NewQuestionOfCurrentKind(int flag) = 0;
@@ -74,9 +40,6 @@ public:
     virtual void UnregisterHotKeys() = 0;
     virtual void ClearImportedImageCache() = 0;
     virtual void UpdateEditButtons() = 0;
-    // Whether an edit frame is docked, and the frame's answer to a shortcut key (true when it acted).
-    virtual bool HasEditFrame() const = 0;
-    virtual bool HandleShortcutKey(SShortcutKey key) = 0;
     virtual void DuplicateCurrentQuestion() = 0;
 };
 
@@ -85,10 +48,6 @@ public:
 class CNullEditingServices : public IEditingServices
 {
 public:
-    void CreateEditFrame(EView) override {}
-    void DestroyEditFrame() override {}
-    IEditFrame* EditFrame() override { return nullptr; }
-    void ForgetPagedQuestion() override {}
     void NewQuestionOfKind(int, int) override {}
     void NewQuestionOfCurrentKind(int) override {}
     void DeleteCurrentQuestion() override {}
@@ -99,8 +58,6 @@ public:
     void UnregisterHotKeys() override {}
     void ClearImportedImageCache() override {}
     void UpdateEditButtons() override {}
-    bool HasEditFrame() const override { return false; }
-    bool HandleShortcutKey(SShortcutKey) override { return false; }
     void DuplicateCurrentQuestion() override {}
 };
 
@@ -110,7 +67,6 @@ public:
 class CPendingEditingServices final : public CNullEditingServices
 {
 public:
-    void CreateEditFrame(EView view) override;
     void NewQuestionOfKind(int kind, int flag) override;
     void NewQuestionOfCurrentKind(int flag) override;
     void DeleteCurrentQuestion() override;
@@ -118,7 +74,6 @@ public:
     void OnURLJump(const std::string& target) override;
     void OnClipboardChange() override;
     void RegisterHotKeys(bool unregisterFirst) override;
-    bool HandleShortcutKey(SShortcutKey key) override;
     void DuplicateCurrentQuestion() override;
 };
 

@@ -1,6 +1,7 @@
 // The main window's lifetime: construction, creation, first showing, closing and destruction, the window
 // placements, the private messages and the clipboard notice.
 #include "mainwindow/frame/Mainfrm.h"
+#include "editing/frames/Baseeditanswerframe.h"
 
 #include "editing/WindowPlacement.h"
 #include "mainwindow/EditingServices.h"
@@ -123,6 +124,7 @@ void Tm_MainFrm::FormCreate()
 
     // The editor and the read-only view of the question pane, above the frame panel.
     CreateQuestionPaneViews();
+    WireEditors();
     CreateAnswerTimers();
     // Stored texts in the default style show in the field font of the options.
     ApplyFieldFont();
@@ -238,6 +240,8 @@ Tm_MainFrm::~Tm_MainFrm()
 {
     // Leave the clipboard notice before anything it reaches goes away.
     disconnect(QGuiApplication::clipboard(), nullptr, this, nullptr);
+    // Focus leaving the editors while the window is taken down stores nothing.
+    ReleaseEditorEvents();
     m_pBackupTimer.OnTimer = nullptr;
     FormDestroy();
     m_pEditing->ClearImportedImageCache();
@@ -354,6 +358,9 @@ void Tm_MainFrm::changeEvent(QEvent* event)
     // Activation installs the keyboard and wheel hook once it exists; until then keys reach the focused
     // control directly.
     QMainWindow::changeEvent(event);
+    // Leaving the window stores the Edit phase's editors.
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && m_bShown)
+        FormDeactivate();
 }
 
 // --- Placements ---

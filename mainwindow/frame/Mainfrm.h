@@ -22,6 +22,7 @@
 
 #include "mainwindow/Managerfrm.h"
 #include "mainwindow/frame/StorageSinks.h"
+#include "mainwindow/rules/AnswerSlots.h"
 #include "mainwindow/rules/AnswerTables.h"
 #include "mainwindow/rules/KeyRules.h"
 #include "mainwindow/rules/PaneHandles.h"
@@ -36,6 +37,7 @@
 
 #include <QMainWindow>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -46,6 +48,9 @@ namespace Ui
 class Tm_MainFrm;
 }
 class IEditingServices;
+class TCBaseEditAnswerFrame;
+class CEditorEvents;
+class QScrollArea;
 namespace lf::qt
 {
 class RichView;
@@ -55,6 +60,7 @@ class CKeyHook;
 class CNavigationKeys;
 class Tm_MainFrmProbe;
 class QComboBox;
+class QKeyEvent;
 class QTextEdit;
 class QMenu;
 class Tm_pHelpFrm;
@@ -505,12 +511,96 @@ private:
     bool IsPictureItem(lf::qt::RichViewEdit* editor) const;
     bool IsExistingMediaLink(const std::string& target) const;
 
+    // --- The Edit phase's editors and their docked frame (Mainfrm_Editing.cpp) ---
+
+    // Builds the frame of a view for the current question (none where the pane has only the editor);
+    // the previous frame goes first.
+    void CreateEditFrame(EView view);
+    // The main editor's, the chapter fields' and the Marked box's handlers (construction).
+    void WireEditors();
+    // Takes the editors' event watch and the frame down first when the window goes.
+    void ReleaseEditorEvents();
+    void DestroyEditFrame();
+    void DockEditFrame(EView view);
+    void WireEditFrame(EView view);
+    void BindRichEditEvents(lf::qt::RichViewEdit* editor);
+    // Rebuilds the frame when the kind, the view or the style differ from its last build.
+    void RebuildEditFrameIfChanged(CBaseItem& item);
+    void LoadQuestionPaneEditors(CBaseItem* item);
+    void LoadAnswersPaneEditors(CBaseItem* item);
+    void LoadExplanationPaneEditors(CBaseItem* item);
+    bool StoreHeaderFrame(CBaseItem& item, bool& changed);
+    bool StoreAnswersFrame(CBaseItem& item, bool& changed);
+    bool StoreFeedbackFrame(CBaseItem& item, bool& changed);
+    // Styles 0 and 1: the answer the main editor shows in the answers pane, and its store.
+    void LoadFlashcardAnswer(CBaseItem& item);
+    bool StoreFlashcardAnswer(CBaseItem& item, bool& changed);
+    void m_DescriptionStrExit();
+    void OnQuestionNameExit();
+    void m_AnswerStrExit();
+    void m_LayerStrExit();
+    void m_RecordCategoryListExit();
+    void m_AnswerStrEnter(lf::qt::RichViewEdit* editor);
+    void m_RichEditEnter();
+    void m_RecordCategoryListEnter();
+    void FormDeactivate();
+    void m_RedoBtnClick();
+    // The chapter-number field's keys; true when the key is dropped.
+    bool m_LayerStrKeyPress(QKeyEvent* event);
+    // The numeric fields' keys; true when the key is dropped.
+    bool OnKeyPressLetInteger(QKeyEvent* event);
+    bool OnKeyPressLetFloat(QKeyEvent* event);
+    void ShowEditorPopupMenu(lf::qt::RichViewEdit* editor, const QPoint& globalPos);
+
+    // --- Answer pages, units and calculations (Mainfrm_Paging.cpp) ---
+
+    void ResetAnswerPaging();
+    void UpdatePageButtons();
+    void ShowAnswerSlots(CBaseItem& item);
+    bool StoreAnswerSlots(CBaseItem& item, bool& changed);
+    void LoadUnitFields(CBaseItem& item);
+    bool StoreUnitFields(CBaseItem& item, bool& changed);
+    void LoadCalculatedPage(CBaseItem& item);
+    bool StoreCalculatedPage(CBaseItem& item, bool& changed);
+    // Stores, then re-renders the content after a page or calculation command.
+    void RerenderAnswers(bool focus);
+    void PreviousAnswerPageClick();
+    void NextAnswerPageClick();
+    void AddAnswerPageClick();
+    void DeleteAnswerPageClick();
+    void PreviousUnitClick();
+    void NextUnitClick();
+    void AddUnitClick();
+    void DeleteUnitClick();
+    bool CheckCalculatedFormula();
+    void CalculateNextPageClick();
+    void CalculatePrevPageClick();
+    void CalculateAddVariablesClick();
+    void CalculateDeleteVariablesClick();
+    void CalculateUpdateClick();
+    void CalculateClick();
+    // The calculated answer on show; null for another kind or a missing answer.
+    SCalculatedAnswerItem* CalculatedAnswerOnShow();
+    void m_MarkChekClick();
+
     // --- Question style (Mainfrm_Store.cpp) ---
 
     void SetQuestionStyle(EQuestionStyle style);
 
     std::unique_ptr<Ui::Tm_MainFrm> ui;
     CPrefs& m_Prefs;
+    // The frame docked in the Edit phase and what it was last built for.
+    std::unique_ptr<TCBaseEditAnswerFrame> m_pEditFrame;
+    std::uint8_t m_EditFrameKind = 0;
+    std::uint8_t m_EditFrameView = 0;
+    std::uint8_t m_EditFrameStyle = 0;
+    QScrollArea* m_pFrameScroll = nullptr;    // in m_pFrameParent, owned by the form
+    CEditorEvents* m_pEditorEvents = nullptr; // owned by the window as its child
+    lf::pages::SPagingState m_Paging;
+    // Which grade boxes of the page on show the user changed since they were loaded (slots 1..5, then
+    // the calculated answer's grade and its "Correct answer shows" box).
+    std::array<bool, 7> m_GradeTouched{};
+    std::uint8_t m_bFontComboLock = 0;
     CDataStorage& m_DataStorage;
     FormManager& m_FormManager;
     std::int32_t m_LastRecordCategoryIndex = 0;

@@ -26,8 +26,6 @@ struct SPendingCommand
 constexpr SPendingCommand kPendingCommands[] = {
     {"m_UndoBtn", "Tm_MainFrm::m_UndoBtnClick"},
     {"Undo1", "Tm_MainFrm::m_UndoBtnClick"},
-    {"m_RedoBtn", "Tm_MainFrm::m_RedoBtnClick"},
-    {"Redo1", "Tm_MainFrm::m_RedoBtnClick"},
     {"m_CutBtn", "Tm_MainFrm::m_CutBtnClick"},
     {"Cut1", "Tm_MainFrm::m_CutBtnClick"},
     {"m_CopyBtn", "Tm_MainFrm::m_CopyBtnClick"},

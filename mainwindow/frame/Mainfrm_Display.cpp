@@ -1,6 +1,7 @@
 // The question display of the main window: the filter bar by phase, the pane on show with its caption,
 // counter, mark and buttons, the Review verdict in the status label, the question text with its picture
 // and sound, and the text zoom. The rules that need no widget live in QuestionPane and AnswerTables.
+#include "editing/frames/Baseeditanswerframe.h"
 #include "editing/frames/Playerframe.h"
 #include "mainwindow/EditingServices.h"
 #include "mainwindow/frame/Mainfrm.h"
@@ -265,15 +266,18 @@ void Tm_MainFrm::UpdatePaneContent(CBaseItem* item, EPhase phase, std::uint8_t f
     const EQuestionStyle style = m_Prefs.GetQuestionStyle();
     std::string caption;
     QWidget* focusTarget = nullptr;
+    if (edit)
+    {
+        ResetAnswerPaging();
+        // Only the Flashcard styles' answers pane of a kind without a typed answer shows it read-only.
+        m_DescriptionStr->setReadOnly(false);
+    }
     switch (m_ActiveView)
     {
     case EView::Question:
         if (edit)
         {
-            // The question editor of the editing subsystem; until it stands the editor shows the text.
-            SetXMLToRE(item->GetQuestionText(), m_DescriptionStr->Document(), true, true, true);
-            PaneRebuilt();
-            m_DescriptionStr->Format();
+            LoadQuestionPaneEditors(item);
             focusTarget = m_DescriptionStr;
         }
         else
@@ -291,21 +295,10 @@ void Tm_MainFrm::UpdatePaneContent(CBaseItem* item, EPhase phase, std::uint8_t f
     case EView::Answers:
         if (!edit)
             RenderAnswerBlock(item, true);
-        else if (IsFlashcardStyle(style) && item->GetQuestionType() == qtMultipleChoice)
-        {
-            // The Flashcard styles edit the one answer they show in the editor.
-            SAnswerItem* answer = nullptr;
-            const int shown = display::EditedFlashcardAnswer(*item);
-            ClearRichView(m_DescriptionStr->Document(), true);
-            if (shown >= 0 && item->GetAnswer(shown, answer))
-                SetXMLToRE(answer->AnswerText, m_DescriptionStr->Document(), /*replace=*/true,
-                           /*purgeStyles=*/true, /*fetchPictures=*/true);
-            PaneRebuilt();
-            m_DescriptionStr->Format();
-            focusTarget = m_DescriptionStr;
-        }
+        else
+            LoadAnswersPaneEditors(item);
         caption = "Answers";
-        if ((edit && m_pEditing) || IsFlashcardStyle(style))
+        if (edit || IsFlashcardStyle(style))
         {
             if (IsFlashcardStyle(style) && Shows(m_DescriptionStr))
                 focusTarget = m_DescriptionStr;
@@ -317,6 +310,13 @@ void Tm_MainFrm::UpdatePaneContent(CBaseItem* item, EPhase phase, std::uint8_t f
         break;
     case EView::Explanation:
     {
+        if (edit)
+        {
+            LoadExplanationPaneEditors(item);
+            caption = "Explanation";
+            focusTarget = m_DescriptionStr;
+            break;
+        }
         lf::qt::RichView* target = edit || Shows(m_DescriptionStr) ? m_DescriptionStr : m_DescriptionViewStr;
         SetXMLToRE(item->GetGeneralFeedback(), target->Document(), true, true, true);
         PaneRebuilt();

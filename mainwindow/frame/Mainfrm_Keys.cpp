@@ -1,6 +1,7 @@
 // The main window's keyboard and wheel hook: an application-wide event filter that turns each key and
 // wheel event into a snapshot of the window, asks the key rules and carries out their actions, and the
 // navigation buttons' own key handlers.
+#include "editing/frames/Baseeditanswerframe.h"
 #include "mainwindow/EditingServices.h"
 #include "mainwindow/frame/Mainfrm.h"
 #include "mainwindow/rules/KeyRules.h"
@@ -203,7 +204,7 @@ SKeySnapshot Tm_MainFrm::KeySnapshot() const
     s.viewMode = m_Prefs.GetQuestionStyle();
     s.mainWindowActive = QApplication::activeWindow() == this && !QApplication::activePopupWidget();
     s.listWindowActive = m_Prefs.m_bListFormActive && m_pListWindow && m_pListWindow->IsListVisible();
-    s.editFrameDocked = m_pEditing->HasEditFrame();
+    s.editFrameDocked = m_pEditFrame != nullptr;
 
     const QWidget* focus = QApplication::focusWidget();
     if (const lf::qt::RichView* editor = PaneView("m_DescriptionStr"))
@@ -286,9 +287,9 @@ bool Tm_MainFrm::RunKeyAction(const SKeyAction& action, const SKeySnapshot& s)
     case EKeyAction::ListSelectAll:
         return m_pListWindow && m_pListWindow->SelectAllRows();
     case EKeyAction::FrameShortcut:
-        return m_pEditing->HandleShortcutKey({static_cast<std::uint8_t>(s.alt),
-                                              static_cast<std::uint8_t>(s.ctrl), 0,
-                                              static_cast<std::uint16_t>(s.key)});
+        return m_pEditFrame && m_pEditFrame->HandleShortcutKey({static_cast<std::uint8_t>(s.alt),
+                                                                static_cast<std::uint8_t>(s.ctrl), 0,
+                                                                static_cast<std::uint16_t>(s.key)});
     case EKeyAction::ClickView:
     {
         QPushButton* buttons[] = {ui->m_QuestionBtn, ui->m_AnswerBtn, ui->m_ExplainBtn};

@@ -1,4 +1,5 @@
 // Phases, the window title, the toolbars and menus by phase, the session panel and the book tree.
+#include "editing/frames/Baseeditanswerframe.h"
 #include "mainwindow/EditingServices.h"
 #include "mainwindow/dialogs/TreeViewPopup.h"
 #include "mainwindow/frame/Mainfrm.h"
@@ -61,7 +62,7 @@ bool Tm_MainFrm::SetPhase(EPhase phase, std::uint8_t noPanel)
     if (phase != EPhase::Edit)
         StopBackupTimer();
     UpdateWindowTitle();
-    m_pEditing->DestroyEditFrame();
+    DestroyEditFrame();
     DestroyPlayerFrame();
     if (m_DataStorage.IsBookLoaded() || m_DataStorage.IsCategoriesOnlyLoaded())
         m_DataStorage.GetItemsPtr()->SetFilterKind(0, true);

@@ -1,6 +1,7 @@
 // The study loop of the main window: the views, Start Session, the moves through the sequence, the end of
 // a chapter with the score dialog and the phase cycle Test -> Review -> Flash -> Test, the chapter
 // choices made while a session runs, and the clock of a timed Test.
+#include "editing/frames/Baseeditanswerframe.h"
 #include "mainwindow/EditingServices.h"
 #include "mainwindow/dialogs/Categoryeditfrm.h"
 #include "mainwindow/dialogs/Scoredlg.h"
@@ -82,9 +83,9 @@ void Tm_MainFrm::SetActiveView(EView view, std::uint8_t flags, std::uint8_t redr
         DestroyPlayerFrame();
     if (IsQuestionView(view))
     {
-        m_pEditing->DestroyEditFrame();
+        DestroyEditFrame();
         if (phase == EPhase::Edit)
-            m_pEditing->CreateEditFrame(view);
+            CreateEditFrame(view);
         ui->m_FilterView->show();
         ui->m_MainView->show();
         ui->m_SessionView->hide();
@@ -99,7 +100,7 @@ void Tm_MainFrm::SetActiveView(EView view, std::uint8_t flags, std::uint8_t redr
         ui->m_SessionView->hide();
         ui->m_FilterView->hide();
         ui->m_pBookSelectorViewViewPanel->hide();
-        m_pEditing->DestroyEditFrame();
+        DestroyEditFrame();
         HideListWindow(0, 0);
         UpdateToolbars(0);
     }
@@ -702,7 +703,8 @@ void Tm_MainFrm::StoreEditsAndNotifyList(EFormEvent field)
     const EPhase phase = m_DataStorage.GetPhase();
     if (phase != EPhase::Edit && phase != EPhase::Review)
         return;
-    if (OnStorageData())
+    std::uint8_t changed = 0;
+    if (OnStorageData(&changed) && changed)
         m_FormManager.OnUpdateDate(EFormTarget::ListWindow, field,
                                    SFormRecord(m_DataStorage.GetItemsPtr2()->GetCurrentItem()));
     m_pEditing->UpdateEditButtons();

@@ -3,6 +3,7 @@
 // and the Marked box in every phase. A field is written only when it differs; a write stamps the
 // modifier and the time, rebuilds the search text and marks the book modified. The question style
 // switch follows, as it stores first and then shows the book again.
+#include "editing/frames/Baseeditanswerframe.h"
 #include "mainwindow/EditingServices.h"
 #include "mainwindow/frame/Mainfrm.h"
 #include "mainwindow/rules/AnswerTables.h"
@@ -76,8 +77,14 @@ bool Tm_MainFrm::OnStorageData(std::uint8_t* changed)
             OnStorageAnswersInEditMod(*item, written);
         else
             StoreExplanationPane(*item, written);
-        StoreIfDifferent(item->GetLayersStr(), lf::qt::ToStdString(ui->m_LayerStr->text()),
-                         &CBaseItem::SetLayersStr, *item, written);
+        // The chapter number is written when the user typed into it, so a field that shows an older text
+        // (the list window changed the number meanwhile) never writes it back.
+        if (ui->m_LayerStr->isModified())
+        {
+            StoreIfDifferent(item->GetLayersStr(), lf::qt::ToStdString(ui->m_LayerStr->text()),
+                             &CBaseItem::SetLayersStr, *item, written);
+            ui->m_LayerStr->setModified(false);
+        }
         if (ui->m_RecordCategoryList->currentIndex() >= 0)
         {
             const std::int32_t chapter = ui->m_RecordCategoryList->currentData().toInt();
@@ -140,74 +147,22 @@ bool Tm_MainFrm::StoreQuestionPane(CBaseItem& item, bool& changed)
 {
     StoreTextIfEdited(item.GetQuestionText(), m_DescriptionStr->Document(), &CBaseItem::SetQuestionText, item,
                       changed);
-    IEditFrame* frame = m_pEditing->EditFrame();
-    IEditFrame::SQuestionHeader header;
-    if (!frame || !frame->GetQuestionHeader(header))
-    {
-        if (m_Prefs.GetQuestionStyle() == EQuestionStyle::Moodle)
-            return false;
-        // A question without a name gets one; a named question keeps its name. Neither is a change.
-        if (item.GetName().empty())
-            item.SetName(kUnnamed);
-        return true;
-    }
-    StoreIfDifferent(item.GetName(), header.name.empty() ? kUnnamed : header.name, &CBaseItem::SetName, item,
-                     changed);
-    StoreIfDifferent(item.GetImageToDisplay(), header.image, &CBaseItem::SetImageToDisplay, item, changed);
-    StoreIfDifferent(item.GetAudioFileName(), header.voice, &CBaseItem::SetAudioFileName, item, changed);
-    StoreIfDifferent(item.GetDefaultQuestionGrade(), header.grade.empty() ? "1" : header.grade,
-                     &CBaseItem::SetDefaultQuestionGrade, item, changed);
-    StoreIfDifferent(item.GetPenaltyFactor(), header.penalty.empty() ? "0.1" : header.penalty,
-                     &CBaseItem::SetPenaltyFactor, item, changed);
+    if (m_Prefs.GetQuestionStyle() == EQuestionStyle::Moodle && m_pEditFrame)
+        return StoreHeaderFrame(item, changed);
+    if (m_Prefs.GetQuestionStyle() == EQuestionStyle::Moodle)
+        return false;
+    // A question without a name gets one; a named question keeps its name. Neither is a change.
+    if (item.GetName().empty())
+        item.SetName(kUnnamed);
     return true;
 }
 
 bool Tm_MainFrm::OnStorageAnswersInEditMod(CBaseItem& item, bool& changed)
 {
-    const EQuestionStyle style = m_Prefs.GetQuestionStyle();
-    CMultipleChoiceItem* choice = item.GetMultipleChoice();
-    if (!choice || !IsFlashcardStyle(style))
-    {
-        IEditFrame* frame = m_pEditing->EditFrame();
-        return frame ? frame->StoreAnswers(item, style, changed) : true;
-    }
-    // The Flashcard styles edit one answer in the editor, the one the answers pane showed.
-    const int edited = display::EditedFlashcardAnswer(*choice);
-    if (edited < 0)
-    {
-        SAnswerItem created;
-        created.Correct = "1";
-        if (!choice->AddAnswer(created))
-        {
-            WriteLog("Tm_MainFrm::OnStorageAnswersInEditMod - ERROR, pMultipleChoiceItem->AddAnswer(Answer) "
-                     "== false",
-                     1, 1);
-            return false;
-        }
-        changed = true;
-    }
-    SAnswerItem* answer = nullptr;
-    if (!choice->GetAnswer(std::max(edited, 0), answer))
-    {
-        WriteLog("Tm_MainFrm::OnStorageAnswersInEditMod - ERROR, pMultipleChoiceItem->GetAnswerByIndex(...1) "
-                 "== false",
-                 1, 1);
-        return false;
-    }
-    if (!IsCreditedGrade(answer->Correct))
-    {
-        answer->Correct = "1";
-        changed = true;
-    }
-    std::string text;
-    GetXMLFormRE(text, m_DescriptionStr->Document());
-    std::string normalised = answer->AnswerText;
-    if (answer->AnswerText != text && !(NormalizeTextToXML(normalised) && normalised == text))
-    {
-        answer->AnswerText = text;
-        changed = true;
-    }
-    return true;
+    // The Flashcard styles edit the shown answer in the editor; the other styles edit the docked frame.
+    if (IsFlashcardStyle(m_Prefs.GetQuestionStyle()))
+        return StoreFlashcardAnswer(item, changed);
+    return StoreAnswersFrame(item, changed);
 }
 
 bool Tm_MainFrm::StoreExplanationPane(CBaseItem& item, bool& changed)
@@ -216,9 +171,8 @@ bool Tm_MainFrm::StoreExplanationPane(CBaseItem& item, bool& changed)
         return true;
     StoreTextIfEdited(item.GetGeneralFeedback(), m_DescriptionStr->Document(), &CBaseItem::SetGeneralFeedback,
                       item, changed);
-    IEditFrame* frame = m_pEditing->EditFrame();
-    if (m_Prefs.GetQuestionStyle() == EQuestionStyle::Moodle && frame)
-        return frame->StoreFeedbacks(item, changed);
+    if (m_Prefs.GetQuestionStyle() == EQuestionStyle::Moodle && m_pEditFrame)
+        return StoreFeedbackFrame(item, changed);
     return true;
 }
 
@@ -234,7 +188,7 @@ void Tm_MainFrm::SetQuestionStyle(EQuestionStyle style)
     if (m_DataStorage.IsBookLoaded() && m_ActiveView != EView::Intro && m_ActiveView != EView::Blank &&
         !sessionPanel)
     {
-        m_pEditing->ForgetPagedQuestion();
+        m_Paging.m_pPagedItem = nullptr;
         CItemsArray2& items = *m_DataStorage.GetItemsPtr2();
         items.Refilter(false);
         if (items.GetSequenceCount() > 0)

@@ -22,12 +22,14 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -52,34 +54,17 @@ template <class... T> ItemList MakeItems(std::unique_ptr<T>... items)
     return list;
 }
 
-// Stands in for the editing windows: records the links followed and hands out a frame when given one.
+// Stands in for the editing windows: records the links followed.
 class RecordingEditing final : public CNullEditingServices
 {
 public:
     std::vector<std::string>* events = nullptr;
-    IEditFrame* frame = nullptr;
 
-    IEditFrame* EditFrame() override { return frame; }
     void OnURLJump(const std::string& target) override
     {
         if (events)
             events->push_back("jump " + target);
     }
-    bool HasEditFrame() const override { return frame != nullptr; }
-};
-
-// A Moodle header frame with fixed edits.
-class HeaderFrame final : public IEditFrame
-{
-public:
-    SQuestionHeader header;
-    bool GetQuestionHeader(SQuestionHeader& out) const override
-    {
-        out = header;
-        return true;
-    }
-    bool StoreAnswers(CBaseItem&, EQuestionStyle, bool&) override { return true; }
-    bool StoreFeedbacks(CBaseItem&, bool&) override { return true; }
 };
 
 class Answering : public testing::Test, public lf::test::MainWindowHarness
@@ -169,9 +154,8 @@ protected:
         return -1;
     }
 
-    // Editing services and a frame a case hands the window.
+    // Editing services a case hands the window.
     RecordingEditing editing;
-    HeaderFrame frame;
 };
 
 std::unique_ptr<CMultipleChoiceItem> Choices(int letMultiple, int count = 3)
@@ -633,8 +617,12 @@ TEST_F(Answering, FlashcardEditorStoresIntoTheAnswerItShowed)
     EXPECT_EQ(answerText(0), (std::pair<std::string, std::string>{"Berlin", "1"}));
     EXPECT_EQ(answerText(1), (std::pair<std::string, std::string>{"Paris", "1"}));
 
+    // A question without a right answer says so once and credits its first answer.
+    dialogs.AnswerMessage(lf::qt::mrOk);
     Click("m_NextBtn");
     ShowAnswers();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, "There are no right answers.");
     ASSERT_TRUE(Probe().OnStorageData(&changed));
     EXPECT_EQ(answerText(0), (std::pair<std::string, std::string>{"Rome", "1"}));
     EXPECT_EQ(answerText(1), (std::pair<std::string, std::string>{"Oslo", "0"}));
@@ -642,8 +630,6 @@ TEST_F(Answering, FlashcardEditorStoresIntoTheAnswerItShowed)
 
 TEST_F(Answering, MoodleHeaderFillsAnEmptyGradeAndPenalty)
 {
-    editing.frame = &frame;
-    Main().SetEditingServices(&editing);
     Open(MakeItems(MultipleChoice()
                        .with(
                            [](CBaseItem& item)
@@ -653,14 +639,21 @@ TEST_F(Answering, MoodleHeaderFillsAnEmptyGradeAndPenalty)
                            })
                        .build()),
          EPhase::Edit);
+    // The Moodle style docks the header frame above the question; its fields emptied store the defaults.
+    auto* header = Child<QLineEdit>("m_pDefaultQuestionGrade");
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->text(), "2");
+    header->clear();
+    Child<QLineEdit>("m_pPenaltyFactor")->clear();
+    Child<QLineEdit>("m_pQuestionNameStr")->clear();
     std::uint8_t changed = 0;
     ASSERT_TRUE(Probe().OnStorageData(&changed));
     EXPECT_EQ(changed, 1);
     EXPECT_EQ(Current()->GetDefaultQuestionGrade(), "1");
     EXPECT_EQ(Current()->GetPenaltyFactor(), "0.1");
     EXPECT_EQ(Current()->GetName(), "Unnamed");
-    frame.header.name = "Q7";
-    frame.header.image = "map.png";
+    Child<QLineEdit>("m_pQuestionNameStr")->setText("Q7");
+    Child<QLineEdit>("m_pImageStr")->setText("map.png");
     ASSERT_TRUE(Probe().OnStorageData(&changed));
     EXPECT_EQ(Current()->GetName(), "Q7");
     EXPECT_EQ(Current()->GetImageToDisplay(), "map.png");

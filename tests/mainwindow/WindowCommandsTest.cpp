@@ -199,7 +199,9 @@ TEST(WindowCommands, EveryVisibleMenuItemAndToolbarButtonActsOrSaysItIsNotBuiltY
             QApplication::processEvents();
             // Check for Updates acts when the version page answers, after this survey looks; its own
             // tests run it against a loopback server.
-            if (Observable(w) == before && name != "CheckforUpdates1")
+            // Redo with nothing to take back changes nothing; the editing tests run it on an edit.
+            if (Observable(w) == before && name != "CheckforUpdates1" && name != "m_RedoBtn" &&
+                name != "Redo1")
                 silent.push_back(name + " (" + NameOf(state) + ")");
         }
     }
