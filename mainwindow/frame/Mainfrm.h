@@ -18,6 +18,7 @@
 // Tests read its state and reach its few internal steps through Tm_MainFrmProbe (MainfrmProbe.h).
 #pragma once
 
+#include "interchange/pictures/RichPictures.h"
 #include "mainwindow/Managerfrm.h"
 #include "mainwindow/frame/StorageSinks.h"
 #include "mainwindow/rules/AnswerTables.h"
@@ -514,6 +515,8 @@ private:
     // The hidden scratch editor, in its own sheet: the clipboard parsers paste into it and the book-wide
     // picture rework uses it. Owned by the window, never shown.
     lf::qt::RichViewEdit* m_pRichViewEditTMP = nullptr;
+    // The picture rework the storage runs over the book's texts in the two views above.
+    CRichPictureRework m_PictureRework;
     // The rich-text editor that last got the focus, which the font, clipboard and link commands act on.
     lf::qt::RichViewEdit* m_pActiveRichEdit = nullptr;
     lf::qt::TrvActionsResource* m_pActionsResource = nullptr; // not owned
