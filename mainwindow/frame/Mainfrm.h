@@ -100,6 +100,16 @@ public:
     // the Open Book menu and the title. bookArgument may be empty.
     void FormShow(const std::string& bookArgument);
 
+    // --- The book-wide picture tools, started by the question list (Mainfrm_Pictures.cpp) ---
+
+    // Each asks first, stores the editors, reworks the texts of the book's multiple-choice questions
+    // (only the selected ones with selectedOnly), refreshes the window and says "Done!", or "Unknown error."
+    // when a text could not be reworked. ScaleUnscaledImages returns whether the scale dialog was
+    // confirmed, SymbolsToImages the result of the rework.
+    void ConvertBmpImagesToPng(bool selectedOnly);
+    bool ScaleUnscaledImages(bool selectedOnly);
+    bool SymbolsToImages(bool selectedOnly);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
