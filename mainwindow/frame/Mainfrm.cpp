@@ -105,6 +105,7 @@ void Tm_MainFrm::FormCreate()
     m_pMessageSink = std::make_unique<CDialogMessageSink>();
     CreateScratchViews();
     m_DataStorage.SetRichViews(&m_RichViewTMP, &m_pRichViewEditTMP->Document());
+    m_DataStorage.SetPictureRework(&m_PictureRework);
     m_DataStorage.SetStatusBar(m_pStatusSink.get());
     m_DataStorage.SetEventPump(m_pEventPump.get());
     m_DataStorage.SetMessageSink(m_pMessageSink.get());
@@ -248,6 +249,7 @@ Tm_MainFrm::~Tm_MainFrm()
     m_FormManager.SetMainWindow(nullptr);
     // The storage outlives the window: it lets go of everything the window lends it.
     m_DataStorage.SetRichViews(nullptr, nullptr);
+    m_DataStorage.SetPictureRework(nullptr);
     m_DataStorage.SetStatusBar(nullptr);
     m_DataStorage.SetEventPump(nullptr);
     m_DataStorage.SetMessageSink(nullptr);

@@ -20,6 +20,7 @@
 // Tests read its state and reach its few internal steps through Tm_MainFrmProbe (MainfrmProbe.h).
 #pragma once
 
+#include "interchange/pictures/RichPictures.h"
 #include "mainwindow/Managerfrm.h"
 #include "mainwindow/frame/StorageSinks.h"
 #include "mainwindow/rules/AnswerSlots.h"
@@ -106,6 +107,16 @@ public:
     // The first showing: version labels, toolbars, placement, the book named by the first argument,
     // the Open Book menu and the title. bookArgument may be empty.
     void FormShow(const std::string& bookArgument);
+
+    // --- The book-wide picture tools, started by the question list (Mainfrm_Pictures.cpp) ---
+
+    // Each asks first, stores the editors, reworks the texts of the book's multiple-choice questions
+    // (only the selected ones with selectedOnly), refreshes the window and says "Done!", or "Unknown error."
+    // when a text could not be reworked. ScaleUnscaledImages returns whether the scale dialog was
+    // confirmed, SymbolsToImages the result of the rework.
+    void ConvertBmpImagesToPng(bool selectedOnly);
+    bool ScaleUnscaledImages(bool selectedOnly);
+    bool SymbolsToImages(bool selectedOnly);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -655,6 +666,8 @@ private:
     // The hidden scratch editor, in its own sheet: the clipboard parsers paste into it and the book-wide
     // picture rework uses it. Owned by the window, never shown.
     lf::qt::RichViewEdit* m_pRichViewEditTMP = nullptr;
+    // The picture rework the storage runs over the book's texts in the two views above.
+    CRichPictureRework m_PictureRework;
     // The rich-text editor that last got the focus, which the font, clipboard and link commands act on.
     lf::qt::RichViewEdit* m_pActiveRichEdit = nullptr;
     lf::qt::TrvActionsResource* m_pActionsResource = nullptr; // not owned

@@ -285,11 +285,17 @@ bool CDataStorage::ReformatRichTexts(CItemsArray2* items, bool selectedOnly,
     if (!items)
         return false;
     bool changed = false;
-    // Reworks one text; true when it came back different.
+    bool failed = false;
+    // Reworks one text and stores what came back different. A text that could not be reworked (wholly)
+    // is logged, and the walk goes on with the others.
     const auto rework = [&](std::string text, const std::function<void(std::string &&)>& store)
     {
         const std::string before = text;
-        m_pPictureRework->ReformatRichTextPictures(text, m_pHiddenView, m_pHiddenEdit, settings);
+        if (!m_pPictureRework->ReformatRichTextPictures(text, m_pHiddenView, m_pHiddenEdit, settings))
+        {
+            WriteLog("CDataStorage::ReformatRichTexts - ERROR, a text could not be reworked", 1, 1);
+            failed = true;
+        }
         if (text == before)
             return;
         store(std::move(text));
@@ -327,7 +333,7 @@ bool CDataStorage::ReformatRichTexts(CItemsArray2* items, bool selectedOnly,
                [item](std::string&& text) { item->SetGeneralFeedback(std::move(text)); });
     }
     items->SetModified(true);
-    return true;
+    return !failed;
 }
 
 // --- Formats of other units ---

@@ -77,8 +77,8 @@ struct SPictureReformatSettings
 
 // The picture rework of one stored text, handed to the storage by the program from the library that renders
 // pictures:
-// reworks the text in place through the storage's hidden view and editor as the settings say. Its result
-// is not used; a text it cannot rework stays as it was.
+// reworks the text in place through the storage's hidden view and editor as the settings say; false when
+// it could not rework the text (the text then holds what was done before the failure).
 class IPictureRework
 {
 public:
@@ -236,7 +236,8 @@ public:
     // the Trash, in book order, through the installed picture rework and the hidden view and editor; pending
     // events run before each question. The book is marked modified when the walk ends, and whenever a text
     // was changed also when it stops early. False, logged, at a question or answer that cannot be read,
-    // and without an installed rework or a collection.
+    // and without an installed rework or a collection; false, logged, also after a walk in which the rework
+    // failed on a text (the other texts are reworked all the same).
     bool ReformatRichTexts(CItemsArray2* items, bool selectedOnly, const SPictureReformatSettings& settings);
     // The picture rework this storage goes through (not owned; null removes it).
     void SetPictureRework(IPictureRework* rework) { m_pPictureRework = rework; }

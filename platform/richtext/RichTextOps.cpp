@@ -463,7 +463,8 @@ bool XMLTextNeedsSpecialRendering(const std::string& text)
     {
         const std::string face = LowerTrimmed(font.attribute("fontname").value());
         const std::string subSuper = LowerTrimmed(font.attribute("subsuperscripttype").value());
-        if (face == "system" || subSuper == "super" || subSuper == "sub")
+        // The conversion of lines to pictures is meant for the Symbol font; the system font counts too.
+        if (face == "symbol" || face == "system" || subSuper == "super" || subSuper == "sub")
             special.push_back(index);
     }
     if (special.empty())

@@ -133,6 +133,6 @@ void GetPlainTextFromXML(const std::string& text, lf::RichDocument& view, std::s
 // each CR and LF one blank.
 void GetControlText(const lf::RichDocument& view, std::string& out, bool crToLf, bool flatten);
 
-// True when a stored XML text has a run whose font is "system" or a super/subscript (the conversion of
-// symbol lines to pictures is meant for these); false for text that is not such XML.
+// True when a stored XML text has a run whose font is "symbol" or "system" or a super/subscript (the
+// conversion of symbol lines to pictures is meant for these); false for text that is not such XML.
 bool XMLTextNeedsSpecialRendering(const std::string& text);

@@ -298,7 +298,7 @@ public:
             text += " [png]";
         if (onText)
             onText(text);
-        return true;
+        return text.find("fails") == std::string::npos;
     }
 
     std::vector<std::string> seen;
@@ -414,6 +414,21 @@ TEST_F(PictureReworkTest, AStopBeforeAnyChangeLeavesTheBookUnmodified)
     };
     EXPECT_FALSE(storage.ReformatRichTexts(&items(), false, SPictureReformatSettings{}));
     EXPECT_FALSE(items().IsModified());
+}
+
+TEST_F(PictureReworkTest, AFailedTextIsReportedAfterTheOthersAreReworked)
+{
+    BookBuilder b(items());
+    b.multipleChoice("q1 pic", {"fails"}, 0);
+    b.multipleChoice("q2 pic", {"d"}, 0);
+    items().SetCurrentMode(EPhase::Edit, true);
+    items().SetModified(false);
+    EXPECT_FALSE(storage.ReformatRichTexts(&items(), false, SPictureReformatSettings{}));
+    // The walk did not stop at the failure: the later question is reworked too.
+    EXPECT_EQ(items().GetItem(1)->GetQuestionText(), "q2 pic [png]");
+    EXPECT_TRUE(items().IsModified());
+    EXPECT_NE(env.LogText().find("CDataStorage::ReformatRichTexts - ERROR, a text could not be reworked"),
+              std::string::npos);
 }
 
 TEST_F(Datastorage, PictureReworkWithoutAnInstalledReworkChangesNothing)

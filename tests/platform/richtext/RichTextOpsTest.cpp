@@ -331,9 +331,14 @@ INSTANTIATE_TEST_SUITE_P(
                                                            "textstyleno=\"1\">i</text></document></LFDRoot>",
             true},
         SSpecialCase{
-            "SymbolFontIsNotSpecial",
+            "SymbolFontRun",
             LF_FONTS("<font fontname=\"Symbol\"/>") "<document><text "
                                                     "textstyleno=\"1\">p</text></document></LFDRoot>",
+            true},
+        SSpecialCase{
+            "SymbolFontUnused",
+            LF_FONTS("<font fontname=\"symbol\"/>") "<document><text "
+                                                    "textstyleno=\"0\">p</text></document></LFDRoot>",
             false},
         SSpecialCase{
             "SpecialFontUnused",

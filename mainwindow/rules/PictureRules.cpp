@@ -1,0 +1,76 @@
+#include "mainwindow/rules/PictureRules.h"
+
+#include <utility>
+
+namespace lf::pictures
+{
+
+SSize ScaledSize(SSize natural, int percent)
+{
+    return {natural.width * percent / 100, natural.height * percent / 100};
+}
+
+SSize CaptureDisplaySize(SSize captured, int percent)
+{
+    if (percent <= 0 || percent == 100)
+        return {};
+    return ScaledSize(captured, percent);
+}
+
+std::string GetNextFileName(const std::string& folder, const std::string& prefix,
+                            const std::string& extension,
+                            const std::function<bool(const std::string&)>& exists)
+{
+    for (long long number = 1;; ++number)
+    {
+        std::string name = folder + prefix + std::to_string(number) + "." + extension;
+        if (!exists(name))
+            return name;
+    }
+}
+
+std::string SavedPicturePrefix(std::int64_t secondsSince1970)
+{
+    return "img" + std::to_string(secondsSince1970);
+}
+
+bool CaptureGoesIntoQuestion(int phase, int activeView)
+{
+    return phase == 3 && activeView >= 0 && activeView <= 2;
+}
+
+int CaptureKindOfHotKey(int id)
+{
+    return id >= 0 && id <= 3 ? id : -1;
+}
+
+std::string HotKeyRegistrationError(int id)
+{
+    return "Tm_MainFrm::RegisterHotKeys - ERROR: Can't Registr Hot Key, group - " + std::to_string(id) + "!";
+}
+
+CCaptureHotKeys::CCaptureHotKeys(std::function<bool(int)> tryRegister, std::function<void(int)> release,
+                                 std::function<void(const std::string&)> log)
+    : m_tryRegister(std::move(tryRegister)), m_release(std::move(release)), m_log(std::move(log))
+{
+}
+
+void CCaptureHotKeys::RegisterHotKeys(bool unregisterFirst)
+{
+    if (unregisterFirst)
+        UnregisterHotKeys();
+    for (int id = 0; id <= 3; ++id)
+        if (!m_tryRegister(id))
+            m_log(HotKeyRegistrationError(id));
+    m_bHotKeysRegistered = true;
+}
+
+void CCaptureHotKeys::UnregisterHotKeys()
+{
+    if (!m_bHotKeysRegistered)
+        return;
+    for (int id = 0; id <= 3; ++id)
+        m_release(id);
+}
+
+} // namespace lf::pictures
