@@ -15,6 +15,7 @@
 //   Mainfrm_Commands.cpp the main menu's forwards, zoom, Contact Us, the commands still to come
 //   Mainfrm_Exchange.cpp the import and export dialog
 //   Mainfrm_RichText.cpp the field font of the options, the hidden scratch views, the font action
+//   Mainfrm_Parsers.cpp  the paste menu's parse commands, the parse preview and Multiple Paste
 // Tests read its state and reach its few internal steps through Tm_MainFrmProbe (MainfrmProbe.h).
 #pragma once
 
@@ -35,6 +36,7 @@
 #include <QMainWindow>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -66,6 +68,8 @@ class TTreeViewPopupForm;
 class Tm_BooksFilterFrm;
 class Tm_pRestoreFrm;
 class Tm_NewVersionNotification;
+struct SParseResult;
+struct SPasteParseContext;
 namespace lf::qt
 {
 class HttpClient;
@@ -455,6 +459,37 @@ private:
     // active editor; false without an active editor or actions module, or when nothing was set.
     bool ApplyFontToActiveEditor(unsigned properties, const lf::qt::SFontChoice& font);
 
+    // --- The paste menu's parse commands and Multiple Paste (Mainfrm_Parsers.cpp) ---
+
+    // A clipboard parser run on the scratch editor's document.
+    using PasteParser = std::function<SParseResult(lf::RichDocument&, const SPasteParseContext&)>;
+    // The paste drop-down menu of the Paste button, with the parse commands wired (construction).
+    void CreatePastePopupMenu();
+    void m_pParsePasteMenuItemClick();
+    void m_pParsePasteWithPreviewMenuItemClick();
+    void Parse21Click();
+    void ParseWithPreview21Click();
+    void ParseDescriptions1Click();
+    void ParseDescriptionWithPreview1Click();
+    void m_pParseQuestionsandAnswersMBEMenuItemClick();
+    void m_PasteArchiveBtnClick();
+    // A parse command: the options dialog first when asked for (nothing more unless it closes with OK),
+    // then the wrapper; a clipboard the parsers cannot read, or a failed parse, gives the parse message.
+    void RunParseCommand(bool withPreview, bool (Tm_MainFrm::*wrapper)());
+    // The parse preview dialog for one use; true when it closed with OK.
+    bool RunParsePreview();
+    // The wrappers of the four parsers; each answers its parser's result.
+    bool ParsePasteQuestion();
+    bool ParsePasteQuestionsAndAnswers();
+    bool ParsePasteDescriptions();
+    bool ParsePasteQuestionsAndAnswersMBE();
+    // The frame they share: the editors stored, the updating flag set, the clipboard pasted into the
+    // scratch editor and parsed, the question and the list shown again whenever questions were made or
+    // changed, the flag restored.
+    bool ParsePasteFrame(const PasteParser& parser);
+    // Empties the scratch editor and puts the clipboard into it; false when it then holds nothing.
+    bool PasteClipboardIntoScratchEditor();
+
     // --- Question style (Mainfrm_Store.cpp) ---
 
     void SetQuestionStyle(EQuestionStyle style);
@@ -498,6 +533,7 @@ private:
     lf::qt::Timer m_CorrectAnswerListTimer;
     lf::qt::Timer m_CorrectAnswerHintTimer;
     QMenu* m_pViewModePopupMenu = nullptr; // owned by the window
+    QMenu* m_pPastePopupMenu = nullptr;    // owned by the window
     std::unique_ptr<Tm_pHelpFrm> m_pHelpFrm;
     std::unique_ptr<Tm_pScaleFrm> m_pScaleFrm;
     std::unique_ptr<Tm_CategoryEditFrm> m_CategoryEditFrm;

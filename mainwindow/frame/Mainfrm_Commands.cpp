@@ -34,10 +34,13 @@ constexpr SPendingCommand kPendingCommands[] = {
     {"Copy1", "Tm_MainFrm::m_CopyBtnClick"},
     {"m_PasteBtn", "Tm_MainFrm::m_PasteBtnClick"},
     {"Paste1", "Tm_MainFrm::m_PasteBtnClick"},
+    {"m_pPasteMenuItem", "Tm_MainFrm::m_PasteBtnClick"},
     {"m_PasteArchiveBtn", "Tm_MainFrm::m_PasteArchiveBtnClick"},
     {"MultiplePaste1", "Tm_MainFrm::m_PasteArchiveBtnClick"},
-    {"Parse1", "Tm_MainFrm::m_pParsePasteMenuItemClick"},
     {"ParsewithPreview1", "Tm_MainFrm::m_pParsePasteWithPreviewMenuItemClick"},
+    {"m_pParsePasteWithPreviewMenuItem", "Tm_MainFrm::m_pParsePasteWithPreviewMenuItemClick"},
+    {"ParseWithPreview21", "Tm_MainFrm::ParseWithPreview21Click"},
+    {"ParseDescriptionWithPreview1", "Tm_MainFrm::ParseDescriptionWithPreview1Click"},
     {"SelectAll1", "Tm_MainFrm::SelectAll1Click"},
     {"Clear1", "Tm_MainFrm::Clear1Click"},
     {"m_ConvertRecordDropDownBtn", "Tm_MainFrm::m_ConvertRecordDropDownBtnClick"},
@@ -80,6 +83,8 @@ void Tm_MainFrm::ConnectMenuCommands()
         connect(action, &QAction::triggered, this, [this] { m_pEditing->DuplicateCurrentQuestion(); });
     for (QAction* action : {ui->m_DeleteRecordBtn, ui->Delete1})
         connect(action, &QAction::triggered, this, [this] { DeleteCurrentQuestion(); });
+
+    CreatePastePopupMenu();
 
     for (const SPendingCommand& pending : kPendingCommands)
         if (QAction* action = FindAction(pending.action))
