@@ -3,13 +3,16 @@
 // run inside the same frame.
 #include "editing/parsers/PasteParsers.h"
 #include "editing/parsers/ScratchPaste.h"
-#include "mainwindow/EditingServices.h"
+#include "editing/parsers/dialogs/Clipboardarchivefrm.h"
+#include "editing/parsers/dialogs/Parsepreviewfrm.h"
 #include "mainwindow/frame/Mainfrm.h"
 #include "model/storage/ClipboardKinds.h"
+#include "model/support/Log.h"
 #include "platform/qt/Dialogs.h"
 #include "platform/richtext/RichTextOps.h"
 #include "ui_Mainfrm.h"
 
+#include <QApplication>
 #include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
@@ -52,6 +55,12 @@ void Tm_MainFrm::CreatePastePopupMenu()
     const auto bind = [this](QAction* action, void (Tm_MainFrm::*handler)())
     { connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); }); };
     bind(ui->m_pParsePasteMenuItem, &Tm_MainFrm::m_pParsePasteMenuItemClick);
+    bind(ui->m_pParsePasteWithPreviewMenuItem, &Tm_MainFrm::m_pParsePasteWithPreviewMenuItemClick);
+    bind(ui->ParsewithPreview1, &Tm_MainFrm::m_pParsePasteWithPreviewMenuItemClick);
+    bind(ui->ParseWithPreview21, &Tm_MainFrm::ParseWithPreview21Click);
+    bind(ui->ParseDescriptionWithPreview1, &Tm_MainFrm::ParseDescriptionWithPreview1Click);
+    bind(ui->m_PasteArchiveBtn, &Tm_MainFrm::m_PasteArchiveBtnClick);
+    bind(ui->MultiplePaste1, &Tm_MainFrm::m_PasteArchiveBtnClick);
     bind(ui->Parse1, &Tm_MainFrm::m_pParsePasteMenuItemClick);
     bind(ui->Parse21, &Tm_MainFrm::Parse21Click);
     bind(ui->ParseDescriptions1, &Tm_MainFrm::ParseDescriptions1Click);
@@ -62,6 +71,21 @@ void Tm_MainFrm::CreatePastePopupMenu()
 void Tm_MainFrm::m_pParsePasteMenuItemClick()
 {
     RunParseCommand(false, &Tm_MainFrm::ParsePasteQuestion);
+}
+
+void Tm_MainFrm::m_pParsePasteWithPreviewMenuItemClick()
+{
+    RunParseCommand(true, &Tm_MainFrm::ParsePasteQuestion);
+}
+
+void Tm_MainFrm::ParseWithPreview21Click()
+{
+    RunParseCommand(true, &Tm_MainFrm::ParsePasteQuestionsAndAnswers);
+}
+
+void Tm_MainFrm::ParseDescriptionWithPreview1Click()
+{
+    RunParseCommand(true, &Tm_MainFrm::ParsePasteDescriptions);
 }
 
 void Tm_MainFrm::Parse21Click()
@@ -145,6 +169,53 @@ bool Tm_MainFrm::ParsePasteFrame(const PasteParser& parser)
 
 bool Tm_MainFrm::RunParsePreview()
 {
-    LogNotBuiltYet("Tm_pParsePreviewFrm");
-    return false;
+    Tm_pParsePreviewFrm preview(
+        m_Prefs, *m_DataStorage.GetItemsPtr2(), m_pRichViewEditTMP->Document(),
+        [this] { return PasteClipboardIntoScratchEditor(); }, this);
+    return lf::qt::CurrentDialogs().RunModal(preview) == lf::qt::mrOk;
+}
+
+void Tm_MainFrm::m_PasteArchiveBtnClick()
+{
+    auto* target = qobject_cast<lf::qt::RichViewEdit*>(QApplication::focusWidget());
+    // The hidden scratch editor is no place to paste into.
+    if (target == m_pRichViewEditTMP)
+        target = nullptr;
+    CClipboardArchive& archive = *m_DataStorage.GetClipboardArchive();
+    if (archive.GetTextCount() <= 0)
+    {
+        lf::qt::MessageDlg("Clipboard archive is empty!", lf::qt::MsgKind::Information,
+                           lf::qt::MsgButtons::Ok);
+        return;
+    }
+    if (!target)
+    {
+        lf::qt::MessageDlg("Please select the text to try to copy and paste again.",
+                           lf::qt::MsgKind::Information, lf::qt::MsgButtons::Ok);
+        return;
+    }
+    Tm_pClipboardArchiveFrm dialog(archive, this);
+    dialog.SetTextView();
+    if (lf::qt::CurrentDialogs().RunModal(dialog) != lf::qt::mrOk)
+        return;
+    const int index = dialog.SelectedArchiveIndex();
+    if (index < 0)
+        return;
+    SClipboardArchiveItem entry;
+    if (!archive.GetTextItem(index, entry))
+    {
+        WriteLog("CDataStorage::PasteFromClipboard. Error - GetItem(ClipboardArchiveIndex, "
+                 "ClipboardArchiveItem) == "
+                 "false",
+                 1, 1);
+        return;
+    }
+    if (entry.Kind == RICH_CLIPBOARD_TEXT)
+    {
+        target->InsertText(entry.Text);
+        return;
+    }
+    lf::RichDocument fragment(target->Document().styles);
+    SetXMLToRE(entry.RichText, fragment, true, false, false);
+    target->InsertDocument(fragment);
 }
