@@ -196,6 +196,52 @@ TEST_F(ParseCommandsTest, UpdatingFlagComesBackAsItWas)
     Probe().SetUpdating(false);
 }
 
+TEST_F(ParseCommandsTest, WithPreviewParsesOnlyAfterOk)
+{
+    OpenInEdit(ThreeQuestions);
+    CopyText("1. Q?\na. x");
+    dialogs.AnswerModal(lf::qt::mrCancel);
+    Trigger("ParsewithPreview1");
+    EXPECT_EQ(dialogs.modalWindows, std::vector<std::string>{"Tm_pParsePreviewFrm"});
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_EQ(Items().GetCount(), 3);
+
+    // The options as the dialog leaves them are those the parse reads.
+    dialogs.AnswerModal(
+        [](QDialog& preview)
+        {
+            preview.show();
+            auto* numbering = preview.findChild<QComboBox*>("m_pNumberingComboBox");
+            numbering->setCurrentIndex(0);
+            emit numbering->activated(0);
+            return static_cast<int>(lf::qt::mrOk);
+        });
+    CopyText("1. Q?\n1. one\n2. two");
+    Trigger("ParsewithPreview1");
+    EXPECT_TRUE(dialogs.messages.empty());
+    ASSERT_EQ(Items().GetCount(), 4);
+    EXPECT_EQ(Items().GetCurrentItem()->GetAnswerCount(), 2);
+    EXPECT_EQ(Prefs().GetParserNumberingType(), 0);
+}
+
+TEST_F(ParseCommandsTest, MultiplePasteRefusesWithoutArchiveOrTarget)
+{
+    OpenInEdit(ThreeQuestions);
+    dialogs.AnswerMessage(lf::qt::mrOk);
+    Trigger("MultiplePaste1");
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Clipboard archive is empty!"});
+
+    SClipboardArchiveItem entry;
+    entry.Text = "kept text";
+    entry.Kind = 3;
+    Storage().GetClipboardArchive()->AddTextItem(entry);
+    Child<QWidget>("m_NextBtn")->setFocus();
+    dialogs.AnswerMessage(lf::qt::mrOk);
+    Trigger("MultiplePaste1");
+    EXPECT_EQ(MessageTexts().back(), "Please select the text to try to copy and paste again.");
+    EXPECT_TRUE(dialogs.modalWindows.empty());
+}
+
 TEST_F(ParseCommandsTest, PasteMenuOffersTheParseCommands)
 {
     OpenInEdit(ThreeQuestions);
