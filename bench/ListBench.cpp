@@ -3,6 +3,7 @@
 // of a screenful of rows after a jump to the middle, and the memory the open list adds to the book's own.
 // Books of 10,000 and 100,000 questions of mixed kinds in the Edit phase.
 #include "bench/GeneratedBook.h"
+#include "bench/WindowBenchMain.h"
 #include "editing/ListTable.h"
 #include "editing/Listfrm.h"
 #include "mainwindow/Managerfrm.h"
@@ -121,19 +122,5 @@ BENCHMARK(BM_ListPaintAfterJump)->Arg(10000)->Arg(100000)->Unit(benchmark::kMill
 
 int main(int argc, char** argv)
 {
-    // Offscreen, and options and logs in a scratch folder instead of the user's.
-    const std::filesystem::path scratch = std::filesystem::temp_directory_path() / "lernfold-list-bench";
-    std::filesystem::create_directories(scratch);
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    setenv("HOME", scratch.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (scratch / "config").c_str(), 1);
-    setenv("XDG_DATA_HOME", (scratch / "data").c_str(), 1);
-    setenv("LERNFOLD_CONFIG_DIR", (scratch / "lernfold").c_str(), 1);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::error_code error;
-    std::filesystem::remove_all(scratch, error);
-    return 0;
+    return lf::bench::RunWindowBenchmarks(argc, argv, "lernfold-list-bench");
 }

@@ -4,6 +4,7 @@
 // 100,000 questions of mixed kinds in the Moodle style, Test, Review and Flash phases; the time per
 // question should not grow with the book.
 #include "bench/GeneratedBook.h"
+#include "bench/WindowBenchMain.h"
 #include "mainwindow/frame/Application.h"
 #include "mainwindow/frame/Mainfrm.h"
 #include "mainwindow/frame/MainfrmProbe.h"
@@ -65,19 +66,5 @@ BENCHMARK(BM_OnUpdateFormNext)
 
 int main(int argc, char** argv)
 {
-    // Offscreen, and options and logs in a scratch folder instead of the user's.
-    const std::filesystem::path scratch = std::filesystem::temp_directory_path() / "lernfold-display-bench";
-    std::filesystem::create_directories(scratch);
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    setenv("HOME", scratch.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (scratch / "config").c_str(), 1);
-    setenv("XDG_DATA_HOME", (scratch / "data").c_str(), 1);
-    setenv("LERNFOLD_CONFIG_DIR", (scratch / "lernfold").c_str(), 1);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::error_code error;
-    std::filesystem::remove_all(scratch, error);
-    return 0;
+    return lf::bench::RunWindowBenchmarks(argc, argv, "lernfold-display-bench");
 }

@@ -406,6 +406,33 @@ void WriteDatasets(pugi::xml_node question, CCalculatedItem* item)
     }
 }
 
+// Appends the question element of one item to quiz; false, with nothing appended, for an item the quiz
+// file does not take (deleted, in the Trash, or of no quiz kind).
+bool AppendQuestion(pugi::xml_node quiz, CBaseItem* item, const HtmlRenderer& html)
+{
+    std::string typeName;
+    if (!item || item->TestStatus(qsDeleted | qsInTrash) ||
+        !KindToMoodleTypeName(item->GetQuestionType(), typeName))
+        return false;
+    pugi::xml_node question = quiz.append_child("question");
+    question.append_attribute("type").set_value(typeName.c_str());
+    AppendMoodleTextElement(question, "name", item->GetName(), "", false);
+    AppendMoodleTextElement(question, "questiontext", html(item->GetQuestionText()), "moodle_auto_format",
+                            true);
+    AppendTextElement("image", item->GetImageToDisplay(), question, false);
+    AppendMoodleTextElement(question, "generalfeedback", html(item->GetGeneralFeedback()), "", true);
+    AppendTextElement("defaultgrade", item->GetDefaultQuestionGrade(), question, false);
+    AppendTextElement("penalty", item->GetPenaltyFactor(), question, false);
+    AppendTextElement("hidden", "0", question, false);
+    WriteKindElements(question, item, html);
+    WriteAnswers(question, item, html);
+    if (item->HasUnits())
+        WriteUnits(question, item);
+    if (auto* calculated = item->GetCalculated())
+        WriteDatasets(question, calculated);
+    return true;
+}
+
 // Hands the written XML to the file as it comes: a quiz file of thousands of questions is not built up
 // in memory first.
 class FileXmlWriter : public pugi::xml_writer
@@ -656,27 +683,7 @@ void SaveMoodleQuestionsToXML(pugi::xml_node quiz, CItemsArray2* items, const SE
     for (std::int32_t i = 0; i < items->GetCount(); ++i)
     {
         context.ShowProgress(i, items->GetCount());
-        CBaseItem* item = items->GetItem(i);
-        std::string typeName;
-        if (!item || item->TestStatus(qsDeleted | qsInTrash) ||
-            !KindToMoodleTypeName(item->GetQuestionType(), typeName))
-            continue;
-        pugi::xml_node question = quiz.append_child("question");
-        question.append_attribute("type").set_value(typeName.c_str());
-        AppendMoodleTextElement(question, "name", item->GetName(), "", false);
-        AppendMoodleTextElement(question, "questiontext", html(item->GetQuestionText()), "moodle_auto_format",
-                                true);
-        AppendTextElement("image", item->GetImageToDisplay(), question, false);
-        AppendMoodleTextElement(question, "generalfeedback", html(item->GetGeneralFeedback()), "", true);
-        AppendTextElement("defaultgrade", item->GetDefaultQuestionGrade(), question, false);
-        AppendTextElement("penalty", item->GetPenaltyFactor(), question, false);
-        AppendTextElement("hidden", "0", question, false);
-        WriteKindElements(question, item, html);
-        WriteAnswers(question, item, html);
-        if (item->HasUnits())
-            WriteUnits(question, item);
-        if (auto* calculated = item->GetCalculated())
-            WriteDatasets(question, calculated);
+        AppendQuestion(quiz, items->GetItem(i), html);
     }
 }
 
@@ -696,23 +703,40 @@ bool SaveMooldeXML(const std::string& fileName, CItemsArray2* items, bool keepNa
     std::string target = fileName;
     target = MoodleXmlFileName(target, keepName);
 
-    pugi::xml_document doc;
-    pugi::xml_node quiz = doc.append_child("quiz");
     // Pictures are named after the file and go beside it, whatever the current folder is.
     // Only an exact ".xml" is cut: Week1.XML names its pictures Week1.XML_1.png.
     std::string base = lf::sys::NamePart(target);
     if (lf::sys::ExtensionOf(base) == ".xml")
         base = lf::sys::WithoutExtension(base);
     const std::string folder = lf::sys::FolderOf(target);
-    SaveMoodleQuestionsToXML(quiz, items, context, folder, base + "_");
 
     lf::sys::AtomicFileWriter file(target);
     std::string error;
     bool written = file.Open(&error);
     if (written)
     {
+        // Each question's element is made and printed on its own, at the depth it has in the file, so the
+        // document of a large quiz is never held whole; the text is the one a single document tree gives
+        // (SaveMoodleQuestionsToXML into a document saved with the same format).
         FileXmlWriter writer(file);
-        doc.save(writer, "\t", pugi::format_indent, pugi::encoding_utf8);
+        file.Write("<?xml version=\"1.0\"?>\n");
+        const ExportPicturePrefix prefix(context.storage, base + "_");
+        const HtmlRenderer html(context.view, folder, prefix);
+        pugi::xml_document part;
+        bool any = false;
+        for (std::int32_t i = 0; i < items->GetCount(); ++i)
+        {
+            context.ShowProgress(i, items->GetCount());
+            part.reset();
+            if (!AppendQuestion(part, items->GetItem(i), html))
+                continue;
+            if (!any)
+                file.Write("<quiz>\n");
+            any = true;
+            part.first_child().print(writer, "\t", pugi::format_indent | pugi::format_no_declaration,
+                                     pugi::encoding_utf8, 1);
+        }
+        file.Write(any ? "</quiz>\n" : "<quiz />\n");
         written = file.Commit(&error);
     }
     if (!written)

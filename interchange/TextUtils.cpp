@@ -7,6 +7,7 @@
 #include "platform/richtext/RichTextOps.h"
 #include "platform/sys/TextCase.h"
 #include "platform/sys/TextTrim.h"
+#include "platform/sys/Utf8Text.h"
 
 #include <algorithm>
 #include <array>
@@ -171,28 +172,12 @@ void RichTextToMoodleHTML(std::string& out, const std::string& storedText, lf::R
         return;
     }
     lf::SHtmlExportOptions options;
-    options.title = "Moodle HTML";
     options.pictureFolder = pictureFolder;
     options.picturePrefix = picturePrefix;
-    std::string html;
-    if (!lf::ExportHtml(*view, options, html))
+    // The body of the exported page, without the line break that follows its tag: the page around it is
+    // never made.
+    if (!lf::ExportHtmlBody(*view, options, out))
         WriteLog("RichTextToMoodleHTML - a picture file could not be written", 1, 1);
-
-    // The body of the page, without the line break that follows its tag.
-    // ASCII lower-casing keeps every byte in its place, so positions carry over to html.
-    const std::string lower = lf::sys::AsciiLower(html);
-    const std::size_t bodyStart = lower.find("<body");
-    const std::size_t bodyEnd = lower.find("</body>");
-    if (bodyStart != std::string::npos && bodyEnd != std::string::npos && bodyStart < bodyEnd)
-    {
-        const std::size_t tagEnd = lower.find('>', bodyStart + 5);
-        if (tagEnd != std::string::npos && tagEnd + 2 <= bodyEnd)
-        {
-            out = html.substr(tagEnd + 2, bodyEnd - tagEnd - 2);
-            return;
-        }
-    }
-    out = std::move(html);
 }
 
 bool NormalizeImportedText(std::string& text, const lf::RichPictureRequest& requestPicture)
@@ -262,7 +247,16 @@ void AppendMoodleTextElement(pugi::xml_node parent, const std::string& elementNa
     pugi::xml_node element = parent.append_child(elementName.c_str());
     if (!format.empty())
         element.append_attribute("format").set_value(format.c_str());
-    AppendTextElement("text", text, element, cdata);
+    // A text that is UTF-8 already (nearly every one) goes in without the mending copy; the result is the
+    // same, as mending leaves valid sequences alone.
+    if (!lf::sys::IsValidUtf8(text))
+    {
+        AppendTextElement("text", text, element, cdata);
+        return;
+    }
+    element.append_child("text")
+        .append_child(cdata ? pugi::node_cdata : pugi::node_pcdata)
+        .set_value(text.c_str());
 }
 
 void AppendTextCellElement(const std::string& text, const std::string& pictureName, pugi::xml_node parent)

@@ -67,6 +67,7 @@ class TMyComboBox;
 class TTreeViewPopupForm;
 class Tm_BooksFilterFrm;
 class Tm_pRestoreFrm;
+class TCPlayerFrame;
 class Tm_NewVersionNotification;
 struct SParseResult;
 struct SPasteParseContext;
@@ -405,6 +406,10 @@ private:
     void CreateQuestionPaneViews();
     // ShowQuestionView without laying the view out.
     void FillQuestionView(CBaseItem* item, bool resetDataset, bool noMedia);
+    // Outside the Edit phase a question's sound or video plays in a player frame docked under the pane;
+    // showing another question or phase takes the frame away.
+    void ShowPlayerFrame(const std::string& path);
+    void DestroyPlayerFrame();
     // The answer-block drawing state of the window.
     lf::display::SAnswerBlockState AnswerBlockState() const;
     lf::qt::SRichHit AnswerRowHit(int row) const;
@@ -557,6 +562,7 @@ private:
     // The read-only view and the editor of the question pane, owned by the form.
     lf::qt::RichView* m_DescriptionViewStr = nullptr;
     lf::qt::RichViewEdit* m_DescriptionStr = nullptr;
+    TCPlayerFrame* m_pPlayerFrame = nullptr; // owned by the pane's frame parent
     std::uint64_t m_PaneGeneration = 1;
     lf::display::CPaneTableRef m_pAnswerTable;
     lf::display::CPaneCellRef m_pHighlightedCell;

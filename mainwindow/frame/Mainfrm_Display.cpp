@@ -1,6 +1,7 @@
 // The question display of the main window: the filter bar by phase, the pane on show with its caption,
 // counter, mark and buttons, the Review verdict in the status label, the question text with its picture
 // and sound, and the text zoom. The rules that need no widget live in QuestionPane and AnswerTables.
+#include "editing/frames/Playerframe.h"
 #include "mainwindow/EditingServices.h"
 #include "mainwindow/frame/Mainfrm.h"
 #include "mainwindow/rules/QuestionPane.h"
@@ -21,8 +22,10 @@
 #include "ui_Mainfrm.h"
 
 #include <QSignalBlocker>
+#include <QVBoxLayout>
 
 #include <filesystem>
+#include <utility>
 
 using lf::qt::MessageDlg;
 using lf::qt::MsgButtons;
@@ -81,6 +84,27 @@ void Tm_MainFrm::CreateQuestionPaneViews()
     m_DescriptionStr->SetHotspotImages(std::move(pictures));
     ui->m_pQuestionPaneLayout->insertWidget(0, m_DescriptionViewStr, 1);
     ui->m_pQuestionPaneLayout->insertWidget(0, m_DescriptionStr, 1);
+    auto* frames = new QVBoxLayout(ui->m_pFrameParent);
+    frames->setContentsMargins(0, 0, 0, 0);
+    ui->m_pFrameParent->hide();
+}
+
+void Tm_MainFrm::ShowPlayerFrame(const std::string& path)
+{
+    DestroyPlayerFrame();
+    m_pPlayerFrame = new TCPlayerFrame(ui->m_pFrameParent);
+    ui->m_pFrameParent->layout()->addWidget(m_pPlayerFrame);
+    ui->m_pFrameParent->show();
+    m_pPlayerFrame->PlayFile(path);
+}
+
+void Tm_MainFrm::DestroyPlayerFrame()
+{
+    if (!m_pPlayerFrame)
+        return;
+    // Its player stops and its video window closes with it.
+    delete std::exchange(m_pPlayerFrame, nullptr);
+    ui->m_pFrameParent->hide();
 }
 
 void Tm_MainFrm::ApplyPaneVisibility()
@@ -336,12 +360,16 @@ void Tm_MainFrm::ShowQuestionView(CBaseItem* item, bool resetDataset, bool noMed
 void Tm_MainFrm::FillQuestionView(CBaseItem* item, bool resetDataset, bool noMedia)
 {
     const std::string& book = m_DataStorage.GetFileName();
-    if (!item->GetAudioFileName().empty())
+    if (!noMedia)
     {
-        const std::string sound = MediaPath(item->GetAudioFileName(), book);
+        const std::string sound =
+            item->GetAudioFileName().empty() ? std::string() : MediaPath(item->GetAudioFileName(), book);
         std::error_code error;
-        if (!noMedia && std::filesystem::is_regular_file(sound, error))
-            lf::qt::CurrentDesktop().PlayFile(sound);
+        if (m_DataStorage.GetPhase() != EPhase::Edit && !sound.empty() &&
+            std::filesystem::is_regular_file(sound, error))
+            ShowPlayerFrame(sound);
+        else
+            DestroyPlayerFrame();
     }
     const std::string text =
         display::PrepareQuestionText(*item, m_DataStorage.GetPhase(), resetDataset, m_FormulaManager);

@@ -62,6 +62,7 @@ bool Tm_MainFrm::SetPhase(EPhase phase, std::uint8_t noPanel)
         StopBackupTimer();
     UpdateWindowTitle();
     m_pEditing->DestroyEditFrame();
+    DestroyPlayerFrame();
     if (m_DataStorage.IsBookLoaded() || m_DataStorage.IsCategoriesOnlyLoaded())
         m_DataStorage.GetItemsPtr()->SetFilterKind(0, true);
     ui->m_IntroView->hide();

@@ -76,6 +76,10 @@ void Tm_MainFrm::SetActiveView(EView view, std::uint8_t flags, std::uint8_t redr
     const EPhase phase = m_DataStorage.GetPhase();
     if (view == EView::Explanation && phase == EPhase::None)
         return;
+    // The player frame belongs to the question itself: the answers, the explanation and the panels take
+    // it away (and stop what it plays).
+    if (view != EView::Question)
+        DestroyPlayerFrame();
     if (IsQuestionView(view))
     {
         m_pEditing->DestroyEditFrame();

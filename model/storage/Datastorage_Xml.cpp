@@ -365,6 +365,13 @@ void SBookProgress::PumpEvents() const
         pump->ProcessPendingEvents();
 }
 
+void SBookProgress::ShowProgress(std::int64_t done, std::int64_t total) const
+{
+    if (statusBar)
+        statusBar->SetProgress(done, total);
+    PumpEvents();
+}
+
 void SBookProgress::ShowStatus(const std::string& text) const
 {
     if (statusBar)
@@ -653,6 +660,7 @@ bool ReadParsedNativeBook(pugi::xml_document& doc, bool parsed, CItemsArray2* it
                 SQuestionReadOptions options;
                 options.categoryOffset = book.categoryOffset;
                 options.releaseRead = true;
+                options.progress = &progress;
                 ReadQuestionsXml(root, items, version, options);
             }
             items->SetModified(false);
@@ -721,9 +729,22 @@ bool ReadQuestionsXml(pugi::xml_node root, CItemsArray2* items, std::int32_t ver
     for (pugi::xml_node node = questions.child("Question"); node; node = node.next_sibling("Question"))
         ++count;
     items->ReserveItems(count);
+    // The progress is told at each whole percent only: a book of many questions is not slowed by it.
+    std::int32_t done = 0;
+    std::int64_t shownPercent = -1;
+    const auto showProgress = [&options, &shownPercent, count](std::int32_t read)
+    {
+        const std::int64_t percent = count > 0 ? std::int64_t{read} * 100 / count : 100;
+        if (options.progress && percent != shownPercent)
+        {
+            shownPercent = percent;
+            options.progress->ShowProgress(read, count);
+        }
+    };
     pugi::xml_node next;
     for (pugi::xml_node node = questions.child("Question"); node; node = next)
     {
+        showProgress(done++);
         next = node.next_sibling("Question");
         std::unique_ptr<CBaseItem> item = ReadQuestionXml(node, items, version, options);
         if (options.releaseRead)
@@ -741,6 +762,7 @@ bool ReadQuestionsXml(pugi::xml_node root, CItemsArray2* items, std::int32_t ver
         if (options.withUndo)
             items->GetBackupItem().PushRecordAdded(items->GetRecordIndex(inserted));
     }
+    showProgress(count);
     return true;
 }
 

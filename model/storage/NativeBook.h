@@ -34,6 +34,8 @@ struct SBookProgress
 
     // Shows a progress text and lets pending events run.
     void ShowStatus(const std::string& text) const;
+    // Tells how far a long pass has come (done of total) and lets pending events run.
+    void ShowProgress(std::int64_t done, std::int64_t total) const;
     void PumpEvents() const;
 };
 
@@ -66,6 +68,8 @@ struct SQuestionReadOptions
     bool selectFirst = false;
     // Each element is removed from the document once read, so a book is not held twice in memory.
     bool releaseRead = false;
+    // Where the questions read so far are counted (none: nowhere); told at each whole percent.
+    const SBookProgress* progress = nullptr;
 };
 
 // --- Writer ---

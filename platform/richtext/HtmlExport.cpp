@@ -276,11 +276,19 @@ private:
 bool ExportHtml(const RichDocument& doc, const SHtmlExportOptions& options, std::string& html,
                 std::vector<std::string>* written)
 {
-    Exporter exporter(doc, options, written);
     std::string body;
-    exporter.Content(doc.content, body);
+    const bool ok = ExportHtmlBody(doc, options, body, written);
     html = "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>" + Escape(options.title) +
            "</title>\n</head>\n<body>\n" + body + "</body>\n</html>\n";
+    return ok;
+}
+
+bool ExportHtmlBody(const RichDocument& doc, const SHtmlExportOptions& options, std::string& body,
+                    std::vector<std::string>* written)
+{
+    Exporter exporter(doc, options, written);
+    body.clear();
+    exporter.Content(doc.content, body);
     return exporter.ok;
 }
 

@@ -25,4 +25,10 @@ struct SHtmlExportOptions
 bool ExportHtml(const RichDocument& doc, const SHtmlExportOptions& options, std::string& html,
                 std::vector<std::string>* written = nullptr);
 
+// The same page's body alone: what stands between the line after its body tag and its body end tag
+// (the title is not used). The text of the document never holds a tag, so this is the body of
+// ExportHtml's page byte for byte.
+bool ExportHtmlBody(const RichDocument& doc, const SHtmlExportOptions& options, std::string& body,
+                    std::vector<std::string>* written = nullptr);
+
 } // namespace lf

@@ -221,20 +221,22 @@ void ApplyCss(std::string_view css, SFormat& f, RichColor* cellColor = nullptr)
         const std::size_t colon = decl.find(':');
         if (colon == std::string_view::npos)
             continue;
-        const std::string prop = lf::sys::AsciiLower(lf::sys::TrimView(decl.substr(0, colon)));
+        const std::string_view name = lf::sys::TrimView(decl.substr(0, colon));
+        const auto prop = [name](std::string_view known)
+        { return lf::sys::SameTextAsciiNoCase(name, known); };
         std::string_view value = lf::sys::TrimView(decl.substr(colon + 1));
         const std::size_t important = value.find('!');
         if (important != std::string_view::npos)
             value = lf::sys::TrimView(value.substr(0, important));
         const std::string v = lf::sys::AsciiLower(value);
-        if (prop == "font-weight")
+        if (prop("font-weight"))
         {
             const int weight = ParseIntPrefix(v, 0);
             f.style.bold = v == "bold" || v == "bolder" || weight >= 600;
         }
-        else if (prop == "font-style")
+        else if (prop("font-style"))
             f.style.italic = v == "italic" || v == "oblique";
-        else if (prop == "text-decoration" || prop == "text-decoration-line")
+        else if (prop("text-decoration") || prop("text-decoration-line"))
         {
             if (v.find("none") != std::string::npos)
                 f.style.underline = f.style.strikeOut = false;
@@ -243,7 +245,7 @@ void ApplyCss(std::string_view css, SFormat& f, RichColor* cellColor = nullptr)
             if (v.find("line-through") != std::string::npos)
                 f.style.strikeOut = true;
         }
-        else if (prop == "vertical-align")
+        else if (prop("vertical-align"))
         {
             if (v == "super")
                 f.style.subSuper = RichSubSuper::Super;
@@ -252,25 +254,25 @@ void ApplyCss(std::string_view css, SFormat& f, RichColor* cellColor = nullptr)
             else if (v == "baseline")
                 f.style.subSuper = RichSubSuper::Normal;
         }
-        else if (prop == "font-family")
+        else if (prop("font-family"))
         {
             const std::string family = FirstFontFamily(value);
             if (!family.empty())
                 f.style.fontName = family;
         }
-        else if (prop == "font-size")
+        else if (prop("font-size"))
         {
             const int size = ParseCssFontSize(v, f.style.size);
             if (size > 0)
                 f.style.size = size;
         }
-        else if (prop == "color")
+        else if (prop("color"))
         {
             RichColor c = 0;
             if (ParseHtmlColor(v, c))
                 f.style.color = c;
         }
-        else if (prop == "background-color" || prop == "background")
+        else if (prop("background-color") || prop("background"))
         {
             RichColor c = 0;
             if (ParseHtmlColor(v, c))
@@ -281,7 +283,7 @@ void ApplyCss(std::string_view css, SFormat& f, RichColor* cellColor = nullptr)
                     f.style.backColor = c;
             }
         }
-        else if (prop == "text-align")
+        else if (prop("text-align"))
             ParseAlign(v, f.align);
     }
 }
@@ -604,7 +606,7 @@ private:
         return item;
     }
 
-    void AddRun(const std::string& text, const SFormat& f)
+    void AddRun(std::string&& text, const SFormat& f)
     {
         if (text.empty())
             return;
@@ -620,7 +622,7 @@ private:
         }
         SRichItem& item = NewItem(f);
         item.styleNo = styleNo;
-        item.text = text;
+        item.text = std::move(text);
         item.tag = f.link;
     }
 
@@ -637,7 +639,9 @@ private:
                 if (!first)
                     LineBreak(f);
                 first = false;
-                AddRun(ReplaceNbsp(std::string(line)), f);
+                std::string run(line);
+                ReplaceNbsp(run);
+                AddRun(std::move(run), f);
             }
             m_lastSpace = false;
             return;
@@ -652,31 +656,36 @@ private:
             }
             else
             {
-                text += *p;
+                // The characters up to the next blank go over as one run.
+                const char* run = p;
+                while (p[1] && !IsHtmlSpace(p[1]))
+                    ++p;
+                text.append(run, static_cast<std::size_t>(p - run + 1));
                 m_lastSpace = false;
             }
         }
-        AddRun(ReplaceNbsp(text), f);
+        ReplaceNbsp(text);
+        AddRun(std::move(text), f);
     }
 
     // A no-break space is kept as a blank that does not collapse.
-    static std::string ReplaceNbsp(const std::string& text)
+    static void ReplaceNbsp(std::string& text)
     {
-        if (text.find("\xC2\xA0") == std::string::npos)
-            return text;
-        std::string out;
-        out.reserve(text.size());
-        for (std::size_t i = 0; i < text.size(); ++i)
+        std::size_t at = text.find("\xC2\xA0");
+        if (at == std::string::npos)
+            return;
+        std::size_t out = at;
+        for (; at < text.size(); ++at)
         {
-            if (text[i] == '\xC2' && i + 1 < text.size() && text[i + 1] == '\xA0')
+            if (text[at] == '\xC2' && at + 1 < text.size() && text[at + 1] == '\xA0')
             {
-                out += ' ';
-                ++i;
+                text[out++] = ' ';
+                ++at;
             }
             else
-                out += text[i];
+                text[out++] = text[at];
         }
-        return out;
+        text.resize(out);
     }
 
     void TrimLineEnd()

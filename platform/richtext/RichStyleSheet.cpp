@@ -123,18 +123,22 @@ namespace
 template <class Style>
 void PurgeList(std::vector<Style>& styles, const std::vector<bool>& used, std::vector<int>& map)
 {
+    // The kept styles move up in place: a view cleared before each of thousands of loads keeps its sheet's
+    // storage.
     map.assign(styles.size(), -1);
-    std::vector<Style> kept;
+    std::size_t kept = 0;
     for (std::size_t i = 0; i < styles.size(); ++i)
     {
         const bool isUsed = i < used.size() && used[i];
         if (i == 0 || isUsed || styles[i].standard)
         {
-            map[i] = static_cast<int>(kept.size());
-            kept.push_back(std::move(styles[i]));
+            map[i] = static_cast<int>(kept);
+            if (kept != i)
+                styles[kept] = std::move(styles[i]);
+            ++kept;
         }
     }
-    styles = std::move(kept);
+    styles.erase(styles.begin() + static_cast<std::ptrdiff_t>(kept), styles.end());
 }
 
 } // namespace

@@ -71,27 +71,58 @@ void AddPlainText(const std::string& text, RichDocument& view, bool replace, boo
         view.content.AddTextLines(text, 0, 0, true);
 }
 
-// The text as an HTML reader sees its blanks: every run of blanks, tabs and line breaks one blank,
-// none at the ends.
-std::string CollapseBlanks(const std::string& text)
+bool IsHtmlBlank(char ch)
 {
-    std::string out;
-    out.reserve(text.size());
-    bool pending = false;
-    for (char ch : text)
-    {
-        if (ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n' || ch == '\f')
-        {
-            pending = !out.empty();
-            continue;
-        }
-        if (pending)
-            out += ' ';
-        pending = false;
-        out += ch;
-    }
-    return out;
+    return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n' || ch == '\f';
 }
+
+// Reads a text as an HTML reader sees its blanks, one character at a time, without making it.
+class CollapsedText
+{
+public:
+    explicit CollapsedText(const std::string& text) : m_text(text) {}
+    // The next character (as an unsigned byte), -1 at the end.
+    int Next()
+    {
+        bool skipped = false;
+        while (m_at < m_text.size() && IsHtmlBlank(m_text[m_at]))
+        {
+            ++m_at;
+            skipped = true;
+        }
+        if (m_at == m_text.size())
+            return -1;
+        // Blanks between two characters are one blank; the character after them comes next time.
+        if (skipped && m_started)
+            return ' ';
+        m_started = true;
+        return static_cast<unsigned char>(m_text[m_at++]);
+    }
+
+private:
+    const std::string& m_text;
+    std::size_t m_at = 0;
+    bool m_started = false;
+};
+
+} // namespace
+
+bool SameTextWithBlanksCollapsed(const std::string& a, const std::string& b)
+{
+    CollapsedText left(a);
+    CollapsedText right(b);
+    for (;;)
+    {
+        const int x = left.Next();
+        if (x != right.Next())
+            return false;
+        if (x < 0)
+            return true;
+    }
+}
+
+namespace
+{
 
 void ReplaceCr(std::string& text)
 {
@@ -104,6 +135,12 @@ bool IsRichViewEmpty(const RichDocument& view)
 {
     if (view.content.Empty())
         return true;
+    // The plain text holds every run of the view itself: runs of 10 bytes or more make it long enough
+    // without making it.
+    std::size_t runBytes = 0;
+    for (const lf::SRichItem& item : view.content.items)
+        if (item.IsText() && (runBytes += item.text.size()) >= 10)
+            return false;
     std::string text = lf::RichPlainText(view.content);
     if (text.size() >= 10)
         return false;
@@ -140,14 +177,19 @@ void SetXMLToRE(const std::string& text, RichDocument& view, bool replace, bool 
         // The text goes through the HTML importer once: the import that decides whether it reads as
         // HTML is the one that stays. (Fetched pictures cannot change that decision: a text that names
         // a picture holds its tag, which no imported plain text reproduces.) Text that is not HTML
-        // leaves the sheet as it was.
-        const lf::RichStyleSheet sheet = view.styles;
+        // leaves the sheet as it was: the importer only ever appends styles, so the sheet is cut back to
+        // the styles it had.
+        const std::size_t textStyles = view.styles.textStyles.size();
+        const std::size_t paraStyles = view.styles.paraStyles.size();
         LoadHtmlToRE(text, view, true, fetchPictures, requestPicture);
         std::string plain;
         GetControlText(view, plain, true, false);
-        if (CollapseBlanks(plain) != CollapseBlanks(text))
+        if (!SameTextWithBlanksCollapsed(plain, text))
             return;
-        view.styles = sheet;
+        auto& texts = view.styles.textStyles;
+        auto& paras = view.styles.paraStyles;
+        texts.erase(texts.begin() + static_cast<std::ptrdiff_t>(textStyles), texts.end());
+        paras.erase(paras.begin() + static_cast<std::ptrdiff_t>(paraStyles), paras.end());
         AddPlainText(text, view, true, purgeStyles);
         return;
     }
@@ -179,7 +221,7 @@ bool IsHtmlText(const std::string& text)
     // HTML folds blanks and line breaks, so a plain text with line breaks, tabs or double blanks
     // reads differently without holding any markup; only a difference in its other characters
     // makes it HTML. Otherwise it stays plain text and keeps its lines.
-    return CollapseBlanks(plain) != CollapseBlanks(text);
+    return !SameTextWithBlanksCollapsed(plain, text);
 }
 
 void LoadHtmlToRE(const std::string& text, RichDocument& view, bool replace, bool fetchPictures,

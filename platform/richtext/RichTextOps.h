@@ -63,6 +63,10 @@ void SetXMLToRE(const std::string& text, lf::RichDocument& view, bool replace, b
 // breaks aside (HTML folds them). A text without "<" and "&" is never HTML; a blank one neither.
 bool IsHtmlText(const std::string& text);
 
+// True when the two texts read the same as an HTML reader sees their blanks: each run of blanks, tabs,
+// line breaks and form feeds one blank, none at the ends.
+bool SameTextWithBlanksCollapsed(const std::string& a, const std::string& b);
+
 // Imports HTML into the view (replace) or at its end; pictures are asked of requestPicture with the
 // fetch flag given (none: placeholders).
 void LoadHtmlToRE(const std::string& text, lf::RichDocument& view, bool replace, bool fetchPictures,

@@ -21,7 +21,7 @@ namespace
 
 // --- small conversions ---
 
-int IntValue(const char* text, int fallback, int low = -1000000, int high = 1000000)
+int IntValue(std::string_view text, int fallback, int low = -1000000, int high = 1000000)
 {
     long long value = 0;
     if (!lf::sys::ReadNumberLenient(text, value))
@@ -36,7 +36,7 @@ int AttrInt(const pugi::xml_node& node, const char* name, int fallback, int low 
     return attr ? IntValue(attr.value(), fallback, low, high) : fallback;
 }
 
-bool FlagValue(const char* text, bool fallback)
+bool FlagValue(std::string_view text, bool fallback)
 {
     const std::string_view v = lf::sys::TrimView(text);
     if (v == "1" || lf::sys::SameTextAsciiNoCase(v, "true") || lf::sys::SameTextAsciiNoCase(v, "yes"))
@@ -66,7 +66,7 @@ bool ParseHex(std::string_view s, unsigned long long& value)
     return res.ec == std::errc{} && res.ptr == s.data() + s.size() && !s.empty();
 }
 
-RichColor ColorValue(const char* text, RichColor fallback)
+RichColor ColorValue(std::string_view text, RichColor fallback)
 {
     const std::string_view v = lf::sys::TrimView(text);
     unsigned long long hex = 0;
@@ -97,7 +97,7 @@ RichColor AttrColor(const pugi::xml_node& node, const char* name, RichColor fall
 }
 
 template <class Enum, std::size_t N>
-Enum EnumValue(const char* text, const std::array<const char*, N>& names, Enum fallback)
+Enum EnumValue(std::string_view text, const std::array<const char*, N>& names, Enum fallback)
 {
     const std::string_view v = lf::sys::TrimView(text);
     for (std::size_t i = 0; i < N; ++i)
@@ -204,14 +204,14 @@ public:
     explicit XmlOut(std::string& out, int depth = 0) : m_out(out), m_depth(depth) {}
 
     // Starts an element; its attributes follow, then Close (no children), Text or Open.
-    void Start(const char* name)
+    void Start(std::string_view name)
     {
         m_out.append(static_cast<std::size_t>(m_depth), '\t');
         m_out += '<';
         m_out += name;
     }
     // Values are written up to their first NUL, as the library takes them.
-    void Attr(const char* name, const char* value)
+    void Attr(std::string_view name, const char* value)
     {
         m_out += ' ';
         m_out += name;
@@ -219,16 +219,18 @@ public:
         Escaped(value, true);
         m_out += '"';
     }
-    void Attr(const char* name, const std::string& value) { Attr(name, value.c_str()); }
-    void Attr(const char* name, long long value)
+    void Attr(std::string_view name, const std::string& value) { Attr(name, value.c_str()); }
+    void Attr(std::string_view name, long long value)
     {
         m_out += ' ';
         m_out += name;
         m_out += "=\"";
-        m_out += lf::sys::NumberText(value);
+        char digits[24];
+        const auto written = std::to_chars(digits, digits + sizeof digits, value);
+        m_out.append(digits, written.ptr);
         m_out += '"';
     }
-    void Flag(const char* name, bool value)
+    void Flag(std::string_view name, bool value)
     {
         m_out += ' ';
         m_out += name;
@@ -237,7 +239,7 @@ public:
     // Ends an element without children.
     void Close() { m_out += " />\n"; }
     // Ends an element holding only text.
-    void Text(const char* name, const char* text)
+    void Text(std::string_view name, const char* text)
     {
         m_out += '>';
         Escaped(text, false);
@@ -251,7 +253,7 @@ public:
         m_out += ">\n";
         ++m_depth;
     }
-    void End(const char* name)
+    void End(std::string_view name)
     {
         --m_depth;
         m_out.append(static_cast<std::size_t>(m_depth), '\t');
@@ -269,6 +271,9 @@ private:
         for (const char* p = text;; ++p)
         {
             const auto ch = static_cast<unsigned char>(*p);
+            // Letters and every byte past ">" stand as they are.
+            if (ch > '>')
+                continue;
             const char* escape = nullptr;
             if (ch == 0)
                 break;
@@ -626,7 +631,7 @@ void ReadCommon(const pugi::xml_node& node, SRichItem& item)
 
 void ReadContent(const pugi::xml_node& parent, RichContent& content, int depth);
 
-void AddTextItem(RichContent& content, SRichItem item, const std::string& text)
+void AddTextItem(RichContent& content, SRichItem item, std::string_view text)
 {
     // A run never holds a line break: a foreign writer's line breaks start paragraphs.
     bool first = true;
@@ -842,6 +847,305 @@ void MendUtf8(const std::string& text, pugi::xml_document& xml)
         lf::sys::MakeXmlTextsValidUtf8(xml);
 }
 
+// --- the writer's own shape, read without the XML library ---
+
+// Reads a stored text laid out exactly as WriteXml writes one with its style sheet: the declaration, the
+// root, a style element with at least one font and one para, the document with its attributes in the
+// writer's order and only text runs, each item on its own line with the writer's tabs. Anything else
+// (another writer's layout, a picture or table, a numeric reference, a carriage return or another control
+// character, an entity other than the five of XML, bytes that are not UTF-8) is refused before anything
+// is changed, and the text goes to the XML library. For a text it takes, the values are the ones the
+// library's tree gives: the same entities resolved, and every value read by the same conversions.
+class WriterShapeReader
+{
+public:
+    explicit WriterShapeReader(std::string_view text) : m_text(text) {}
+
+    bool Read(std::vector<SRichTextStyle>& fonts, std::vector<SRichParaStyle>& paras, SRichViewSettings& view,
+              RichContent& content)
+    {
+        if (!Take("<?xml version=\"1.0\"?>\n<LFDRoot>\n\t<style>\n") || !ReadStyles(fonts, paras))
+            return false;
+        std::string_view v;
+        if (!Take("\t<document") || !Attr("leftmargin", v))
+            return false;
+        view.leftMargin = IntValue(v, 5, 0, 10000);
+        if (!Attr("rightmargin", v))
+            return false;
+        view.rightMargin = IntValue(v, 5, 0, 10000);
+        if (!Attr("topmargin", v))
+            return false;
+        view.topMargin = IntValue(v, 5, 0, 10000);
+        if (!Attr("bottommargin", v))
+            return false;
+        view.bottomMargin = IntValue(v, 5, 0, 10000);
+        if (!Attr("color", v))
+            return false;
+        view.color = ColorValue(v, kNoColor);
+        if (!Attr("background", v))
+            return false;
+        view.background = EnumValue(v, kBackgroundNames, RichBackground::None);
+        if (!Attr("stringtags", v))
+            return false;
+        if (!Take(" />\n"))
+        {
+            if (!Take(">\n"))
+                return false;
+            while (!Take("\t</document>\n"))
+                if (!ReadText(content))
+                    return false;
+        }
+        return Take("</LFDRoot>\n") && m_at == m_text.size();
+    }
+
+private:
+    bool Take(std::string_view literal)
+    {
+        if (m_text.substr(m_at, literal.size()) != literal)
+            return false;
+        m_at += literal.size();
+        return true;
+    }
+
+    // The style element's fonts and paras up to its end tag. A style element of the same bytes as the one
+    // read last is not read again: nearly every text carries the sheet of the text before.
+    bool ReadStyles(std::vector<SRichTextStyle>& fonts, std::vector<SRichParaStyle>& paras)
+    {
+        thread_local std::string lastXml;
+        thread_local std::vector<SRichTextStyle> lastFonts;
+        thread_local std::vector<SRichParaStyle> lastParas;
+        const std::size_t start = m_at;
+        if (!lastXml.empty() && m_text.substr(m_at, lastXml.size()) == lastXml)
+        {
+            m_at += lastXml.size();
+            fonts = lastFonts;
+            paras = lastParas;
+            return true;
+        }
+        while (Take("\t\t<font"))
+        {
+            SRichTextStyle& f = fonts.emplace_back();
+            if (!ReadFont(f))
+                return false;
+        }
+        while (Take("\t\t<para"))
+        {
+            SRichParaStyle& p = paras.emplace_back();
+            if (!ReadPara(p))
+                return false;
+        }
+        if (fonts.empty() || paras.empty() || !Take("\t</style>\n"))
+            return false;
+        lastXml.assign(m_text.substr(start, m_at - start));
+        lastFonts = fonts;
+        lastParas = paras;
+        return true;
+    }
+
+    bool ReadFont(SRichTextStyle& s)
+    {
+        std::string_view v;
+        if (!Attr("name", v))
+            return false;
+        s.name = v;
+        if (!Attr("fontname", v))
+            return false;
+        s.fontName = v;
+        if (!Attr("size", v))
+            return false;
+        s.size = IntValue(v, s.size, 1, 1638);
+        if (!Attr("charset", v))
+            return false;
+        s.charSet = IntValue(v, 0, 0, 255);
+        if (!Attr("bold", v))
+            return false;
+        s.bold = FlagValue(v, false);
+        if (!Attr("italic", v))
+            return false;
+        s.italic = FlagValue(v, false);
+        if (!Attr("underline", v))
+            return false;
+        s.underline = FlagValue(v, false);
+        if (!Attr("strikeout", v))
+            return false;
+        s.strikeOut = FlagValue(v, false);
+        if (!Attr("color", v))
+            return false;
+        s.color = ColorValue(v, 0x000000);
+        if (!Attr("backcolor", v))
+            return false;
+        s.backColor = ColorValue(v, kNoColor);
+        if (!Attr("jump", v))
+            return false;
+        s.jump = FlagValue(v, false);
+        if (!Attr("subsuperscripttype", v))
+            return false;
+        s.subSuper = EnumValue(v, kSubSuperNames, RichSubSuper::Normal);
+        if (!Attr("standard", v))
+            return false;
+        s.standard = FlagValue(v, true);
+        return Take(" />\n");
+    }
+
+    bool ReadPara(SRichParaStyle& p)
+    {
+        std::string_view v;
+        if (!Attr("name", v))
+            return false;
+        p.name = v;
+        if (!Attr("align", v))
+            return false;
+        p.align = EnumValue(v, kAlignNames, RichAlign::Left);
+        if (!Attr("border", v))
+            return false;
+        p.border = EnumValue(v, kBorderNames, RichBorderStyle::None);
+        if (!Attr("borderwidth", v))
+            return false;
+        p.borderWidth = IntValue(v, 1, 0, 1000);
+        if (!Attr("bordercolor", v))
+            return false;
+        p.borderColor = ColorValue(v, 0x000000);
+        if (!Attr("backcolor", v))
+            return false;
+        p.backColor = ColorValue(v, kNoColor);
+        if (!Attr("standard", v))
+            return false;
+        p.standard = FlagValue(v, true);
+        return Take(" />\n");
+    }
+
+    // One text run: `<text textstyleno parastyleno newpara br [tag]>` with its text, or closed empty.
+    bool ReadText(RichContent& content)
+    {
+        std::string_view v;
+        SRichItem item;
+        if (!Take("\t\t<text") || !Attr("textstyleno", v))
+            return false;
+        item.styleNo = IntValue(v, 0, 0);
+        if (!Attr("parastyleno", v))
+            return false;
+        item.paraNo = IntValue(v, 0, 0);
+        if (!Attr("newpara", v))
+            return false;
+        item.newParagraph = FlagValue(v, true);
+        if (!Attr("br", v))
+            return false;
+        item.lineBreak = !item.newParagraph && FlagValue(v, false);
+        if (m_text.substr(m_at, 6) == " tag=\"")
+        {
+            if (!Attr("tag", v))
+                return false;
+            item.tag = v;
+        }
+        if (Take(" />\n"))
+        {
+            AddTextItem(content, std::move(item), {});
+            return true;
+        }
+        if (!Take(">") || !Value('<', false, v) || !Take("</text>\n"))
+            return false;
+        AddTextItem(content, std::move(item), v);
+        return true;
+    }
+
+    // ` name="value"`: the value with its entities resolved (a view of the text, or of the scratch buffer
+    // when it held an entity, valid until the next value is read).
+    bool Attr(std::string_view name, std::string_view& value)
+    {
+        if (m_text.size() - m_at < name.size() + 3 || m_text[m_at] != ' ' ||
+            m_text.substr(m_at + 1, name.size()) != name || m_text[m_at + 1 + name.size()] != '=' ||
+            m_text[m_at + 2 + name.size()] != '"')
+            return false;
+        m_at += name.size() + 3;
+        return Value('"', true, value) && Take("\"");
+    }
+
+    // The characters up to the stop character, which stays unread.
+    bool Value(char stop, bool attribute, std::string_view& value)
+    {
+        const std::size_t start = m_at;
+        bool resolved = false;
+        for (; m_at < m_text.size(); ++m_at)
+        {
+            const char ch = m_text[m_at];
+            if (ch == stop)
+                break;
+            const auto byte = static_cast<unsigned char>(ch);
+            if (byte >= 0x80)
+            {
+                // A run of bytes outside ASCII must be whole UTF-8 characters: the library mends any other.
+                std::size_t end = m_at + 1;
+                while (end < m_text.size() && static_cast<unsigned char>(m_text[end]) >= 0x80)
+                    ++end;
+                if (!lf::sys::IsValidUtf8(m_text.substr(m_at, end - m_at)))
+                    return false;
+                m_at = end - 1;
+                continue;
+            }
+            // Control characters: the library turns line ends and (in values) blanks of their own.
+            if (byte < 0x20 && (attribute || (ch != '\t' && ch != '\n')))
+                return false;
+            if (ch == '<')
+                return false;
+            if (ch == '&')
+                resolved = true;
+        }
+        if (m_at >= m_text.size())
+            return false;
+        value = m_text.substr(start, m_at - start);
+        if (!resolved)
+            return true;
+        m_scratch.clear();
+        for (std::size_t i = 0; i < value.size(); ++i)
+        {
+            if (value[i] != '&')
+            {
+                m_scratch += value[i];
+                continue;
+            }
+            const std::string_view rest = value.substr(i + 1);
+            static constexpr std::pair<std::string_view, char> kEntities[] = {
+                {"amp;", '&'}, {"lt;", '<'}, {"gt;", '>'}, {"quot;", '"'}, {"apos;", '\''}};
+            bool known = false;
+            for (const auto& [entity, character] : kEntities)
+                if (rest.substr(0, entity.size()) == entity)
+                {
+                    m_scratch += character;
+                    i += entity.size();
+                    known = true;
+                    break;
+                }
+            if (!known)
+                return false;
+        }
+        value = m_scratch;
+        return true;
+    }
+
+    std::string_view m_text;
+    std::size_t m_at = 0;
+    std::string m_scratch;
+};
+
+bool ReadWritersShape(const std::string& text, RichDocument& doc,
+                      const std::function<void(RichDocument&)>& beforeLoad)
+{
+    std::vector<SRichTextStyle> fonts;
+    std::vector<SRichParaStyle> paras;
+    SRichViewSettings view;
+    RichContent content;
+    if (!WriterShapeReader(text).Read(fonts, paras, view, content))
+        return false;
+    if (beforeLoad)
+        beforeLoad(doc);
+    doc.styles.textStyles = std::move(fonts);
+    doc.styles.paraStyles = std::move(paras);
+    doc.view = view;
+    doc.content = std::move(content);
+    doc.content.ClampStyles(doc.styles.TextStyleCount(), doc.styles.ParaStyleCount());
+    return true;
+}
+
 } // namespace
 
 const unsigned kRichXmlReadOptions = kReadOptions;
@@ -853,6 +1157,20 @@ std::string WriteRichXml(const RichDocument& doc)
 
 RichXmlResult ReadRichXml(const std::string& text, RichDocument& doc,
                           const std::function<void(RichDocument&)>& beforeLoad)
+{
+    if (ReadWritersShape(text, doc, beforeLoad))
+        return RichXmlResult::Loaded;
+    return ReadRichXmlWithLibrary(text, doc, beforeLoad);
+}
+
+bool ReadRichXmlOfWritersShape(const std::string& text, RichDocument& doc,
+                               const std::function<void(RichDocument&)>& beforeLoad)
+{
+    return ReadWritersShape(text, doc, beforeLoad);
+}
+
+RichXmlResult ReadRichXmlWithLibrary(const std::string& text, RichDocument& doc,
+                                     const std::function<void(RichDocument&)>& beforeLoad)
 {
     pugi::xml_document xml;
     if (!xml.load_buffer(text.data(), text.size(), kReadOptions, pugi::encoding_utf8))

@@ -64,6 +64,16 @@ enum class RichXmlResult
 RichXmlResult ReadRichXml(const std::string& text, RichDocument& doc,
                           const std::function<void(RichDocument&)>& beforeLoad = {});
 
+// The two ways ReadRichXml goes, for the tests that hold them to each other. A text laid out exactly as
+// WriteRichXml lays one out (text runs only, a style sheet of at least one font and one para, UTF-8
+// without numeric references) is read without the XML library: true, and the document loaded as the
+// library's tree would load it; false, and the document untouched, for any other text.
+bool ReadRichXmlOfWritersShape(const std::string& text, RichDocument& doc,
+                               const std::function<void(RichDocument&)>& beforeLoad = {});
+// Every text through the XML library.
+RichXmlResult ReadRichXmlWithLibrary(const std::string& text, RichDocument& doc,
+                                     const std::function<void(RichDocument&)>& beforeLoad = {});
+
 // --- native stream ---
 
 // The content in the form that moves between views. Without styles its numbers are those of the

@@ -194,6 +194,16 @@ bool SimpleHtmlTree::ReadText(std::string_view page, std::size_t& at)
 {
     while (at < page.size() && page[at] != '<')
     {
+        // Printable ASCII other than a blank goes over as a whole run.
+        const std::size_t run = at;
+        while (at < page.size() && page[at] > ' ' && page[at] < 0x7F && page[at] != '<' && page[at] != '&')
+            ++at;
+        if (at != run)
+        {
+            m_text.append(page, run, at - run);
+            m_textBlank = false;
+            continue;
+        }
         if (page[at] == '&')
         {
             ++at;
@@ -254,9 +264,20 @@ bool SimpleHtmlTree::ReadStartTag(std::string_view page, std::size_t& at, std::v
         const std::string_view attributeName = page.substr(at, nameEnd - at);
         const char quote = page[nameEnd + 1];
         at = nameEnd + 2;
-        std::string value;
+        std::string& value = m_value;
+        value.clear();
         while (at < page.size() && page[at] != quote)
         {
+            // Printable ASCII other than the quote, "&" and "<" goes over as a whole run.
+            const std::size_t run = at;
+            while (at < page.size() && page[at] >= ' ' && page[at] < 0x7F && page[at] != quote &&
+                   page[at] != '&' && page[at] != '<')
+                ++at;
+            if (at != run)
+            {
+                value.append(page, run, at - run);
+                continue;
+            }
             if (page[at] == '&')
             {
                 ++at;

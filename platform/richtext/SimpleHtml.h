@@ -52,6 +52,7 @@ private:
     std::vector<void*> m_childList;                   // the children of each element one after another
     std::string m_chars;                              // every text, name and value, each ended by a NUL
     bool m_full = false;     // m_chars had no room left (never for a page of the shape)
+    std::string m_value;     // the attribute value being read
     std::string m_text;      // text read since the last tag
     bool m_textBlank = true; // the text is whitespace only
 };

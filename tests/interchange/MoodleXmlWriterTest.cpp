@@ -433,6 +433,35 @@ TEST(MoodlePinned, BookWithEveryKindIsWrittenAsThePinnedFile)
     EXPECT_EQ(std::distance(fs::directory_iterator(f.dir.path()), {}), 1);
 }
 
+// The file is written question by question; its bytes are those of the whole document that
+// SaveMoodleQuestionsToXML builds, saved at once with the same format: for the book with every kind, an
+// empty book and a book whose every question is left out.
+TEST(MoodlePinned, TheFileIsTheWholeDocumentOfTheQuestions)
+{
+    StorageFixture f;
+    ASSERT_TRUE(f.storage.OpenBook(DataFile("books/every-kind.lnf")));
+    lf::RichDocument view;
+    const SExchangeContext context{nullptr, nullptr, &view};
+    CItemsArray2 empty;
+    CItemsArray2 leftOut;
+    BookBuilder(leftOut).item(qtEssay, "trashed").trashed().item(qtEssay, "deleted");
+    leftOut.GetItem(1)->SetStatus(qsDeleted, true);
+    const std::pair<const char*, CItemsArray2*> books[] = {
+        {"every-kind", f.storage.GetItemsPtr2()}, {"empty", &empty}, {"left-out", &leftOut}};
+    for (const auto& [name, items] : books)
+    {
+        const std::string file = f.dir.file(std::string(name) + ".xml");
+        ASSERT_TRUE(SaveMooldeXML(file, items, true, context)) << name;
+        pugi::xml_document whole;
+        SaveMoodleQuestionsToXML(whole.append_child("quiz"), items, context, f.dir.path().string() + "/",
+                                 std::string(name) + "_");
+        std::ostringstream saved;
+        whole.save(saved, "\t", pugi::format_indent, pugi::encoding_utf8);
+        EXPECT_EQ(ReadFile(file), saved.str()) << name;
+    }
+    EXPECT_EQ(ReadFile(f.dir.file("empty.xml")), "<?xml version=\"1.0\"?>\n<quiz />\n");
+}
+
 TEST(MoodleStorage, SaveThroughTheStorage)
 {
     StorageFixture f;

@@ -15,6 +15,7 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 
@@ -29,6 +30,7 @@ using lf::qt::MsgKind;
 enum ImportIndex
 {
     kImportMoodle = 0,
+    kImportBookV3 = 1,
     kImportBookV4 = 2,
     kImportCsv = 3,
 };
@@ -62,6 +64,23 @@ public:
     }
     int calls = 0;
     int enabledDuringRun = 0;
+
+private:
+    Tm_ImpExpFrm2& m_dialog;
+};
+
+// Records the value of the dialog's progress bar whenever the storage let events run.
+class ProgressPump final : public IEventPump
+{
+public:
+    explicit ProgressPump(Tm_ImpExpFrm2& dialog) : m_dialog(dialog) {}
+    void ProcessPendingEvents() override
+    {
+        const QProgressBar& bar = *m_dialog.Form().m_ProgressBar;
+        if (bar.isVisibleTo(&m_dialog))
+            values.push_back(bar.value());
+    }
+    std::vector<int> values;
 
 private:
     Tm_ImpExpFrm2& m_dialog;
@@ -222,6 +241,42 @@ TEST_F(ImpExpDialog, TwoLineCsvImportAddsTwoQuestionsAndMarksTheBookModified)
     EXPECT_TRUE(dialog->Form().m_ImportBtn->isEnabled());
     EXPECT_TRUE(dialog->Form().m_DoneBtn->isEnabled());
     EXPECT_FALSE(dialog->IsRunning());
+}
+
+TEST_F(ImpExpDialog, NativeBookImportsMoveTheProgressBar)
+{
+    // The open book saved as a plain book and as a book with content files, each imported back through
+    // its own entry: the bar goes from its start through the questions to the end.
+    ASSERT_TRUE(app.Storage().SaveXML(File("again.lnf"), &app.Items(), false, true));
+    ASSERT_TRUE(app.Storage().SaveWithContentXML(File("again.lnf4"), &app.Items(), false));
+    const struct
+    {
+        int index;
+        const char* name;
+    } imports[] = {{kImportBookV3, "again.lnf"}, {kImportBookV4, "again.lnf"}, {kImportBookV4, "again.lnf4"}};
+    for (const auto& import : imports)
+    {
+        const std::int32_t before = app.Items().GetCount();
+        app.dialogs.messages.clear();
+        const auto dialog = MakeDialog();
+        ProgressPump pump(*dialog);
+        IEventPump* previous = app.Storage().GetEventPump();
+        app.Storage().SetEventPump(&pump);
+        ChooseImport(*dialog, import.index, File(import.name));
+        Ok();
+        dialog->m_ImportBtnClick();
+        app.Storage().SetEventPump(previous);
+        EXPECT_EQ(app.MessageTexts(), std::vector<std::string>{Tm_ImpExpFrm2::kImported}) << import.name;
+        EXPECT_EQ(app.Items().GetCount() - before, 3) << import.name;
+        EXPECT_EQ(dialog->Form().m_ProgressBar->value(), 100) << import.name;
+        // Seen moving: a value between the ends while the questions were read, never going back.
+        EXPECT_TRUE(
+            std::any_of(pump.values.begin(), pump.values.end(), [](int v) { return v > 0 && v < 100; }))
+            << import.name;
+        EXPECT_TRUE(std::is_sorted(pump.values.begin(), pump.values.end())) << import.name;
+        ASSERT_FALSE(pump.values.empty());
+        EXPECT_EQ(pump.values.back(), 100) << import.name;
+    }
 }
 
 TEST_F(ImpExpDialog, QuizFilesAsThePlatformShipsThemAreImported)

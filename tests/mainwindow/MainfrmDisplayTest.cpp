@@ -1,6 +1,7 @@
 // The question display of the main window, headless: captions, counter and buttons by phase, the Review
 // verdict, the question's picture, the data-set row of a calculated question, the empty sequence, the
 // text zoom and the answer table's references.
+#include "editing/frames/Playerframe.h"
 #include "mainwindow/rules/AnswerTables.h"
 #include "mainwindow/rules/QuestionPane.h"
 #include "model/items/Datatypes_Kinds.h"
@@ -8,6 +9,7 @@
 #include "platform/qt/RichView.h"
 #include "platform/richtext/PlainText.h"
 #include "platform/sys/SystemServices.h"
+#include "tests/editing/frames/FakeMedia.h"
 #include "tests/mainwindow/MainWindowTestSupport.h"
 #include "tests/model/ItemBuilder.h"
 #include "tests/support/TestSupport.h"
@@ -220,19 +222,42 @@ TEST_F(MainfrmDisplay, RelativePictureOfABookWithoutAFileIsNamedInTheWarning)
                              [](const lf::SRichItem& item) { return item.IsPicture(); }));
 }
 
-TEST_F(MainfrmDisplay, SoundPlaysWhenTheFileExistsAndNotOnAFlashReset)
+TEST_F(MainfrmDisplay, SoundPlaysInADockedPlayerWhenTheFileExistsAndNotOnAFlashReset)
 {
+    lf::test::FakeMediaBackend media;
     lf::test::TempDir dir;
     lf::test::WriteFile(dir.file("hello.wav"), "RIFF");
     CBaseItem* item = Add(MultipleChoice().question("Hear.").answer("ok", "1").build());
     item->SetAudioFileName(dir.file("hello.wav"));
+    const auto player = [this] { return Main().findChild<TCPlayerFrame*>(); };
     ShowFirst(EPhase::Flash);
-    EXPECT_EQ(desktop.played, std::vector<std::string>{dir.file("hello.wav")});
+    ASSERT_NE(player(), nullptr);
+    EXPECT_TRUE(Shown(player()));
+    ASSERT_EQ(media.players.size(), 1u);
+    EXPECT_EQ(media.players[0]->fileName, dir.file("hello.wav"));
+    EXPECT_EQ(media.players[0]->calls, (std::vector<std::string>{"open", "play"}));
+    EXPECT_TRUE(desktop.played.empty());
+    // Drawn again for a flash reset: the same player goes on.
     Probe().ShowQuestionView(item, false, true);
-    EXPECT_EQ(desktop.played.size(), 1u);
+    EXPECT_EQ(media.players.size(), 1u);
+    EXPECT_NE(player(), nullptr);
+    // The answers view takes the player away.
+    Probe().SetActiveView(EView::Answers, 1, 1);
+    EXPECT_EQ(player(), nullptr);
+    Probe().SetActiveView(EView::Question, 1, 1);
+    ASSERT_NE(player(), nullptr);
+    EXPECT_EQ(media.players.size(), 2u);
+    // A question whose file is missing shows no player.
     item->SetAudioFileName(dir.file("missing.wav"));
     Probe().OnUpdateForm(1, 0);
-    EXPECT_EQ(desktop.played.size(), 1u);
+    EXPECT_EQ(player(), nullptr);
+    EXPECT_EQ(media.players.size(), 2u);
+    // In the Edit phase the question's sound is edited, not played.
+    item->SetAudioFileName(dir.file("hello.wav"));
+    ShowFirst(EPhase::Edit);
+    EXPECT_EQ(player(), nullptr);
+    EXPECT_EQ(media.players.size(), 2u);
+    EXPECT_TRUE(desktop.played.empty());
 }
 
 TEST_F(MainfrmDisplay, CalculatedRowIsDrawnAgainUntilAnsweredThenKept)

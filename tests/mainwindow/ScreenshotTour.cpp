@@ -3,6 +3,7 @@
 // lf_screenshot_tour <output folder>. Not a test; not part of the program.
 #include "editing/ListTable.h"
 #include "editing/Listfrm.h"
+#include "editing/frames/WaveCommands.h"
 #include "editing/parsers/ScratchPaste.h"
 #include "editing/parsers/dialogs/Clipboardarchivefrm.h"
 #include "editing/parsers/dialogs/Parsepreviewfrm.h"
@@ -414,6 +415,15 @@ int main(int argc, char** argv)
         Save(list, out, "list_7_chapter_picker");
         list.CancelEditData();
         list.hide();
+        {
+            // Back to a Test session for the pictures below; the list's edits are answered for.
+            AnsweringDialogs answers;
+            lf::qt::SetDialogs(&answers);
+            Click(main, "m_TestBtn");
+            Click(main, "m_StartSessionBtn");
+            list.hide();
+            lf::qt::SetDialogs(nullptr);
+        }
         // The import and export dialog as it opens, and halfway through the import of a long CSV file.
         {
             AnsweringDialogs answers;
@@ -538,20 +548,36 @@ int main(int argc, char** argv)
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &main, Qt::Key_A);
         QTest::keyClicks(QApplication::focusWidget(), "Paris");
         Save(main, out, "24_typed_answer_after_key_a");
-        // The Edit phase beside the list window, and in a narrow window.
-        Click(main, "m_EditBtn");
-        probe.BookComboBox()->showPopup();
-        probe.TreeViewPopupForm()->SelectNode(0, 0);
-        probe.TreeViewPopupForm()->close();
-        QApplication::processEvents();
-        Click(main, "m_StartSessionBtn");
-        Save(main, out, "25_edit_session");
-        main.resize(700, 760);
-        Save(main, out, "26_edit_session_narrow");
+        // A question with a sound of its own: the player docked under the pane plays it.
         {
-            // The Edit phase asks about the changed book on closing; the tour's copy may be saved.
+            const std::string sound = out.toStdString() + "/tour-tone.wav";
+            std::string samples;
+            for (int i = 0; i < 16000; ++i)
+                samples += static_cast<char>((i / 10) % 2 ? 0xA0 : 0x60);
+            WriteWaveFile(sound, SWaveFormat(), samples);
+            items.First();
+            items.GetCurrentItem()->SetAudioFileName(sound);
+            probe.SetActiveView(EView::Question, 255, 1);
+            Save(main, out, "24b_docked_player");
+            items.GetCurrentItem()->SetAudioFileName("");
+            probe.SetActiveView(EView::Question, 255, 1);
+            QFile::remove(QString::fromStdString(sound));
+        }
+        {
+            // The book was changed above: leaving for the Edit phase and closing ask about it, and the tour's
+            // copy may be saved.
             AnsweringDialogs answers;
             lf::qt::SetDialogs(&answers);
+            // The Edit phase beside the list window, and in a narrow window.
+            Click(main, "m_EditBtn");
+            probe.BookComboBox()->showPopup();
+            probe.TreeViewPopupForm()->SelectNode(0, 0);
+            probe.TreeViewPopupForm()->close();
+            QApplication::processEvents();
+            Click(main, "m_StartSessionBtn");
+            Save(main, out, "25_edit_session");
+            main.resize(700, 760);
+            Save(main, out, "26_edit_session_narrow");
             main.close();
             lf::qt::SetDialogs(nullptr);
         }

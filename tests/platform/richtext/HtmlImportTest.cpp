@@ -1,6 +1,7 @@
 #include "platform/richtext/HtmlImport.h"
 #include "platform/richtext/HtmlExport.h"
 #include "platform/richtext/PlainText.h"
+#include "platform/sys/TextCase.h"
 
 #include "tests/support/TestSupport.h"
 
@@ -328,6 +329,38 @@ TEST(HtmlExport, SingleBlanksAreWrittenAsBlanks)
     ASSERT_TRUE(ExportHtml(doc, {}, html));
     EXPECT_EQ(html.find("&nbsp;"), std::string::npos);
     EXPECT_NE(html.find("a b c"), std::string::npos);
+}
+
+// The body alone is what a reader cuts out of the whole page: from the line after the first body tag up to
+// the first body end tag, found in any letter case, whatever the texts, names and links hold.
+TEST(HtmlExport, BodyIsTheBodyOfThePage)
+{
+    RichDocument doc;
+    SRichTextStyle odd = doc.styles.textStyles[0];
+    odd.fontName = "</BODY><body x>";
+    odd.jump = true;
+    const int oddNo = doc.styles.FindOrAddTextStyle(odd);
+    doc.content.AddText("before </body> and <BODY>", 0, 0);
+    doc.content.AddText("  linked  ", oddNo, 0, false).tag = "</body>\"&";
+    doc.content.AddText("", 0, 1);
+    RichTable table(1, 2);
+    table.Cell(0, 1).content.AddText("</Body>", 0, 0);
+    doc.content.AddTable(table, "", 0);
+    doc.content.AddText("after", 0, 0).lineBreak = true;
+    for (const RichDocument& d : {RichDocument(), doc})
+    {
+        SHtmlExportOptions options;
+        options.title = "Title <body> </body>";
+        std::string page;
+        std::string body;
+        ASSERT_TRUE(ExportHtml(d, options, page));
+        ASSERT_TRUE(ExportHtmlBody(d, options, body));
+        const std::string lower = lf::sys::AsciiLower(page);
+        const std::size_t tag = lower.find('>', lower.find("<body>"));
+        const std::size_t end = lower.find("</body>", tag);
+        ASSERT_NE(end, std::string::npos);
+        EXPECT_EQ(body, page.substr(tag + 2, end - tag - 2));
+    }
 }
 
 } // namespace

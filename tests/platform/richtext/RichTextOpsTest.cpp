@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 
 using namespace lf;
 
@@ -135,6 +136,18 @@ TEST_F(RichTextOps, PlainTextWithAnAmpersandOrLessThanKeepsItsLinesAndTabs)
     EXPECT_EQ(PlainOf(view), "Tom & Jerry\r\nsecond line");
     SetXMLToRE("a < b\tc  d\n", view, true, true, true);
     EXPECT_EQ(PlainOf(view), "a < b\tc  d\r\n");
+    // The sheet is the one the view had, cleared as for any plain text; also a sheet without styles, to
+    // which the importer adds its own.
+    for (RichDocument target : {RichDocument(), RichDocument(RichStyleSheet{})})
+    {
+        SetXMLToRE("x <i>italic</i>", target, true, false, true);
+        EXPECT_EQ(PlainOf(target), "x italic");
+        RichDocument expected = target;
+        ClearRichView(expected, true);
+        SetXMLToRE("a < b", target, true, true, true);
+        EXPECT_EQ(PlainOf(target), "a < b");
+        EXPECT_EQ(target.styles, expected.styles);
+    }
 }
 
 TEST_F(RichTextOps, MalformedTextThatStartsLikeStoredXmlGoesThroughTheHtmlTest)
@@ -649,4 +662,55 @@ TEST_F(RichTextOps, HtmlImportAsksTheCallersLoaderWithTheCallersFetchFlag)
     asked.clear();
     EXPECT_TRUE(IsHtmlText("<img src=\"a.gif\">"));
     EXPECT_TRUE(asked.empty());
+}
+
+namespace
+{
+
+// The texts as an HTML reader sees their blanks, made out in full.
+std::string Collapsed(const std::string& text)
+{
+    std::string out;
+    bool pending = false;
+    for (char ch : text)
+    {
+        if (ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n' || ch == '\f')
+        {
+            pending = !out.empty();
+            continue;
+        }
+        if (pending)
+            out += ' ';
+        pending = false;
+        out += ch;
+    }
+    return out;
+}
+
+} // namespace
+
+// The comparison that decides whether a text is HTML reads both texts with their blanks collapsed, without
+// making them: the same answer as comparing the collapsed texts, for texts of blanks and letters at random.
+TEST(SameTextWithBlanksCollapsed, AgreesWithTheCollapsedTexts)
+{
+    const std::string pieces[] = {" ", "\t", "\r\n", "\f", "a", "b", "ab", "\xC3\xA4", "\v"};
+    std::mt19937 random(7);
+    auto text = [&random, &pieces]
+    {
+        std::string t;
+        for (int n = static_cast<int>(random() % 7); n > 0; --n)
+            t += pieces[random() % std::size(pieces)];
+        return t;
+    };
+    int same = 0;
+    for (int n = 0; n < 50000; ++n)
+    {
+        const std::string a = text();
+        const std::string b = random() % 3 == 0 ? a + pieces[random() % 4] : text();
+        const bool expected = Collapsed(a) == Collapsed(b);
+        same += expected ? 1 : 0;
+        ASSERT_EQ(SameTextWithBlanksCollapsed(a, b), expected) << "\"" << a << "\" \"" << b << "\"";
+        ASSERT_EQ(SameTextWithBlanksCollapsed(b, a), expected) << "\"" << a << "\" \"" << b << "\"";
+    }
+    EXPECT_GT(same, 5000);
 }
