@@ -45,7 +45,9 @@ private:
         Done, // single mode: the parse ends with what was stored
     };
 
-    EStore Store(SRichPosition end, bool atLast);
+    // Stores the pending description up to `end` into the next question; the collection moves on
+    // afterwards unless it is the last description of the text.
+    EStore Store(SRichPosition end, bool lastDescription);
     void Show(const std::string& text) const;
 
     CPasteDocument& m_Doc;
@@ -101,8 +103,10 @@ SParseResult CDescriptionsParser::Run()
 
         if (m_Pending)
         {
+            // A description that a numbered last paragraph follows is not the last one stored: the
+            // collection moves on, so the last paragraph is stored for its own question.
             const SRichPosition end = digits.empty() ? m_Doc.End() : CPasteDocument::StartOf(paragraph);
-            if (Store(end, atLast) != EStore::Go)
+            if (Store(end, atLast && digits.empty()) != EStore::Go)
                 break;
         }
         if (digits.empty())
@@ -124,8 +128,7 @@ SParseResult CDescriptionsParser::Run()
     return m_Result;
 }
 
-// Stores the pending description up to `end` into the next question.
-CDescriptionsParser::EStore CDescriptionsParser::Store(SRichPosition end, bool atLast)
+CDescriptionsParser::EStore CDescriptionsParser::Store(SRichPosition end, bool lastDescription)
 {
     const SPendingDescription description = *m_Pending;
     m_Pending.reset();
@@ -166,7 +169,7 @@ CDescriptionsParser::EStore CDescriptionsParser::Store(SRichPosition end, bool a
             answer->Correct = "1";
         m_Stored = true;
     }
-    if (!atLast && !items.Next())
+    if (!lastDescription && !items.Next())
         Show("GetItemsPtr2->Next() == false (temp message)");
     return m_Single ? EStore::Done : EStore::Go;
 }

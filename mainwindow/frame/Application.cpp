@@ -18,6 +18,7 @@
 
 CApplicationWindows::CApplicationWindows() : m_pExchangeFormats(lf::MakeExchangeFormats(&m_PictureRaster))
 {
+    lf::sys::SetClipboard(&m_Clipboard);
     // Quiz files, delimited text and the reader book are read and written through the book storage.
     m_DataStorage.SetExchangeFormats(m_pExchangeFormats.get());
     m_MainFrm = std::make_unique<Tm_MainFrm>(m_Prefs, m_DataStorage, m_FormManager);
@@ -35,6 +36,7 @@ CApplicationWindows::~CApplicationWindows()
     m_MainFrm->SetListWindow(nullptr);
     m_ListFrm.reset();
     m_MainFrm.reset();
+    lf::sys::SetClipboard(nullptr);
 }
 
 void PrepareApplication()

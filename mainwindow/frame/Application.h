@@ -7,6 +7,7 @@
 #include "model/storage/Datastorage.h"
 #include "model/support/Prefs.h"
 #include "platform/qt/Pictures.h"
+#include "platform/qt/QtClipboard.h"
 #include "platform/qt/RichActions.h"
 
 #include <memory>
@@ -33,6 +34,8 @@ public:
 private:
     // The reader book's pictures are drawn through Qt's picture readers.
     lf::qt::PictureRaster m_PictureRaster;
+    // The window system's clipboard, in force while the windows exist: the paste commands read it.
+    lf::qt::QtClipboard m_Clipboard;
     std::unique_ptr<IExchangeFormats> m_pExchangeFormats;
     CPrefs m_Prefs;
     CDataStorage m_DataStorage{m_Prefs};

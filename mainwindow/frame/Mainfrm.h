@@ -17,6 +17,7 @@
 //   Mainfrm_QuestionCommands.cpp new, duplicate, convert and delete question, the kind menus
 //   Mainfrm_Links.cpp    hyperlinks and voice links, addresses typed, following a link
 //   Mainfrm_RichText.cpp the field font of the options, the hidden scratch views, the font action
+//   Mainfrm_Parsers.cpp  the paste menu's parse commands, the parse preview and Multiple Paste
 // Tests read its state and reach its few internal steps through Tm_MainFrmProbe (MainfrmProbe.h).
 #pragma once
 
@@ -40,6 +41,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -76,6 +78,8 @@ class Tm_BooksFilterFrm;
 class Tm_pRestoreFrm;
 class TCPlayerFrame;
 class Tm_NewVersionNotification;
+struct SParseResult;
+struct SPasteParseContext;
 namespace lf::qt
 {
 class HttpClient;
@@ -594,6 +598,37 @@ private:
     SCalculatedAnswerItem* CalculatedAnswerOnShow();
     void m_MarkChekClick();
 
+    // --- The paste menu's parse commands and Multiple Paste (Mainfrm_Parsers.cpp) ---
+
+    // A clipboard parser run on the scratch editor's document.
+    using PasteParser = std::function<SParseResult(lf::RichDocument&, const SPasteParseContext&)>;
+    // The paste drop-down menu of the Paste button, with the parse commands wired (construction).
+    void CreatePastePopupMenu();
+    void m_pParsePasteMenuItemClick();
+    void m_pParsePasteWithPreviewMenuItemClick();
+    void Parse21Click();
+    void ParseWithPreview21Click();
+    void ParseDescriptions1Click();
+    void ParseDescriptionWithPreview1Click();
+    void m_pParseQuestionsandAnswersMBEMenuItemClick();
+    void m_PasteArchiveBtnClick();
+    // A parse command: the options dialog first when asked for (nothing more unless it closes with OK),
+    // then the wrapper; a clipboard the parsers cannot read, or a failed parse, gives the parse message.
+    void RunParseCommand(bool withPreview, bool (Tm_MainFrm::*wrapper)());
+    // The parse preview dialog for one use; true when it closed with OK.
+    bool RunParsePreview();
+    // The wrappers of the four parsers; each answers its parser's result.
+    bool ParsePasteQuestion();
+    bool ParsePasteQuestionsAndAnswers();
+    bool ParsePasteDescriptions();
+    bool ParsePasteQuestionsAndAnswersMBE();
+    // The frame they share: the editors stored, the updating flag set, the clipboard pasted into the
+    // scratch editor and parsed, the question and the list shown again whenever questions were made or
+    // changed, the flag restored.
+    bool ParsePasteFrame(const PasteParser& parser);
+    // Empties the scratch editor and puts the clipboard into it; false when it then holds nothing.
+    bool PasteClipboardIntoScratchEditor();
+
     // --- Question style (Mainfrm_Store.cpp) ---
 
     void SetQuestionStyle(EQuestionStyle style);
@@ -655,6 +690,7 @@ private:
     lf::qt::Timer m_CorrectAnswerListTimer;
     lf::qt::Timer m_CorrectAnswerHintTimer;
     QMenu* m_pViewModePopupMenu = nullptr; // owned by the window
+    QMenu* m_pPastePopupMenu = nullptr;    // owned by the window
     std::unique_ptr<Tm_pHelpFrm> m_pHelpFrm;
     std::unique_ptr<Tm_pScaleFrm> m_pScaleFrm;
     std::unique_ptr<Tm_CategoryEditFrm> m_CategoryEditFrm;

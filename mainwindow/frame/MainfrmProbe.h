@@ -41,6 +41,9 @@ public:
     // --- State ---
 
     EView ActiveView() const { return m.m_ActiveView; }
+    bool IsUpdating() const { return m.IsUpdating(); }
+    void SetUpdating(bool updating) const { m.m_bUpdating = updating ? 1 : 0; }
+    lf::RichDocument& ScratchDocument() const { return m.m_pRichViewEditTMP->Document(); }
     std::uint8_t RestartClock() const { return m.m_bRestartClock; }
     bool IsClockPaused() const { return m.m_bClockPaused != 0; }
     std::uint8_t IsHintShown() const { return m.m_bHintShown; }

@@ -32,10 +32,7 @@ constexpr SPendingCommand kPendingCommands[] = {
     {"Copy1", "Tm_MainFrm::m_CopyBtnClick"},
     {"m_PasteBtn", "Tm_MainFrm::m_PasteBtnClick"},
     {"Paste1", "Tm_MainFrm::m_PasteBtnClick"},
-    {"m_PasteArchiveBtn", "Tm_MainFrm::m_PasteArchiveBtnClick"},
-    {"MultiplePaste1", "Tm_MainFrm::m_PasteArchiveBtnClick"},
-    {"Parse1", "Tm_MainFrm::m_pParsePasteMenuItemClick"},
-    {"ParsewithPreview1", "Tm_MainFrm::m_pParsePasteWithPreviewMenuItemClick"},
+    {"m_pPasteMenuItem", "Tm_MainFrm::m_PasteBtnClick"},
     {"SelectAll1", "Tm_MainFrm::SelectAll1Click"},
     {"Clear1", "Tm_MainFrm::Clear1Click"},
     {"Symbol1", "Tm_MainFrm::m_pSymbolBrnClick"},
@@ -72,6 +69,8 @@ void Tm_MainFrm::ConnectMenuCommands()
     CreateQuestionCommandMenus();
     // The link buttons and the question view's links (Mainfrm_Links.cpp).
     CreateLinkCommands();
+
+    CreatePastePopupMenu();
 
     for (const SPendingCommand& pending : kPendingCommands)
         if (QAction* action = FindAction(pending.action))

@@ -4,6 +4,9 @@
 #include "editing/ListTable.h"
 #include "editing/Listfrm.h"
 #include "editing/frames/WaveCommands.h"
+#include "editing/parsers/ScratchPaste.h"
+#include "editing/parsers/dialogs/Clipboardarchivefrm.h"
+#include "editing/parsers/dialogs/Parsepreviewfrm.h"
 #include "mainwindow/dialogs/Aboutfrm.h"
 #include "mainwindow/dialogs/Booksfilterfrm.h"
 #include "mainwindow/dialogs/Categoryeditfrm.h"
@@ -33,6 +36,7 @@
 #include "model/collection/Itemsarray.h"
 #include "model/items/Datatypes.h"
 #include "model/items/Datatypes_Kinds.h"
+#include "model/storage/ClipboardArchive.h"
 #include "model/support/Prefs.h"
 #include "model/support/Registry.h"
 #include "platform/qt/Dialogs.h"
@@ -43,7 +47,9 @@
 #include "tests/support/ScratchHome.h"
 
 #include "ui_Impexpfrm2.h"
+#include <QClipboard>
 #include <QMenu>
+#include <QMimeData>
 
 #include <QAbstractButton>
 #include <QAction>
@@ -451,6 +457,43 @@ int main(int argc, char** argv)
             Save(exchange, out, "import_export_3_done");
             QFile::remove(csv);
             lf::qt::SetDialogs(nullptr);
+        }
+        // The parse preview of a copied question, of text it cannot read, and Multiple Paste with texts.
+        {
+            auto* copied = new QMimeData;
+            copied->setHtml(
+                "<p>12. What is the capital of France?</p><p>a. Lyon</p><p><b>b. Paris</b></p><p>c. "
+                "Marseille</p><p><br></p><p>Paris has been the capital since the 10th century.</p>");
+            QGuiApplication::clipboard()->setMimeData(copied);
+            windows.Prefs().m_ParserNumberingType = 1;
+            windows.Prefs().m_ParserFeedbackExist = true;
+            windows.Prefs().m_ParserFeedbackSeparator = 1;
+            lf::RichDocument scratch;
+            Tm_pParsePreviewFrm preview(
+                windows.Prefs(), items, scratch,
+                [&scratch] { return PasteClipboardIntoScratch(scratch, {}, false); }, &main);
+            preview.show();
+            Save(preview, out, "parse_preview_1_question");
+            auto* plain = new QMimeData;
+            plain->setText("Copied text that holds no question.\nA second line.");
+            QGuiApplication::clipboard()->setMimeData(plain);
+            QApplication::processEvents();
+            Save(preview, out, "parse_preview_2_unreadable");
+            preview.hide();
+            CClipboardArchive archive;
+            for (const char* text :
+                 {"12. What is the capital of France?", "Photosynthesis turns light into sugar."})
+            {
+                SClipboardArchiveItem entry;
+                entry.Text = text;
+                entry.Kind = 3;
+                entry.Time = 46000.6;
+                archive.AddTextItem(entry);
+            }
+            Tm_pClipboardArchiveFrm paste(archive, &main);
+            paste.SetTextView();
+            paste.show();
+            Save(paste, out, "multiple_paste");
         }
         // The sample book in a large field font: its texts in the default style follow the options.
         windows.Prefs().m_FieldFontName = "DejaVu Serif";

@@ -7,6 +7,7 @@
 #include "tests/model/BookBuilder.h"
 
 #include <string>
+#include <vector>
 
 namespace lf::test
 {
@@ -18,6 +19,13 @@ public:
     PasteBuilder& bold(const std::string& text) { return add(text, style(true, false)); }
     PasteBuilder& italic(const std::string& text) { return add(text, style(false, true)); }
     PasteBuilder& empty() { return add("", 0); }
+    // Plain paragraphs; "" stands for an empty one.
+    PasteBuilder& lines(const std::vector<std::string>& texts)
+    {
+        for (const std::string& text : texts)
+            add(text, 0);
+        return *this;
+    }
     // A run that continues the last paragraph.
     PasteBuilder& more(const std::string& text, bool isBold = false)
     {

@@ -1,0 +1,221 @@
+// The paste menu's parse commands: the clipboard's rich text read into the hidden scratch editor and
+// turned into questions (or an answer key) of the open book by one of the four clipboard parsers, each
+// run inside the same frame.
+#include "editing/parsers/PasteParsers.h"
+#include "editing/parsers/ScratchPaste.h"
+#include "editing/parsers/dialogs/Clipboardarchivefrm.h"
+#include "editing/parsers/dialogs/Parsepreviewfrm.h"
+#include "mainwindow/frame/Mainfrm.h"
+#include "model/storage/ClipboardKinds.h"
+#include "model/support/Log.h"
+#include "platform/qt/Dialogs.h"
+#include "platform/richtext/RichTextOps.h"
+#include "ui_Mainfrm.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace
+{
+
+constexpr const char* kParseFailedMessage =
+    "The question could not be parsed with the current settings.\r\nVerify that the question has been copied "
+    "to the clipboard.\r\nThen make sure the parsing options have the proper settings for the "
+    "data.\r\nFinally, "
+    "try parsing it again.";
+
+// The kinds of clipboard the parsers read: our own rich text, RTF, plain text and HTML.
+bool IsParsableClipboardKind(int kind)
+{
+    return kind == RICH_CLIPBOARD_RICHVIEW || kind == RICH_CLIPBOARD_RTF || kind == RICH_CLIPBOARD_TEXT ||
+           kind == RICH_CLIPBOARD_HTML;
+}
+
+} // namespace
+
+void Tm_MainFrm::CreatePastePopupMenu()
+{
+    m_pPastePopupMenu = new QMenu(this);
+    m_pPastePopupMenu->setObjectName("m_pPastePopupMenu");
+    m_pPastePopupMenu->addActions({ui->m_pPasteMenuItem, ui->N_PastePopup1, ui->m_pParsePasteMenuItem,
+                                   ui->m_pParsePasteWithPreviewMenuItem, ui->Parse21, ui->ParseWithPreview21,
+                                   ui->ParseDescriptions1, ui->ParseDescriptionWithPreview1,
+                                   ui->m_pParseQuestionsandAnswersMBEMenuItem});
+    // Parsing many questions without the options first is kept out of sight.
+    ui->Parse21->setVisible(false);
+    for (QToolBar* toolbar : findChildren<QToolBar*>())
+        if (auto* tool = qobject_cast<QToolButton*>(toolbar->widgetForAction(ui->m_PasteBtn)))
+        {
+            tool->setMenu(m_pPastePopupMenu);
+            tool->setPopupMode(QToolButton::MenuButtonPopup);
+        }
+
+    const auto bind = [this](QAction* action, void (Tm_MainFrm::*handler)())
+    { connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); }); };
+    bind(ui->m_pParsePasteMenuItem, &Tm_MainFrm::m_pParsePasteMenuItemClick);
+    bind(ui->m_pParsePasteWithPreviewMenuItem, &Tm_MainFrm::m_pParsePasteWithPreviewMenuItemClick);
+    bind(ui->ParsewithPreview1, &Tm_MainFrm::m_pParsePasteWithPreviewMenuItemClick);
+    bind(ui->ParseWithPreview21, &Tm_MainFrm::ParseWithPreview21Click);
+    bind(ui->ParseDescriptionWithPreview1, &Tm_MainFrm::ParseDescriptionWithPreview1Click);
+    bind(ui->m_PasteArchiveBtn, &Tm_MainFrm::m_PasteArchiveBtnClick);
+    bind(ui->MultiplePaste1, &Tm_MainFrm::m_PasteArchiveBtnClick);
+    bind(ui->Parse1, &Tm_MainFrm::m_pParsePasteMenuItemClick);
+    bind(ui->Parse21, &Tm_MainFrm::Parse21Click);
+    bind(ui->ParseDescriptions1, &Tm_MainFrm::ParseDescriptions1Click);
+    bind(ui->m_pParseQuestionsandAnswersMBEMenuItem,
+         &Tm_MainFrm::m_pParseQuestionsandAnswersMBEMenuItemClick);
+}
+
+void Tm_MainFrm::m_pParsePasteMenuItemClick()
+{
+    RunParseCommand(false, &Tm_MainFrm::ParsePasteQuestion);
+}
+
+void Tm_MainFrm::m_pParsePasteWithPreviewMenuItemClick()
+{
+    RunParseCommand(true, &Tm_MainFrm::ParsePasteQuestion);
+}
+
+void Tm_MainFrm::ParseWithPreview21Click()
+{
+    RunParseCommand(true, &Tm_MainFrm::ParsePasteQuestionsAndAnswers);
+}
+
+void Tm_MainFrm::ParseDescriptionWithPreview1Click()
+{
+    RunParseCommand(true, &Tm_MainFrm::ParsePasteDescriptions);
+}
+
+void Tm_MainFrm::Parse21Click()
+{
+    RunParseCommand(false, &Tm_MainFrm::ParsePasteQuestionsAndAnswers);
+}
+
+void Tm_MainFrm::ParseDescriptions1Click()
+{
+    RunParseCommand(false, &Tm_MainFrm::ParsePasteDescriptions);
+}
+
+void Tm_MainFrm::m_pParseQuestionsandAnswersMBEMenuItemClick()
+{
+    RunParseCommand(false, &Tm_MainFrm::ParsePasteQuestionsAndAnswersMBE);
+}
+
+void Tm_MainFrm::RunParseCommand(bool withPreview, bool (Tm_MainFrm::*wrapper)())
+{
+    if (withPreview && !RunParsePreview())
+        return;
+    if (!IsParsableClipboardKind(GetRichClipboardKind()) || !(this->*wrapper)())
+        lf::qt::MessageDlg(kParseFailedMessage, lf::qt::MsgKind::Information, lf::qt::MsgButtons::Ok);
+}
+
+bool Tm_MainFrm::ParsePasteQuestion()
+{
+    return ParsePasteFrame([](lf::RichDocument& view, const SPasteParseContext& context)
+                           { return ParseAndInsertQuestionFromClipboard(view, nullptr, context); });
+}
+
+bool Tm_MainFrm::ParsePasteQuestionsAndAnswers()
+{
+    return ParsePasteFrame([](lf::RichDocument& view, const SPasteParseContext& context)
+                           { return ParseAndInsertQuestionsFromClipboard(view, nullptr, false, context); });
+}
+
+bool Tm_MainFrm::ParsePasteDescriptions()
+{
+    return ParsePasteFrame(
+        [](lf::RichDocument& view, const SPasteParseContext& context)
+        { return ParseAndInsertDescriptionsFromClipboard(view, nullptr, false, context); });
+}
+
+bool Tm_MainFrm::ParsePasteQuestionsAndAnswersMBE()
+{
+    return ParsePasteFrame([](lf::RichDocument& view, const SPasteParseContext& context)
+                           { return ParseAndInsertQuestionsMBEFromClipboard(view, nullptr, context); });
+}
+
+bool Tm_MainFrm::PasteClipboardIntoScratchEditor()
+{
+    return PasteClipboardIntoScratch(m_pRichViewEditTMP->Document(), lf::RichTextHost().requestPicture,
+                                     m_bFetchPictures != 0);
+}
+
+bool Tm_MainFrm::ParsePasteFrame(const PasteParser& parser)
+{
+    const std::uint8_t wasUpdating = m_bUpdating;
+    OnStorageData();
+    // Nothing typed is stored into a question while questions are inserted.
+    m_bUpdating = 1;
+    SParseResult result;
+    // Questions go into an open book only.
+    if (m_DataStorage.IsBookLoaded() && PasteClipboardIntoScratchEditor())
+    {
+        const SPasteParseContext context{*m_DataStorage.GetItemsPtr2(), SParserOptions::FromPrefs(m_Prefs),
+                                         [](const std::string& text) { lf::qt::ShowMessage(text); }};
+        result = parser(m_pRichViewEditTMP->Document(), context);
+    }
+    // A parse that stopped after making or changing questions leaves them in the book: the views show
+    // them all the same.
+    if (result.ok || result.Touched())
+    {
+        SetActiveView(EView::Question, /*flags=*/1, /*redraw=*/0);
+        SyncListView(EFormEvent::Reload, 0);
+    }
+    m_bUpdating = wasUpdating;
+    return result.ok;
+}
+
+bool Tm_MainFrm::RunParsePreview()
+{
+    Tm_pParsePreviewFrm preview(
+        m_Prefs, *m_DataStorage.GetItemsPtr2(), m_pRichViewEditTMP->Document(),
+        [this] { return PasteClipboardIntoScratchEditor(); }, this);
+    return lf::qt::CurrentDialogs().RunModal(preview) == lf::qt::mrOk;
+}
+
+void Tm_MainFrm::m_PasteArchiveBtnClick()
+{
+    auto* target = qobject_cast<lf::qt::RichViewEdit*>(QApplication::focusWidget());
+    // The hidden scratch editor is no place to paste into.
+    if (target == m_pRichViewEditTMP)
+        target = nullptr;
+    CClipboardArchive& archive = *m_DataStorage.GetClipboardArchive();
+    if (archive.GetTextCount() <= 0)
+    {
+        lf::qt::MessageDlg("Clipboard archive is empty!", lf::qt::MsgKind::Information,
+                           lf::qt::MsgButtons::Ok);
+        return;
+    }
+    if (!target)
+    {
+        lf::qt::MessageDlg("Please select the text to try to copy and paste again.",
+                           lf::qt::MsgKind::Information, lf::qt::MsgButtons::Ok);
+        return;
+    }
+    Tm_pClipboardArchiveFrm dialog(archive, this);
+    dialog.SetTextView();
+    if (lf::qt::CurrentDialogs().RunModal(dialog) != lf::qt::mrOk)
+        return;
+    const int index = dialog.SelectedArchiveIndex();
+    if (index < 0)
+        return;
+    SClipboardArchiveItem entry;
+    if (!archive.GetTextItem(index, entry))
+    {
+        WriteLog("CDataStorage::PasteFromClipboard. Error - GetItem(ClipboardArchiveIndex, "
+                 "ClipboardArchiveItem) == "
+                 "false",
+                 1, 1);
+        return;
+    }
+    if (entry.Kind == RICH_CLIPBOARD_TEXT)
+    {
+        target->InsertText(entry.Text);
+        return;
+    }
+    lf::RichDocument fragment(target->Document().styles);
+    SetXMLToRE(entry.RichText, fragment, true, false, false);
+    target->InsertDocument(fragment);
+}

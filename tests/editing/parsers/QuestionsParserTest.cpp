@@ -1,0 +1,409 @@
+// The many-questions parser: numbered questions, bold headers, shared header text and passages.
+#include "tests/editing/parsers/PasteTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace lf::test;
+
+namespace
+{
+
+constexpr const char* kStars = "***************";
+
+// The stored text of the shared texts and a question as Plain() reads it.
+std::string Joined(std::initializer_list<std::string> parts)
+{
+    std::string out;
+    for (const std::string& part : parts)
+        out += (out.empty() ? "" : std::string("||") + kStars + "||") + part;
+    return out;
+}
+
+std::vector<std::string> Layers(CItemsArray2& items)
+{
+    std::vector<std::string> layers;
+    for (int i = 0; i < items.GetCount(); ++i)
+        layers.push_back(items.GetItem(i)->GetLayersStr());
+    return layers;
+}
+
+std::vector<std::string> Questions(CItemsArray2& items)
+{
+    std::vector<std::string> texts;
+    for (int i = 0; i < items.GetCount(); ++i)
+        texts.push_back(Plain(items.GetItem(i)->GetQuestionText()));
+    return texts;
+}
+
+SParseResult ParseMany(ParserBook& book, PasteBuilder& paste, SParserOptions options = Letters())
+{
+    return ParseAndInsertQuestionsFromClipboard(paste.doc, nullptr, false, book.Context(options));
+}
+
+TEST(QuestionsParser, ChapterHeaderCommonTextAndPassageExample)
+{
+    ParserBook book;
+    PasteBuilder paste;
+    paste.bold("Chapter 1")
+        .lines({"Read the text carefully.", "1. First question?", "a. yes", "b. no", ""})
+        .italic("Use the following information to answer questions 2 through 3.")
+        .lines({"A farmer owns a field.", "2. Second question?", "a. x", "b. y", "", "3. Third question?",
+                "a. p", "b. q"});
+    const SParseResult r = ParseMany(book, paste);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.made, 3);
+    EXPECT_EQ(Layers(book.items), (std::vector<std::string>{"1.1", "1.2", "1.3"}));
+    EXPECT_EQ(Questions(book.items),
+              (std::vector<std::string>{
+                  Joined({"Read the text carefully.", "First question?"}),
+                  Joined({"Read the text carefully.", "A farmer owns a field.", "Second question?"}),
+                  Joined({"Read the text carefully.", "A farmer owns a field.", "Third question?"})}));
+    const std::vector<std::vector<std::string>> answers{{"yes", "no"}, {"x", "y"}, {"p", "q"}};
+    for (int i = 0; i < 3; ++i)
+    {
+        CBaseItem* q = book.Item(i);
+        ASSERT_EQ(q->GetAnswerCount(), 2) << i;
+        for (int a = 0; a < 2; ++a)
+        {
+            EXPECT_EQ(Plain(AnswerOf(q, a)->AnswerText), answers[i][a]);
+            EXPECT_EQ(AnswerOf(q, a)->Correct, "0");
+            EXPECT_EQ(AnswerOf(q, a)->ID, a + 1);
+        }
+    }
+    // One record-added entry per question, and the last one made is current.
+    EXPECT_EQ(book.items.GetBackupItem().GetCount(), 3);
+    EXPECT_EQ(book.items.GetCurrentItem(), book.Item(2));
+}
+
+TEST(QuestionsParser, QuestionsGoInOrderAfterTheCurrentOne)
+{
+    ParserBook book;
+    BookBuilder(book.items).multipleChoice("before", {"a"}, 0).multipleChoice("after", {"a"}, 0);
+    book.items.SetCurrentMode(eamEditMode, true);
+    book.items.First();
+    PasteBuilder paste;
+    paste.lines({"1. One?", "a. x", "", "2. Two?", "a. y"});
+    ASSERT_TRUE(ParseMany(book, paste).ok);
+    EXPECT_EQ(Questions(book.items), (std::vector<std::string>{"before", "One?", "Two?", "after"}));
+}
+
+struct SRangeCase
+{
+    const char* name;
+    std::string text;
+    bool read;
+    std::vector<std::int32_t> numbers; // afterwards; the list starts as {99}
+};
+
+class PassageRange : public testing::TestWithParam<SRangeCase>
+{
+};
+
+TEST_P(PassageRange, ReadsTheNamedQuestions)
+{
+    std::vector<std::int32_t> numbers{99};
+    EXPECT_EQ(GetPassageQuestionRange(GetParam().text, numbers), GetParam().read);
+    EXPECT_EQ(numbers, GetParam().numbers);
+}
+
+const std::string kUse = "use the following information to answer ";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PassageRange,
+    testing::Values(
+        SRangeCase{"Through", kUse + "questions 5 through 7.", true, {5, 6, 7}},
+        SRangeCase{"And", kUse + "questions 12 and 13.", true, {12, 13}},
+        SRangeCase{"AndNamesOnlyTheTwo", kUse + "questions 3 and 9", true, {3, 9}},
+        SRangeCase{"Hyphen", kUse + "questions 5-7", true, {5, 6, 7}},
+        SRangeCase{"TextAfterTheSecondNumber", kUse + "questions 5 to 6 below", true, {5, 6}},
+        SRangeCase{"OneQuestion", kUse + "question 5.", false, {}},
+        SRangeCase{"Falling", kUse + "questions 7 and 5", false, {}},
+        SRangeCase{"Equal", kUse + "questions 5 through 5", false, {}},
+        SRangeCase{"Zero", kUse + "questions 0 through 3", false, {}},
+        SRangeCase{"NoNumbers", kUse + "the questions below", false, {}},
+        SRangeCase{"OtherPhraseLeavesTheNumbers", "read the passage for questions 1 to 3", false, {99}},
+        SRangeCase{"UpperCaseIsNotThePhrase", "Use the following information: 1 to 3", false, {99}},
+        SRangeCase{"TooManyDigits", kUse + "questions 1 through 99999999999999", false, {}},
+        SRangeCase{"RangeTooWide", kUse + "questions 1 through 2000000000", false, {}}),
+    [](const testing::TestParamInfo<SRangeCase>& info) { return std::string(info.param.name); });
+
+TEST(QuestionsParser, HeaderWords)
+{
+    struct SCase
+    {
+        const char* text;
+        bool any;
+        bool chapters;
+    };
+    const SCase cases[] = {
+        {"chapter 2", true, true},     {"passage 1", true, true},          {"section 3", true, false},
+        {"all sections", true, false}, {"sections 1-4", true, false},      {"the chapter", false, false},
+        {"Chapter 2", false, false},   {"all the sections", false, false}, {"", false, false},
+    };
+    for (const SCase& c : cases)
+    {
+        EXPECT_EQ(IsCommonHeader(c.text, false), c.any) << c.text;
+        EXPECT_EQ(IsCommonHeader(c.text, true), c.chapters) << c.text;
+    }
+}
+
+// How header lines, shared text and passage instructions reach the questions that follow.
+struct SHeaderCase
+{
+    const char* name;
+    std::function<void(PasteBuilder&)> paste;
+    std::vector<std::string> layers;
+    std::vector<std::string> questions;
+};
+
+class QuestionsParserHeaders : public testing::TestWithParam<SHeaderCase>
+{
+};
+
+TEST_P(QuestionsParserHeaders, SharedTexts)
+{
+    ParserBook book;
+    PasteBuilder paste;
+    GetParam().paste(paste);
+    ASSERT_TRUE(ParseMany(book, paste).ok);
+    EXPECT_EQ(Layers(book.items), GetParam().layers);
+    EXPECT_EQ(Questions(book.items), GetParam().questions);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, QuestionsParserHeaders,
+    testing::Values(
+        SHeaderCase{"SectionEmptiesSharedTextsButCountsNoChapter",
+                    [](PasteBuilder& p) {
+                        p.lines({"Intro.", "1. Q1?", "a. x", ""}).bold("Section 3").lines({"2. Q2?", "a. y"});
+                    },
+                    {"1", "2"},
+                    {Joined({"Intro.", "Q1?"}), "Q2?"}},
+        SHeaderCase{"ChapterAndPassageCountChapters",
+                    [](PasteBuilder& p)
+                    {
+                        p.bold("Chapter 2").lines({"15. Q1?", "a. x", ""}).bold("Passage 1");
+                        p.lines({"5. Q2?", "a. y", ""}).bold("Chapter 9").lines({"7. Q3?", "a. z"});
+                    },
+                    {"1.15", "2.5", "3.7"},
+                    {"Q1?", "Q2?", "Q3?"}},
+        SHeaderCase{"NumberWithoutChapter",
+                    [](PasteBuilder& p) {
+                        p.lines({"15. Q?", "a. x"});
+                    },
+                    {"15"},
+                    {"Q?"}},
+        SHeaderCase{"PlainChapterLineIsHeaderText",
+                    [](PasteBuilder& p) {
+                        p.lines({"chapter one", "1. Q?", "a. x"});
+                    },
+                    {"1"},
+                    {Joined({"chapter one", "Q?"})}},
+        SHeaderCase{"InstructionNotItalicIsCommonText",
+                    [](PasteBuilder& p) {
+                        p.lines({"Use the following information to answer questions 1 through 2.", "Text.",
+                                 "1. Q?", "a. x"});
+                    },
+                    {"1"},
+                    {Joined({"Use the following information to answer questions 1 through 2.|Text.", "Q?"})}},
+        SHeaderCase{"InstructionWithoutRangeIsHeaderText",
+                    [](PasteBuilder& p)
+                    {
+                        p.italic("Use the following information to answer questions 7 and 5.");
+                        p.lines({"Text.", "5. Q?", "a. x"});
+                    },
+                    {"5"},
+                    {Joined({"Use the following information to answer questions 7 and 5.|Text.", "Q?"})}},
+        SHeaderCase{"QuestionsOutsideThePassageGetTheCommonTextOnly",
+                    [](PasteBuilder& p)
+                    {
+                        p.lines({"Common.", "1. Q1?", "a. x", ""});
+                        p.italic("Use the following information to answer questions 2 and 3.");
+                        p.lines({"Passage.", "2. Q2?", "a. x", "", "4. Q4?", "a. x", "", "3. Q3?", "a. x"});
+                    },
+                    {"1", "2", "4", "3"},
+                    {Joined({"Common.", "Q1?"}), Joined({"Common.", "Passage.", "Q2?"}),
+                     Joined({"Common.", "Q4?"}), Joined({"Common.", "Passage.", "Q3?"})}},
+        SHeaderCase{"PassageWithoutCommonText",
+                    [](PasteBuilder& p)
+                    {
+                        p.italic("Use the following information to answer questions 1 through 2.");
+                        p.lines({"Passage.", "1. Q1?", "a. x", "", "3. Q3?", "a. x"});
+                    },
+                    {"1", "3"},
+                    {Joined({"Passage.", "Q1?"}), "Q3?"}},
+        SHeaderCase{
+            "LaterHeaderTextReplacesThePassage",
+            [](PasteBuilder& p)
+            {
+                p.italic("Use the following information to answer questions 1 through 3.");
+                p.lines({"First passage.", "1. Q1?", "a. x", "", "Second passage.", "2. Q2?", "a. x"});
+            },
+            {"1", "2"},
+            {Joined({"First passage.", "Q1?"}), Joined({"Second passage.", "Q2?"})}},
+        // Two questions with no empty paragraph between them are both made, and a header right after
+        // an answer is a header.
+        SHeaderCase{"QuestionRightAfterAnAnswerIsNotLost",
+                    [](PasteBuilder& p) {
+                        p.lines({"1. Q1?", "a. x", "b. y", "2. Q2?", "a. p", "b. q"});
+                    },
+                    {"1", "2"},
+                    {"Q1?", "Q2?"}},
+        SHeaderCase{"HeaderRightAfterAnAnswerIsAHeader",
+                    [](PasteBuilder& p) {
+                        p.lines({"1. Q1?", "a. x"}).bold("Chapter 1").lines({"2. Q2?", "a. y"});
+                    },
+                    {"1", "1.2"},
+                    {"Q1?", "Q2?"}}),
+    [](const testing::TestParamInfo<SHeaderCase>& info) { return std::string(info.param.name); });
+
+TEST(QuestionsParser, QuestionRightAfterAnAnswerKeepsBothAnswerLists)
+{
+    ParserBook book;
+    PasteBuilder paste;
+    paste.lines({"1. Q1?", "a. x", "b. y", "2. Q2?", "a. p", "b. q", "c. r"});
+    ASSERT_TRUE(ParseMany(book, paste).ok);
+    ASSERT_EQ(book.items.GetCount(), 2);
+    EXPECT_EQ(book.Item(0)->GetAnswerCount(), 2);
+    ASSERT_EQ(book.Item(1)->GetAnswerCount(), 3);
+    EXPECT_EQ(Plain(AnswerOf(book.Item(1), 2)->AnswerText), "r");
+    EXPECT_EQ(AnswerOf(book.Item(1), 2)->ID, 3);
+}
+
+TEST(QuestionsParser, InstructionRightBeforeAQuestionHasNoPassage)
+{
+    ParserBook book;
+    PasteBuilder paste;
+    paste.italic("Use the following information to answer questions 2 through 3.")
+        .lines({"2. Q2?", "a. x", "", "3. Q3?", "a. y"});
+    ASSERT_TRUE(ParseMany(book, paste).ok);
+    EXPECT_EQ(Questions(book.items), (std::vector<std::string>{"Q2?", "Q3?"}));
+    EXPECT_NE(book.session.env.LogText().find(
+                  "Tm_MainFrm::ParseAndInsertQuestionsFromClipboard() - 0.2 (AdditionalXMLStr)"),
+              std::string::npos);
+}
+
+TEST(QuestionsParser, AnswersAreWrongAndWithoutBold)
+{
+    ParserBook book;
+    PasteBuilder paste;
+    paste.line("1. Q?").bold("a. bold").line("b. plain");
+    ASSERT_TRUE(ParseMany(book, paste).ok);
+    CBaseItem* q = book.Item(0);
+    ASSERT_EQ(q->GetAnswerCount(), 2);
+    EXPECT_EQ(AnswerOf(q, 0)->Correct, "0");
+    EXPECT_FALSE(AnyBold(AnswerOf(q, 0)->AnswerText));
+    EXPECT_EQ(Plain(AnswerOf(q, 0)->AnswerText), "bold");
+}
+
+TEST(QuestionsParser, BoldQuestionTextKeepsItsBold)
+{
+    ParserBook book;
+    PasteBuilder paste;
+    paste.line("1. ").more("Which?", true).line("a. x");
+    ASSERT_TRUE(ParseMany(book, paste).ok);
+    EXPECT_TRUE(AnyBold(book.Item(0)->GetQuestionText()));
+}
+
+struct SManyFailure
+{
+    const char* name;
+    std::vector<std::string> lines;
+    std::string logLine; // empty: no parser line in the log
+    int made;
+    bool ok;
+};
+
+class QuestionsParserFailures : public testing::TestWithParam<SManyFailure>
+{
+};
+
+TEST_P(QuestionsParserFailures, StopWithTheirLogLine)
+{
+    ParserBook book;
+    PasteBuilder paste;
+    paste.lines(GetParam().lines);
+    const SParseResult r = ParseMany(book, paste);
+    EXPECT_EQ(r.ok, GetParam().ok);
+    EXPECT_EQ(r.made, GetParam().made);
+    EXPECT_EQ(book.items.GetCount(), GetParam().made);
+    EXPECT_EQ(book.items.GetBackupItem().GetCount(), GetParam().made);
+    const std::string log = book.session.env.LogText();
+    if (GetParam().logLine.empty())
+        EXPECT_EQ(log.find("FromClipboard"), std::string::npos) << log;
+    else
+        EXPECT_NE(log.find(GetParam().logLine), std::string::npos) << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, QuestionsParserFailures,
+    testing::Values(
+        SManyFailure{"NoNumberedQuestion", {"Some text.", "a. x"}, "", 0, false},
+        SManyFailure{"NoLabel", {"1. Q?", "more text"}, "", 0, false},
+        SManyFailure{"EmptyDocument", {}, "", 0, false},
+        SManyFailure{"EmptyQuestion",
+                     {"1.", "a. x"},
+                     "Tm_MainFrm::ParseAndInsertQuestionsFromClipboard() - 1 (Wrong selection range)",
+                     0,
+                     false},
+        SManyFailure{"EmptyAnswerBeforeALabel",
+                     {"1. Q?", "a.", "b. y"},
+                     "Tm_MainFrm::ParseAndInsertQuestionsFromClipboard() - 1 (Wrong selection range)",
+                     1,
+                     false},
+        SManyFailure{"EmptyAnswerEndingAQuestion",
+                     {"1. Q?", "a. x", "b.", "", "2. Q2?", "a. y"},
+                     "Tm_MainFrm::ParseAndInsertQuestionsFromClipboard() - 5 (Wrong selection range)",
+                     1,
+                     false},
+        SManyFailure{"EmptyLastAnswer",
+                     {"1. Q?", "a. x", "", "2. Q2?", "a. y", "b."},
+                     "Tm_MainFrm::ParseAndInsertQuestionFromClipboard() - 5 (last answer)",
+                     2,
+                     false}),
+    [](const testing::TestParamInfo<SManyFailure>& info) { return std::string(info.param.name); });
+
+TEST(QuestionsParser, QuestionsBeforeAFailureStay)
+{
+    ParserBook book;
+    PasteBuilder paste;
+    paste.lines({"1. Q?", "a. x", "", "2. Q2?", "a. y", "b."});
+    EXPECT_FALSE(ParseMany(book, paste).ok);
+    ASSERT_EQ(book.items.GetCount(), 2);
+    EXPECT_EQ(book.Item(0)->GetAnswerCount(), 1);
+    // The second question keeps its question text and the answers read before the failure.
+    EXPECT_EQ(Plain(book.Item(1)->GetQuestionText()), "Q2?");
+    EXPECT_EQ(book.Item(1)->GetAnswerCount(), 1);
+}
+
+TEST(QuestionsParser, SingleModeFillsTheCallersItemAndStopsAfterTheFirstQuestion)
+{
+    ParserBook book;
+    std::unique_ptr<CBaseItem> scratch = book.items.CreateItem(qtMultipleChoice, false);
+    PasteBuilder paste;
+    paste.lines({"Intro.", "4. Q4?", "a. x", "b. y", "", "5. Q5?", "a. z"});
+    const SParseResult r =
+        ParseAndInsertQuestionsFromClipboard(paste.doc, scratch.get(), true, book.Context(Letters()));
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.made, 0);
+    EXPECT_EQ(book.items.GetCount(), 0);
+    EXPECT_EQ(scratch->GetLayersStr(), "4");
+    EXPECT_EQ(Plain(scratch->GetQuestionText()), Joined({"Intro.", "Q4?"}));
+    EXPECT_EQ(scratch->GetAnswerCount(), 2);
+}
+
+TEST(QuestionsParser, DecimalLabelsInBrackets)
+{
+    ParserBook book;
+    PasteBuilder paste;
+    paste.lines({"1. Q?", "(1) one", "(2) two", "", "2. R?", "(1) three"});
+    SParserOptions options;
+    options.numberingType = 0;
+    options.numberingFormat = 2;
+    ASSERT_TRUE(ParseMany(book, paste, options).ok);
+    ASSERT_EQ(book.items.GetCount(), 2);
+    EXPECT_EQ(Plain(AnswerOf(book.Item(0), 1)->AnswerText), "two");
+    EXPECT_EQ(Plain(AnswerOf(book.Item(1), 0)->AnswerText), "three");
+}
+
+} // namespace
