@@ -72,6 +72,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTreeWidget>
+#include <set>
 
 #include <iostream>
 #include <optional>
@@ -580,6 +581,31 @@ int main(int argc, char** argv)
             QApplication::processEvents();
             Click(main, "m_StartSessionBtn");
             Save(main, out, "25_edit_session");
+            // The answers page of the first question of each kind in the Edit phase, in the Flashcard,
+            // Multiple Choice and Moodle styles.
+            {
+                const int keptStyle = windows.Prefs().m_ViewMode;
+                std::set<int> kinds;
+                items.First();
+                do
+                {
+                    CBaseItem* item = items.GetCurrentItem();
+                    if (!item || !kinds.insert(item->GetQuestionType()).second)
+                        continue;
+                    for (const int style : {0, 2, 3})
+                    {
+                        windows.Prefs().m_ViewMode = style;
+                        probe.SetActiveView(EView::Answers, 255, 1);
+                        probe.OnUpdateForm(1, 0);
+                        const std::string name = "edit_kind" + std::to_string(item->GetQuestionType()) +
+                                                 "_style" + std::to_string(style);
+                        Save(main, out, name.c_str());
+                    }
+                } while (items.Next());
+                windows.Prefs().m_ViewMode = keptStyle;
+                items.First();
+                probe.SetActiveView(EView::Question, 255, 1);
+            }
             main.resize(700, 760);
             Save(main, out, "26_edit_session_narrow");
             // The edit toolbar's kind menu and the link dialog in its two modes.
