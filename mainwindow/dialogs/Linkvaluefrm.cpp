@@ -132,17 +132,7 @@ void Tm_LinkValueFrm::ClipboardChanged()
 
 void Tm_LinkValueFrm::m_Copy2BtnClick()
 {
-    QLineEdit* edit = m_pLinkUi->m_Velue2Str;
-    if (edit->hasSelectedText())
-    {
-        edit->copy();
-        return;
-    }
-    const int caret = edit->cursorPosition();
-    edit->selectAll();
-    edit->copy();
-    edit->deselect();
-    edit->setCursorPosition(caret);
+    CopyField(m_pLinkUi->m_Velue2Str);
 }
 
 void Tm_LinkValueFrm::m_Paste2BtnClick()

@@ -58,7 +58,11 @@ bool Tm_OneValueFrm::ClipboardHasText()
 
 void Tm_OneValueFrm::m_CopyBtnClick()
 {
-    QLineEdit* edit = ui->m_VelueStr;
+    CopyField(ui->m_VelueStr);
+}
+
+void Tm_OneValueFrm::CopyField(QLineEdit* edit)
+{
     if (edit->hasSelectedText())
     {
         edit->copy();

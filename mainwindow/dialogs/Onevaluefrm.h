@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+class QLineEdit;
+
 #include <memory>
 
 namespace Ui
@@ -31,6 +33,8 @@ public:
     virtual void ClipboardChanged();
     static bool ClipboardHasText();
     void m_CopyBtnClick();
+    // Copies the selected text of a field, or the whole field without moving its caret.
+    static void CopyField(QLineEdit* edit);
     void m_PasteBtnClick();
 
 protected:

@@ -6,6 +6,7 @@
 #include "editing/frames/Feedbackframes.h"
 #include "editing/frames/Headerframe.h"
 #include "mainwindow/EditingServices.h"
+#include "mainwindow/frame/EditorText.h"
 #include "mainwindow/frame/Mainfrm.h"
 #include "model/collection/Itemsarray.h"
 #include "model/items/Datatypes.h"
@@ -484,30 +485,11 @@ void LoadRich(lf::qt::RichViewEdit* editor, const std::string& text)
     editor->Format();
 }
 
-// An editor's text as it is to be stored: empty for an empty editor, the stored text itself when the
-// editor shows it unedited (a text kept as HTML or plain text is not rewritten as XML). False when the
-// editor cannot be read.
-bool ReadRich(lf::qt::RichViewEdit* editor, const std::string& stored, std::string& text)
-{
-    lf::RichDocument& document = editor->Document();
-    if (IsRichViewEmpty(document))
-    {
-        text.clear();
-        return true;
-    }
-    if (!GetXMLFormRE(text, document))
-        return false;
-    std::string normalised = stored;
-    if (text != stored && NormalizeTextToXML(normalised) && normalised == text)
-        text = stored;
-    return true;
-}
-
 bool StoreRich(lf::qt::RichViewEdit* editor, const std::string& stored,
                void (*write)(CBaseItem&, std::string), CBaseItem& item, bool& changed)
 {
     std::string text;
-    if (!ReadRich(editor, stored, text))
+    if (!lf::editing::ReadEditorText(editor, stored, text))
         return false;
     if (text != stored)
     {
@@ -696,7 +678,7 @@ bool Tm_MainFrm::StoreFlashcardAnswer(CBaseItem& item, bool& changed)
     std::string text;
     if (kind == qtMultipleChoice)
     {
-        if (!ReadRich(m_DescriptionStr, answer->AnswerText, text))
+        if (!lf::editing::ReadEditorText(m_DescriptionStr, answer->AnswerText, text))
             return false;
     }
     else
@@ -879,7 +861,7 @@ bool Tm_MainFrm::StoreFeedbackFrame(CBaseItem& item, bool& changed)
         if (!item.GetAnswer(0, answer))
             return true;
         std::string text;
-        if (!ReadRich(essay->Form().m_pFeedBackRVE, answer->Feedback, text))
+        if (!lf::editing::ReadEditorText(essay->Form().m_pFeedBackRVE, answer->Feedback, text))
             return false;
         if (text != answer->Feedback)
         {
@@ -1054,3 +1036,24 @@ void Tm_MainFrm::ShowEditorPopupMenu(lf::qt::RichViewEdit* editor, const QPoint&
     else if (chosen == print)
         m_PrintBtnClick();
 }
+
+namespace lf::editing
+{
+
+bool ReadEditorText(lf::qt::RichViewEdit* editor, const std::string& stored, std::string& text)
+{
+    lf::RichDocument& document = editor->Document();
+    if (IsRichViewEmpty(document))
+    {
+        text.clear();
+        return true;
+    }
+    if (!GetXMLFormRE(text, document))
+        return false;
+    std::string normalised = stored;
+    if (text != stored && NormalizeTextToXML(normalised) && normalised == text)
+        text = stored;
+    return true;
+}
+
+} // namespace lf::editing

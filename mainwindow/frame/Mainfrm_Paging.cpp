@@ -2,6 +2,7 @@
 // controls and the slot views of the answer-page rules, the units, the calculated answer and its
 // variables grid; the page, unit and calculation commands; the Marked box.
 #include "editing/frames/Answerframes.h"
+#include "mainwindow/frame/EditorText.h"
 #include "mainwindow/frame/Mainfrm.h"
 #include "model/collection/Itemsarray.h"
 #include "model/items/Datatypes.h"
@@ -144,23 +145,6 @@ void LoadRichIfAny(lf::qt::RichViewEdit* editor, const std::string& text)
         return;
     SetXMLToRE(text, editor->Document(), true, true, true);
     editor->Format();
-}
-
-// An editor's text for the store: empty for an empty editor, the stored text when shown unedited.
-bool ReadRichText(lf::qt::RichViewEdit* editor, const std::string& stored, std::string& text)
-{
-    lf::RichDocument& document = editor->Document();
-    if (IsRichViewEmpty(document))
-    {
-        text.clear();
-        return true;
-    }
-    if (!GetXMLFormRE(text, document))
-        return false;
-    std::string normalised = stored;
-    if (text != stored && NormalizeTextToXML(normalised) && normalised == text)
-        text = stored;
-    return true;
 }
 
 // The units' controls of the numerical and calculated frames.
@@ -318,13 +302,13 @@ bool Tm_MainFrm::StoreAnswerSlots(CBaseItem& item, bool& changed)
         const bool exists = item.GetAnswer(m_Paging.m_AnswerPage * pages::kSlotsPerPage + k - 1, answer);
         pages::SSlotView view;
         if (slot.richText)
-            view.textRead =
-                ReadRichText(slot.richText, exists ? answer->AnswerText : std::string(), view.text);
+            view.textRead = lf::editing::ReadEditorText(
+                slot.richText, exists ? answer->AnswerText : std::string(), view.text);
         else if (slot.plainText)
             view.text = ToStdString(slot.plainText->text());
         if (slot.feedback)
-            view.feedbackRead =
-                ReadRichText(slot.feedback, exists ? answer->Feedback : std::string(), view.feedback);
+            view.feedbackRead = lf::editing::ReadEditorText(
+                slot.feedback, exists ? answer->Feedback : std::string(), view.feedback);
         if (slot.grade)
         {
             view.gradeIndex = slot.grade->currentIndex();
@@ -469,8 +453,8 @@ bool Tm_MainFrm::StoreCalculatedPage(CBaseItem& item, bool& changed)
     view.shows = ToStdString(form.m_pCorrctAnswerShowsDropdownList->currentText());
     view.showsChanged = m_GradeTouched[6];
     view.format = form.m_pFormatDropdownList->currentIndex();
-    view.feedbackRead =
-        ReadRichText(form.m_pAnswerFeedbackRVE, exists ? answer->Feedback : std::string(), view.feedback);
+    view.feedbackRead = lf::editing::ReadEditorText(form.m_pAnswerFeedbackRVE,
+                                                    exists ? answer->Feedback : std::string(), view.feedback);
     // An empty page that was left empty adds no answer.
     if (!exists && view.formula.empty() && view.feedback.empty() && !view.gradeChanged &&
         view.tolerance.empty())
