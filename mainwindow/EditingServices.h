@@ -25,22 +25,15 @@ class IEditingServices
 public:
     virtual ~IEditingServices();
 
-    // New question of a kind 1..10 (or of the current question's kind) after the current one.
-    virtual void NewQuestionOfKind(int kind, int flag) = 0;
-    virtual void NewQuestionOfCurrentKind(int flag) = 0;
-    virtual void DeleteCurrentQuestion() = 0;
     // Quick Edit of the current question, starting at a field code (0 question, 1000+n answers, 3000
     // explanation).
     virtual void QuickEdit(int startField) = 0;
-    // A link or media name clicked in the question view.
-    virtual void OnURLJump(const std::string& target) = 0;
     // The clipboard changed: archive it and refresh the edit buttons.
     virtual void OnClipboardChange() = 0;
     virtual void RegisterHotKeys(bool unregisterFirst) = 0;
     virtual void UnregisterHotKeys() = 0;
     virtual void ClearImportedImageCache() = 0;
     virtual void UpdateEditButtons() = 0;
-    virtual void DuplicateCurrentQuestion() = 0;
 };
 
 // Services that do nothing: no frame, no shortcut taken. The base of the placeholder below and of test
@@ -48,17 +41,12 @@ public:
 class CNullEditingServices : public IEditingServices
 {
 public:
-    void NewQuestionOfKind(int, int) override {}
-    void NewQuestionOfCurrentKind(int) override {}
-    void DeleteCurrentQuestion() override {}
     void QuickEdit(int) override {}
-    void OnURLJump(const std::string&) override {}
     void OnClipboardChange() override {}
     void RegisterHotKeys(bool) override {}
     void UnregisterHotKeys() override {}
     void ClearImportedImageCache() override {}
     void UpdateEditButtons() override {}
-    void DuplicateCurrentQuestion() override {}
 };
 
 // Stands in for the editing windows until they are built: each command writes "<name> - not built yet"
@@ -67,14 +55,9 @@ public:
 class CPendingEditingServices final : public CNullEditingServices
 {
 public:
-    void NewQuestionOfKind(int kind, int flag) override;
-    void NewQuestionOfCurrentKind(int flag) override;
-    void DeleteCurrentQuestion() override;
     void QuickEdit(int startField) override;
-    void OnURLJump(const std::string& target) override;
     void OnClipboardChange() override;
     void RegisterHotKeys(bool unregisterFirst) override;
-    void DuplicateCurrentQuestion() override;
 };
 
 // Writes the placeholder's log line for a service: "<name> - not built yet".

@@ -54,19 +54,6 @@ template <class... T> ItemList MakeItems(std::unique_ptr<T>... items)
     return list;
 }
 
-// Stands in for the editing windows: records the links followed.
-class RecordingEditing final : public CNullEditingServices
-{
-public:
-    std::vector<std::string>* events = nullptr;
-
-    void OnURLJump(const std::string& target) override
-    {
-        if (events)
-            events->push_back("jump " + target);
-    }
-};
-
 class Answering : public testing::Test, public lf::test::MainWindowHarness
 {
 protected:
@@ -155,7 +142,7 @@ protected:
     }
 
     // Editing services a case hands the window.
-    RecordingEditing editing;
+    CNullEditingServices editing;
 };
 
 std::unique_ptr<CMultipleChoiceItem> Choices(int letMultiple, int count = 3)
@@ -284,7 +271,6 @@ TEST_F(Answering, MatchingWithoutPartnersSaysSoAndChangesNothing)
 TEST_F(Answering, LinkInAMatchingSubQuestionIsFollowedBeforeTheListOpens)
 {
     std::vector<std::string> events;
-    editing.events = &events;
     Main().SetEditingServices(&editing);
     Open(MakeItems(lf::test::Matching()
                        .answer("<a href=\"bell.wav\">Hear it</a>", "bell")
