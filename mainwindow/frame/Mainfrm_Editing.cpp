@@ -4,6 +4,7 @@
 // popup menu.
 #include "editing/frames/Answerframes.h"
 #include "editing/frames/Feedbackframes.h"
+#include "editing/frames/FrameAs.h"
 #include "editing/frames/Headerframe.h"
 #include "mainwindow/EditingServices.h"
 #include "mainwindow/frame/EditorText.h"
@@ -351,7 +352,7 @@ void Tm_MainFrm::WireEditFrame(EView view)
             control->setFocus();
     };
 
-    if (auto* header = dynamic_cast<TCHeaderEditQuestionFrame*>(frame))
+    if (auto* header = FrameAs<TCHeaderEditQuestionFrame>(frame))
     {
         Ui::TCHeaderEditQuestionFrame& form = header->Form();
         m_pEditorEvents->Watch(form.m_pQuestionNameStr,
@@ -365,7 +366,7 @@ void Tm_MainFrm::WireEditFrame(EView view)
         return;
     }
     std::vector<lf::qt::RichViewEdit*> bound;
-    if (auto* choice = dynamic_cast<TCMultiChoiceEditAnswerFrame*>(frame))
+    if (auto* choice = FrameAs<TCMultiChoiceEditAnswerFrame>(frame))
     {
         auto& form = choice->Form();
         focusFirst(form.m_pAnswer1RVE);
@@ -377,7 +378,7 @@ void Tm_MainFrm::WireEditFrame(EView view)
         pageButtons(form, true);
         gradeBoxes(form);
     }
-    else if (auto* v3 = dynamic_cast<TCMultiChoiceV3EditAnswerFrame*>(frame))
+    else if (auto* v3 = FrameAs<TCMultiChoiceV3EditAnswerFrame>(frame))
     {
         auto& form = v3->Form();
         focusFirst(form.m_pAnswer1RVE);
@@ -386,9 +387,9 @@ void Tm_MainFrm::WireEditFrame(EView view)
                  form.m_pAnswer5RVE};
         pageButtons(form, true);
     }
-    else if (auto* trueFalse = dynamic_cast<TCTrueFalseEditAnswerFrame*>(frame))
+    else if (auto* trueFalse = FrameAs<TCTrueFalseEditAnswerFrame>(frame))
         focusFirst(trueFalse->Form().m_pTrueFalseComboBox);
-    else if (auto* shortAnswer = dynamic_cast<TCShortAnswerEditAnswerFrame*>(frame))
+    else if (auto* shortAnswer = FrameAs<TCShortAnswerEditAnswerFrame>(frame))
     {
         auto& form = shortAnswer->Form();
         focusFirst(form.m_pAnswer1);
@@ -397,7 +398,7 @@ void Tm_MainFrm::WireEditFrame(EView view)
         pageButtons(form, true);
         gradeBoxes(form);
     }
-    else if (auto* matching = dynamic_cast<TCMatchingEditAnswerFrame*>(frame))
+    else if (auto* matching = FrameAs<TCMatchingEditAnswerFrame>(frame))
     {
         auto& form = matching->Form();
         focusFirst(form.m_pQuestion1RVE);
@@ -406,7 +407,7 @@ void Tm_MainFrm::WireEditFrame(EView view)
                  form.m_pQuestion5RVE};
         pageButtons(form, true);
     }
-    else if (auto* calculated = dynamic_cast<TCCalculatedEditAnswerFrame*>(frame))
+    else if (auto* calculated = FrameAs<TCCalculatedEditAnswerFrame>(frame))
     {
         auto& form = calculated->Form();
         focusFirst(form.m_pAnswerFormula);
@@ -424,7 +425,7 @@ void Tm_MainFrm::WireEditFrame(EView view)
         clicked(form.m_pUpdateVariableBtn, &Tm_MainFrm::CalculateUpdateClick);
         clicked(form.m_pCalculateBtn, &Tm_MainFrm::CalculateClick);
     }
-    else if (auto* numerical = dynamic_cast<TCNumericalEditAnswerFrame*>(frame))
+    else if (auto* numerical = FrameAs<TCNumericalEditAnswerFrame>(frame))
     {
         auto& form = numerical->Form();
         focusFirst(form.m_pAnswer1);
@@ -439,19 +440,19 @@ void Tm_MainFrm::WireEditFrame(EView view)
             m_pEditorEvents->Watch(
                 error, {nullptr, nullptr, [this](QKeyEvent* e) { return OnKeyPressLetFloat(e); }, nullptr});
     }
-    else if (auto* random = dynamic_cast<TCRandomShortAnswerMatchingEditAnswerFrame*>(frame))
+    else if (auto* random = FrameAs<TCRandomShortAnswerMatchingEditAnswerFrame>(frame))
         focusFirst(random->Form().m_pQuestionNumberComboBox);
-    else if (auto* feedback = dynamic_cast<TCMultiChoiceEditFeedbackFrame*>(frame))
+    else if (auto* feedback = FrameAs<TCMultiChoiceEditFeedbackFrame>(frame))
     {
         auto& form = feedback->Form();
         bound = {form.m_pOverallFeedback1RVE, form.m_pOverallFeedback2RVE, form.m_pOverallFeedback3RVE};
     }
-    else if (auto* trueFalseFeedback = dynamic_cast<TCTrueFalseEditFeedbackFrame*>(frame))
+    else if (auto* trueFalseFeedback = FrameAs<TCTrueFalseEditFeedbackFrame>(frame))
     {
         auto& form = trueFalseFeedback->Form();
         bound = {form.m_pFeedBackForTrueRVE, form.m_pFeedBackForFalseRVE};
     }
-    else if (auto* essay = dynamic_cast<TCEssayEditFeedbackFrame*>(frame))
+    else if (auto* essay = FrameAs<TCEssayEditFeedbackFrame>(frame))
     {
         if (view == EView::Explanation)
             bound = {essay->Form().m_pFeedBackRVE};
@@ -509,7 +510,7 @@ void Tm_MainFrm::LoadQuestionPaneEditors(CBaseItem* item)
     SetXMLToRE(item->GetQuestionText(), m_DescriptionStr->Document(), true, true, true);
     PaneRebuilt();
     m_DescriptionStr->Format();
-    auto* header = dynamic_cast<TCHeaderEditQuestionFrame*>(m_pEditFrame.get());
+    auto* header = FrameAs<TCHeaderEditQuestionFrame>(m_pEditFrame.get());
     if (!header || m_Prefs.GetQuestionStyle() != EQuestionStyle::Moodle)
         return;
     Ui::TCHeaderEditQuestionFrame& form = header->Form();
@@ -536,7 +537,7 @@ void Tm_MainFrm::LoadAnswersPaneEditors(CBaseItem* item)
         return;
     if (!(item->GetQuestionType() == qtCalculated && m_CalculatedPage != 1))
         UpdatePageButtons();
-    if (auto* trueFalse = dynamic_cast<TCTrueFalseEditAnswerFrame*>(m_pEditFrame.get()))
+    if (auto* trueFalse = FrameAs<TCTrueFalseEditAnswerFrame>(m_pEditFrame.get()))
     {
         SAnswerItem* answer = nullptr;
         int correct = 0;
@@ -548,7 +549,7 @@ void Tm_MainFrm::LoadAnswersPaneEditors(CBaseItem* item)
         }
         trueFalse->Form().m_pTrueFalseComboBox->setCurrentIndex(correct == 1 ? 1 : 0);
     }
-    else if (auto* random = dynamic_cast<TCRandomShortAnswerMatchingEditAnswerFrame*>(m_pEditFrame.get()))
+    else if (auto* random = FrameAs<TCRandomShortAnswerMatchingEditAnswerFrame>(m_pEditFrame.get()))
     {
         CRandomShortAnswerMatchingItem* randomItem = dynamic_cast<CRandomShortAnswerMatchingItem*>(item);
         if (randomItem)
@@ -573,7 +574,7 @@ void Tm_MainFrm::LoadExplanationPaneEditors(CBaseItem* item)
     m_DescriptionStr->Format();
     if (!m_pEditFrame)
         return;
-    if (auto* feedback = dynamic_cast<TCMultiChoiceEditFeedbackFrame*>(m_pEditFrame.get()))
+    if (auto* feedback = FrameAs<TCMultiChoiceEditFeedbackFrame>(m_pEditFrame.get()))
     {
         CMultipleChoiceItem* choice = item->GetMultipleChoice();
         if (!choice)
@@ -583,7 +584,7 @@ void Tm_MainFrm::LoadExplanationPaneEditors(CBaseItem* item)
                  choice->GetFeedbackForAnyPartiallyCorrectResponse());
         LoadRich(feedback->Form().m_pOverallFeedback3RVE, choice->GetFeedbackForAnyIncorrectResponse());
     }
-    else if (auto* trueFalse = dynamic_cast<TCTrueFalseEditFeedbackFrame*>(m_pEditFrame.get()))
+    else if (auto* trueFalse = FrameAs<TCTrueFalseEditFeedbackFrame>(m_pEditFrame.get()))
     {
         CTrueFalseItem* tf = item->GetTrueFalse();
         if (!tf)
@@ -591,7 +592,7 @@ void Tm_MainFrm::LoadExplanationPaneEditors(CBaseItem* item)
         LoadRich(trueFalse->Form().m_pFeedBackForTrueRVE, tf->GetFeedbackForTheResponseTrue());
         LoadRich(trueFalse->Form().m_pFeedBackForFalseRVE, tf->GetFeedbackForTheResponseFalse());
     }
-    else if (auto* essay = dynamic_cast<TCEssayEditFeedbackFrame*>(m_pEditFrame.get()))
+    else if (auto* essay = FrameAs<TCEssayEditFeedbackFrame>(m_pEditFrame.get()))
     {
         SAnswerItem* answer = nullptr;
         LoadRich(essay->Form().m_pFeedBackRVE, item->GetAnswer(0, answer) ? answer->Feedback : std::string());
@@ -696,7 +697,7 @@ bool Tm_MainFrm::StoreFlashcardAnswer(CBaseItem& item, bool& changed)
 
 bool Tm_MainFrm::StoreHeaderFrame(CBaseItem& item, bool& changed)
 {
-    auto* header = dynamic_cast<TCHeaderEditQuestionFrame*>(m_pEditFrame.get());
+    auto* header = FrameAs<TCHeaderEditQuestionFrame>(m_pEditFrame.get());
     if (!header)
         return false;
     Ui::TCHeaderEditQuestionFrame& form = header->Form();
@@ -725,7 +726,7 @@ bool Tm_MainFrm::StoreAnswersFrame(CBaseItem& item, bool& changed)
     TCBaseEditAnswerFrame* frame = m_pEditFrame.get();
     if (!frame)
         return true;
-    if (auto* choice = dynamic_cast<TCMultiChoiceEditAnswerFrame*>(frame))
+    if (auto* choice = FrameAs<TCMultiChoiceEditAnswerFrame>(frame))
     {
         CMultipleChoiceItem* mc = item.GetMultipleChoice();
         if (!mc)
@@ -751,7 +752,7 @@ bool Tm_MainFrm::StoreAnswersFrame(CBaseItem& item, bool& changed)
         }
         return StoreAnswerSlots(item, changed);
     }
-    if (auto* trueFalse = dynamic_cast<TCTrueFalseEditAnswerFrame*>(frame))
+    if (auto* trueFalse = FrameAs<TCTrueFalseEditAnswerFrame>(frame))
     {
         SAnswerItem* answer = nullptr;
         if (!item.GetAnswer(0, answer))
@@ -766,7 +767,7 @@ bool Tm_MainFrm::StoreAnswersFrame(CBaseItem& item, bool& changed)
         }
         return true;
     }
-    if (auto* shortAnswer = dynamic_cast<TCShortAnswerEditAnswerFrame*>(frame))
+    if (auto* shortAnswer = FrameAs<TCShortAnswerEditAnswerFrame>(frame))
     {
         auto* typed = dynamic_cast<CShortAnswerItem*>(&item);
         if (typed)
@@ -781,7 +782,7 @@ bool Tm_MainFrm::StoreAnswersFrame(CBaseItem& item, bool& changed)
         }
         return StoreAnswerSlots(item, changed);
     }
-    if (auto* matching = dynamic_cast<TCMatchingEditAnswerFrame*>(frame))
+    if (auto* matching = FrameAs<TCMatchingEditAnswerFrame>(frame))
     {
         if (CMatchingItem* pairs = item.GetMatching())
         {
@@ -794,13 +795,13 @@ bool Tm_MainFrm::StoreAnswersFrame(CBaseItem& item, bool& changed)
         }
         return StoreAnswerSlots(item, changed);
     }
-    if (dynamic_cast<TCMultiChoiceV3EditAnswerFrame*>(frame))
+    if (FrameAs<TCMultiChoiceV3EditAnswerFrame>(frame))
         return StoreAnswerSlots(item, changed);
-    if (dynamic_cast<TCNumericalEditAnswerFrame*>(frame))
+    if (FrameAs<TCNumericalEditAnswerFrame>(frame))
         return StoreAnswerSlots(item, changed) && StoreUnitFields(item, changed);
-    if (dynamic_cast<TCCalculatedEditAnswerFrame*>(frame))
+    if (FrameAs<TCCalculatedEditAnswerFrame>(frame))
         return StoreCalculatedPage(item, changed);
-    if (auto* random = dynamic_cast<TCRandomShortAnswerMatchingEditAnswerFrame*>(frame))
+    if (auto* random = FrameAs<TCRandomShortAnswerMatchingEditAnswerFrame>(frame))
     {
         auto* randomItem = dynamic_cast<CRandomShortAnswerMatchingItem*>(&item);
         const int index = random->Form().m_pQuestionNumberComboBox->currentIndex();
@@ -816,7 +817,7 @@ bool Tm_MainFrm::StoreAnswersFrame(CBaseItem& item, bool& changed)
 bool Tm_MainFrm::StoreFeedbackFrame(CBaseItem& item, bool& changed)
 {
     TCBaseEditAnswerFrame* frame = m_pEditFrame.get();
-    if (auto* feedback = dynamic_cast<TCMultiChoiceEditFeedbackFrame*>(frame))
+    if (auto* feedback = FrameAs<TCMultiChoiceEditFeedbackFrame>(frame))
     {
         CMultipleChoiceItem* mc = item.GetMultipleChoice();
         if (!mc)
@@ -838,7 +839,7 @@ bool Tm_MainFrm::StoreFeedbackFrame(CBaseItem& item, bool& changed)
                    { i.GetMultipleChoice()->SetFeedbackForAnyIncorrectResponse(std::move(t)); },
                    item, changed);
     }
-    if (auto* trueFalse = dynamic_cast<TCTrueFalseEditFeedbackFrame*>(frame))
+    if (auto* trueFalse = FrameAs<TCTrueFalseEditFeedbackFrame>(frame))
     {
         CTrueFalseItem* tf = item.GetTrueFalse();
         if (!tf)
@@ -855,7 +856,7 @@ bool Tm_MainFrm::StoreFeedbackFrame(CBaseItem& item, bool& changed)
                    { i.GetTrueFalse()->SetFeedbackForTheResponseFalse(std::move(t)); },
                    item, changed);
     }
-    if (auto* essay = dynamic_cast<TCEssayEditFeedbackFrame*>(frame))
+    if (auto* essay = FrameAs<TCEssayEditFeedbackFrame>(frame))
     {
         SAnswerItem* answer = nullptr;
         if (!item.GetAnswer(0, answer))

@@ -2,6 +2,7 @@
 // controls and the slot views of the answer-page rules, the units, the calculated answer and its
 // variables grid; the page, unit and calculation commands; the Marked box.
 #include "editing/frames/Answerframes.h"
+#include "editing/frames/FrameAs.h"
 #include "mainwindow/frame/EditorText.h"
 #include "mainwindow/frame/Mainfrm.h"
 #include "model/collection/Itemsarray.h"
@@ -53,7 +54,7 @@ using CSlots = std::array<SSlotControls, pages::kSlotsPerPage>;
 // The slots of the docked frame and its kind of page; false for a frame without answer slots.
 bool FrameSlots(TCBaseEditAnswerFrame* frame, CSlots& out, pages::EPagedKind& kind)
 {
-    if (auto* choice = dynamic_cast<TCMultiChoiceEditAnswerFrame*>(frame))
+    if (auto* choice = FrameAs<TCMultiChoiceEditAnswerFrame>(frame))
     {
         auto& f = choice->Form();
         kind = pages::EPagedKind::MultiChoice;
@@ -69,7 +70,7 @@ bool FrameSlots(TCBaseEditAnswerFrame* frame, CSlots& out, pages::EPagedKind& ki
                  f.m_pAnswerFeedback5RVE}}};
         return true;
     }
-    if (auto* v3 = dynamic_cast<TCMultiChoiceV3EditAnswerFrame*>(frame))
+    if (auto* v3 = FrameAs<TCMultiChoiceV3EditAnswerFrame>(frame))
     {
         auto& f = v3->Form();
         kind = pages::EPagedKind::MultiChoiceV3;
@@ -80,7 +81,7 @@ bool FrameSlots(TCBaseEditAnswerFrame* frame, CSlots& out, pages::EPagedKind& ki
                 {f.m_pChoiceGroup5, f.m_pAnswer5RVE, nullptr, nullptr, f.m_pGrade5CheckBox}}};
         return true;
     }
-    if (auto* shortAnswer = dynamic_cast<TCShortAnswerEditAnswerFrame*>(frame))
+    if (auto* shortAnswer = FrameAs<TCShortAnswerEditAnswerFrame>(frame))
     {
         auto& f = shortAnswer->Form();
         kind = pages::EPagedKind::ShortAnswer;
@@ -96,7 +97,7 @@ bool FrameSlots(TCBaseEditAnswerFrame* frame, CSlots& out, pages::EPagedKind& ki
                  f.m_pAnswerFeedback5RVE}}};
         return true;
     }
-    if (auto* numerical = dynamic_cast<TCNumericalEditAnswerFrame*>(frame))
+    if (auto* numerical = FrameAs<TCNumericalEditAnswerFrame>(frame))
     {
         auto& f = numerical->Form();
         kind = pages::EPagedKind::Numerical;
@@ -112,7 +113,7 @@ bool FrameSlots(TCBaseEditAnswerFrame* frame, CSlots& out, pages::EPagedKind& ki
                  f.m_pAnswerFeedback5RVE, f.m_pAcceptedError5Str}}};
         return true;
     }
-    if (auto* matching = dynamic_cast<TCMatchingEditAnswerFrame*>(frame))
+    if (auto* matching = FrameAs<TCMatchingEditAnswerFrame>(frame))
     {
         auto& f = matching->Form();
         kind = pages::EPagedKind::Matching;
@@ -156,13 +157,13 @@ struct SUnitControls
 };
 bool UnitControls(TCBaseEditAnswerFrame* frame, SUnitControls& out)
 {
-    if (auto* numerical = dynamic_cast<TCNumericalEditAnswerFrame*>(frame))
+    if (auto* numerical = FrameAs<TCNumericalEditAnswerFrame>(frame))
     {
         auto& f = numerical->Form();
         out = {f.m_pUnitGroup, f.m_pUnitValueStr, f.m_pUnitDescriptionStr};
         return true;
     }
-    if (auto* calculated = dynamic_cast<TCCalculatedEditAnswerFrame*>(frame))
+    if (auto* calculated = FrameAs<TCCalculatedEditAnswerFrame>(frame))
     {
         auto& f = calculated->Form();
         out = {f.m_pUnitGroup, f.m_pUnitValueStr, f.m_pUnitDescriptionStr};
@@ -203,20 +204,20 @@ void Tm_MainFrm::UpdatePageButtons()
         form.m_pUnitNumberDelete->setEnabled(state.unitRemove);
     };
     TCBaseEditAnswerFrame* frame = m_pEditFrame.get();
-    if (auto* f = dynamic_cast<TCMultiChoiceEditAnswerFrame*>(frame))
+    if (auto* f = FrameAs<TCMultiChoiceEditAnswerFrame>(frame))
         apply(f->Form(), true);
-    else if (auto* f = dynamic_cast<TCMultiChoiceV3EditAnswerFrame*>(frame))
+    else if (auto* f = FrameAs<TCMultiChoiceV3EditAnswerFrame>(frame))
         apply(f->Form(), true);
-    else if (auto* f = dynamic_cast<TCShortAnswerEditAnswerFrame*>(frame))
+    else if (auto* f = FrameAs<TCShortAnswerEditAnswerFrame>(frame))
         apply(f->Form(), true);
-    else if (auto* f = dynamic_cast<TCMatchingEditAnswerFrame*>(frame))
+    else if (auto* f = FrameAs<TCMatchingEditAnswerFrame>(frame))
         apply(f->Form(), true);
-    else if (auto* f = dynamic_cast<TCNumericalEditAnswerFrame*>(frame))
+    else if (auto* f = FrameAs<TCNumericalEditAnswerFrame>(frame))
     {
         apply(f->Form(), true);
         units(f->Form());
     }
-    else if (auto* f = dynamic_cast<TCCalculatedEditAnswerFrame*>(frame))
+    else if (auto* f = FrameAs<TCCalculatedEditAnswerFrame>(frame))
     {
         apply(f->Form(), false);
         units(f->Form());
@@ -233,7 +234,7 @@ void Tm_MainFrm::ShowAnswerSlots(CBaseItem& item)
     if (!FrameSlots(m_pEditFrame.get(), controls, kind))
         return;
     m_GradeTouched = {};
-    if (auto* choice = dynamic_cast<TCMultiChoiceEditAnswerFrame*>(m_pEditFrame.get()))
+    if (auto* choice = FrameAs<TCMultiChoiceEditAnswerFrame>(m_pEditFrame.get()))
     {
         CMultipleChoiceItem* mc = item.GetMultipleChoice();
         auto& form = choice->Form();
@@ -241,13 +242,13 @@ void Tm_MainFrm::ShowAnswerSlots(CBaseItem& item)
         form.m_pNumberTypeComboBox->setCurrentIndex(mc ? mc->GetNumberAnswerType() : 0);
         form.m_pShuffleCheck->setChecked(mc && mc->GetShuffle() != 0);
     }
-    else if (auto* shortAnswer = dynamic_cast<TCShortAnswerEditAnswerFrame*>(m_pEditFrame.get()))
+    else if (auto* shortAnswer = FrameAs<TCShortAnswerEditAnswerFrame>(m_pEditFrame.get()))
     {
         auto* typed = dynamic_cast<CShortAnswerItem*>(&item);
         shortAnswer->Form().m_pCaseSensitivityComboBox->setCurrentIndex(
             typed && typed->GetCaseSensitivity() ? 1 : 0);
     }
-    else if (auto* matching = dynamic_cast<TCMatchingEditAnswerFrame*>(m_pEditFrame.get()))
+    else if (auto* matching = FrameAs<TCMatchingEditAnswerFrame>(m_pEditFrame.get()))
     {
         CMatchingItem* pairs = item.GetMatching();
         matching->Form().m_pShuffleCheck->setChecked(pairs && pairs->GetShuffle() != 0);
@@ -371,7 +372,7 @@ SCalculatedAnswerItem* Tm_MainFrm::CalculatedAnswerOnShow()
 
 void Tm_MainFrm::LoadCalculatedPage(CBaseItem& item)
 {
-    auto* frame = dynamic_cast<TCCalculatedEditAnswerFrame*>(m_pEditFrame.get());
+    auto* frame = FrameAs<TCCalculatedEditAnswerFrame>(m_pEditFrame.get());
     CCalculatedItem* calculated = item.GetCalculated();
     if (!frame || !calculated)
         return;
@@ -425,7 +426,7 @@ void Tm_MainFrm::LoadCalculatedPage(CBaseItem& item)
 
 bool Tm_MainFrm::StoreCalculatedPage(CBaseItem& item, bool& changed)
 {
-    auto* frame = dynamic_cast<TCCalculatedEditAnswerFrame*>(m_pEditFrame.get());
+    auto* frame = FrameAs<TCCalculatedEditAnswerFrame>(m_pEditFrame.get());
     CCalculatedItem* calculated = item.GetCalculated();
     if (!frame || !calculated)
         return true;
@@ -614,7 +615,7 @@ void Tm_MainFrm::CalculateNextPageClick()
     if (!CheckCalculatedFormula())
         return;
     m_CalculatedPage = 2;
-    if (auto* frame = dynamic_cast<TCCalculatedEditAnswerFrame*>(m_pEditFrame.get()))
+    if (auto* frame = FrameAs<TCCalculatedEditAnswerFrame>(m_pEditFrame.get()))
     {
         frame->Form().m_pViewPanel->hide();
         frame->Form().m_pPreviewStr->clear();
@@ -627,7 +628,7 @@ void Tm_MainFrm::CalculatePrevPageClick()
 {
     OnStorageData();
     m_CalculatedPage = 1;
-    if (auto* frame = dynamic_cast<TCCalculatedEditAnswerFrame*>(m_pEditFrame.get()))
+    if (auto* frame = FrameAs<TCCalculatedEditAnswerFrame>(m_pEditFrame.get()))
     {
         frame->m_pViewPanelPage2->hide();
         frame->Form().m_pViewPanel->show();
@@ -641,7 +642,7 @@ namespace
 // The data-set count of the count box: its text as a number, 1 when it is none.
 int DatasetCount(TCBaseEditAnswerFrame* frame)
 {
-    auto* calculated = dynamic_cast<TCCalculatedEditAnswerFrame*>(frame);
+    auto* calculated = FrameAs<TCCalculatedEditAnswerFrame>(frame);
     if (!calculated)
         return 1;
     const std::string text = ToStdString(calculated->Form().m_pCountItemsList->currentText());
@@ -692,7 +693,7 @@ void Tm_MainFrm::CalculateUpdateClick()
 void Tm_MainFrm::CalculateClick()
 {
     OnStorageData();
-    auto* frame = dynamic_cast<TCCalculatedEditAnswerFrame*>(m_pEditFrame.get());
+    auto* frame = FrameAs<TCCalculatedEditAnswerFrame>(m_pEditFrame.get());
     if (!frame)
         return;
     QPlainTextEdit* preview = frame->Form().m_pPreviewStr;
