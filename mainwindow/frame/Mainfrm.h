@@ -22,6 +22,7 @@
 #pragma once
 
 #include "interchange/pictures/RichPictures.h"
+#include "mainwindow/ListPasteHost.h"
 #include "mainwindow/Managerfrm.h"
 #include "mainwindow/frame/StorageSinks.h"
 #include "mainwindow/rules/AnswerSlots.h"
@@ -90,7 +91,7 @@ struct SHttpReply;
 inline constexpr int kMsgBookTreeClosed = 10225;
 inline constexpr int kMsgShowSessionPanel = 10325;
 
-class Tm_MainFrm final : public QMainWindow, public IMainWindowReceiver
+class Tm_MainFrm final : public QMainWindow, public IMainWindowReceiver, public IListPasteHost
 {
     Q_OBJECT
 
@@ -618,7 +619,7 @@ private:
     // The parse preview dialog for one use; true when it closed with OK.
     bool RunParsePreview();
     // The wrappers of the four parsers; each answers its parser's result.
-    bool ParsePasteQuestion();
+    bool ParsePasteQuestion() override;
     bool ParsePasteQuestionsAndAnswers();
     bool ParsePasteDescriptions();
     bool ParsePasteQuestionsAndAnswersMBE();
@@ -627,7 +628,8 @@ private:
     // changed, the flag restored.
     bool ParsePasteFrame(const PasteParser& parser);
     // Empties the scratch editor and puts the clipboard into it; false when it then holds nothing.
-    bool PasteClipboardIntoScratchEditor();
+    bool PasteClipboardIntoScratchEditor() override;
+    lf::RichDocument& ScratchDocument() override;
 
     // --- Question style (Mainfrm_Store.cpp) ---
 

@@ -142,6 +142,11 @@ bool Tm_MainFrm::PasteClipboardIntoScratchEditor()
                                      m_bFetchPictures != 0);
 }
 
+lf::RichDocument& Tm_MainFrm::ScratchDocument()
+{
+    return m_pRichViewEditTMP->Document();
+}
+
 bool Tm_MainFrm::ParsePasteFrame(const PasteParser& parser)
 {
     const std::uint8_t wasUpdating = m_bUpdating;
