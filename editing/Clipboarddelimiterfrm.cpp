@@ -41,7 +41,8 @@ std::string TCClipboardDelimiterFrm::Separator() const
 
 void TCClipboardDelimiterFrm::m_pOkBtnClick()
 {
-    if (ui->m_pCustomRadioButton->isChecked() && lf::sys::Trim(ui->m_pCustomEdit->text().toStdString()).empty())
+    if (ui->m_pCustomRadioButton->isChecked() &&
+        lf::sys::Trim(ui->m_pCustomEdit->text().toStdString()).empty())
     {
         lf::qt::MessageDlg("Custom delimiter is empty!", lf::qt::MsgKind::Warning, lf::qt::MsgButtons::Ok);
         ui->m_pCustomEdit->setFocus();

@@ -192,8 +192,7 @@ void Tm_ListFrm::m_PasteBtnClick()
     const int kind = ClipboardKindAndColumns(columns);
     EndEditData(true);
     // A selection of full rows makes its questions here too, as its own menu item does.
-    if (kind == CLIPBOARD_KIND_SPREADSHEET &&
-        (columns == 2 || columns == 3 || IsFullRowColumnCount(columns)))
+    if (kind == CLIPBOARD_KIND_SPREADSHEET && (columns == 2 || columns == 3 || IsFullRowColumnCount(columns)))
     {
         InsertExcelRowsFromClipboard(columns, true);
         RefreshSelectionHighlight();
@@ -378,7 +377,8 @@ bool Tm_ListFrm::InsertRowsFromClipboard(bool quotedCells, const std::string& se
         if (layout == ERowLayout::Fields)
             item = m_pDataStorage->AddQuestionFromFields(fields, &m_Items, qtMultipleChoice, position, true);
         else if (layout == ERowLayout::FullRow)
-            item = m_pDataStorage->AddQuestionFromExcelRow(fields, &m_Items, qtMultipleChoice, position, true);
+            item =
+                m_pDataStorage->AddQuestionFromExcelRow(fields, &m_Items, qtMultipleChoice, position, true);
         if (!item)
             continue;
         made = true;
@@ -404,8 +404,8 @@ void Tm_ListFrm::ParseClipboard(bool withPreview)
     {
         IListPasteHost* host = m_pPasteHost;
         Tm_pParsePreviewFrm preview(
-            m_Prefs, m_Items, host->ScratchDocument(), [host] { return host->PasteClipboardIntoScratchEditor(); },
-            this);
+            m_Prefs, m_Items, host->ScratchDocument(),
+            [host] { return host->PasteClipboardIntoScratchEditor(); }, this);
         if (lf::qt::CurrentDialogs().RunModal(preview) != lf::qt::mrOk)
             return;
     }

@@ -306,9 +306,9 @@ TEST_F(ListClipboardTest, CopyAsSpreadsheetLinesIsExactAndCalcReadsTheSameCells)
         for (std::int32_t f = 0; f < fields.GetSize(); ++f)
             cells.back().push_back(fields[f]);
     }
-    EXPECT_EQ(cells, (std::vector<std::vector<std::string>>{{"He said \"hi\"", "Yes", "line1\r\nline2"},
-                                                             {"Capital of France?", "Paris",
-                                                              "It lies on the Seine."}}));
+    EXPECT_EQ(cells, (std::vector<std::vector<std::string>>{
+                         {"He said \"hi\"", "Yes", "line1\r\nline2"},
+                         {"Capital of France?", "Paris", "It lies on the Seine."}}));
 }
 
 struct CopyAsCase
@@ -346,7 +346,8 @@ TEST_F(ListClipboardTest, CalcRowsOfThreeColumnsPasteAsQuestionsBeforeTheActiveR
     sent.clear();
     SetSpreadsheet(ReadFixture("rows3.dif"), ReadFixture("rows3.txt"));
     Button("m_PasteBtn");
-    EXPECT_EQ(BookTexts(), (std::vector<std::string>{"Q1", "Capital of France?", "He said \"hi\"", "2+2?", "Q2"}));
+    EXPECT_EQ(BookTexts(),
+              (std::vector<std::string>{"Q1", "Capital of France?", "He said \"hi\"", "2+2?", "Q2"}));
     CBaseItem* quoted = items.GetItem(2);
     EXPECT_EQ(quoted->GetGeneralFeedback(), "line1\r\nline2");
     SAnswerItem* answer = nullptr;
@@ -449,7 +450,8 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"QAFromPlainText", "m_pExcel2PasteMenuItem", 0, 2, "Incorrect clipboard format."},
         MessageCase{"PasteItemFromPlainText", "m_pPasteMenuItem", 0, 2, "Incorrect clipboard format."},
         MessageCase{"PasteIntoFromASpreadsheet", "Pasteinto1", 2, 2, "Incorrect clipboard format."},
-        MessageCase{"QuizletFromASpreadsheet", "m_pQuizletPasteMenuItem", 2, 2, "Incorrect clipboard format."},
+        MessageCase{"QuizletFromASpreadsheet", "m_pQuizletPasteMenuItem", 2, 2,
+                    "Incorrect clipboard format."},
         MessageCase{"PasteButtonWithFourColumns", "m_PasteBtn", 4, 4, "Unknown clipboard format."}),
     [](const ::testing::TestParamInfo<MessageCase>& info) { return std::string(info.param.name); });
 
@@ -493,36 +495,53 @@ const char* const kSemicolonLines = "Sun?;Star;Hot\nMoon?;Satellite\n";
 INSTANTIATE_TEST_SUITE_P(
     Cases, ListDelimitedPaste,
     ::testing::Values(
-        DelimitedCase{"CustomSemicolon", "m_PasteBtn", kSemicolonLines,
-                      [](ListClipboardTest& t) { static_cast<ListDelimitedPaste&>(t).AnswerDelimiter("Custom"); },
+        DelimitedCase{"CustomSemicolon",
+                      "m_PasteBtn",
+                      kSemicolonLines,
+                      [](ListClipboardTest& t)
+                      { static_cast<ListDelimitedPaste&>(t).AnswerDelimiter("Custom"); },
                       {"Sun?", "Moon?", "Q1"},
                       {}},
-        DelimitedCase{"TabFindsOneField", "m_PasteBtn", kSemicolonLines,
-                      [](ListClipboardTest& t) { static_cast<ListDelimitedPaste&>(t).AnswerDelimiter(nullptr); },
+        DelimitedCase{"TabFindsOneField",
+                      "m_PasteBtn",
+                      kSemicolonLines,
+                      [](ListClipboardTest& t)
+                      { static_cast<ListDelimitedPaste&>(t).AnswerDelimiter(nullptr); },
                       {"Q1"},
                       {"Unknown clipboard format."}},
-        DelimitedCase{"CancelFromPaste", "m_PasteBtn", kSemicolonLines,
+        DelimitedCase{"CancelFromPaste",
+                      "m_PasteBtn",
+                      kSemicolonLines,
                       [](ListClipboardTest& t)
                       { static_cast<ListDelimitedPaste&>(t).AnswerDelimiter(nullptr, ";", true); },
                       {"Q1"},
                       {"Unknown clipboard format."}},
-        DelimitedCase{"CancelFromQuizletSaysNothing", "m_pQuizletPasteMenuItem", kSemicolonLines,
+        DelimitedCase{"CancelFromQuizletSaysNothing",
+                      "m_pQuizletPasteMenuItem",
+                      kSemicolonLines,
                       [](ListClipboardTest& t)
                       { static_cast<ListDelimitedPaste&>(t).AnswerDelimiter(nullptr, ";", true); },
                       {"Q1"},
                       {}},
-        DelimitedCase{"TwoBlanksRefused", "m_PasteBtn", kSemicolonLines,
+        DelimitedCase{"TwoBlanksRefused",
+                      "m_PasteBtn",
+                      kSemicolonLines,
                       [](ListClipboardTest& t)
                       { static_cast<ListDelimitedPaste&>(t).AnswerDelimiter("Custom", "  "); },
                       {"Q1"},
                       {"Custom delimiter is empty!", "Unknown clipboard format."}},
-        DelimitedCase{"BlanksAroundACustomSeparatorAreKept", "m_pQuizletPasteMenuItem", "Sun? ; Star\n",
+        DelimitedCase{"BlanksAroundACustomSeparatorAreKept",
+                      "m_pQuizletPasteMenuItem",
+                      "Sun? ; Star\n",
                       [](ListClipboardTest& t)
                       { static_cast<ListDelimitedPaste&>(t).AnswerDelimiter("Custom", " ; "); },
                       {"Sun?", "Q1"},
                       {}},
-        DelimitedCase{"CommaQuizlet", "m_pQuizletPasteMenuItem", "Sun?,Star\n",
-                      [](ListClipboardTest& t) { static_cast<ListDelimitedPaste&>(t).AnswerDelimiter("Comma"); },
+        DelimitedCase{"CommaQuizlet",
+                      "m_pQuizletPasteMenuItem",
+                      "Sun?,Star\n",
+                      [](ListClipboardTest& t)
+                      { static_cast<ListDelimitedPaste&>(t).AnswerDelimiter("Comma"); },
                       {"Sun?", "Q1"},
                       {}}),
     [](const ::testing::TestParamInfo<DelimitedCase>& info) { return std::string(info.param.name); });

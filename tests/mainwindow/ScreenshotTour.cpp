@@ -1,6 +1,7 @@
 // Takes the main window through its screens on the sample book, then shows the help pages, the about
 // box and the one-value dialog, and saves a picture of each, so the look can be checked by eye:
 // lf_screenshot_tour <output folder>. Not a test; not part of the program.
+#include "editing/Clipboarddelimiterfrm.h"
 #include "editing/ListTable.h"
 #include "editing/Listfrm.h"
 #include "editing/frames/WaveCommands.h"
@@ -67,6 +68,7 @@
 #include <QPixmap>
 #include <QPrinter>
 #include <QProgressBar>
+#include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTableView>
@@ -138,6 +140,37 @@ public:
     bool ChooseFont(QWidget*, lf::qt::SFontChoice&) override { return false; }
     bool ChoosePrint(QWidget*, QPrinter&, lf::qt::SPrintChoice&) override { return false; }
     int RunModal(QDialog&) override { return lf::qt::mrCancel; }
+};
+
+// Takes a picture of the list's delimiter dialog with "Custom" chosen, then answers OK; any message OK.
+class DelimiterPicture final : public lf::qt::Dialogs
+{
+public:
+    explicit DelimiterPicture(QString folder) : m_folder(std::move(folder)) {}
+    int Message(lf::qt::MsgKind, const std::string&, lf::qt::MsgButtons, const std::string&) override
+    {
+        return lf::qt::mrOk;
+    }
+    std::optional<std::string> OpenFile(const lf::qt::SFileDialog&) override { return std::nullopt; }
+    std::optional<std::string> SaveFile(const lf::qt::SFileDialog&) override { return std::nullopt; }
+    std::optional<std::string> PickFolder(QWidget*, const std::string&, const std::string&) override
+    {
+        return std::nullopt;
+    }
+    bool ChooseFont(QWidget*, lf::qt::SFontChoice&) override { return false; }
+    bool ChoosePrint(QWidget*, QPrinter&, lf::qt::SPrintChoice&) override { return false; }
+    int RunModal(QDialog& dialog) override
+    {
+        auto& delimiter = static_cast<TCClipboardDelimiterFrm&>(dialog);
+        delimiter.show();
+        delimiter.m_pCustomRadioButton()->setChecked(true);
+        Save(delimiter, m_folder, "list_8_clipboard_content");
+        delimiter.m_pOkBtnClick();
+        return delimiter.result();
+    }
+
+private:
+    QString m_folder;
 };
 
 // Lets events run as the storage asks, and takes one picture of the dialog once its import is halfway.
@@ -419,6 +452,18 @@ int main(int argc, char** argv)
         ClickListCell(list, 2, 2);
         Save(list, out, "list_7_chapter_picker");
         list.CancelEditData();
+        // Lines of a question, ";" and an answer pasted through the delimiter dialog before the third row.
+        {
+            QGuiApplication::clipboard()->setText("Sun?;Star;It shines.\nMoon?;Satellite;It reflects.\n");
+            list.RefreshSelectionAndButtons();
+            ClickListCell(list, 2, 6);
+            DelimiterPicture delimiter(out);
+            lf::qt::SetDialogs(&delimiter);
+            Named<QAbstractButton>(list, "m_PasteBtn")->click();
+            lf::qt::SetDialogs(nullptr);
+            QApplication::processEvents();
+            Save(list, out, "list_9_after_paste");
+        }
         list.hide();
         {
             // Back to a Test session for the pictures below; the list's edits are answered for.
