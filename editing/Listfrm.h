@@ -170,8 +170,11 @@ private:
     // viewed chapter; the main window is told on success.
     bool PasteQuestionSet(std::int32_t archiveIndex, bool keepChapters);
     void CopySelectionAs(bool excel, bool withExplanation);
-    // The spreadsheet paste of a menu item: the kind and the column count checked, then the rows.
-    void PasteSpreadsheetRows(bool fullRows);
+    // The paste of our question set from a menu item: the kind checked first.
+    void PasteOwnQuestionSet(bool keepChapters);
+    // The spreadsheet paste of a menu item: the kind and the column count (2 or 3, or 0 for the full rows
+    // of 14 or 15) checked, then the rows.
+    void PasteSpreadsheetRows(int wantedColumns);
     // Asks the separator and pastes the lines when their first one splits into 2 to 5 fields; false when
     // the dialog was cancelled or the fields do not fit.
     bool PasteDelimitedRows();

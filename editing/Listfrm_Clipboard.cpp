@@ -53,13 +53,6 @@ bool IsFullRowColumnCount(int columns)
     return columns == 14 || columns == 15;
 }
 
-// The clipboard kinds the question parsers read: plain text, our rich text, RTF and HTML.
-bool IsParsableRichKind(int kind)
-{
-    return kind == RICH_CLIPBOARD_TEXT || kind == RICH_CLIPBOARD_RICHVIEW || kind == RICH_CLIPBOARD_RTF ||
-           kind == RICH_CLIPBOARD_HTML;
-}
-
 bool IsPlainTextKind(int kind)
 {
     return kind == CLIPBOARD_KIND_DELIMITED || kind == CLIPBOARD_KIND_TEXT;
@@ -208,26 +201,25 @@ void Tm_ListFrm::m_PasteBtnClick()
     Inform(kUnknownClipboardFormat);
 }
 
-void Tm_ListFrm::m_pPasteMenuItemClick()
+void Tm_ListFrm::PasteOwnQuestionSet(bool keepChapters)
 {
     int columns = 0;
     const int kind = ClipboardKindAndColumns(columns);
     EndEditData(true);
     if (kind == CLIPBOARD_KIND_OWN_XML)
-        PasteQuestionSet(-1, true);
+        PasteQuestionSet(-1, keepChapters);
     else
         Inform(kIncorrectClipboardFormat);
 }
 
+void Tm_ListFrm::m_pPasteMenuItemClick()
+{
+    PasteOwnQuestionSet(true);
+}
+
 void Tm_ListFrm::Pasteinto1Click()
 {
-    int columns = 0;
-    const int kind = ClipboardKindAndColumns(columns);
-    EndEditData(true);
-    if (kind == CLIPBOARD_KIND_OWN_XML)
-        PasteQuestionSet(-1, false);
-    else
-        Inform(kIncorrectClipboardFormat);
+    PasteOwnQuestionSet(false);
 }
 
 void Tm_ListFrm::m_pPasteFormArchiveMenuItemClick()
@@ -250,45 +242,36 @@ void Tm_ListFrm::m_pPasteFormArchiveMenuItemClick()
         PasteQuestionSet(index, false);
 }
 
-void Tm_ListFrm::PasteSpreadsheetRows(bool fullRows)
+void Tm_ListFrm::PasteSpreadsheetRows(int wantedColumns)
 {
     int columns = 0;
     const int kind = ClipboardKindAndColumns(columns);
     EndEditData(true);
+    const bool fullRows = wantedColumns == 0;
     if (kind != CLIPBOARD_KIND_SPREADSHEET)
-    {
         Inform(kIncorrectClipboardFormat);
-        return;
+    else if (fullRows ? !IsFullRowColumnCount(columns) : columns != wantedColumns)
+        Inform(fullRows ? kIncorrectFullRowColumnCount : kIncorrectColumnCount);
+    else
+    {
+        InsertExcelRowsFromClipboard(columns, fullRows);
+        RefreshSelectionHighlight();
     }
-    InsertExcelRowsFromClipboard(columns, fullRows);
-    RefreshSelectionHighlight();
 }
 
 void Tm_ListFrm::m_pExcelLFDdV3PasteMenuItemClick()
 {
-    int columns = 0;
-    if (ClipboardKindAndColumns(columns) == CLIPBOARD_KIND_SPREADSHEET && !IsFullRowColumnCount(columns))
-        Inform(kIncorrectFullRowColumnCount);
-    else
-        PasteSpreadsheetRows(true);
+    PasteSpreadsheetRows(0);
 }
 
 void Tm_ListFrm::m_pExcel2PasteMenuItemClick()
 {
-    int columns = 0;
-    if (ClipboardKindAndColumns(columns) == CLIPBOARD_KIND_SPREADSHEET && columns != 2)
-        Inform(kIncorrectColumnCount);
-    else
-        PasteSpreadsheetRows(false);
+    PasteSpreadsheetRows(2);
 }
 
 void Tm_ListFrm::m_pExcel3PasteMenuItemClick()
 {
-    int columns = 0;
-    if (ClipboardKindAndColumns(columns) == CLIPBOARD_KIND_SPREADSHEET && columns != 3)
-        Inform(kIncorrectColumnCount);
-    else
-        PasteSpreadsheetRows(false);
+    PasteSpreadsheetRows(3);
 }
 
 bool Tm_ListFrm::PasteDelimitedRows()
@@ -409,7 +392,7 @@ void Tm_ListFrm::ParseClipboard(bool withPreview)
         if (lf::qt::CurrentDialogs().RunModal(preview) != lf::qt::mrOk)
             return;
     }
-    if (IsParsableRichKind(GetRichClipboardKind()))
+    if (IsParsableRichClipboardKind(GetRichClipboardKind()))
         m_pPasteHost->ParsePasteQuestion();
 }
 

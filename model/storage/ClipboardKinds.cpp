@@ -76,24 +76,26 @@ bool SpreadsheetDifText(std::string& text)
     return windowsMarker || header;
 }
 
+// A number of the clipboard's spreadsheet table header; false without such a table.
+bool SpreadsheetDifNumber(const std::string& name, int& number)
+{
+    std::string text;
+    if (!SpreadsheetDifText(text))
+        return false;
+    number = DifHeaderNumber(text, name);
+    return true;
+}
+
 } // namespace
 
 bool GetExcelClipboardRowCount(int& rows)
 {
-    std::string text;
-    if (!SpreadsheetDifText(text))
-        return false;
-    rows = DifHeaderNumber(text, "TUPLES");
-    return true;
+    return SpreadsheetDifNumber("TUPLES", rows);
 }
 
 bool GetExcelClipboardColumnCount(int& columns)
 {
-    std::string text;
-    if (!SpreadsheetDifText(text))
-        return false;
-    columns = DifHeaderNumber(text, "VECTORS");
-    return true;
+    return SpreadsheetDifNumber("VECTORS", columns);
 }
 
 bool ClipboardTextToStringList(CStringArray* list)

@@ -49,3 +49,9 @@ bool GetClipboardColumnCount(int& count, const std::string& separator);
 int GetClipboardKind(int& number, const std::string& separator);
 // The kind of what can be pasted into a rich-text field, first match: 5, 7, 6, 3, else 0.
 int GetRichClipboardKind();
+// True for the rich kinds the question parsers read: plain text, our rich text, RTF and HTML.
+constexpr bool IsParsableRichClipboardKind(int kind)
+{
+    return kind == RICH_CLIPBOARD_TEXT || kind == RICH_CLIPBOARD_RICHVIEW || kind == RICH_CLIPBOARD_RTF ||
+           kind == RICH_CLIPBOARD_HTML;
+}

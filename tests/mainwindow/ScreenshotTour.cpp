@@ -124,7 +124,7 @@ void Save(QWidget& widget, const QString& folder, const char* name)
 
 // Answers every message with OK and cancels every other dialog, so a window can run its commands
 // unattended.
-class AnsweringDialogs final : public lf::qt::Dialogs
+class AnsweringDialogs : public lf::qt::Dialogs
 {
 public:
     int Message(lf::qt::MsgKind, const std::string&, lf::qt::MsgButtons, const std::string&) override
@@ -143,22 +143,10 @@ public:
 };
 
 // Takes a picture of the list's delimiter dialog with "Custom" chosen, then answers OK; any message OK.
-class DelimiterPicture final : public lf::qt::Dialogs
+class DelimiterPicture final : public AnsweringDialogs
 {
 public:
     explicit DelimiterPicture(QString folder) : m_folder(std::move(folder)) {}
-    int Message(lf::qt::MsgKind, const std::string&, lf::qt::MsgButtons, const std::string&) override
-    {
-        return lf::qt::mrOk;
-    }
-    std::optional<std::string> OpenFile(const lf::qt::SFileDialog&) override { return std::nullopt; }
-    std::optional<std::string> SaveFile(const lf::qt::SFileDialog&) override { return std::nullopt; }
-    std::optional<std::string> PickFolder(QWidget*, const std::string&, const std::string&) override
-    {
-        return std::nullopt;
-    }
-    bool ChooseFont(QWidget*, lf::qt::SFontChoice&) override { return false; }
-    bool ChoosePrint(QWidget*, QPrinter&, lf::qt::SPrintChoice&) override { return false; }
     int RunModal(QDialog& dialog) override
     {
         auto& delimiter = static_cast<TCClipboardDelimiterFrm&>(dialog);
