@@ -17,6 +17,7 @@
 #include "model/storage/Datastorage.h"
 #include "model/storage/XmlUtils.h"
 #include "model/support/Log.h"
+#include "platform/qt/Desktop.h"
 #include "platform/qt/Dialogs.h"
 #include "platform/sys/Clipboard.h"
 #include "ui_Listfrm.h"
@@ -345,6 +346,8 @@ bool Tm_ListFrm::InsertRowsFromClipboard(bool quotedCells, const std::string& se
         WriteLog("Tm_ListFrm::InsertExcelRowsFromClipboard() - m_pClipboardTextLines == NULL", 1, 1);
         return false;
     }
+    // Thousands of rows take seconds.
+    const lf::qt::BusyCursor busy;
     bool made = false;
     for (std::int32_t i = 0; i < lines.GetSize(); ++i)
     {
