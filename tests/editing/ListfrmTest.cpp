@@ -466,13 +466,19 @@ TEST_F(ListWindowTest, RowSelectionByPlainCtrlAndShiftClicks)
 TEST_F(ListWindowTest, ShortcutsActOnlyWhileTheirButtonIsEnabled)
 {
     Open(EPhase::Edit, [](BookBuilder& b) { Questions(b, 2); });
+    CBaseItem* first = items.GetGridListItem(0);
+    items.GetBackupItem().PushLayerChange(items.GetRecordIndex(first), "7");
+    list->UpdateButtons();
     ASSERT_FALSE(Control<QAbstractButton>("m_RedoBtn")->isEnabled());
     Key(Qt::Key_Y, Qt::ControlModifier);
-    EXPECT_FALSE(LogHas("Tm_ListFrm::m_RedoBtnClick"));
-    items.GetBackupItem().PushLayerChange(0, "1.1");
-    list->UpdateButtons();
+    EXPECT_EQ(first->GetLayersStr(), "1.1");
+    EXPECT_TRUE(items.CanUndo());
     Key(Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_TRUE(LogHas("Tm_ListFrm::m_UndoBtnClick - not built yet"));
+    EXPECT_EQ(first->GetLayersStr(), "7");
+    EXPECT_EQ(Text(0, 3), "7");
+    ASSERT_TRUE(Control<QAbstractButton>("m_RedoBtn")->isEnabled());
+    Key(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(first->GetLayersStr(), "1.1");
 }
 
 TEST_F(ListWindowTest, FindBoxKeysGoToTheRowsWhileTheirButtonIsEnabled)
