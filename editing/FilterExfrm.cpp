@@ -3,9 +3,12 @@
 #include "ui_FilterExfrm.h"
 
 #include <QComboBox>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <algorithm>
 
 using lf::list::EPowerSearchRow;
 
@@ -26,6 +29,8 @@ Tm_pFilterExFrm::Tm_pFilterExFrm(QWidget* parent)
     for (QComboBox* box : {ui->m_pCorrectAnswersTypeComboBox, ui->m_pAnswerChoicesTypeComboBox})
         for (const char* comparison : lf::list::kPowerSearchComparisons)
             box->addItem(comparison);
+    // The form is 420 wide; where the system's font needs more for the captions, the dialog grows.
+    setFixedWidth(std::max(width(), layout()->minimumSize().width()));
     for (QPushButton* find : {ui->m_pCorrectAnswersBtn, ui->m_pAnswerChoicesBtn})
         connect(find, &QPushButton::clicked, this, [this] { done(kFind); });
     connect(ui->m_pCancelBtn, &QPushButton::clicked, this, [this] { done(kCancel); });
