@@ -2,9 +2,8 @@
 // its fallbacks, Power Search, Delete Rows, Empty Trash, Undo and Redo, Renumber, the font and picture
 // tools, Remove Duplicates, the kind menu and the multi-change controls.
 #include "editing/FilterExfrm.h"
-#include "editing/ListTable.h"
-#include "editing/Listfrm.h"
 #include "editing/PowerSearch.h"
+#include "tests/editing/ListWindowTestSupport.h"
 
 #include "mainwindow/BookReworks.h"
 #include "mainwindow/Managerfrm.h"
@@ -43,24 +42,6 @@ using lf::test::ScriptedDialogs;
 namespace
 {
 
-// The main window as the list sees it: the kinds of new questions asked for are kept.
-class RecordingMainWindow final : public IMainWindowReceiver
-{
-public:
-    void SelectChapterFromList(std::int32_t chapterID) override { chapters.push_back(chapterID); }
-    void OnItemFieldChanged(CBaseItem*) override {}
-    void OnShowFieldRequest(EFormEvent) override {}
-    void NewQuestionOfCurrentKind(int) override {}
-    void NewQuestionOfKind(int kind, int) override { kinds.push_back(kind); }
-    void OnRefilterRequest() override {}
-    void DeleteCurrentQuestion() override {}
-    void OnItemsChanged() override {}
-    void OnSortRequest() override {}
-    void OnListWindowClosed() override {}
-    std::vector<std::int32_t> chapters;
-    std::vector<int> kinds;
-};
-
 // The main window's reworks, each call written down with its flag.
 class RecordingReworks final : public IBookReworks
 {
@@ -84,36 +65,14 @@ public:
     std::vector<std::string> calls;
 };
 
-class ListCommandsTest : public ::testing::Test
+class ListCommandsTest : public lf::test::ListWindowFixture
 {
 protected:
-    ~ListCommandsTest() override
-    {
-        manager.SetListWindow(nullptr);
-        list.reset();
-    }
-
+    // The book in the Edit phase (or the phase given), the main window's reworks behind the list.
     void Open(const std::function<void(BookBuilder&)>& fill, EPhase phase = EPhase::Edit)
     {
-        BookBuilder builder(items);
-        fill(builder);
-        items.SetCurrentMode(phase, false);
-        items.SetActiveCategory(kAllCategoriesID, false);
-        items.Refilter(false);
-        items.First();
-        list = std::make_unique<Tm_ListFrm>(items, session.env.prefs, manager);
+        ListWindowFixture::Open(phase, fill);
         list->SetBookReworks(&reworks);
-        manager.SetListWindow(list.get());
-        manager.SetMainWindow(&main);
-        manager.SetTrace(
-            [this](EFormTarget target, EFormEvent event, const SFormRecord&)
-            {
-                if (target == EFormTarget::MainWindow)
-                    sent.push_back(ToNumber(event));
-            });
-        list->resize(1100, 600);
-        list->show();
-        QApplication::processEvents();
     }
     static void Fruits(BookBuilder& book)
     {
@@ -129,28 +88,23 @@ protected:
         list->ReloadAll();
     }
 
-    template <class T> T* Control(const char* name) const { return list->findChild<T*>(name); }
     void Press(const char* button) { Control<QAbstractButton>(button)->click(); }
-    std::string Cell(int row, int col) const
-    {
-        return list->Model().index(row, col).data().toString().toStdString();
-    }
+    std::string Cell(int row, int col) const { return Text(row, col); }
     int Rows() const { return list->Model().rowCount(); }
-    std::vector<std::string> Questions() const
+    std::vector<std::string> Listed() const
     {
         std::vector<std::string> texts;
         for (int row = 0; row < Rows(); ++row)
             texts.push_back(Cell(row, lf::list::lcQuestion));
         return texts;
     }
+    // Highlights the rows in the row-number column: the first alone, the others added with Ctrl.
     void SelectRows(std::initializer_list<int> rows)
     {
         bool first = true;
         for (int row : rows)
         {
-            QTest::mouseClick(list->TableView()->viewport(), Qt::LeftButton,
-                              first ? Qt::KeyboardModifiers() : Qt::ControlModifier,
-                              list->TableView()->visualRect(list->Model().index(row, 0)).center());
+            Click(row, 0, first ? Qt::KeyboardModifiers() : Qt::ControlModifier);
             first = false;
         }
     }
@@ -166,19 +120,9 @@ protected:
             texts.push_back(message.text);
         return texts;
     }
-    bool LogHas(const std::string& text) const
-    {
-        return session.env.LogText().find(text) != std::string::npos;
-    }
 
     ScriptedDialogs dialogs;
-    BookSession session;
-    CItemsArray2& items = session.items;
-    FormManager manager;
-    RecordingMainWindow main;
     RecordingReworks reworks;
-    std::unique_ptr<Tm_ListFrm> list;
-    std::vector<int> sent;
 };
 
 constexpr const char* kNoMatch = "Your search text does not appear in any of the questions.";
@@ -189,7 +133,7 @@ TEST_F(ListCommandsTest, FindListsTheMatchesAndTellsTheMainWindowToShowTheQuesti
 {
     Open(Fruits);
     Find("an");
-    EXPECT_EQ(Questions(), (std::vector<std::string>{"banana"}));
+    EXPECT_EQ(Listed(), (std::vector<std::string>{"banana"}));
     EXPECT_EQ(items.GetCurrentItem(), items.GetGridListItem(0));
     EXPECT_EQ(list->ActiveRow(), 0);
     EXPECT_EQ(sent, (std::vector<int>{20}));
@@ -198,7 +142,7 @@ TEST_F(ListCommandsTest, FindListsTheMatchesAndTellsTheMainWindowToShowTheQuesti
     // Enter in the find box runs the same search.
     Control<QLineEdit>("m_FindStr")->setText("er");
     QTest::keyClick(Control<QLineEdit>("m_FindStr"), Qt::Key_Return);
-    EXPECT_EQ(Questions(), (std::vector<std::string>{"cherry", "elder"}));
+    EXPECT_EQ(Listed(), (std::vector<std::string>{"cherry", "elder"}));
 }
 
 TEST_F(ListCommandsTest, FindWithoutAMatchKeepsTheRowsAndPutsTheOldTextBack)
@@ -210,7 +154,7 @@ TEST_F(ListCommandsTest, FindWithoutAMatchKeepsTheRowsAndPutsTheOldTextBack)
     Find("zebra");
     EXPECT_EQ(MessageTexts(), std::vector<std::string>{kNoMatch});
     EXPECT_EQ(dialogs.messages[0].kind, lf::qt::MsgKind::Information);
-    EXPECT_EQ(Questions(), (std::vector<std::string>{"banana"}));
+    EXPECT_EQ(Listed(), (std::vector<std::string>{"banana"}));
     EXPECT_EQ(Control<QLineEdit>("m_FindStr")->text(), "an");
 }
 
@@ -244,7 +188,7 @@ TEST_F(ListCommandsTest, OnlyMarkedNarrowsTheSearchAndResetSearchListsEverything
         });
     Control<QLineEdit>("m_FindStr")->setText("ap");
     Press("m_SelectedChek"); // ticking the box is the find command
-    EXPECT_EQ(Questions(), (std::vector<std::string>{"apricot"}));
+    EXPECT_EQ(Listed(), (std::vector<std::string>{"apricot"}));
     list->ResetSearch(true);
     EXPECT_EQ(Rows(), 6);
     EXPECT_EQ(Control<QLineEdit>("m_FindStr")->text(), "");
@@ -350,7 +294,7 @@ TEST_F(ListCommandsTest, PowerSearchPutsTheQueryOfTheChosenRowIntoTheFindBoxAndS
             continue;
         }
         EXPECT_EQ(Control<QLineEdit>("m_FindStr")->text().toStdString(), c.query);
-        EXPECT_EQ(Questions(), c.listed) << c.query;
+        EXPECT_EQ(Listed(), c.listed) << c.query;
     }
     EXPECT_TRUE(dialogs.AllAnswersUsed());
 }
@@ -374,7 +318,7 @@ TEST_F(ListCommandsTest, PowerSearchCancelChangesNothing)
     const std::vector<int> before = sent;
     Press("m_pFilterExBtn");
     EXPECT_EQ(Control<QLineEdit>("m_FindStr")->text(), "an");
-    EXPECT_EQ(Questions(), (std::vector<std::string>{"banana"}));
+    EXPECT_EQ(Listed(), (std::vector<std::string>{"banana"}));
     EXPECT_EQ(sent, before);
 }
 
@@ -713,7 +657,7 @@ TEST_F(ListCommandsTest, SearchThenRenumberTheSelectedRowsThenUndoTwice)
             b.multipleChoice("peach", {"a"}, 0).layer("5");
         });
     Find("e");
-    ASSERT_EQ(Questions(), (std::vector<std::string>{"apple", "cherry", "elder", "pear", "peach"}));
+    ASSERT_EQ(Listed(), (std::vector<std::string>{"apple", "cherry", "elder", "pear", "peach"}));
     SelectRows({1, 3, 4});
     dialogs.AnswerModal(
         [](QDialog& shown)
@@ -736,7 +680,7 @@ TEST_F(ListCommandsTest, SearchThenRenumberTheSelectedRowsThenUndoTwice)
     EXPECT_EQ(Cell(4, lf::list::lcLayer), "5");
     EXPECT_EQ(Cell(3, lf::list::lcLayer), "4");
     EXPECT_EQ(Cell(1, lf::list::lcLayer), "2.3");
-    EXPECT_EQ(Questions(), (std::vector<std::string>{"apple", "cherry", "elder", "pear", "peach"}));
+    EXPECT_EQ(Listed(), (std::vector<std::string>{"apple", "cherry", "elder", "pear", "peach"}));
 }
 
 } // namespace

@@ -75,6 +75,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTreeWidget>
+#include <functional>
 #include <set>
 
 #include <iostream>
@@ -140,35 +141,8 @@ public:
     }
     bool ChooseFont(QWidget*, lf::qt::SFontChoice&) override { return false; }
     bool ChoosePrint(QWidget*, QPrinter&, lf::qt::SPrintChoice&) override { return false; }
-    int RunModal(QDialog&) override { return lf::qt::mrCancel; }
-};
-
-// Answers every message with OK and fills the renumber dialog: start 3, step -1, prefix "2".
-class RenumberingDialogs final : public lf::qt::Dialogs
-{
-public:
-    int Message(lf::qt::MsgKind, const std::string&, lf::qt::MsgButtons, const std::string&) override
-    {
-        return lf::qt::mrOk;
-    }
-    std::optional<std::string> OpenFile(const lf::qt::SFileDialog&) override { return std::nullopt; }
-    std::optional<std::string> SaveFile(const lf::qt::SFileDialog&) override { return std::nullopt; }
-    std::optional<std::string> PickFolder(QWidget*, const std::string&, const std::string&) override
-    {
-        return std::nullopt;
-    }
-    bool ChooseFont(QWidget*, lf::qt::SFontChoice&) override { return false; }
-    bool ChoosePrint(QWidget*, QPrinter&, lf::qt::SPrintChoice&) override { return false; }
-    int RunModal(QDialog& dialog) override
-    {
-        auto* renumber = qobject_cast<Tm_pRenumberDlg*>(&dialog);
-        if (!renumber)
-            return lf::qt::mrCancel;
-        renumber->m_pStartNum()->setValue(3);
-        renumber->m_pStepNum()->setValue(-1);
-        renumber->m_pLayerStr()->setText("2");
-        return Tm_pRenumberDlg::kRenumber;
-    }
+    int RunModal(QDialog& dialog) override { return modal ? modal(dialog) : lf::qt::mrCancel; }
+    std::function<int(QDialog&)> modal; // how modal windows are answered; none: Cancel
 };
 
 // Lets events run as the storage asks, and takes one picture of the dialog once its import is halfway.
@@ -452,7 +426,15 @@ int main(int argc, char** argv)
         list.CancelEditData();
         // A search, the Power Search dialog, and three found rows renumbered, then all taken back.
         {
-            RenumberingDialogs answers;
+            AnsweringDialogs answers;
+            answers.modal = [](QDialog& dialog)
+            {
+                auto& renumber = static_cast<Tm_pRenumberDlg&>(dialog);
+                renumber.m_pStartNum()->setValue(3);
+                renumber.m_pStepNum()->setValue(-1);
+                renumber.m_pLayerStr()->setText("2");
+                return Tm_pRenumberDlg::kRenumber;
+            };
             lf::qt::SetDialogs(&answers);
             Named<QLineEdit>(list, "m_FindStr")->setText("planet");
             Named<QAbstractButton>(list, "m_FindBtn")->click();
