@@ -8,31 +8,20 @@
 #include <functional>
 #include <string>
 
-namespace
-{
-
-// Reworks one text through a getter and a setter; the setter runs only for a changed text.
-bool Resize(const std::string& text, const std::function<void(std::string&&)>& store, lf::RichDocument* view,
-            int size)
-{
-    std::string changed = text;
-    if (!SetFontSizeInXMLText(changed, view, size))
-        return false;
-    if (changed != text)
-        store(std::move(changed));
-    return true;
-}
-
-} // namespace
-
 bool SetFontSizeOfItemTexts(CBaseItem& item, lf::RichDocument* view, int size)
 {
-    bool ok = Resize(
-        item.GetQuestionText(), [&](std::string&& t) { item.SetQuestionText(std::move(t)); }, view, size);
-    ok = Resize(
-             item.GetGeneralFeedback(), [&](std::string&& t) { item.SetGeneralFeedback(std::move(t)); }, view,
-             size) &&
-         ok;
+    bool ok = true;
+    // Reworks one text; the store runs only for a changed text. A text that cannot be read is left.
+    const auto resize = [&](const std::string& text, const std::function<void(std::string &&)>& store)
+    {
+        std::string changed = text;
+        if (!SetFontSizeInXMLText(changed, view, size))
+            ok = false;
+        else if (changed != text)
+            store(std::move(changed));
+    };
+    resize(item.GetQuestionText(), [&](std::string&& t) { item.SetQuestionText(std::move(t)); });
+    resize(item.GetGeneralFeedback(), [&](std::string&& t) { item.SetGeneralFeedback(std::move(t)); });
     if (item.HasAnswerList())
     {
         const int kind = item.GetQuestionType();
@@ -42,10 +31,7 @@ bool SetFontSizeOfItemTexts(CBaseItem& item, lf::RichDocument* view, int size)
             {
                 SCalculatedAnswerItem* answer = nullptr;
                 if (calculated->GetCalculatedAnswer(i, answer))
-                    ok = Resize(
-                             answer->Feedback, [&](std::string&& t) { answer->Feedback = std::move(t); },
-                             view, size) &&
-                         ok;
+                    resize(answer->Feedback, [&](std::string&& t) { answer->Feedback = std::move(t); });
             }
         }
         else
@@ -57,47 +43,26 @@ bool SetFontSizeOfItemTexts(CBaseItem& item, lf::RichDocument* view, int size)
                 if (!item.GetAnswer(i, answer))
                     continue;
                 if (!plainAnswers)
-                    ok = Resize(
-                             answer->AnswerText, [&](std::string&& t) { answer->AnswerText = std::move(t); },
-                             view, size) &&
-                         ok;
-                ok = Resize(
-                         answer->Feedback, [&](std::string&& t) { answer->Feedback = std::move(t); }, view,
-                         size) &&
-                     ok;
+                    resize(answer->AnswerText, [&](std::string&& t) { answer->AnswerText = std::move(t); });
+                resize(answer->Feedback, [&](std::string&& t) { answer->Feedback = std::move(t); });
             }
         }
     }
     if (CMultipleChoiceItem* choice = item.GetMultipleChoice())
     {
-        ok = Resize(
-                 choice->GetFeedbackForAnyCorrectResponse(),
-                 [&](std::string&& t) { choice->SetFeedbackForAnyCorrectResponse(std::move(t)); }, view,
-                 size) &&
-             ok;
-        ok = Resize(
-                 choice->GetFeedbackForAnyPartiallyCorrectResponse(),
-                 [&](std::string&& t) { choice->SetFeedbackForAnyPartiallyCorrectResponse(std::move(t)); },
-                 view, size) &&
-             ok;
-        ok = Resize(
-                 choice->GetFeedbackForAnyIncorrectResponse(),
-                 [&](std::string&& t) { choice->SetFeedbackForAnyIncorrectResponse(std::move(t)); }, view,
-                 size) &&
-             ok;
+        resize(choice->GetFeedbackForAnyCorrectResponse(),
+               [&](std::string&& t) { choice->SetFeedbackForAnyCorrectResponse(std::move(t)); });
+        resize(choice->GetFeedbackForAnyPartiallyCorrectResponse(),
+               [&](std::string&& t) { choice->SetFeedbackForAnyPartiallyCorrectResponse(std::move(t)); });
+        resize(choice->GetFeedbackForAnyIncorrectResponse(),
+               [&](std::string&& t) { choice->SetFeedbackForAnyIncorrectResponse(std::move(t)); });
     }
     else if (CTrueFalseItem* trueFalse = item.GetTrueFalse())
     {
-        ok = Resize(
-                 trueFalse->GetFeedbackForTheResponseTrue(),
-                 [&](std::string&& t) { trueFalse->SetFeedbackForTheResponseTrue(std::move(t)); }, view,
-                 size) &&
-             ok;
-        ok = Resize(
-                 trueFalse->GetFeedbackForTheResponseFalse(),
-                 [&](std::string&& t) { trueFalse->SetFeedbackForTheResponseFalse(std::move(t)); }, view,
-                 size) &&
-             ok;
+        resize(trueFalse->GetFeedbackForTheResponseTrue(),
+               [&](std::string&& t) { trueFalse->SetFeedbackForTheResponseTrue(std::move(t)); });
+        resize(trueFalse->GetFeedbackForTheResponseFalse(),
+               [&](std::string&& t) { trueFalse->SetFeedbackForTheResponseFalse(std::move(t)); });
     }
     return ok;
 }
