@@ -6,6 +6,7 @@
 #include "editing/ListTable.h"
 #include "editing/Listfrm.h"
 #include "editing/parsers/dialogs/Clipboardarchivefrm.h"
+#include "tests/editing/ListWindowTestSupport.h"
 
 #include "interchange/DelimitedText.h"
 #include "interchange/ExchangeFormats.h"
@@ -48,21 +49,6 @@ using lf::test::BookSession;
 namespace
 {
 
-class CountingMainWindow final : public IMainWindowReceiver
-{
-public:
-    void SelectChapterFromList(std::int32_t) override {}
-    void OnItemFieldChanged(CBaseItem*) override {}
-    void OnShowFieldRequest(EFormEvent) override {}
-    void NewQuestionOfCurrentKind(int) override {}
-    void NewQuestionOfKind(int, int) override {}
-    void OnRefilterRequest() override {}
-    void DeleteCurrentQuestion() override {}
-    void OnItemsChanged() override {}
-    void OnSortRequest() override {}
-    void OnListWindowClosed() override {}
-};
-
 // The main window's parser as the list sees it: every parse is counted.
 class CountingParser final : public IListPasteHost
 {
@@ -94,7 +80,7 @@ std::string DifOf(int columns, int rows)
            std::to_string(rows) + "\n\"\"\nDATA\n0,0\n\"\"\n-1,0\nEOD\n";
 }
 
-class ListClipboardTest : public ::testing::Test
+class ListClipboardTest : public lf::test::ListWindowFixture
 {
 protected:
     ListClipboardTest()
@@ -110,39 +96,21 @@ protected:
         lf::sys::SetClipboard(nullptr);
     }
 
-    // Questions Q1..Qn in chapter "One", chapter "Two" empty, in Edit phase, the list shown.
+    // Questions Q1..Qn in chapter "One", chapter "Two" empty, in Edit phase, the list shown with the
+    // storage and the parser.
     void Open(int count)
     {
-        BookBuilder book(items);
-        book.chapter("One");
-        for (int i = 1; i <= count; ++i)
-            book.multipleChoice("Q" + std::to_string(i), {"a", "b"}, 0).explanation("X" + std::to_string(i));
-        book.chapter("Two");
-        items.SetCurrentMode(EPhase::Edit, false);
-        items.SetActiveCategory(kAllCategoriesID, false);
-        items.Refilter(false);
-        items.First();
-        items.SetModified(false);
-        list = std::make_unique<Tm_ListFrm>(items, session.env.prefs, manager);
+        ListWindowFixture::Open(EPhase::Edit,
+                                [count](BookBuilder& book)
+                                {
+                                    book.chapter("One");
+                                    for (int i = 1; i <= count; ++i)
+                                        book.multipleChoice("Q" + std::to_string(i), {"a", "b"}, 0)
+                                            .explanation("X" + std::to_string(i));
+                                    book.chapter("Two");
+                                });
         list->SetClipboardServices(&storage, &parser);
-        manager.SetListWindow(list.get());
-        manager.SetMainWindow(&main);
-        manager.SetTrace(
-            [this](EFormTarget target, EFormEvent event, const SFormRecord&)
-            {
-                if (target == EFormTarget::MainWindow)
-                    sent.push_back(ToNumber(event));
-            });
-        list->resize(1100, 600);
-        list->show();
-        QApplication::processEvents();
         ASSERT_TRUE(list->HasTable());
-    }
-    void ClickCell(int row, int col, Qt::KeyboardModifiers modifiers = {})
-    {
-        QTableView* view = list->TableView();
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers,
-                          view->visualRect(list->Model().index(row, col)).center());
     }
     void Button(const char* name) { list->findChild<QAbstractButton*>(name)->click(); }
     void MenuItem(const char* name) { list->findChild<QAction*>(name)->trigger(); }
@@ -198,17 +166,11 @@ protected:
             });
     }
 
-    BookSession session;
-    CItemsArray2& items = session.items;
     std::unique_ptr<IExchangeFormats> formats = lf::MakeExchangeFormats();
     CDataStorage storage;
     lf::sys::MemoryClipboard clipboard;
     lf::test::ScriptedDialogs dialogs;
-    FormManager manager;
-    CountingMainWindow main;
     CountingParser parser;
-    std::unique_ptr<Tm_ListFrm> list;
-    std::vector<int> sent;
 };
 
 // --- Our own question sets ---
@@ -217,14 +179,14 @@ TEST_F(ListClipboardTest, CopiedQuestionsPasteBeforeTheActiveRowsQuestionEachWit
 {
     Open(4);
     const std::int32_t one = items.GetCategoryIDAt(items.FindCategoryIndexByName("One"));
-    ClickCell(0, 0);
-    ClickCell(1, 0, Qt::ControlModifier);
+    Click(0, 0);
+    Click(1, 0, Qt::ControlModifier);
     Button("m_CopyBtn");
     ClipboardChanged();
     EXPECT_NE(clipboard.Data(lf::sys::kClipboardText).find("<Lernfold"), std::string::npos);
     EXPECT_EQ(BookTexts(), (std::vector<std::string>{"Q1", "Q2", "Q3", "Q4"}));
 
-    ClickCell(2, 6); // the third question is the active row's
+    Click(2, 6); // the third question is the active row's
     sent.clear();
     const std::int32_t undoBefore = items.GetBackupItem().GetCount();
     Button("m_PasteBtn");
@@ -248,7 +210,7 @@ TEST_F(ListClipboardTest, PasteIntoGoesToTheViewedChapterAndPasteCopiesFromTheAr
 {
     Open(2);
     const std::int32_t two = items.GetCategoryIDAt(items.FindCategoryIndexByName("Two"));
-    ClickCell(0, 0);
+    Click(0, 0);
     Button("m_CopyBtn");
     const std::string set = clipboard.Data(lf::sys::kClipboardText);
     items.SetActiveCategory(two, true);
@@ -285,8 +247,8 @@ TEST_F(ListClipboardTest, CopyAsSpreadsheetLinesIsExactAndCalcReadsTheSameCells)
         .multipleChoice("Capital of France?", {"Paris", "Rome"}, 0)
         .explanation("It lies on the Seine.");
     Open(0);
-    ClickCell(0, 0);
-    ClickCell(1, 0, Qt::ControlModifier);
+    Click(0, 0);
+    Click(1, 0, Qt::ControlModifier);
     list->PrepareCutCopyMenu();
     MenuItem("m_pEXCEL3MenuItem");
     const std::string copy = clipboard.Data(lf::sys::kClipboardText);
@@ -321,7 +283,7 @@ TEST_F(ListClipboardTest, CopyAsItemsWriteTheirLayout)
 {
     BookBuilder(items).multipleChoice("Q, \"one\"", {"A1", "B"}, 0).explanation("two\nlines");
     Open(0);
-    ClickCell(0, 0);
+    Click(0, 0);
     const CopyAsCase cases[] = {
         {"m_pEXCEL2MenuItem", "\"Q, \"\"one\"\"\"\tA1\r\n"},
         {"m_pEXCEL3MenuItem", "\"Q, \"\"one\"\"\"\tA1\t\"two\nlines\"\r\n"},
@@ -342,7 +304,7 @@ TEST_F(ListClipboardTest, CopyAsItemsWriteTheirLayout)
 TEST_F(ListClipboardTest, CalcRowsOfThreeColumnsPasteAsQuestionsBeforeTheActiveRow)
 {
     Open(2);
-    ClickCell(1, 6);
+    Click(1, 6);
     sent.clear();
     SetSpreadsheet(ReadFixture("rows3.dif"), ReadFixture("rows3.txt"));
     Button("m_PasteBtn");
@@ -598,7 +560,7 @@ TEST_F(ListClipboardTest, CommandsWithoutAStorageOnlyLog)
 {
     Open(1);
     list->SetClipboardServices(nullptr, nullptr);
-    ClickCell(0, 0);
+    Click(0, 0);
     Button("m_CutBtn");
     EXPECT_EQ(BookTexts(), (std::vector<std::string>{"Q1"}));
     EXPECT_NE(session.env.LogText().find("Tm_ListFrm - the clipboard commands have no book storage"),
