@@ -281,6 +281,15 @@ bool Tm_MainFrm::IsPictureItem(lf::qt::RichViewEdit* editor) const
     return editor && ItemAtCaret(*editor).picture;
 }
 
+bool Tm_MainFrm::IsHyperlinkAtCaret(lf::qt::RichViewEdit* editor) const
+{
+    editor = TopLevelEditor(editor);
+    if (!editor)
+        return false;
+    const SLinkItem item = ItemAtCaret(*editor);
+    return item.Found() && IsJump(item.format);
+}
+
 bool Tm_MainFrm::IsExistingMediaLink(const std::string& target) const
 {
     if (!lf::links::IsVoiceFileName(target))
@@ -501,8 +510,7 @@ void Tm_MainFrm::RunLinkButton(bool voice)
 {
     if (!m_pActiveRichEdit)
         return;
-    const SLinkItem item = ItemAtCaret(*m_pActiveRichEdit);
-    if (item.Found() && IsJump(item.format) && !m_pActiveRichEdit->textCursor().hasSelection())
+    if (IsHyperlinkAtCaret(m_pActiveRichEdit) && !m_pActiveRichEdit->textCursor().hasSelection())
         EditHyperlink(m_pActiveRichEdit);
     else
         AddHyperlink(m_pActiveRichEdit, voice);
