@@ -152,15 +152,20 @@ QTextCharFormat PictureFormat(const QTextCharFormat& old, const QString& target)
 {
     QTextImageFormat format = old.toImageFormat();
     const int kind = format.intProperty(richprop::ItemKind);
+    // A hot picture is drawn as an anchor to its target, and read back from it: both go together.
     if (target.isEmpty())
     {
         format.clearProperty(richprop::Tag);
+        format.setAnchor(false);
+        format.setAnchorHref(QString());
         if (kind == lf::kRichStyleHotPicture)
             format.setProperty(richprop::ItemKind, lf::kRichStylePicture);
     }
     else
     {
         format.setProperty(richprop::Tag, target);
+        format.setAnchor(true);
+        format.setAnchorHref(target);
         if (kind == lf::kRichStylePicture || !format.hasProperty(richprop::ItemKind))
             format.setProperty(richprop::ItemKind, lf::kRichStyleHotPicture);
     }
