@@ -13,7 +13,10 @@
 #include "platform/sys/NumberText.h"
 #include "ui_Mainfrm.h"
 
+#include <QIcon>
 #include <QKeyEvent>
+#include <QPainter>
+#include <QPixmap>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -239,8 +242,36 @@ char32_t TypedCharacter(int key)
 
 } // namespace
 
+namespace
+{
+
+// The record button's picture: the theme's record picture, its symbolic or microphone stand-ins, or else a
+// red dot drawn here, so the button never falls back to its caption alone.
+QIcon RecordIcon()
+{
+    QIcon icon = QIcon::fromTheme(
+        "media-record", QIcon::fromTheme("media-record-symbolic", QIcon::fromTheme("audio-input-microphone")));
+    if (!icon.isNull() && !icon.pixmap(16).isNull())
+        return icon;
+    for (const int size : {16, 24, 32})
+    {
+        QPixmap dot(size, size);
+        dot.fill(Qt::transparent);
+        QPainter painter(&dot);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QColor(0x80, 0, 0));
+        painter.setBrush(QColor(0xE0, 0x10, 0x10));
+        painter.drawEllipse(QRectF(size * 0.2, size * 0.2, size * 0.6, size * 0.6));
+        icon.addPixmap(dot);
+    }
+    return icon;
+}
+
+} // namespace
+
 void Tm_MainFrm::CreateLinkCommands()
 {
+    ui->m_pVoiceCaptureBtn->setIcon(RecordIcon());
     connect(ui->m_pInsertHyperlinkBtn, &QAction::triggered, this, &Tm_MainFrm::m_pInsertHyperlinkBtnClick);
     connect(ui->Hyperlink1, &QAction::triggered, this, &Tm_MainFrm::m_pInsertHyperlinkBtnClick);
     connect(ui->m_pVoiceCaptureBtn, &QAction::triggered, this, &Tm_MainFrm::m_pVoiceCaptureBtnClick);

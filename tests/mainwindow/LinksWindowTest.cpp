@@ -394,4 +394,13 @@ TEST_F(LinksWindow, AHotPicturesHintIsItsTagAndRemovingItsLinkIsOneUndoStep)
     EXPECT_EQ(pictureItem().tag, "http://x.org");
 }
 
+TEST_F(LinksWindow, TheRecordButtonHasAPictureAtEverySize)
+{
+    Start();
+    QAction* record = Probe().FindAction("m_pVoiceCaptureBtn");
+    ASSERT_NE(record, nullptr);
+    for (const int size : {16, 24, 32})
+        EXPECT_FALSE(record->icon().pixmap(size).isNull()) << size;
+}
+
 } // namespace
