@@ -249,8 +249,9 @@ namespace
 // red dot drawn here, so the button never falls back to its caption alone.
 QIcon RecordIcon()
 {
-    QIcon icon = QIcon::fromTheme(
-        "media-record", QIcon::fromTheme("media-record-symbolic", QIcon::fromTheme("audio-input-microphone")));
+    QIcon icon =
+        QIcon::fromTheme("media-record", QIcon::fromTheme("media-record-symbolic",
+                                                          QIcon::fromTheme("audio-input-microphone")));
     if (!icon.isNull() && !icon.pixmap(16).isNull())
         return icon;
     for (const int size : {16, 24, 32})
