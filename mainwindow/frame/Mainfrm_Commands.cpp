@@ -71,6 +71,7 @@ void Tm_MainFrm::ConnectMenuCommands()
     CreateLinkCommands();
 
     CreatePastePopupMenu();
+    CreateEditorForm();
 
     for (const SPendingCommand& pending : kPendingCommands)
         if (QAction* action = FindAction(pending.action))

@@ -301,6 +301,7 @@ void Tm_MainFrm::BindRichEditEvents(lf::qt::RichViewEdit* editor)
     m_pEditorEvents->Watch(editor,
                            {[this, editor] { m_AnswerStrEnter(editor); }, [this] { m_AnswerStrExit(); },
                             nullptr, [this, editor](QPoint pos) { ShowEditorPopupMenu(editor, pos); }});
+    WatchDoubleClick(editor);
 }
 
 void Tm_MainFrm::WireEditFrame(EView view)
@@ -1037,24 +1038,3 @@ void Tm_MainFrm::ShowEditorPopupMenu(lf::qt::RichViewEdit* editor, const QPoint&
     else if (chosen == print)
         m_PrintBtnClick();
 }
-
-namespace lf::editing
-{
-
-bool ReadEditorText(lf::qt::RichViewEdit* editor, const std::string& stored, std::string& text)
-{
-    lf::RichDocument& document = editor->Document();
-    if (IsRichViewEmpty(document))
-    {
-        text.clear();
-        return true;
-    }
-    if (!GetXMLFormRE(text, document))
-        return false;
-    std::string normalised = stored;
-    if (text != stored && NormalizeTextToXML(normalised) && normalised == text)
-        text = stored;
-    return true;
-}
-
-} // namespace lf::editing
