@@ -29,6 +29,8 @@
 #include "mainwindow/dialogs/TreeViewPopup.h"
 #include "mainwindow/frame/Application.h"
 #include "mainwindow/frame/Mainfrm.h"
+#include "editing/EditorText.h"
+#include "editing/Editorfrm.h"
 #include "mainwindow/frame/MainfrmProbe.h"
 #include "mainwindow/rules/LinkRules.h"
 #include "mainwindow/rules/PrintDocument.h"
@@ -626,6 +628,24 @@ int main(int argc, char** argv)
                 link.EnableLinkEdits(true, setup.shownEditable);
                 link.show();
                 Save(link, out, voice ? "28_link_dialog_voice" : "28_link_dialog_web");
+            }
+            // Quick Edit in its two modes: the current question's fields in the Moodle style, and one text
+            // handed to it.
+            {
+                const int keptStyle = windows.Prefs().m_ViewMode;
+                windows.Prefs().m_ViewMode = 3;
+                items.First();
+                TEditorForm quick(items, windows.Prefs(), &main);
+                quick.SetModeFlag(1);
+                quick.SetFieldID(0);
+                quick.FormShow();
+                quick.show();
+                Save(quick, out, "29_quick_edit_save");
+                lf::editing::LoadEditorText(quick.Editor(), "An answer handed over by a double click");
+                quick.SetModeFlag(0);
+                quick.FormShow();
+                Save(quick, out, "30_quick_edit_insert");
+                windows.Prefs().m_ViewMode = keptStyle;
             }
             main.close();
             lf::qt::SetDialogs(nullptr);
