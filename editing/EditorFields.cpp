@@ -53,14 +53,14 @@ SFieldRef GeneralFeedbackField(CBaseItem& item, int id)
         switch (id)
         {
         case kFieldGeneral1:
-            return TextOf(choice->GetFeedbackForAnyCorrectResponse(),
-                          [choice](std::string t) { choice->SetFeedbackForAnyCorrectResponse(std::move(t)); });
+            return TextOf(choice->GetFeedbackForAnyCorrectResponse(), [choice](std::string t)
+                          { choice->SetFeedbackForAnyCorrectResponse(std::move(t)); });
         case kFieldGeneral2:
             return TextOf(choice->GetFeedbackForAnyPartiallyCorrectResponse(), [choice](std::string t)
                           { choice->SetFeedbackForAnyPartiallyCorrectResponse(std::move(t)); });
         case kFieldGeneral3:
-            return TextOf(choice->GetFeedbackForAnyIncorrectResponse(),
-                          [choice](std::string t) { choice->SetFeedbackForAnyIncorrectResponse(std::move(t)); });
+            return TextOf(choice->GetFeedbackForAnyIncorrectResponse(), [choice](std::string t)
+                          { choice->SetFeedbackForAnyIncorrectResponse(std::move(t)); });
         default:
             return {EFieldPlace::Emptied, {}, {}};
         }
@@ -70,8 +70,8 @@ SFieldRef GeneralFeedbackField(CBaseItem& item, int id)
         switch (id)
         {
         case kFieldGeneral1:
-            return TextOf(trueFalse->GetFeedbackForTheResponseTrue(),
-                          [trueFalse](std::string t) { trueFalse->SetFeedbackForTheResponseTrue(std::move(t)); });
+            return TextOf(trueFalse->GetFeedbackForTheResponseTrue(), [trueFalse](std::string t)
+                          { trueFalse->SetFeedbackForTheResponseTrue(std::move(t)); });
         case kFieldGeneral2:
             return TextOf(trueFalse->GetFeedbackForTheResponseFalse(), [trueFalse](std::string t)
                           { trueFalse->SetFeedbackForTheResponseFalse(std::move(t)); });
@@ -81,7 +81,8 @@ SFieldRef GeneralFeedbackField(CBaseItem& item, int id)
     }
     if (item.GetQuestionType() == qtEssay)
     {
-        SFieldRef feedback = id == kFieldGeneral1 ? AnswerField(item, 0, &SAnswerItem::Feedback) : SFieldRef{};
+        SFieldRef feedback =
+            id == kFieldGeneral1 ? AnswerField(item, 0, &SAnswerItem::Feedback) : SFieldRef{};
         if (feedback.place != EFieldPlace::Text)
             feedback.place = EFieldPlace::Emptied;
         return feedback;
@@ -130,7 +131,8 @@ SFieldRef LocateEditorField(CBaseItem& item, int id, EQuestionStyle style)
     if (id == kFieldQuestion)
         return TextOf(item.GetQuestionText(), [&item](std::string t) { item.SetQuestionText(std::move(t)); });
     if (id == kFieldExplanation)
-        return TextOf(item.GetGeneralFeedback(), [&item](std::string t) { item.SetGeneralFeedback(std::move(t)); });
+        return TextOf(item.GetGeneralFeedback(),
+                      [&item](std::string t) { item.SetGeneralFeedback(std::move(t)); });
     if (id > kFieldExplanation)
         return GeneralFeedbackField(item, id);
     if (id >= kFieldFeedback)

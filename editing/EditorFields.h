@@ -66,7 +66,8 @@ bool WriteEditorField(const SFieldRef& field, std::string text);
 
 // The log lines of refused loads and stores.
 inline constexpr const char* kNotMatchingLog = "TEditorForm::OnUpdate() - ERROR: ItemType != eqtMatching!";
-inline constexpr const char* kNotChoiceLog = "TEditorForm::OnUpdate() - ERROR: ItemType != eqtMultipleChoice!";
+inline constexpr const char* kNotChoiceLog =
+    "TEditorForm::OnUpdate() - ERROR: ItemType != eqtMultipleChoice!";
 inline constexpr const char* kNoCorrectAnswerLog = "TEditorForm::OnUpdate() - ERROR: No correct answer!";
 
 } // namespace lf::editing

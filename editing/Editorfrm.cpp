@@ -41,14 +41,14 @@ struct SNamedColor
     lf::RichColor color;
 };
 constexpr SNamedColor kColors[] = {
-    {"Black", 0x000000}, {"Red", 0x0000FF},    {"Green", 0x008000},  {"Blue", 0xFF0000},
-    {"Yellow", 0x00FFFF}, {"Maroon", 0x000080}, {"Navy", 0x800000},   {"Gray", 0x808080},
-    {"Silver", 0xC0C0C0}, {"White", 0xFFFFFF}, {"None", lf::kNoColor},
+    {"Black", 0x000000},  {"Red", 0x0000FF},    {"Green", 0x008000},    {"Blue", 0xFF0000},
+    {"Yellow", 0x00FFFF}, {"Maroon", 0x000080}, {"Navy", 0x800000},     {"Gray", 0x808080},
+    {"Silver", 0xC0C0C0}, {"White", 0xFFFFFF},  {"None", lf::kNoColor},
 };
 
 // The symbols of the symbol button's menu.
-constexpr const char* kSymbols[] = {"©", "®", "™", "°", "±", "×", "÷", "≈", "≠", "≤", "≥", "∞", "€", "£", "§",
-                                    "¶", "…", "α", "β", "γ", "δ", "π", "Σ", "Ω", "µ", "√", "→", "←"};
+constexpr const char* kSymbols[] = {"©", "®", "™", "°", "±", "×", "÷", "≈", "≠", "≤", "≥", "∞", "€", "£",
+                                    "§", "¶", "…", "α", "β", "γ", "δ", "π", "Σ", "Ω", "µ", "√", "→", "←"};
 
 // The table sizes of the table button's menu (rows by columns).
 constexpr int kTableSizes[][2] = {{2, 2}, {3, 3}, {4, 4}, {2, 5}};
@@ -121,8 +121,10 @@ void TEditorForm::WireControls()
     if (QLineEdit* typed = ui->cmbFontSize->lineEdit())
         typed->installEventFilter(this);
     ui->m_pDescriptionStr->installEventFilter(this);
-    connect(ui->m_pDescriptionStr, &QTextEdit::currentCharFormatChanged, this, [this] { OnCurrentStyleChange(); });
-    connect(ui->m_pDescriptionStr, &QTextEdit::cursorPositionChanged, this, [this] { OnCurrentStyleChange(); });
+    connect(ui->m_pDescriptionStr, &QTextEdit::currentCharFormatChanged, this,
+            [this] { OnCurrentStyleChange(); });
+    connect(ui->m_pDescriptionStr, &QTextEdit::cursorPositionChanged, this,
+            [this] { OnCurrentStyleChange(); });
 
     lf::qt::RichViewEdit* editor = ui->m_pDescriptionStr;
     connect(ui->m_ClearREBtn, &QAction::triggered, this, [this] { m_ClearREBtnClick(); });
@@ -145,7 +147,8 @@ void TEditorForm::WireControls()
     m_pAddHyperlinkPopupMenuItem = m_pREPopupMenu->addAction("Add Hyperlink");
     m_pEditHyperlinkPopupMenuItem = m_pREPopupMenu->addAction("Edit Hyperlink");
     m_pRemoveHyperlinkPopupMenuItem = m_pREPopupMenu->addAction("Remove Hyperlink");
-    const auto link = [this](QAction* action, std::function<void(lf::qt::RichViewEdit*)> SEditorFormHooks::*hook)
+    const auto link =
+        [this](QAction* action, std::function<void(lf::qt::RichViewEdit*)> SEditorFormHooks::*hook)
     {
         connect(action, &QAction::triggered, this,
                 [this, hook]
@@ -306,21 +309,24 @@ void TEditorForm::RepairShownAnswer()
         created.Correct = "1";
         if (!item->AddAnswer(created))
         {
-            WriteLog("Tm_MainFrm::OnStorageAnswersInEditMod - ERROR, pMultipleChoiceItem->AddAnswer(Answer) == false",
+            WriteLog("Tm_MainFrm::OnStorageAnswersInEditMod - ERROR, pMultipleChoiceItem->AddAnswer(Answer) "
+                     "== false",
                      1, 1);
             return;
         }
         m_bModified = 1;
         SAnswerItem* added = nullptr;
         if (!item->GetAnswer(item->GetAnswerCount() - 1, added))
-            WriteLog("TEditorForm::OnUpdate() - ERROR, pMultipleChoiceItem->GetAnswerByIndex(...) == false", 1, 1);
+            WriteLog("TEditorForm::OnUpdate() - ERROR, pMultipleChoiceItem->GetAnswerByIndex(...) == false",
+                     1, 1);
         return;
     }
     lf::qt::MessageDlg("There are no right answers.", lf::qt::MsgKind::Warning, lf::qt::MsgButtons::Ok);
     SAnswerItem* first = nullptr;
     if (!item->GetAnswer(0, first))
     {
-        WriteLog("Tm_MainFrm::OnStorageAnswersInEditMod - ERROR, pMultipleChoiceItem->GetAnswerByIndex(...1) == false",
+        WriteLog("Tm_MainFrm::OnStorageAnswersInEditMod - ERROR, pMultipleChoiceItem->GetAnswerByIndex(...1) "
+                 "== false",
                  1, 1);
         return;
     }
@@ -439,7 +445,8 @@ void TEditorForm::OnCurrentStyleChange()
         ui->cmbFont->setCurrentFont(QFont(family));
         ui->cmbFont->setEditText(family);
     }
-    const int drawn = static_cast<int>(format.fontPointSize() > 0 ? format.fontPointSize() : format.font().pointSize());
+    const int drawn =
+        static_cast<int>(format.fontPointSize() > 0 ? format.fontPointSize() : format.font().pointSize());
     const int stored = std::max(1, drawn - ui->m_pDescriptionStr->ZoomStep());
     {
         const QSignalBlocker quiet(ui->cmbFontSize);

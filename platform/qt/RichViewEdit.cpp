@@ -359,7 +359,8 @@ RichAlign RichViewEdit::ParagraphAlign() const
 
 void RichViewEdit::InsertTable(int rows, int cols)
 {
-    if (rows <= 0 || cols <= 0 || !RichTableFits(static_cast<std::size_t>(rows), static_cast<std::size_t>(cols)))
+    if (rows <= 0 || cols <= 0 ||
+        !RichTableFits(static_cast<std::size_t>(rows), static_cast<std::size_t>(cols)))
         return;
     RichDocument fragment(m_Doc->styles);
     fragment.content.AddTable(RichTable(rows, cols), {}, 0);

@@ -1,6 +1,6 @@
 #include "editing/EditorFields.h"
-#include "tests/model/BookBuilder.h"
 #include "model/items/Datatypes.h"
+#include "tests/model/BookBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +59,10 @@ const SSelectorCase kSelectorCases[] = {
       {3001, "Feedback for any correct response"},
       {3002, "Feedback for any partially correct response"},
       {3003, "Feedback for any incorrect response"}}},
-    {"ChoiceInMultipleChoice", kChoice2, EQuestionStyle::MultipleChoice, {kQ, {1001, "Answer 1"}, {1002, "Answer 2"}, kX}},
+    {"ChoiceInMultipleChoice",
+     kChoice2,
+     EQuestionStyle::MultipleChoice,
+     {kQ, {1001, "Answer 1"}, {1002, "Answer 2"}, kX}},
     {"ChoiceInFlashcard", kChoice2, EQuestionStyle::Flashcard, {kQ, {1001, "Answer"}}},
     {"ChoiceInFlashcardPlus", kChoice2, EQuestionStyle::FlashcardPlus, {kQ, {1001, "Answer"}, kX}},
     {"TrueFalseInMoodle",
@@ -92,7 +95,8 @@ TEST(EditorFields, WithoutAQuestionTheSelectorIsEmpty)
 std::string TextAt(CBaseItem& item, int id, EQuestionStyle style = EQuestionStyle::Moodle)
 {
     const SFieldRef field = LocateEditorField(item, id, style);
-    return field.place == EFieldPlace::Text ? field.text : "<" + std::to_string(static_cast<int>(field.place)) + ">";
+    return field.place == EFieldPlace::Text ? field.text
+                                            : "<" + std::to_string(static_cast<int>(field.place)) + ">";
 }
 
 TEST(EditorFields, AMatchingPairsQuestionAndAnswerAreItsTextAndItsMatch)
@@ -116,7 +120,11 @@ TEST(EditorFields, AMatchingPairsQuestionAndAnswerAreItsTextAndItsMatch)
 TEST(EditorFields, RefusalsAndGapsByKind)
 {
     CItemsArray2 items;
-    BookBuilder(items).multipleChoice("Q", {"a", "b"}, -1).trueFalse("T", true).essay("E").shortAnswer("S", {{"a", "1"}});
+    BookBuilder(items)
+        .multipleChoice("Q", {"a", "b"}, -1)
+        .trueFalse("T", true)
+        .essay("E")
+        .shortAnswer("S", {{"a", "1"}});
     CBaseItem& choice = *items.GetItem(0);
     CBaseItem& trueFalse = *items.GetItem(1);
     CBaseItem& essay = *items.GetItem(2);

@@ -28,7 +28,9 @@ protected:
     // A multiple-choice question with an explanation, current in a book of two, in the given style.
     void SetUp() override
     {
-        BookBuilder(items).multipleChoice("The question", {"alpha", "beta"}, 1).multipleChoice("Other", {"x"}, 0);
+        BookBuilder(items)
+            .multipleChoice("The question", {"alpha", "beta"}, 1)
+            .multipleChoice("Other", {"x"}, 0);
         items.GetItem(0)->SetGeneralFeedback("The explanation");
         items.SetCurrentMode(EPhase::Edit, true);
         ASSERT_TRUE(items.SetCurrentItem(items.GetItem(0)));
@@ -78,7 +80,8 @@ TEST_F(EditorfrmTest, SwitchingAfterTypingStoresTheFieldAndLoadsTheNextOne)
     Choose("Explanation");
     EXPECT_EQ(form.FieldID(), 3000);
     EXPECT_EQ(Shown(), "The explanation");
-    EXPECT_NE(Item().GetQuestionText().find("The question edited"), std::string::npos) << Item().GetQuestionText();
+    EXPECT_NE(Item().GetQuestionText().find("The question edited"), std::string::npos)
+        << Item().GetQuestionText();
     EXPECT_TRUE(form.IsModified());
     EXPECT_EQ(Item().GetGeneralFeedback(), "The explanation");
 }
@@ -199,7 +202,8 @@ TEST_F(EditorfrmTest, TheSizeBoxBeepsAtTextAndSetsANumberOnTheSelection)
     QTest::keyClick(size->lineEdit(), Qt::Key_Return);
     EXPECT_EQ(desktop.beeps, 1);
     EXPECT_EQ(form.Editor().Document().styles.TextStyleCount(),
-              lf::RichStyleSheet::Default().TextStyleCount()) << "nothing changed";
+              lf::RichStyleSheet::Default().TextStyleCount())
+        << "nothing changed";
 
     size->lineEdit()->setText("14");
     QTest::keyClick(size->lineEdit(), Qt::Key_Return);

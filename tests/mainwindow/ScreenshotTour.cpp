@@ -1,6 +1,8 @@
 // Takes the main window through its screens on the sample book, then shows the help pages, the about
 // box and the one-value dialog, and saves a picture of each, so the look can be checked by eye:
 // lf_screenshot_tour <output folder>. Not a test; not part of the program.
+#include "editing/EditorText.h"
+#include "editing/Editorfrm.h"
 #include "editing/ListTable.h"
 #include "editing/Listfrm.h"
 #include "editing/frames/WaveCommands.h"
@@ -29,8 +31,6 @@
 #include "mainwindow/dialogs/TreeViewPopup.h"
 #include "mainwindow/frame/Application.h"
 #include "mainwindow/frame/Mainfrm.h"
-#include "editing/EditorText.h"
-#include "editing/Editorfrm.h"
 #include "mainwindow/frame/MainfrmProbe.h"
 #include "mainwindow/rules/LinkRules.h"
 #include "mainwindow/rules/PrintDocument.h"

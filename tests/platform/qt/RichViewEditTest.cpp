@@ -330,10 +330,12 @@ TEST_F(RichViewEditTest, ColoursAlignmentAndTablesComeBackIntoTheDocument)
     editor.SetParagraphColor(0xC0C0C0);
     editor.SetParagraphAlign(RichAlign::Right);
     const RichDocument& doc = editor.Document();
-    const SRichTextStyle& text = doc.styles.textStyles.at(static_cast<std::size_t>(doc.content.items[0].styleNo));
+    const SRichTextStyle& text =
+        doc.styles.textStyles.at(static_cast<std::size_t>(doc.content.items[0].styleNo));
     EXPECT_EQ(text.color, 0x0000FFu);
     EXPECT_EQ(text.backColor, 0x00FFFFu);
-    const SRichParaStyle& para = doc.styles.paraStyles.at(static_cast<std::size_t>(doc.content.items[0].paraNo));
+    const SRichParaStyle& para =
+        doc.styles.paraStyles.at(static_cast<std::size_t>(doc.content.items[0].paraNo));
     EXPECT_EQ(para.backColor, 0xC0C0C0u);
     EXPECT_EQ(para.align, RichAlign::Right);
     EXPECT_EQ(editor.ParagraphAlign(), RichAlign::Right);
