@@ -199,19 +199,10 @@ void RichViewEdit::ClearContent()
 namespace
 {
 
-Qt::Alignment ToQtAlignment(RichAlign align)
+// A background of a stored colour; none for kNoColor.
+QBrush BackgroundOf(RichColor color)
 {
-    switch (align)
-    {
-    case RichAlign::Center:
-        return Qt::AlignHCenter;
-    case RichAlign::Right:
-        return Qt::AlignRight;
-    case RichAlign::Justify:
-        return Qt::AlignJustify;
-    default:
-        return Qt::AlignLeft;
-    }
+    return color == kNoColor ? QBrush(Qt::NoBrush) : QBrush(ToQColor(color));
 }
 
 bool FormatHasLook(const QTextCharFormat& format, ERichCharLook look)
@@ -322,39 +313,26 @@ void RichViewEdit::SetTextColor(RichColor color)
 void RichViewEdit::SetTextBackColor(RichColor color)
 {
     QTextCharFormat format;
-    if (color == kNoColor)
-        format.setBackground(Qt::NoBrush);
-    else
-        format.setBackground(ToQColor(color));
+    format.setBackground(BackgroundOf(color));
     mergeCurrentCharFormat(format);
 }
 
 void RichViewEdit::SetParagraphColor(RichColor color)
 {
     QTextBlockFormat format;
-    if (color == kNoColor)
-        format.setBackground(Qt::NoBrush);
-    else
-        format.setBackground(ToQColor(color));
+    format.setBackground(BackgroundOf(color));
     QTextCursor cursor = textCursor();
     cursor.mergeBlockFormat(format);
 }
 
 void RichViewEdit::SetParagraphAlign(RichAlign align)
 {
-    setAlignment(ToQtAlignment(align));
+    setAlignment(AlignmentOf(align));
 }
 
 RichAlign RichViewEdit::ParagraphAlign() const
 {
-    const Qt::Alignment align = alignment();
-    if (align & Qt::AlignHCenter)
-        return RichAlign::Center;
-    if (align & Qt::AlignRight)
-        return RichAlign::Right;
-    if (align & Qt::AlignJustify)
-        return RichAlign::Justify;
-    return RichAlign::Left;
+    return RichAlignOf(alignment());
 }
 
 void RichViewEdit::InsertTable(int rows, int cols)
