@@ -848,7 +848,6 @@ RichAlign RichAlignOf(Qt::Alignment align)
     return RichAlign::Left;
 }
 
-
 std::vector<SRichItemSpan> RichToTextDocument(const RichDocument& doc, QTextDocument& out,
                                               const SRichRenderOptions& options, const RichStyleSheet* sheet)
 {
