@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -258,6 +259,39 @@ TEST_F(EditorfrmTest, ThePopupMenuOffersTheLinkCommandsByTheItemAtTheCaret)
     EXPECT_FALSE(edit->isEnabled());
     add->trigger();
     EXPECT_EQ(added, 1);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(EditorfrmTest, TheFontBoxBeepsAtAnUnknownFontAndSetsAnInstalledOne)
+{
+    QString installed;
+    for (const QString& family : QFontDatabase::families(QFontDatabase::Latin))
+        if (family != "Arial" && QFontDatabase::hasFamily(family) && !QFontDatabase::isPrivateFamily(family))
+            installed = family;
+    ASSERT_FALSE(installed.isEmpty());
+    Open(0);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.Editor().SelectAll();
+    auto* font = form.findChild<QComboBox*>("cmbFont");
+    font->setFocus();
+
+    font->lineEdit()->setText("No Such Font Anywhere");
+    QTest::keyClick(font->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(desktop.beeps, 1);
+
+    font->lineEdit()->setText(installed);
+    QTest::keyClick(font->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(desktop.beeps, 1);
+    EXPECT_TRUE(form.Editor().hasFocus());
+    const lf::RichDocument& doc = form.Editor().Document();
+    ASSERT_FALSE(doc.content.items.empty());
+    EXPECT_EQ(doc.styles.textStyles.at(static_cast<std::size_t>(doc.content.items[0].styleNo)).fontName,
+              installed.toStdString());
 }
 
 } // namespace
