@@ -641,6 +641,12 @@ int main(int argc, char** argv)
                 quick.FormShow();
                 quick.show();
                 Save(quick, out, "29_quick_edit_save");
+                if (auto* fields = quick.findChild<QComboBox*>("m_pQuestionFieldComboBox"))
+                {
+                    fields->showPopup();
+                    SaveScreen(quick.frameGeometry(), out, "29b_quick_edit_fields");
+                    fields->hidePopup();
+                }
                 lf::editing::LoadEditorText(quick.Editor(), "An answer handed over by a double click");
                 quick.SetModeFlag(0);
                 quick.FormShow();
