@@ -19,6 +19,7 @@
 //   Mainfrm_FontBoxes.cpp the font name and size boxes
 //   Mainfrm_RichText.cpp the field font of the options, the hidden scratch views, the font action
 //   Mainfrm_Parsers.cpp  the paste menu's parse commands, the parse preview and Multiple Paste
+//   Mainfrm_QuickEdit.cpp Quick Edit of the current question and of a double-clicked frame editor
 // Tests read its state and reach its few internal steps through Tm_MainFrmProbe (MainfrmProbe.h).
 #pragma once
 
@@ -55,6 +56,7 @@ class Tm_MainFrm;
 }
 class IEditingServices;
 class TCBaseEditAnswerFrame;
+class TEditorForm;
 class CEditorEvents;
 class QScrollArea;
 namespace lf::qt
@@ -657,6 +659,19 @@ private:
     bool PasteClipboardIntoScratchEditor() override;
     lf::RichDocument& ScratchDocument() override;
 
+    // --- Quick Edit (Mainfrm_QuickEdit.cpp) ---
+
+    // Makes the Quick Edit form, kept for the whole run (construction).
+    void CreateEditorForm();
+    // The field Quick Edit starts on: the highlighted answer row's in the answers view (the answers
+    // field without a row), the explanation in its view, else the question.
+    std::int32_t QuickEditStartField() const;
+    // Quick Edit of the current question; Cancel after a change puts the question back as it was.
+    void m_QuickEditBtnClick();
+    // Edits a double-clicked editor's text in the Quick Edit form (Insert mode); true when it came back.
+    bool ExternalEditorFrm(lf::qt::RichViewEdit* editor);
+    void WatchDoubleClick(lf::qt::RichViewEdit* editor);
+
     // --- Question style (Mainfrm_Store.cpp) ---
 
     void SetQuestionStyle(EQuestionStyle style);
@@ -695,6 +710,7 @@ private:
     CFormulaManager m_FormulaManager;
     std::int32_t m_CalculatedPage = 0;
     std::unique_ptr<TTreeViewPopupForm> m_pTreeViewPopupForm;
+    TEditorForm* m_pEditorForm = nullptr; // the Quick Edit form, owned by the window as its child
     std::unique_ptr<TMyComboBox> m_pBookComboBox;
     std::unique_ptr<Tm_pRestoreFrm> m_pRestoreFrm;
     std::unique_ptr<Tm_BooksFilterFrm> m_BooksFilterFrm;

@@ -73,6 +73,7 @@ void Tm_MainFrm::ConnectMenuCommands()
     CreateFontBoxes();
 
     CreatePastePopupMenu();
+    CreateEditorForm();
 
     for (const SPendingCommand& pending : kPendingCommands)
         if (QAction* action = FindAction(pending.action))
