@@ -13,10 +13,6 @@ void CPendingEditingServices::QuickEdit(int)
 {
     LogNotBuiltYet("Tm_MainFrm::m_QuickEditBtnClick");
 }
-void CPendingEditingServices::OnClipboardChange()
-{
-    LogNotBuiltYet("Tm_MainFrm::OnClipboardChainMessage");
-}
 void CPendingEditingServices::RegisterHotKeys(bool)
 {
     LogNotBuiltYet("Tm_MainFrm::RegisterHotKeys");

@@ -56,7 +56,6 @@ class CPendingEditingServices final : public CNullEditingServices
 {
 public:
     void QuickEdit(int startField) override;
-    void OnClipboardChange() override;
     void RegisterHotKeys(bool unregisterFirst) override;
 };
 

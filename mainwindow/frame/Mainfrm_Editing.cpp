@@ -301,6 +301,7 @@ void Tm_MainFrm::BindRichEditEvents(lf::qt::RichViewEdit* editor)
     m_pEditorEvents->Watch(editor,
                            {[this, editor] { m_AnswerStrEnter(editor); }, [this] { m_AnswerStrExit(); },
                             nullptr, [this, editor](QPoint pos) { ShowEditorPopupMenu(editor, pos); }});
+    BindRichPaste(editor);
 }
 
 void Tm_MainFrm::WireEditFrame(EView view)
@@ -919,14 +920,14 @@ void Tm_MainFrm::m_RecordCategoryListExit()
 void Tm_MainFrm::m_RichEditEnter()
 {
     m_pActiveRichEdit = m_DescriptionStr;
-    m_pEditing->UpdateEditButtons();
+    UpdateEditButtons();
 }
 
 void Tm_MainFrm::m_AnswerStrEnter(lf::qt::RichViewEdit* editor)
 {
     SyncListView(EFormEvent::ShowAnswers, 1);
     m_pActiveRichEdit = editor;
-    m_pEditing->UpdateEditButtons();
+    UpdateEditButtons();
 }
 
 void Tm_MainFrm::m_RecordCategoryListEnter()
@@ -944,7 +945,7 @@ void Tm_MainFrm::FormDeactivate()
     if (changed)
         m_FormManager.OnUpdateDate(EFormTarget::ListWindow, EFormEvent::RowChanged,
                                    SFormRecord(m_DataStorage.GetItemsPtr2()->GetCurrentItem()));
-    m_pEditing->UpdateEditButtons();
+    UpdateEditButtons();
 }
 
 // ---------------------------------------------------------------------------------------------------------
