@@ -39,6 +39,12 @@ bool IsBlank(char c)
     return c == ' ' || c == '\t';
 }
 
+// What ends an address as typing ends one: a blank, ";" or ",".
+bool EndsWord(char c)
+{
+    return IsBlank(c) || c == ';' || c == ',';
+}
+
 // One line's words and blanks as runs: addresses in the jump style with their target.
 void AddLine(RichDocument& doc, const std::string& line, int styleNo, int jumpStyle)
 {
@@ -54,7 +60,7 @@ void AddLine(RichDocument& doc, const std::string& line, int styleNo, int jumpSt
     while (at < line.size())
     {
         std::size_t end = at;
-        while (end < line.size() && !IsBlank(line[end]))
+        while (end < line.size() && !EndsWord(line[end]))
             ++end;
         const std::string word = line.substr(at, end - at);
         const std::string target = jumpStyle >= 0 ? lf::links::AddressTargetOf(word) : std::string();
@@ -69,7 +75,7 @@ void AddLine(RichDocument& doc, const std::string& line, int styleNo, int jumpSt
             add(word.substr(0, length), jumpStyle, target);
             plain = word.substr(length);
         }
-        while (end < line.size() && IsBlank(line[end]))
+        while (end < line.size() && EndsWord(line[end]))
             plain += line[end++];
         at = end;
     }
