@@ -18,6 +18,7 @@
 //   Mainfrm_Links.cpp    hyperlinks and voice links, addresses typed, following a link
 //   Mainfrm_RichText.cpp the field font of the options, the hidden scratch views, the font action
 //   Mainfrm_Parsers.cpp  the paste menu's parse commands, the parse preview and Multiple Paste
+//   Mainfrm_Clipboard.cpp the editors' Cut, Copy, Paste and Undo, the clipboard archive, rich paste, pictures
 // Tests read its state and reach its few internal steps through Tm_MainFrmProbe (MainfrmProbe.h).
 #pragma once
 
@@ -647,6 +648,7 @@ private:
     void Clear1Click();
     // Clears the main text editor as one step that Undo takes back.
     void ToolButton1Click();
+
 public:
     // The enabling of the six edit buttons by the focused field, the clipboard and the archive.
     void UpdateEditButtons();

@@ -248,8 +248,10 @@ void Tm_MainFrm::CaptureClipboardToArchive()
         lf::SHtmlImportOptions options;
         const std::string html = clipboard.Data(lf::sys::kClipboardHtml);
         const std::string base = lf::paste::HtmlBasePath(html);
-        options.requestPicture = [this, base](const std::string& source, int width, int height, bool)
-        { return RvHtmlImporterImageRequired2(lf::paste::PictureAddress(base, source), width, height, false); };
+        options.requestPicture = [this, base](const std::string& source, int width, int height, bool) {
+            return RvHtmlImporterImageRequired2(lf::paste::PictureAddress(base, source), width, height,
+                                                false);
+        };
         lf::ImportHtml(html, view, options);
         break;
     }
@@ -298,9 +300,10 @@ void Tm_MainFrm::PasteRichText(lf::qt::RichViewEdit* editor, bool& doDefault)
         // The text takes the style of the run at the caret.
         const lf::SRichPosition caret = editor->Caret();
         const lf::RichContent& content = editor->Document().content;
-        const int styleNo = caret.item >= 0 && caret.item < content.Count() && content.items[caret.item].IsText()
-                                ? content.items[caret.item].styleNo
-                                : 0;
+        const int styleNo =
+            caret.item >= 0 && caret.item < content.Count() && content.items[caret.item].IsText()
+                ? content.items[caret.item].styleNo
+                : 0;
         editor->InsertDocument(lf::paste::TextWithAddresses(text, editor->Document().styles, styleNo));
         doDefault = false;
         return;
@@ -320,7 +323,8 @@ void Tm_MainFrm::PasteDefault(lf::qt::RichViewEdit* editor)
     add(lf::sys::kClipboardRichView);
     add(lf::sys::kClipboardRtf);
     if (clipboard.HasFormat(lf::sys::kClipboardImage))
-        data.setImageData(QImage::fromData(QByteArray::fromStdString(clipboard.Data(lf::sys::kClipboardImage))));
+        data.setImageData(
+            QImage::fromData(QByteArray::fromStdString(clipboard.Data(lf::sys::kClipboardImage))));
     if (clipboard.HasFormat(lf::sys::kClipboardHtml))
         data.setHtml(lf::qt::ToQString(clipboard.Data(lf::sys::kClipboardHtml)));
     if (clipboard.HasFormat(lf::sys::kClipboardText))
@@ -338,8 +342,8 @@ bool Tm_MainFrm::ImportRichClipboard(lf::qt::RichViewEdit* editor)
     options.fetchPictures = m_bFetchPictures != 0;
     options.requestPicture = [this](const std::string& source, int width, int height, bool fetch)
     {
-        return RvHtmlImporterImageRequired2(lf::paste::PictureAddress(m_ImportBasePath, source), width, height,
-                                            fetch);
+        return RvHtmlImporterImageRequired2(lf::paste::PictureAddress(m_ImportBasePath, source), width,
+                                            height, fetch);
     };
     lf::ImportHtml(html, m_RichViewTMP, options);
     ClearImportedImageCache();

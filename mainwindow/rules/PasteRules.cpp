@@ -4,7 +4,6 @@
 #include "platform/sys/TextCase.h"
 #include "platform/sys/TextLines.h"
 
-
 namespace lf::paste
 {
 
@@ -127,7 +126,8 @@ std::string ValueAt(std::string_view html, std::size_t at)
 
 std::string HtmlBasePath(std::string_view html)
 {
-    const std::string lower = lf::sys::FoldCase(std::string(html.substr(0, std::min<std::size_t>(html.size(), 65536))));
+    const std::string lower =
+        lf::sys::FoldCase(std::string(html.substr(0, std::min<std::size_t>(html.size(), 65536))));
     if (const std::size_t base = lower.find("<base "); base != std::string::npos)
     {
         const std::size_t close = lower.find('>', base);

@@ -4,8 +4,8 @@
 
 #include <QBuffer>
 #include <QClipboard>
-#include <QImage>
 #include <QGuiApplication>
+#include <QImage>
 #include <QMimeData>
 
 namespace lf::qt

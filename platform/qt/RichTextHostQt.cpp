@@ -7,10 +7,10 @@
 
 #include <QBuffer>
 #include <QDir>
-#include <QFileInfo>
-#include <QTemporaryFile>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
+#include <QTemporaryFile>
 #include <QUrl>
 
 #include <algorithm>
@@ -68,8 +68,8 @@ std::string PictureFileSuffix(const std::string& address)
     if (dot == std::string::npos)
         return {};
     const std::string suffix = lf::sys::FoldCase(segment.substr(dot));
-    static const char* const kPictureSuffixes[] = {".png", ".jpg",  ".jpeg", ".gif", ".bmp",
-                                                   ".ico", ".svg",  ".webp", ".tif", ".tiff"};
+    static const char* const kPictureSuffixes[] = {".png", ".jpg", ".jpeg", ".gif", ".bmp",
+                                                   ".ico", ".svg", ".webp", ".tif", ".tiff"};
     for (const char* known : kPictureSuffixes)
         if (suffix == known)
             return suffix;

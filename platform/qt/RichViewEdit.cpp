@@ -3,9 +3,9 @@
 #include "platform/qt/Pictures.h"
 #include "platform/qt/QtText.h"
 #include "platform/richtext/HtmlImport.h"
-#include "platform/richtext/RtfImport.h"
 #include "platform/richtext/RichTextOps.h"
 #include "platform/richtext/RichXml.h"
+#include "platform/richtext/RtfImport.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -200,7 +200,8 @@ void RichViewEdit::ClearContent()
 
 bool RichViewEdit::canInsertFromMimeData(const QMimeData* source) const
 {
-    return source->hasFormat(QString::fromLatin1(kRichMimeType)) || source->hasFormat(QStringLiteral("text/rtf")) ||
+    return source->hasFormat(QString::fromLatin1(kRichMimeType)) ||
+           source->hasFormat(QStringLiteral("text/rtf")) ||
            source->hasFormat(QStringLiteral("application/rtf")) || RichView::canInsertFromMimeData(source);
 }
 

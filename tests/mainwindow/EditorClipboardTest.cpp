@@ -216,7 +216,8 @@ TEST_F(EditorClipboardTest, PasteTakesTheRoadOfWhatTheClipboardOffers)
     EXPECT_EQ(EditorText().find("from html"), std::string::npos);
 
     // HTML with RTF: the text paste declines and the editor's own paste inserts the formatted content.
-    Copy(Mime({{"text/html", "<p>both <b>bold</b></p>"}, {"text/rtf", "{\\rtf1 both {\\b bold}}"},
+    Copy(Mime({{"text/html", "<p>both <b>bold</b></p>"},
+               {"text/rtf", "{\\rtf1 both {\\b bold}}"},
                {"text/plain", "both bold"}}));
     Trigger("m_PasteBtn");
     const SRichItem* bold = FindText(Doc().content, "bold");
@@ -307,9 +308,14 @@ TEST_F(EditorClipboardTest, PictureLoaderFetchesEachNameOnceAndDrawsPlaceholders
 
     // A relative source is asked for in the page's folder; a source with a colon as it stands.
     const std::string folder = server.Url("/pages/");
-    Copy(Mime({{"text/html", "<html><head><base href=\"" + folder + "index.html\"></head><body><p>x<img "
-                             "src=\"img/a.png\"><img src=\"" + server.Url("/full.png") +
-                             "\"><img src=\"img/a.png\"></p></body></html>"}}));
+    const int fetched = server.requests;
+    Copy(Mime({{"text/html", "<html><head><base href=\"" + folder +
+                                 "index.html\"></head><body><p>x<img "
+                                 "src=\"img/a.png\"><img src=\"" +
+                                 server.Url("/full.png") + "\"><img src=\"img/a.png\"></p></body></html>"}}));
+    // The archive's capture of the copy fetched nothing.
+    EXPECT_EQ(server.requests, fetched);
+    ASSERT_GT(Archive().GetTextCount(), 0);
     server.request.clear();
     EditFirstQuestion();
     Trigger("m_PasteBtn");
@@ -333,12 +339,22 @@ TEST_F(EditorClipboardTest, FileAddressWithAnEscapedBlankFindsTheFile)
     std::filesystem::create_directories(dir.file("my pics"));
     const std::string png = Png(3, 3);
     WriteFile(dir.file("my pics/p.png"), png);
-    const std::string url = "file://" + QUrl::toPercentEncoding(QString::fromStdString(dir.file("my pics/p.png")),
-                                                                 "/")
-                                            .toStdString();
+    const std::string url =
+        "file://" +
+        QUrl::toPercentEncoding(QString::fromStdString(dir.file("my pics/p.png")), "/").toStdString();
     ASSERT_NE(url.find("my%20pics"), std::string::npos);
     EXPECT_EQ(Main().RvHtmlImporterImageRequired2(url, 0, 0, true).data, png);
     Main().ClearImportedImageCache();
+}
+
+TEST_F(EditorClipboardTest, TextZoomShiftsEveryStyleOfTheSheet)
+{
+    EditFirstQuestion();
+    const int smallest = Main().GetMinFontSize(&Editor());
+    ASSERT_GT(smallest, 0);
+    Main().ShiftFontSizes(&Editor(), 3, true);
+    EXPECT_EQ(Main().GetMinFontSize(&Editor()), smallest + 3);
+    EXPECT_EQ(Main().GetMinFontSize(nullptr), -1);
 }
 
 // --- Documents of real programs ---

@@ -40,8 +40,8 @@ TEST(PasteRules, RoadAndEnablingByWhatTheClipboardOffers)
 
 TEST(PasteRules, AddressesInPastedTextBecomeLinks)
 {
-    const RichDocument doc =
-        TextWithAddresses("mail me@example.org, or\r\nsee https://example.org/a).", RichStyleSheet::Default(), 0);
+    const RichDocument doc = TextWithAddresses("mail me@example.org, or\r\nsee https://example.org/a).",
+                                               RichStyleSheet::Default(), 0);
     struct SRun
     {
         std::string text;
@@ -52,7 +52,8 @@ TEST(PasteRules, AddressesInPastedTextBecomeLinks)
     };
     std::vector<SRun> runs;
     for (const SRichItem& item : doc.content.items)
-        runs.push_back({item.text, item.tag, doc.styles.textStyles[static_cast<std::size_t>(item.styleNo)].jump,
+        runs.push_back({item.text, item.tag,
+                        doc.styles.textStyles[static_cast<std::size_t>(item.styleNo)].jump,
                         item.newParagraph});
     const std::vector<SRun> expected = {
         {"mail ", "", false, true},

@@ -203,8 +203,9 @@ TEST(WindowCommands, EveryVisibleMenuItemAndToolbarButtonActsOrSaysItIsNotBuiltY
             // clipboard commands act on the focused field's text (and stay disabled without a field);
             // the clipboard tests run them.
             static const std::set<std::string> kFieldCommands = {
-                "m_RedoBtn", "Redo1",  "m_CutBtn", "m_CopyBtn", "m_PasteBtn", "m_PasteArchiveBtn", "m_UndoBtn",
-                "Undo1",     "Cut1",   "Copy1",    "Paste1",    "SelectAll1", "Clear1"};
+                "m_RedoBtn", "Redo1", "m_CutBtn", "m_CopyBtn", "m_PasteBtn", "m_PasteArchiveBtn",
+                "m_UndoBtn", "Undo1", "Cut1",     "Copy1",     "Paste1",     "SelectAll1",
+                "Clear1"};
             if (Observable(w) == before && name != "CheckforUpdates1" && !kFieldCommands.count(name))
                 silent.push_back(name + " (" + NameOf(state) + ")");
         }

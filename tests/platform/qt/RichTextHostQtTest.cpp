@@ -132,12 +132,9 @@ TEST(FetchPicture, DownloadsTakeTheirExtensionFromTheLastPathSegmentOnly)
         const char* suffix;
     };
     const SCase cases[] = {
-        {"http://h/a/pic.PNG", ".png"},
-        {"http://h/a/pic.jpg?size=2.gif#x.bmp", ".jpg"},
-        {"http://h/a.gif/pic", ""},
-        {"http://h.png", ""},
-        {"http://h/a/pic.exe", ""},
-        {"http://h/a/..%2f..%2fpic.svg", ".svg"},
+        {"http://h/a/pic.PNG", ".png"}, {"http://h/a/pic.jpg?size=2.gif#x.bmp", ".jpg"},
+        {"http://h/a.gif/pic", ""},     {"http://h.png", ""},
+        {"http://h/a/pic.exe", ""},     {"http://h/a/..%2f..%2fpic.svg", ".svg"},
         {"http://h/a/pic.png/", ""},
     };
     for (const SCase& c : cases)
@@ -157,10 +154,11 @@ TEST(FetchPicture, ADownloadLongerThanTheCapIsNoPicture)
                                           [socket, &big]
                                           {
                                               socket->readAll();
-                                              socket->write("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\n"
-                                                            "Content-Length: " +
-                                                            QByteArray::number(static_cast<qint64>(big.size())) +
-                                                            "\r\nConnection: close\r\n\r\n");
+                                              socket->write(
+                                                  "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\n"
+                                                  "Content-Length: " +
+                                                  QByteArray::number(static_cast<qint64>(big.size())) +
+                                                  "\r\nConnection: close\r\n\r\n");
                                               socket->write(QByteArray::fromStdString(big));
                                           });
                      });
