@@ -25,6 +25,8 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 
+#include <functional>
+
 namespace
 {
 
@@ -45,6 +47,20 @@ std::string ArchiveDisplayText(std::string text)
 {
     FlattenTabsAndLineBreaks(text, false);
     return text;
+}
+
+// Runs an edit command on the focused plain field (a line or a memo) or, without one, on the focused
+// rich-text editor; with neither nothing happens.
+template <class LineCommand, class MemoCommand, class RichCommand>
+void RunOnFocusedField(QWidget* plain, lf::qt::RichViewEdit* rich, LineCommand line, MemoCommand memo,
+                       RichCommand richCommand)
+{
+    if (auto* field = qobject_cast<QLineEdit*>(plain))
+        std::invoke(line, *field);
+    else if (auto* memoField = qobject_cast<QPlainTextEdit*>(plain))
+        std::invoke(memo, *memoField);
+    else if (rich)
+        std::invoke(richCommand, *rich);
 }
 
 } // namespace
@@ -98,85 +114,48 @@ lf::qt::RichViewEdit* Tm_MainFrm::GetFocusedRichEdit() const
 
 void Tm_MainFrm::m_CutBtnClick()
 {
-    if (QWidget* plain = GetFocusedEdit())
-    {
-        if (auto* line = qobject_cast<QLineEdit*>(plain))
-            line->cut();
-        else
-            qobject_cast<QPlainTextEdit*>(plain)->cut();
-    }
-    else if (lf::qt::RichViewEdit* rich = GetFocusedRichEdit())
-        rich->cut();
+    RunOnFocusedField(GetFocusedEdit(), GetFocusedRichEdit(), &QLineEdit::cut, &QPlainTextEdit::cut,
+                      &QTextEdit::cut);
 }
 
 void Tm_MainFrm::m_CopyBtnClick()
 {
-    if (QWidget* plain = GetFocusedEdit())
-    {
-        if (auto* line = qobject_cast<QLineEdit*>(plain))
-            line->copy();
-        else
-            qobject_cast<QPlainTextEdit*>(plain)->copy();
-    }
-    else if (lf::qt::RichViewEdit* rich = GetFocusedRichEdit())
-        rich->copy();
+    RunOnFocusedField(GetFocusedEdit(), GetFocusedRichEdit(), &QLineEdit::copy, &QPlainTextEdit::copy,
+                      &QTextEdit::copy);
 }
 
 void Tm_MainFrm::m_PasteBtnClick()
 {
-    if (QWidget* plain = GetFocusedEdit())
-    {
-        const QString text = lf::qt::ToQString(lf::sys::CurrentClipboard().Data(lf::sys::kClipboardText));
-        if (auto* line = qobject_cast<QLineEdit*>(plain))
-            line->insert(text);
-        else
-            qobject_cast<QPlainTextEdit*>(plain)->insertPlainText(text);
-    }
-    else if (lf::qt::RichViewEdit* rich = GetFocusedRichEdit())
-    {
-        // The editor's paste event decides the road; its own paste follows when that asks for it.
-        if (OnPasteRE(rich))
-            PasteDefault(rich);
-    }
+    const QString text = lf::qt::ToQString(lf::sys::CurrentClipboard().Data(lf::sys::kClipboardText));
+    RunOnFocusedField(
+        GetFocusedEdit(), GetFocusedRichEdit(), [&text](QLineEdit& line) { line.insert(text); },
+        [&text](QPlainTextEdit& memo) { memo.insertPlainText(text); },
+        [this](lf::qt::RichViewEdit& rich)
+        {
+            // The editor's paste event decides the road; its own paste follows when that asks for it.
+            if (OnPasteRE(&rich))
+                PasteDefault(&rich);
+        });
 }
 
 void Tm_MainFrm::m_UndoBtnClick()
 {
-    if (QWidget* plain = GetFocusedEdit())
-    {
-        if (auto* line = qobject_cast<QLineEdit*>(plain))
-            line->undo();
-        else
-            qobject_cast<QPlainTextEdit*>(plain)->undo();
-    }
-    else if (lf::qt::RichViewEdit* rich = GetFocusedRichEdit())
-        rich->undo();
+    RunOnFocusedField(GetFocusedEdit(), GetFocusedRichEdit(), &QLineEdit::undo, &QPlainTextEdit::undo,
+                      &QTextEdit::undo);
 }
 
 void Tm_MainFrm::SelectAll1Click()
 {
-    if (QWidget* plain = GetFocusedEdit())
-    {
-        if (auto* line = qobject_cast<QLineEdit*>(plain))
-            line->selectAll();
-        else
-            qobject_cast<QPlainTextEdit*>(plain)->selectAll();
-    }
-    else if (lf::qt::RichViewEdit* rich = GetFocusedRichEdit())
-        rich->SelectAll();
+    RunOnFocusedField(GetFocusedEdit(), GetFocusedRichEdit(), &QLineEdit::selectAll,
+                      &QPlainTextEdit::selectAll, &QTextEdit::selectAll);
 }
 
 void Tm_MainFrm::Clear1Click()
 {
-    if (QWidget* plain = GetFocusedEdit())
-    {
-        if (auto* line = qobject_cast<QLineEdit*>(plain))
-            line->del();
-        else
-            qobject_cast<QPlainTextEdit*>(plain)->textCursor().removeSelectedText();
-    }
-    else if (lf::qt::RichViewEdit* rich = GetFocusedRichEdit())
-        rich->textCursor().removeSelectedText();
+    RunOnFocusedField(
+        GetFocusedEdit(), GetFocusedRichEdit(), &QLineEdit::del,
+        [](QPlainTextEdit& memo) { memo.textCursor().removeSelectedText(); },
+        [](lf::qt::RichViewEdit& rich) { rich.textCursor().removeSelectedText(); });
 }
 
 void Tm_MainFrm::ToolButton1Click()
