@@ -408,20 +408,10 @@ private:
         return m_doc.styles.FindOrAddTextStyle(style);
     }
 
-    int ParaStyleNo()
-    {
-        SRichParaStyle p = m_doc.styles.paraStyles.empty() ? SRichParaStyle{} : m_doc.styles.paraStyles[0];
-        if (p.align == m_align)
-            return 0;
-        p.align = m_align;
-        p.name = m_align == RichAlign::Center ? "Centered" : "Paragraph Style";
-        return m_doc.styles.FindOrAddParaStyle(p);
-    }
-
     void AddRun(const std::string& text, const SRtfState& look)
     {
         if (m_newParagraph)
-            m_paraNo = ParaStyleNo();
+            m_paraNo = ParaStyleWithAlign(m_doc.styles, m_align);
         SRichItem& item = m_doc.content.AddText(text, TextStyleNo(look), m_paraNo, m_newParagraph);
         item.lineBreak = !m_newParagraph && m_lineBreak;
         m_newParagraph = false;
