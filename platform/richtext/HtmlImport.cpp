@@ -574,15 +574,7 @@ private:
         return m_lastStyleNo;
     }
 
-    int ParaStyleNo(RichAlign align)
-    {
-        SRichParaStyle p = m_doc.styles.paraStyles.empty() ? SRichParaStyle{} : m_doc.styles.paraStyles[0];
-        if (p.align == align)
-            return 0;
-        p.align = align;
-        p.name = align == RichAlign::Center ? "Centered" : "Paragraph Style";
-        return m_doc.styles.FindOrAddParaStyle(p);
-    }
+    int ParaStyleNo(RichAlign align) { return ParaStyleWithAlign(m_doc.styles, align); }
 
     // A new item starts where the pending paragraph or line break says.
     SRichItem& NewItem(const SFormat& f)

@@ -150,4 +150,14 @@ void RichStyleSheet::Purge(const std::vector<bool>& textUsed, const std::vector<
     PurgeList(paraStyles, paraUsed, paraMap);
 }
 
+int ParaStyleWithAlign(RichStyleSheet& sheet, RichAlign align)
+{
+    SRichParaStyle p = sheet.paraStyles.empty() ? SRichParaStyle{} : sheet.paraStyles[0];
+    if (p.align == align)
+        return 0;
+    p.align = align;
+    p.name = align == RichAlign::Center ? "Centered" : "Paragraph Style";
+    return sheet.FindOrAddParaStyle(p);
+}
+
 } // namespace lf
