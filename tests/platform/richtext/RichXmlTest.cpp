@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 using namespace lf;
 
@@ -80,6 +81,36 @@ TEST(RichXml, EveryItemKindSurvivesWriteReadWriteByteForByte)
     ASSERT_EQ(ReadRichXml(written, read), RichXmlResult::Loaded);
     EXPECT_TRUE(read == doc);
     EXPECT_EQ(WriteRichXml(read), written);
+}
+
+// Texts of more sheets than the writer and the reader keep at hand, written and read in turn: each one
+// reads back as the document it was written from, never with the sheet of a text before it.
+TEST(RichXml, TextsOfManySheetsInTurnReadBackAsWritten)
+{
+    std::vector<RichDocument> docs;
+    for (int n = 0; n < 7; ++n)
+    {
+        RichDocument& doc = docs.emplace_back();
+        SRichTextStyle style = doc.styles.textStyles[0];
+        style.size = 11 + n;
+        style.bold = n % 2 == 0;
+        doc.content.AddText("text", doc.styles.FindOrAddTextStyle(style), 0);
+        if (n % 3 == 0)
+        {
+            SRichParaStyle para;
+            para.borderWidth = n + 2;
+            doc.content.AddText("line", 0, doc.styles.FindOrAddParaStyle(para));
+        }
+    }
+    for (int round = 0; round < 3; ++round)
+        for (std::size_t n = 0; n < docs.size(); n += round == 1 ? 2 : 1)
+        {
+            const std::string written = WriteRichXml(docs[n]);
+            RichDocument read(RichStyleSheet{});
+            ASSERT_EQ(ReadRichXml(written, read), RichXmlResult::Loaded) << n;
+            EXPECT_TRUE(read == docs[n]) << n;
+            EXPECT_EQ(WriteRichXml(read), written) << n;
+        }
 }
 
 TEST(RichXml, StoredFixtureRewritesToTheSameBytes)
