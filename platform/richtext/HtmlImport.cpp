@@ -303,6 +303,13 @@ void ApplyStyleAttribute(std::string_view css, SFormat& f)
         RichAlign alignAfter = RichAlign::Left;
         bool used = false;
     };
+    // Longer declarations than a page's own are read as they come and not kept.
+    constexpr std::size_t kMaxKept = 512;
+    if (css.size() > kMaxKept)
+    {
+        ApplyCss(css, f);
+        return;
+    }
     thread_local std::array<SApplied, 8> recent;
     thread_local std::size_t oldest = 0;
     for (const SApplied& applied : recent)
