@@ -651,21 +651,8 @@ void ReadContent(const pugi::xml_node& parent, RichContent& content, int depth);
 void AddTextItem(RichContent& content, SRichItem item, std::string_view text)
 {
     // A run never holds a line break: a foreign writer's line breaks start paragraphs.
-    if (std::none_of(text.begin(), text.end(), [](char ch) { return ch == '\r' || ch == '\n'; }))
+    const auto add = [&content](SRichItem part, std::string_view line, bool first)
     {
-        // One line, as nearly every run is: the item itself becomes it.
-        item.text = text;
-        if (content.items.empty())
-            item.newParagraph = true;
-        if (item.newParagraph)
-            item.lineBreak = false;
-        content.items.push_back(std::move(item));
-        return;
-    }
-    bool first = true;
-    for (const std::string_view line : lf::sys::SplitLines(text))
-    {
-        SRichItem part = item;
         part.text = line;
         if (!first)
         {
@@ -677,6 +664,17 @@ void AddTextItem(RichContent& content, SRichItem item, std::string_view text)
         if (part.newParagraph)
             part.lineBreak = false;
         content.items.push_back(std::move(part));
+    };
+    // One line, as nearly every run is: the item itself becomes it.
+    if (std::none_of(text.begin(), text.end(), [](char ch) { return ch == '\r' || ch == '\n'; }))
+    {
+        add(std::move(item), text, true);
+        return;
+    }
+    bool first = true;
+    for (const std::string_view line : lf::sys::SplitLines(text))
+    {
+        add(item, line, first);
         first = false;
     }
 }

@@ -3,6 +3,7 @@
 #include "platform/richtext/PlainText.h"
 #include "platform/sys/TextCase.h"
 
+#include "tests/support/StyledDocuments.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -367,16 +368,9 @@ INSTANTIATE_TEST_SUITE_P(Documents, HtmlBlankRuns,
 // with the same style numbers are exported in between, more of them than the exporter keeps at hand.
 TEST(HtmlExport, RunsShowTheStylesOfTheirOwnDocument)
 {
-    std::vector<RichDocument> docs;
-    for (int n = 0; n < 10; ++n)
-    {
-        RichDocument& doc = docs.emplace_back();
-        SRichTextStyle style = doc.styles.textStyles[0];
-        style.size = 10 + n;
-        style.bold = n % 2 == 0;
-        doc.content.AddText("styled", doc.styles.FindOrAddTextStyle(style), 0);
+    std::vector<RichDocument> docs = lf::test::StyledDocuments(10, 10, "styled");
+    for (RichDocument& doc : docs)
         doc.content.AddText("plain", 0, 0, false);
-    }
     const std::string plainCss = "font-size:" + std::to_string(docs[0].styles.textStyles[0].size) + "pt";
     for (int round = 0; round < 2; ++round)
         for (std::size_t n = 0; n < docs.size(); ++n)

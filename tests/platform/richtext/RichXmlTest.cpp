@@ -1,6 +1,7 @@
 #include "platform/richtext/RichXml.h"
 #include "platform/richtext/PlainText.h"
 
+#include "tests/support/StyledDocuments.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -87,20 +88,12 @@ TEST(RichXml, EveryItemKindSurvivesWriteReadWriteByteForByte)
 // reads back as the document it was written from, never with the sheet of a text before it.
 TEST(RichXml, TextsOfManySheetsInTurnReadBackAsWritten)
 {
-    std::vector<RichDocument> docs;
-    for (int n = 0; n < 7; ++n)
+    std::vector<RichDocument> docs = lf::test::StyledDocuments(7, 11, "text");
+    for (std::size_t n = 0; n < docs.size(); n += 3)
     {
-        RichDocument& doc = docs.emplace_back();
-        SRichTextStyle style = doc.styles.textStyles[0];
-        style.size = 11 + n;
-        style.bold = n % 2 == 0;
-        doc.content.AddText("text", doc.styles.FindOrAddTextStyle(style), 0);
-        if (n % 3 == 0)
-        {
-            SRichParaStyle para;
-            para.borderWidth = n + 2;
-            doc.content.AddText("line", 0, doc.styles.FindOrAddParaStyle(para));
-        }
+        SRichParaStyle para;
+        para.borderWidth = static_cast<int>(n) + 2;
+        docs[n].content.AddText("line", 0, docs[n].styles.FindOrAddParaStyle(para));
     }
     for (int round = 0; round < 3; ++round)
         for (std::size_t n = 0; n < docs.size(); n += round == 1 ? 2 : 1)
