@@ -1,6 +1,8 @@
-// The picture tools of the main window that work on the whole book.
+// The picture and font tools of the main window over the whole book or the list's selected questions.
+#include "interchange/ItemFontSizes.h"
 #include "mainwindow/dialogs/Scalefrm.h"
 #include "mainwindow/frame/Mainfrm.h"
+#include "model/support/Log.h"
 #include "platform/qt/Dialogs.h"
 
 namespace
@@ -63,4 +65,13 @@ bool Tm_MainFrm::SymbolsToImages(bool selectedOnly)
     OnUpdateForm(kUpdateAll, 0);
     ReportRework(done);
     return done;
+}
+
+void Tm_MainFrm::NormalizeFontsOfSelectedItems()
+{
+    // The editors hold the current question's last edits; they are stored first so none is lost.
+    OnStorageData();
+    if (!SetFontSizeOfSelectedItems(*m_DataStorage.GetItemsPtr2(), &m_RichViewTMP, m_Prefs.m_FieldFontSize))
+        WriteLog("Tm_MainFrm::NormalizeFontsOfSelectedItems - a text could not be read", 1, 1);
+    OnUpdateForm(kUpdateAll, 0);
 }

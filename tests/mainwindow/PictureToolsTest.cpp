@@ -3,7 +3,10 @@
 #include "mainwindow/frame/Mainfrm.h"
 #include "model/items/Datatypes.h"
 #include "platform/qt/Pictures.h"
+#include "platform/qt/RichViewEdit.h"
+#include "platform/richtext/PlainText.h"
 #include "platform/richtext/RichTextOps.h"
+#include "platform/richtext/RichXml.h"
 #include "tests/mainwindow/MainWindowTestSupport.h"
 
 #include <QBuffer>
@@ -102,6 +105,29 @@ TEST_F(PictureTools, ScalingUnscaledPicturesRunsOnlyAfterTheScaleDialog)
     EXPECT_NE(QuestionText(0).find("width=\"20\""), std::string::npos);
     EXPECT_NE(QuestionText(0).find("format=\"png\""), std::string::npos);
     EXPECT_EQ(h.MessageTexts().back(), "Done!");
+}
+
+TEST_F(PictureTools, DefaultFontSizeReachesTheSelectedQuestionsWithTheEditorsLastEdit)
+{
+    h.Prefs().m_FieldFontSize = 17;
+    CItemsArray2& items = h.Items();
+    CBaseItem* first = items.GetItem(0);
+    items.GetItem(1)->SetQuestionText("<p>Other</p>");
+    const std::string other = QuestionText(1);
+    first->SetStatus(qsSelected, true);
+    // Typed into the editor of the current question but not stored yet.
+    lf::qt::RichViewEdit* editor = h.Probe().DescriptionEditor();
+    ASSERT_EQ(items.GetCurrentItem(), first);
+    editor->SetCaret({0, 0});
+    editor->InsertText("Typed ");
+    h.Main().NormalizeFontsOfSelectedItems();
+    lf::RichDocument stored;
+    ASSERT_EQ(lf::ReadRichXml(QuestionText(0), stored), lf::RichXmlResult::Loaded);
+    EXPECT_NE(lf::RichPlainText(stored.content).find("Typed "), std::string::npos);
+    for (const auto& style : stored.styles.textStyles)
+        EXPECT_EQ(style.size, 17);
+    EXPECT_EQ(QuestionText(1), other);
+    EXPECT_TRUE(items.IsModified());
 }
 
 } // namespace
