@@ -651,7 +651,7 @@ void ReadContent(const pugi::xml_node& parent, RichContent& content, int depth);
 void AddTextItem(RichContent& content, SRichItem item, std::string_view text)
 {
     // A run never holds a line break: a foreign writer's line breaks start paragraphs.
-    const auto add = [&content](SRichItem part, std::string_view line, bool first)
+    const auto add = [&content](SRichItem&& part, std::string_view line, bool first)
     {
         part.text = line;
         if (!first)
@@ -674,7 +674,7 @@ void AddTextItem(RichContent& content, SRichItem item, std::string_view text)
     bool first = true;
     for (const std::string_view line : lf::sys::SplitLines(text))
     {
-        add(item, line, first);
+        add(SRichItem(item), line, first);
         first = false;
     }
 }
