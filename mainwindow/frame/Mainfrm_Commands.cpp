@@ -69,6 +69,8 @@ void Tm_MainFrm::ConnectMenuCommands()
     CreateQuestionCommandMenus();
     // The link buttons and the question view's links (Mainfrm_Links.cpp).
     CreateLinkCommands();
+    // The font name and size boxes (Mainfrm_FontBoxes.cpp).
+    CreateFontBoxes();
 
     CreatePastePopupMenu();
 
