@@ -9,10 +9,6 @@ void LogNotBuiltYet(const std::string& name)
     WriteLog(name + " - not built yet", 1, 1);
 }
 
-void CPendingEditingServices::OnClipboardChange()
-{
-    LogNotBuiltYet("Tm_MainFrm::OnClipboardChainMessage");
-}
 void CPendingEditingServices::RegisterHotKeys(bool)
 {
     LogNotBuiltYet("Tm_MainFrm::RegisterHotKeys");

@@ -55,7 +55,6 @@ public:
 class CPendingEditingServices final : public CNullEditingServices
 {
 public:
-    void OnClipboardChange() override;
     void RegisterHotKeys(bool unregisterFirst) override;
 };
 
