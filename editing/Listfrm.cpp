@@ -10,11 +10,11 @@
 #include "platform/qt/Desktop.h"
 #include "platform/qt/EventRules.h"
 #include "platform/qt/QtFormat.h"
+#include "platform/sys/Clipboard.h"
 #include "ui_Listfrm.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QHeaderView>
@@ -22,7 +22,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMimeData>
 #include <QProgressBar>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -47,9 +46,6 @@ struct SLaterCommand
 constexpr SLaterCommand kLaterCommands[] = {
     {"m_SelectBtn", "Tm_ListFrm::m_SelectBtnClick"},     // hidden whenever the window is shown
     {"m_UnselectBtn", "Tm_ListFrm::m_UnselectBtnClick"}, // hidden whenever the window is shown
-    {"m_CutBtn", "Tm_ListFrm::m_CutBtnClick"},           // the clipboard's
-    {"m_CopyBtn", "Tm_ListFrm::m_CopyBtnClick"},         // the clipboard's
-    {"m_PasteBtn", "Tm_ListFrm::m_PasteBtnClick"},       // the clipboard's
 };
 
 // The items of the two clipboard drop-down menus: object name and caption.
@@ -64,16 +60,16 @@ constexpr std::pair<const char*, const char*> kCutCopyItems[] = {
 };
 constexpr std::pair<const char*, const char*> kPasteItems[] = {
     {"m_pPasteMenuItem", "Paste"},
-    {"m_pPasteIntoMenuItem", "Paste into"},
-    {"m_pPasteCopiesMenuItem", "Paste Copies"},
-    {"m_pParseMenuItem", "Parse"},
-    {"m_pParseWithPreviewMenuItem", "Parse With Preview"},
+    {"Pasteinto1", "Paste into"},
+    {"m_pPasteFormArchiveMenuItem", "Paste Copies"},
+    {"m_pParsePasteMenuItem", "Parse"},
+    {"m_pParsePasteWithPreviewMenuItem", "Parse With Preview"},
     {"m_pExcelLFDdV3PasteMenuItem", "MS Excel (Lernfold v3)"},
     {"m_pExcelPasteMenuItem", "Excel ???"},
     {"m_pExcel2PasteMenuItem", "MS Excel Q A"},
     {"m_pExcel3PasteMenuItem", "MS Excel Q A X"},
     {"m_pFlashCardExchangePasteMenuItem", "FlashCardExchange (with TAB delimiter)"},
-    {"m_pQuizletPasteMenuItem", "Quizlet (with TAB delimiter)"},
+    {"m_pQuizletPasteMenuItem", "Quizlet"},
 };
 
 // The controls that the multi-change refresh enables while rows are selected.
@@ -263,8 +259,6 @@ void Tm_ListFrm::WireCommandsOfLaterWork()
     {
         QAction* action = m_pCutCopyPopupMenu->addAction(caption);
         action->setObjectName(name);
-        const std::string command = std::string("Tm_ListFrm::") + name + "Click";
-        connect(action, &QAction::triggered, this, [command] { LogNotBuiltYet(command); });
     }
     m_pPastePopupMenu = new QMenu(this);
     m_pPastePopupMenu->setObjectName("m_pPastePopupMenu");
@@ -272,8 +266,6 @@ void Tm_ListFrm::WireCommandsOfLaterWork()
     {
         QAction* action = m_pPastePopupMenu->addAction(caption);
         action->setObjectName(name);
-        const std::string command = std::string("Tm_ListFrm::") + name + "Click";
-        connect(action, &QAction::triggered, this, [command] { LogNotBuiltYet(command); });
     }
     const auto popUnder = [](QWidget* button, QMenu* menu)
     { menu->popup(button->mapToGlobal(QPoint(0, button->height()))); };
@@ -297,6 +289,7 @@ void Tm_ListFrm::WireCommandsOfLaterWork()
                 PreparePasteMenu();
                 popUnder(ui->m_PasteBtn, m_pPastePopupMenu);
             });
+    WireClipboardCommands();
 }
 
 // --- The main window's side ---
@@ -357,18 +350,6 @@ void Tm_ListFrm::RefreshSelectionAndButtons()
 {
     UpdateButtons();
     RefreshSelectionHighlight();
-}
-
-bool Tm_ListFrm::PasteShortcut()
-{
-    LogNotBuiltYet("Tm_ListFrm::PasteShortcut");
-    return false;
-}
-
-bool Tm_ListFrm::SelectAllRows()
-{
-    LogNotBuiltYet("Tm_ListFrm::SelectAllRows");
-    return false;
 }
 
 // --- The table ---
@@ -568,8 +549,7 @@ void Tm_ListFrm::UpdateButtons()
         return;
     ui->m_UndoBtn->setEnabled(m_Items.CanUndo());
     ui->m_RedoBtn->setEnabled(m_Items.CanRedo());
-    const QMimeData* clip = QGuiApplication::clipboard()->mimeData();
-    const bool hasText = clip && clip->hasText();
+    const bool hasText = lf::sys::CurrentClipboard().HasFormat(lf::sys::kClipboardText);
     ui->m_PasteBtn->setEnabled(hasText);
     ui->m_PasteDropDownBtn->setEnabled(hasText);
     ui->m_NewQuestionMenuBtn->setVisible(m_Prefs.GetViewMode() == 3);

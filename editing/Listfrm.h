@@ -14,8 +14,10 @@
 #include <string>
 
 class CBaseItem;
+class CDataStorage;
 class IBookReworks;
 class CItemsArray2;
+class IListPasteHost;
 class CListCellDelegate;
 class CListTableModel;
 class CPrefs;
@@ -93,6 +95,19 @@ public:
     void PrepareCutCopyMenu();
     void PreparePasteMenu();
 
+    // --- The clipboard (Listfrm_Clipboard.cpp) ---
+
+    // The book storage that moves question sets and tables through the clipboard, and the main window that
+    // parses pasted rich text (not owned; until they are given the clipboard commands only log).
+    void SetClipboardServices(CDataStorage* storage, IListPasteHost* parser);
+    // Questions made from the clipboard's spreadsheet rows, split at tabs (a quoted cell may hold line
+    // breaks): 2 to 5 columns as question, answer and explanation, 14 or 15 columns (when allowed) as the
+    // full row layout. They go before the active row's question in the clipboard's order, each with its
+    // undo entry; the main window is told when one was made. False without clipboard text.
+    bool InsertExcelRowsFromClipboard(int columns, bool allowFullRows);
+    // The same for plain lines split at the separator (no quotes): question, answer, explanation.
+    bool InsertDelimitedRowsFromClipboard(const std::string& separator);
+
     // --- What the tests read ---
     CListTableModel& Model() { return *m_pModel; }
     CListCellDelegate& Delegate() { return *m_pDelegate; }
@@ -137,6 +152,50 @@ private:
     bool GetEditControlRectForActiveCell(QRect& rect) const;
     void PlaceLoadingPanel();
     void WireCommandsOfLaterWork();
+    void WireClipboardCommands();
+    // Clipboard commands (Listfrm_Clipboard.cpp).
+    void m_CopyBtnClick();
+    void m_CutBtnClick();
+    void m_pEXCEL2MenuItemClick();
+    void m_pEXCEL3MenuItemClick();
+    void m_pFlashCardExchangeMenuItemClick();
+    void m_pQuizletMenuItemClick();
+    void m_PasteBtnClick();
+    void m_pPasteMenuItemClick();
+    void Pasteinto1Click();
+    void m_pPasteFormArchiveMenuItemClick();
+    void m_pExcelLFDdV3PasteMenuItemClick();
+    void m_pExcel2PasteMenuItemClick();
+    void m_pExcel3PasteMenuItemClick();
+    void m_pFlashCardExchangePasteMenuItemClick();
+    void m_pQuizletPasteMenuItemClick();
+    void m_pParsePasteMenuItemClick();
+    void m_pParsePasteWithPreviewMenuItemClick();
+    bool HasClipboardServices() const;
+    // The book index before which pasted questions go: that of the active row's question, -1 (append)
+    // without one.
+    std::int32_t PastePosition() const;
+    // A question set from the clipboard (archiveIndex -1) or the archive, keeping its chapters or into the
+    // viewed chapter; the main window is told on success.
+    bool PasteQuestionSet(std::int32_t archiveIndex, bool keepChapters);
+    void CopySelectionAs(bool excel, bool withExplanation);
+    // The paste of our question set from a menu item: the kind checked first.
+    void PasteOwnQuestionSet(bool keepChapters);
+    // The spreadsheet paste of a menu item: the kind and the column count (2 or 3, or 0 for the full rows
+    // of 14 or 15) checked, then the rows.
+    void PasteSpreadsheetRows(int wantedColumns);
+    // Asks the separator and pastes the lines when their first one splits into 2 to 5 fields; false when
+    // the dialog was cancelled or the fields do not fit.
+    bool PasteDelimitedRows();
+    // How a pasted row becomes a question: question, answer and explanation; the full row; not at all.
+    enum class ERowLayout
+    {
+        Fields,
+        FullRow,
+        None
+    };
+    bool InsertRowsFromClipboard(bool quotedCells, const std::string& separator, ERowLayout layout);
+    void ParseClipboard(bool withPreview);
     bool ButtonEnabled(const char* name) const;
 
     // The commands of the bars (Listfrm_Commands.cpp).
@@ -185,5 +244,7 @@ private:
     bool m_bEditing = false;
     bool m_bCutMode = false;
     bool m_bResizingHeader = false;
+    CDataStorage* m_pDataStorage = nullptr; // not owned
+    IListPasteHost* m_pPasteHost = nullptr; // not owned
     std::map<int, int> m_PendingRowHeights; // rows to grow once the paint is over
 };

@@ -26,6 +26,7 @@
 
 #include "interchange/pictures/RichPictures.h"
 #include "mainwindow/BookReworks.h"
+#include "mainwindow/ListPasteHost.h"
 #include "mainwindow/Managerfrm.h"
 #include "mainwindow/frame/StorageSinks.h"
 #include "mainwindow/rules/AnswerSlots.h"
@@ -95,7 +96,10 @@ struct SHttpReply;
 inline constexpr int kMsgBookTreeClosed = 10225;
 inline constexpr int kMsgShowSessionPanel = 10325;
 
-class Tm_MainFrm final : public QMainWindow, public IMainWindowReceiver, public IBookReworks
+class Tm_MainFrm final : public QMainWindow,
+                         public IMainWindowReceiver,
+                         public IBookReworks,
+                         public IListPasteHost
 {
     Q_OBJECT
 
@@ -644,7 +648,7 @@ private:
     // The parse preview dialog for one use; true when it closed with OK.
     bool RunParsePreview();
     // The wrappers of the four parsers; each answers its parser's result.
-    bool ParsePasteQuestion();
+    bool ParsePasteQuestion() override;
     bool ParsePasteQuestionsAndAnswers();
     bool ParsePasteDescriptions();
     bool ParsePasteQuestionsAndAnswersMBE();
@@ -653,7 +657,8 @@ private:
     // changed, the flag restored.
     bool ParsePasteFrame(const PasteParser& parser);
     // Empties the scratch editor and puts the clipboard into it; false when it then holds nothing.
-    bool PasteClipboardIntoScratchEditor();
+    bool PasteClipboardIntoScratchEditor() override;
+    lf::RichDocument& ScratchDocument() override;
 
     // --- Quick Edit (Mainfrm_QuickEdit.cpp) ---
 

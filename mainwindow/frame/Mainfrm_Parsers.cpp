@@ -26,13 +26,6 @@ constexpr const char* kParseFailedMessage =
     "data.\r\nFinally, "
     "try parsing it again.";
 
-// The kinds of clipboard the parsers read: our own rich text, RTF, plain text and HTML.
-bool IsParsableClipboardKind(int kind)
-{
-    return kind == RICH_CLIPBOARD_RICHVIEW || kind == RICH_CLIPBOARD_RTF || kind == RICH_CLIPBOARD_TEXT ||
-           kind == RICH_CLIPBOARD_HTML;
-}
-
 } // namespace
 
 void Tm_MainFrm::CreatePastePopupMenu()
@@ -107,7 +100,7 @@ void Tm_MainFrm::RunParseCommand(bool withPreview, bool (Tm_MainFrm::*wrapper)()
 {
     if (withPreview && !RunParsePreview())
         return;
-    if (!IsParsableClipboardKind(GetRichClipboardKind()) || !(this->*wrapper)())
+    if (!IsParsableRichClipboardKind(GetRichClipboardKind()) || !(this->*wrapper)())
         lf::qt::MessageDlg(kParseFailedMessage, lf::qt::MsgKind::Information, lf::qt::MsgButtons::Ok);
 }
 
@@ -140,6 +133,11 @@ bool Tm_MainFrm::PasteClipboardIntoScratchEditor()
 {
     return PasteClipboardIntoScratch(m_pRichViewEditTMP->Document(), lf::RichTextHost().requestPicture,
                                      m_bFetchPictures != 0);
+}
+
+lf::RichDocument& Tm_MainFrm::ScratchDocument()
+{
+    return m_pRichViewEditTMP->Document();
 }
 
 bool Tm_MainFrm::ParsePasteFrame(const PasteParser& parser)

@@ -38,22 +38,64 @@ std::string GetClipboardFormatText(const std::string& format)
     return bytes;
 }
 
-bool GetExcelClipboardRowCount(int& rows)
+namespace
 {
-    if (!lf::sys::CurrentClipboard().HasFormat(lf::sys::kClipboardDif))
-        return false;
-    const std::string text = GetClipboardFormatText(lf::sys::kClipboardDif);
-    static const std::string kMarker = "TUPLES\r\n0,";
-    const std::size_t marker = text.find(kMarker);
-    if (text.find("EXCEL") == std::string::npos || marker == std::string::npos)
-        return false;
-    const std::size_t start = marker + kMarker.size();
-    const std::size_t lineEnd = text.find("\r\n", start);
+
+// The whole number after "<name>\n0," of a DIF header up to its line end (0 when it is not a number).
+int DifHeaderNumber(const std::string& text, const std::string& name)
+{
+    const std::string marker = name + "\n0,";
+    const std::size_t at = text.find(marker);
+    if (at == std::string::npos)
+        return 0;
+    const std::size_t start = at + marker.size();
+    const std::size_t lineEnd = text.find('\n', start);
     int value = 0;
     if (lineEnd == std::string::npos || !ParseInteger(text.substr(start, lineEnd - start), value))
         value = 0;
-    rows = value;
+    return value;
+}
+
+// The clipboard's DIF description with LF line ends, when it describes a spreadsheet table: the marker a
+// spreadsheet under Windows writes ("EXCEL" and "TUPLES\r\n0,"), or the whole header any spreadsheet
+// writes (TABLE, VECTORS, TUPLES, DATA), with CR LF or LF line ends and any title.
+bool SpreadsheetDifText(std::string& text)
+{
+    if (!lf::sys::CurrentClipboard().HasFormat(lf::sys::kClipboardDif))
+        return false;
+    const std::string raw = GetClipboardFormatText(lf::sys::kClipboardDif);
+    const bool windowsMarker =
+        raw.find("EXCEL") != std::string::npos && raw.find("TUPLES\r\n0,") != std::string::npos;
+    text.clear();
+    for (std::size_t i = 0; i < raw.size(); ++i)
+        if (raw[i] != '\r' || i + 1 >= raw.size() || raw[i + 1] != '\n')
+            text += raw[i];
+    const bool header = text.starts_with("TABLE\n0,1\n") && text.find("\nVECTORS\n0,") != std::string::npos &&
+                        text.find("\nTUPLES\n0,") != std::string::npos &&
+                        text.find("\nDATA\n") != std::string::npos;
+    return windowsMarker || header;
+}
+
+// A number of the clipboard's spreadsheet table header; false without such a table.
+bool SpreadsheetDifNumber(const std::string& name, int& number)
+{
+    std::string text;
+    if (!SpreadsheetDifText(text))
+        return false;
+    number = DifHeaderNumber(text, name);
     return true;
+}
+
+} // namespace
+
+bool GetExcelClipboardRowCount(int& rows)
+{
+    return SpreadsheetDifNumber("TUPLES", rows);
+}
+
+bool GetExcelClipboardColumnCount(int& columns)
+{
+    return SpreadsheetDifNumber("VECTORS", columns);
 }
 
 bool ClipboardTextToStringList(CStringArray* list)

@@ -29,9 +29,14 @@ enum ERichClipboardKind
 
 // The bytes of one clipboard format up to the first zero byte; empty when the format is absent.
 std::string GetClipboardFormatText(const std::string& format);
-// True when the clipboard holds a spreadsheet's DIF table ("EXCEL" and "TUPLES\r\n0,"); rows gets the
-// number after that marker up to the line end, 0 when it is not a number.
+// True when the clipboard holds a spreadsheet's DIF table: the Windows marker ("EXCEL" and
+// "TUPLES\r\n0,"), or a whole DIF header (TABLE, VECTORS, TUPLES, DATA) with CR LF or LF line ends, as
+// Linux spreadsheets write it. rows gets the number after "TUPLES" and "0," up to the line end, 0 when it
+// is not a number.
 bool GetExcelClipboardRowCount(int& rows);
+// The same table's column count: the number after "VECTORS" and "0," (0 when it is not a number or there
+// is none). False when the clipboard holds no spreadsheet table.
+bool GetExcelClipboardColumnCount(int& columns);
 // Replaces the list by the lines of the clipboard's plain text; false without a list or plain text.
 bool ClipboardTextToStringList(CStringArray* list);
 // True when the plain text parses as XML with the root element "Lernfold" whose "Version" is above 0.
@@ -44,3 +49,9 @@ bool GetClipboardColumnCount(int& count, const std::string& separator);
 int GetClipboardKind(int& number, const std::string& separator);
 // The kind of what can be pasted into a rich-text field, first match: 5, 7, 6, 3, else 0.
 int GetRichClipboardKind();
+// True for the rich kinds the question parsers read: plain text, our rich text, RTF and HTML.
+constexpr bool IsParsableRichClipboardKind(int kind)
+{
+    return kind == RICH_CLIPBOARD_TEXT || kind == RICH_CLIPBOARD_RICHVIEW || kind == RICH_CLIPBOARD_RTF ||
+           kind == RICH_CLIPBOARD_HTML;
+}

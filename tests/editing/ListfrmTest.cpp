@@ -397,7 +397,8 @@ TEST_F(ListWindowTest, FindBoxKeysGoToTheRowsWhileTheirButtonIsEnabled)
     ASSERT_TRUE(Control<QAbstractButton>("m_CutBtn")->isEnabled());
     QTest::keyClick(find, Qt::Key_X, Qt::ControlModifier);
     EXPECT_EQ(find->text(), "abc");
-    EXPECT_TRUE(LogHas("Tm_ListFrm::m_CutBtnClick - not built yet"));
+    // The key went to the Cut button, which has no book storage here.
+    EXPECT_TRUE(LogHas("Tm_ListFrm - the clipboard commands have no book storage"));
 }
 
 TEST_F(ListWindowTest, HighlightedRowsMoveToTheChapterChosen)
@@ -485,10 +486,10 @@ TEST_F(ListWindowTest, ClipboardMenusShowTheirItemsByMode)
                                                                     "Quizlet (with TAB delimiter)"}));
     list->CutCopyMenu()->hide();
     list->PreparePasteMenu();
-    EXPECT_EQ(shown(list->PasteMenu()),
-              (std::vector<std::string>{"Paste", "Paste into", "Paste Copies", "Parse", "Parse With Preview",
-                                        "MS Excel (Lernfold v3)", "MS Excel Q A", "MS Excel Q A X",
-                                        "Quizlet (with TAB delimiter)"}));
+    EXPECT_EQ(
+        shown(list->PasteMenu()),
+        (std::vector<std::string>{"Paste", "Paste into", "Paste Copies", "Parse", "Parse With Preview",
+                                  "MS Excel (Lernfold v3)", "MS Excel Q A", "MS Excel Q A X", "Quizlet"}));
 }
 
 } // namespace

@@ -1,11 +1,13 @@
 // The keyboard and wheel hook through the real main window: each event reaches the rules once, the
 // keys act on the window (save, moves, views, new question, the list window's keys), and the caret keys
 // stay with a rich-text editor that takes typing.
+#include "editing/ListTable.h"
 #include "editing/Listfrm.h"
 #include "mainwindow/dialogs/TreeViewPopup.h"
 #include "model/items/Datatypes.h"
 #include "platform/qt/RichView.h"
 #include "platform/qt/RichViewEdit.h"
+#include "platform/sys/Clipboard.h"
 #include "tests/mainwindow/MainWindowTestSupport.h"
 
 #include <QApplication>
@@ -238,9 +240,28 @@ TEST_F(KeyHookTest, TheActiveListWindowKeepsArrowsButCtrlOStillActs)
     dialogs.AnswerOpen(std::nullopt);
     Press(Qt::Key_O, Qt::ControlModifier);
     EXPECT_EQ(dialogs.openRequests.size(), 1u);
-    // The list's own paste is asked first; when it declines the key goes on to the list.
-    Press(Qt::Key_V, Qt::ControlModifier);
-    EXPECT_TRUE(LogHas("Tm_ListFrm::PasteShortcut - not built yet"));
+    // Ctrl+V with the find box focused pastes the clipboard's text into the box once, not into the book.
+    QApplication::processEvents();
+    ASSERT_TRUE(list.HasTable());
+    const std::int32_t questions = Items().GetCount();
+    lf::sys::CurrentClipboard().Clear();
+    lf::sys::CurrentClipboard().SetData(lf::sys::kClipboardText, "Q2");
+    auto* find = list.findChild<QLineEdit*>("m_FindStr");
+    find->clear();
+    find->setFocus();
+    ASSERT_TRUE(find->hasFocus());
+    EXPECT_TRUE(Probe().ApplicationMessageHook(lf::keys::EInput::KeyDown, lf::keys::KeyCodeOfQt(Qt::Key_V), 0,
+                                               Qt::ControlModifier, false));
+    EXPECT_EQ(find->text().toStdString(), "Q2");
+    EXPECT_EQ(Items().GetCount(), questions);
+    // Ctrl+A selects every row and enables the commands on selected rows.
+    Press(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_TRUE(list.RowsSelected());
+    for (int row = 0; row < list.Model().rowCount(); ++row)
+        EXPECT_TRUE(Items().GetGridListItem(row)->TestStatus(qsSelected)) << row;
+    EXPECT_TRUE(list.findChild<QWidget*>("m_CutBtn")->isEnabled());
+    EXPECT_TRUE(list.findChild<QWidget*>("m_RecordCategoryList")->isEnabled());
+    EXPECT_EQ(find->text().toStdString(), "Q2");
 }
 
 TEST_F(KeyHookTest, NavigationButtonsClickOnTheArrowsRelease)

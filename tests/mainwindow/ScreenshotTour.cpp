@@ -1,6 +1,7 @@
 // Takes the main window through its screens on the sample book, then shows the help pages, the about
 // box and the one-value dialog, and saves a picture of each, so the look can be checked by eye:
 // lf_screenshot_tour <output folder>. Not a test; not part of the program.
+#include "editing/Clipboarddelimiterfrm.h"
 #include "editing/EditorText.h"
 #include "editing/Editorfrm.h"
 #include "editing/FilterExfrm.h"
@@ -130,7 +131,7 @@ void Save(QWidget& widget, const QString& folder, const char* name)
 
 // Answers every message with OK and cancels every other dialog, so a window can run its commands
 // unattended.
-class AnsweringDialogs final : public lf::qt::Dialogs
+class AnsweringDialogs : public lf::qt::Dialogs
 {
 public:
     int Message(lf::qt::MsgKind, const std::string&, lf::qt::MsgButtons, const std::string&) override
@@ -458,6 +459,27 @@ int main(int argc, char** argv)
                 Named<QAbstractButton>(list, "m_UndoBtn")->click();
             list.ResetSearch(true);
             lf::qt::SetDialogs(nullptr);
+        }
+        // Lines of a question, ";" and an answer pasted through the delimiter dialog before the third row.
+        {
+            QGuiApplication::clipboard()->setText("Sun?;Star;It shines.\nMoon?;Satellite;It reflects.\n");
+            list.RefreshSelectionAndButtons();
+            ClickListCell(list, 2, 6);
+            AnsweringDialogs answers;
+            answers.modal = [&out](QDialog& dialog)
+            {
+                auto& delimiter = static_cast<TCClipboardDelimiterFrm&>(dialog);
+                delimiter.show();
+                delimiter.m_pCustomRadioButton()->setChecked(true);
+                Save(delimiter, out, "list_11_clipboard_content");
+                delimiter.m_pOkBtnClick();
+                return delimiter.result();
+            };
+            lf::qt::SetDialogs(&answers);
+            Named<QAbstractButton>(list, "m_PasteBtn")->click();
+            lf::qt::SetDialogs(nullptr);
+            QApplication::processEvents();
+            Save(list, out, "list_12_after_paste");
         }
         list.hide();
         {

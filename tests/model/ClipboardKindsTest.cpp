@@ -83,6 +83,34 @@ TEST_F(ClipboardKindsTest, DifWithoutSpreadsheetMarkersIsNoTable)
     EXPECT_EQ(rows, 0);
 }
 
+// Tables as LibreOffice Calc describes them (LF line ends, the sheet's name as title): columns are the
+// VECTORS, rows the TUPLES.
+TEST_F(ClipboardKindsTest, CalcTablesGiveTheirRowsAndColumns)
+{
+    const std::pair<const char*, std::pair<int, int>> tables[] = {{"rows3.dif", {3, 3}},
+                                                                  {"rows15.dif", {15, 2}}};
+    for (const auto& [file, size] : tables)
+    {
+        m_clipboard.SetData(kClipboardDif,
+                            lf::test::ReadFile(std::string(LF_TEST_DATA_DIR) + "/clipboard/calc/" + file));
+        int rows = -1;
+        int columns = -1;
+        ASSERT_TRUE(GetExcelClipboardRowCount(rows)) << file;
+        ASSERT_TRUE(GetExcelClipboardColumnCount(columns)) << file;
+        EXPECT_EQ(columns, size.first) << file;
+        EXPECT_EQ(rows, size.second) << file;
+        int number = -1;
+        EXPECT_EQ(GetClipboardKind(number, ""), CLIPBOARD_KIND_SPREADSHEET) << file;
+    }
+    // The Windows description gives its columns the same way.
+    m_clipboard.SetData(kClipboardDif, kDif);
+    int columns = -1;
+    ASSERT_TRUE(GetExcelClipboardColumnCount(columns));
+    EXPECT_EQ(columns, 3);
+    m_clipboard.Clear();
+    EXPECT_FALSE(GetExcelClipboardColumnCount(columns));
+}
+
 TEST_F(ClipboardKindsTest, FormatTextEndsAtTheFirstZeroByte)
 {
     m_clipboard.SetData(kClipboardHtml, std::string("<b>x</b>\0junk", 13));
