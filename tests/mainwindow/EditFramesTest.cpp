@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTextCursor>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -414,7 +415,7 @@ TEST_F(EditFrames, FontBoxesShowTheCaretsFontAndSetTheChosenOneOnTheSelection)
 
 // The whole road through the sample book: a question's text, an answer on a new page with its grade, the
 // explanation and the chapter number edited in the window, saved and opened again.
-TEST_F(EditFrames, EditsOfTheSampleBookSurviveSaveAndReopenAndNothingElseChanges)
+TEST_F(EditFrames, EditsOfTheSampleBookSurviveUndoSaveAndReopenAndNothingElseChanges)
 {
     const std::filesystem::path sample =
         std::filesystem::path(lf::test::DataFile("x")).parent_path().parent_path().parent_path() / "samples" /
@@ -438,6 +439,13 @@ TEST_F(EditFrames, EditsOfTheSampleBookSurviveSaveAndReopenAndNothingElseChanges
 
     Click("m_QuestionBtn");
     Probe().DescriptionEditor()->setPlainText("Which planet is largest?");
+    // A slip typed at the end and taken back with the Undo button never reaches the book.
+    MoveFocus(Probe().DescriptionEditor());
+    Probe().DescriptionEditor()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(Probe().DescriptionEditor(), " Saturn?");
+    ASSERT_NE(Probe().DescriptionEditor()->toPlainText().indexOf("Saturn"), -1);
+    Trigger("m_UndoBtn");
+    ASSERT_EQ(Probe().DescriptionEditor()->toPlainText().indexOf("Saturn"), -1);
     Click("m_AnswerBtn");
     ASSERT_NE(Frame(), nullptr);
     Child<QAbstractButton>("m_pQuestionGroupAdd")->click();
@@ -471,6 +479,7 @@ TEST_F(EditFrames, EditsOfTheSampleBookSurviveSaveAndReopenAndNothingElseChanges
     }
     CBaseItem* after = saved.GetItem(edited);
     EXPECT_NE(after->GetQuestionText().find("Which planet is largest?"), std::string::npos);
+    EXPECT_EQ(after->GetQuestionText().find("Saturn"), std::string::npos);
     EXPECT_NE(after->GetGeneralFeedback().find("It is the largest."), std::string::npos);
     EXPECT_EQ(after->GetLayersStr(), "7.5");
     EXPECT_EQ(after->GetName(), before.GetName());
