@@ -28,9 +28,8 @@ CApplicationWindows::CApplicationWindows() : m_pExchangeFormats(lf::MakeExchange
     m_ListFrm->SetClipboardServices(&m_DataStorage, m_MainFrm.get());
     m_ListFrm->SetBookReworks(m_MainFrm.get());
     // The other windows are made by their owners: the main window makes its dialogs with the objects they
-    // show, the player frame its video window, and the commands their dialogs for each use. The Quick Edit
-    // form is the one window of the start still to come.
-    LogNotBuiltYet("EditorForm");
+    // show (the Quick Edit form among them), the player frame its video window, and the commands their
+    // dialogs for each use.
 }
 
 CApplicationWindows::~CApplicationWindows()

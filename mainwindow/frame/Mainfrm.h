@@ -508,6 +508,12 @@ private:
     bool cmbFontSizeKeyDown(QKeyEvent* event);
     void OnCurTextStyleChanged(lf::qt::RichViewEdit* editor);
     void FocusBackToActiveEditor();
+    // Bold, italic, underline, the paragraph alignments and the table buttons act on the active editor;
+    // the toggles show the look at its caret (construction).
+    void CreateFormattingCommands();
+    void ShowCaretLooks(lf::qt::RichViewEdit* editor);
+    // An editor shown in this window that is not read-only.
+    bool TakesEdits(const lf::qt::RichViewEdit* editor) const;
 
     // --- Question commands (Mainfrm_QuestionCommands.cpp) ---
 

@@ -28,17 +28,8 @@ constexpr SPendingCommand kPendingCommands[] = {
     {"SelectedRectangle1", "Tm_MainFrm::SelectedRegion1Click"},
     {"Desktop1", "Tm_MainFrm::Desctop1Click"},
     {"Photo1", "rvActionInsertPicture"},
-    {"Table1", "rvActionInsertTable"},
-    {"ToolButton15", "rvActionInsertTable"},
-    {"TableInsert1", "rvActionInsertTable"},
     {"TableInsertRow1", "rvActionTableInsertRowsBelow"},
     {"TableDeleteRow1", "rvActionTableDeleteRows"},
-    {"rvActionBold", "rvActionBold"},
-    {"rvActionItalic", "rvActionItalic"},
-    {"rvActionUnderline", "rvActionUnderline"},
-    {"rvActionAlignLeft", "rvActionAlignLeft"},
-    {"rvActionAlignCenter", "rvActionAlignCenter"},
-    {"rvActionAlignRight", "rvActionAlignRight"},
 };
 
 } // namespace
@@ -60,6 +51,7 @@ void Tm_MainFrm::ConnectMenuCommands()
     CreateLinkCommands();
     // The font name and size boxes (Mainfrm_FontBoxes.cpp).
     CreateFontBoxes();
+    CreateFormattingCommands();
 
     CreatePastePopupMenu();
     CreateEditorForm();

@@ -1,5 +1,6 @@
-// The font name and size boxes of the formatting toolbar: they show the font at the caret of the active
-// editor and set a chosen font or a typed size on its selection, one property at a time.
+// The formatting toolbar: the font name and size boxes show the font at the caret of the active editor and
+// set a chosen font or a typed size on its selection, one property at a time; the character and paragraph
+// buttons toggle their look on it.
 #include "mainwindow/frame/Mainfrm.h"
 #include "platform/qt/Desktop.h"
 #include "platform/qt/FontBoxes.h"
@@ -13,8 +14,22 @@
 #include <QLineEdit>
 #include <QToolBar>
 
+#include <utility>
+
 namespace
 {
+
+// The toggles of the formatting toolbar and the look each stands for.
+constexpr std::pair<QAction * Ui::Tm_MainFrm::*, lf::qt::ERichCharLook> kLookButtons[] = {
+    {&Ui::Tm_MainFrm::rvActionBold, lf::qt::ERichCharLook::Bold},
+    {&Ui::Tm_MainFrm::rvActionItalic, lf::qt::ERichCharLook::Italic},
+    {&Ui::Tm_MainFrm::rvActionUnderline, lf::qt::ERichCharLook::Underline},
+};
+constexpr std::pair<QAction * Ui::Tm_MainFrm::*, lf::RichAlign> kAlignButtons[] = {
+    {&Ui::Tm_MainFrm::rvActionAlignLeft, lf::RichAlign::Left},
+    {&Ui::Tm_MainFrm::rvActionAlignCenter, lf::RichAlign::Center},
+    {&Ui::Tm_MainFrm::rvActionAlignRight, lf::RichAlign::Right},
+};
 
 // Enter in the size box applies the typed size; the box itself never takes the key.
 class CFontSizeKeys final : public QObject
@@ -165,8 +180,51 @@ void Tm_MainFrm::FocusBackToActiveEditor()
         m_pActiveRichEdit->setFocus();
 }
 
+void Tm_MainFrm::CreateFormattingCommands()
+{
+    // Each runs on the active editor when it takes edits; the caret's look is shown again after it.
+    const auto onEditor = [this](QAction* action, auto change)
+    {
+        connect(action, &QAction::triggered, this,
+                [this, change]
+                {
+                    lf::qt::RichViewEdit* editor = m_pActiveRichEdit;
+                    if (!TakesEdits(editor))
+                    {
+                        ShowCaretLooks(editor);
+                        return;
+                    }
+                    change(*editor);
+                    OnCurTextStyleChanged(editor);
+                    FocusBackToActiveEditor();
+                });
+    };
+    for (const auto& [action, look] : kLookButtons)
+        onEditor(ui.get()->*action, [look](lf::qt::RichViewEdit& editor) { editor.ToggleCharLook(look); });
+    for (const auto& [action, align] : kAlignButtons)
+        onEditor(ui.get()->*action,
+                 [align](lf::qt::RichViewEdit& editor) { editor.SetParagraphAlign(align); });
+    for (QAction* table : {ui->Table1, ui->ToolButton15, ui->TableInsert1})
+        onEditor(table, [](lf::qt::RichViewEdit& editor) { editor.InsertTable(2, 2); });
+}
+
+bool Tm_MainFrm::TakesEdits(const lf::qt::RichViewEdit* editor) const
+{
+    return editor && !editor->isReadOnly() && editor->isVisibleTo(this);
+}
+
+void Tm_MainFrm::ShowCaretLooks(lf::qt::RichViewEdit* editor)
+{
+    const bool editable = TakesEdits(editor);
+    for (const auto& [action, look] : kLookButtons)
+        (ui.get()->*action)->setChecked(editable && editor->HasCharLook(look));
+    for (const auto& [action, align] : kAlignButtons)
+        (ui.get()->*action)->setChecked(editable && editor->ParagraphAlign() == align);
+}
+
 void Tm_MainFrm::OnCurTextStyleChanged(lf::qt::RichViewEdit* editor)
 {
+    ShowCaretLooks(editor);
     if (!editor || !cmbFont)
         return;
     // The look under the caret as drawn: the style's font, or what was set on it since.

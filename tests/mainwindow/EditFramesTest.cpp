@@ -7,6 +7,7 @@
 #include "model/items/Datatypes_Kinds.h"
 #include "model/items/Grades.h"
 #include "platform/qt/RichViewEdit.h"
+#include "platform/richtext/RichTextOps.h"
 #include "tests/mainwindow/MainWindowTestSupport.h"
 #include "tests/model/ItemBuilder.h"
 #include "tests/support/qt/RecordingDesktop.h"
@@ -411,6 +412,65 @@ TEST_F(EditFrames, FontBoxesShowTheCaretsFontAndSetTheChosenOneOnTheSelection)
     Click("m_AnswerBtn");
     EXPECT_NE(Current()->GetQuestionText().find(family.toStdString()), std::string::npos)
         << Current()->GetQuestionText();
+}
+
+TEST_F(EditFrames, FormattingButtonsActOnTheActiveEditorsSelectionAndShowTheCaretsLook)
+{
+    Open(Answers(MakeItemOfKind(qtMultipleChoice), 2), EPhase::Edit);
+    lf::qt::RichViewEdit* editor = Probe().DescriptionEditor();
+    MoveFocus(editor);
+    editor->setPlainText("some words");
+    QTextCursor cursor = editor->textCursor();
+    cursor.setPosition(0);
+    cursor.setPosition(4, QTextCursor::KeepAnchor);
+    editor->setTextCursor(cursor);
+
+    Trigger("rvActionBold");
+    Trigger("rvActionItalic");
+    Trigger("rvActionAlignCenter");
+    EXPECT_TRUE(editor->HasCharLook(lf::qt::ERichCharLook::Bold));
+    EXPECT_TRUE(editor->HasCharLook(lf::qt::ERichCharLook::Italic));
+    EXPECT_FALSE(editor->HasCharLook(lf::qt::ERichCharLook::Underline));
+    EXPECT_EQ(editor->ParagraphAlign(), lf::RichAlign::Center);
+    EXPECT_TRUE(Probe().FindAction("rvActionBold")->isChecked());
+    EXPECT_TRUE(Probe().FindAction("rvActionAlignCenter")->isChecked());
+    EXPECT_FALSE(Probe().FindAction("rvActionAlignLeft")->isChecked());
+
+    // The toggles follow the caret: plain text past the bold word.
+    cursor.setPosition(8);
+    editor->setTextCursor(cursor);
+    EXPECT_FALSE(Probe().FindAction("rvActionBold")->isChecked());
+    cursor.setPosition(2);
+    editor->setTextCursor(cursor);
+    EXPECT_TRUE(Probe().FindAction("rvActionBold")->isChecked());
+
+    // Bold again takes it off; the stored question keeps the italic and the centring only.
+    cursor.setPosition(0);
+    cursor.setPosition(4, QTextCursor::KeepAnchor);
+    editor->setTextCursor(cursor);
+    Trigger("rvActionBold");
+    EXPECT_FALSE(editor->HasCharLook(lf::qt::ERichCharLook::Bold));
+    Click("m_AnswerBtn");
+    lf::RichDocument stored;
+    LoadXMLToRE(Current()->GetQuestionText(), stored, true, true);
+    ASSERT_FALSE(stored.content.Empty()) << Current()->GetQuestionText();
+    const lf::SRichItem& first = stored.content.items.front();
+    ASSERT_TRUE(stored.styles.HasTextStyle(first.styleNo));
+    EXPECT_EQ(first.text, "some");
+    EXPECT_TRUE(stored.styles.textStyles[static_cast<std::size_t>(first.styleNo)].italic);
+    EXPECT_FALSE(stored.styles.textStyles[static_cast<std::size_t>(first.styleNo)].bold);
+}
+
+TEST_F(EditFrames, FormattingButtonsLeaveAReadOnlyEditorAlone)
+{
+    Open(Answers(MakeItemOfKind(qtMultipleChoice), 2), EPhase::Test);
+    lf::qt::RichViewEdit* editor = Probe().DescriptionEditor();
+    MoveFocus(editor);
+    const QString before = editor->toHtml();
+    Trigger("rvActionBold");
+    Trigger("Table1");
+    EXPECT_EQ(editor->toHtml(), before);
+    EXPECT_FALSE(Probe().FindAction("rvActionBold")->isChecked());
 }
 
 // The whole road through the sample book: a question's text, an answer on a new page with its grade, the

@@ -205,11 +205,30 @@ TEST(WindowCommands, EveryVisibleMenuItemAndToolbarButtonActsOrSaysItIsNotBuiltY
             // tests run it against a loopback server.
             // Redo with nothing to take back changes nothing; the editing tests run it on an edit. The
             // clipboard commands act on the focused field's text (and stay disabled without a field);
-            // the clipboard tests run them.
-            static const std::set<std::string> kFieldCommands = {
-                "m_RedoBtn", "Redo1", "m_CutBtn", "m_CopyBtn", "m_PasteBtn", "m_PasteArchiveBtn",
-                "m_UndoBtn", "Undo1", "Cut1",     "Copy1",     "Paste1",     "SelectAll1",
-                "Clear1"};
+            // the clipboard tests run them. The formatting buttons act on the selection of the editor
+            // last focused; the editing tests run them.
+            static const std::set<std::string> kFieldCommands = {"m_RedoBtn",
+                                                                 "Redo1",
+                                                                 "m_CutBtn",
+                                                                 "m_CopyBtn",
+                                                                 "m_PasteBtn",
+                                                                 "m_PasteArchiveBtn",
+                                                                 "m_UndoBtn",
+                                                                 "Undo1",
+                                                                 "Cut1",
+                                                                 "Copy1",
+                                                                 "Paste1",
+                                                                 "SelectAll1",
+                                                                 "Clear1",
+                                                                 "rvActionBold",
+                                                                 "rvActionItalic",
+                                                                 "rvActionUnderline",
+                                                                 "rvActionAlignLeft",
+                                                                 "rvActionAlignCenter",
+                                                                 "rvActionAlignRight",
+                                                                 "ToolButton15",
+                                                                 "Table1",
+                                                                 "TableInsert1"};
             if (Observable(w) == before && name != "CheckforUpdates1" && !kFieldCommands.count(name))
                 silent.push_back(name + " (" + NameOf(state) + ")");
         }
