@@ -17,7 +17,3 @@ void CPendingEditingServices::OnClipboardChange()
 {
     LogNotBuiltYet("Tm_MainFrm::OnClipboardChainMessage");
 }
-void CPendingEditingServices::RegisterHotKeys(bool)
-{
-    LogNotBuiltYet("Tm_MainFrm::RegisterHotKeys");
-}

@@ -57,7 +57,6 @@ class CPendingEditingServices final : public CNullEditingServices
 public:
     void QuickEdit(int startField) override;
     void OnClipboardChange() override;
-    void RegisterHotKeys(bool unregisterFirst) override;
 };
 
 // Writes the placeholder's log line for a service: "<name> - not built yet".

@@ -18,6 +18,8 @@
 //   Mainfrm_Links.cpp    hyperlinks and voice links, addresses typed, following a link
 //   Mainfrm_RichText.cpp the field font of the options, the hidden scratch views, the font action
 //   Mainfrm_Parsers.cpp  the paste menu's parse commands, the parse preview and Multiple Paste
+//   Mainfrm_Capture.cpp  screen capture: the capture keys, the capture button and its menu
+//   Mainfrm_Pictures.cpp the picture tools: book-wide reworks, text to picture, save, scale, symbols
 // Tests read its state and reach its few internal steps through Tm_MainFrmProbe (MainfrmProbe.h).
 #pragma once
 
@@ -28,6 +30,7 @@
 #include "mainwindow/rules/AnswerTables.h"
 #include "mainwindow/rules/KeyRules.h"
 #include "mainwindow/rules/PaneHandles.h"
+#include "mainwindow/rules/PictureRules.h"
 #include "model/formulas/Formulamanager.h"
 #include "model/storage/Datastorage.h"
 #include "model/support/Prefs.h"
@@ -66,6 +69,8 @@ class QComboBox;
 class QKeyEvent;
 class QTextEdit;
 class QMenu;
+class QShortcut;
+class QImage;
 class Tm_pHelpFrm;
 class Tm_pScaleFrm;
 class Tm_CategoryEditFrm;
@@ -121,6 +126,9 @@ public:
     void ConvertBmpImagesToPng(bool selectedOnly);
     bool ScaleUnscaledImages(bool selectedOnly);
     bool SymbolsToImages(bool selectedOnly);
+    // Gives every text of the questions selected in the list the option FieldFontSize as font size and
+    // marks the book changed.
+    void NormalizeFontsOfSelectedItems();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -629,6 +637,36 @@ private:
     // Empties the scratch editor and puts the clipboard into it; false when it then holds nothing.
     bool PasteClipboardIntoScratchEditor();
 
+    // --- Screen capture (Mainfrm_Capture.cpp) ---
+
+    // The capture button with its drop-down menu, the capture menu items (construction).
+    void CreateCaptureCommands();
+    // The four capture keys (Ctrl+Alt+D, W, C, R) as application shortcuts: registered when an Edit-phase
+    // session starts, released when a session of another phase starts and when the window goes.
+    void RegisterHotKeys(bool unregisterFirst);
+    void UnregisterHotKeys();
+    // A capture key pressed: a capture of its kind at 100 percent, no window hidden.
+    void OnHotKey(int id);
+    // A capture of the menu or the button: the windows hidden while the screen is taken.
+    void RunMenuCapture(lf::pictures::ECaptureKind kind, int percent);
+    // Takes the screen and inserts it at the caret of the target editor as one editing step, only while
+    // the Edit phase shows a question pane.
+    void InsertScreenCapture(lf::pictures::ECaptureKind kind, int percent);
+    // Takes the picture of the kind; false when there is no window, the region was cancelled or nothing
+    // could be taken.
+    bool CaptureScreen(QWidget* owner, QImage& picture, lf::pictures::ECaptureKind kind);
+
+    // --- Picture commands on the editor's text (Mainfrm_Pictures.cpp) ---
+
+    // The picture and symbol buttons wired (construction).
+    void CreatePictureCommands();
+    // The editor the picture commands act on: the active one, or the focused one when none is recorded.
+    lf::qt::RichViewEdit* PictureTargetEditor() const;
+    void m_pTextToWmfClick();
+    void m_pSavePicturesBtnClick();
+    void m_pScaleBtnClick();
+    void m_pSymbolBrnClick();
+
     // --- Question style (Mainfrm_Store.cpp) ---
 
     void SetQuestionStyle(EQuestionStyle style);
@@ -677,7 +715,11 @@ private:
     QMenu* m_pAddNewQuestionPopupMenu = nullptr;
     QMenu* m_pDuplicatePopupMenu = nullptr;
     QMenu* m_pConvertPopupMenu = nullptr;
-    std::uint8_t m_bHotKeysRegistered = 0;
+    // The capture keys while registered (owned by the window), their registration, and the capture
+    // button's menu (owned by the window).
+    std::array<QShortcut*, 4> m_CaptureKeys{};
+    std::unique_ptr<lf::pictures::CCaptureHotKeys> m_pHotKeys;
+    QMenu* m_pCapturePopupMenu = nullptr;
     EView m_ActiveView = EView::Intro;
     std::uint8_t m_bAutoPhaseChange = 0;
     std::uint8_t m_bFilterRestart = 0;

@@ -35,9 +35,6 @@ constexpr SPendingCommand kPendingCommands[] = {
     {"m_pPasteMenuItem", "Tm_MainFrm::m_PasteBtnClick"},
     {"SelectAll1", "Tm_MainFrm::SelectAll1Click"},
     {"Clear1", "Tm_MainFrm::Clear1Click"},
-    {"Symbol1", "Tm_MainFrm::m_pSymbolBrnClick"},
-    {"SelectedRectangle1", "Tm_MainFrm::SelectedRegion1Click"},
-    {"Desktop1", "Tm_MainFrm::Desctop1Click"},
     {"Photo1", "rvActionInsertPicture"},
     {"Table1", "rvActionInsertTable"},
     {"ToolButton15", "rvActionInsertTable"},
@@ -71,6 +68,9 @@ void Tm_MainFrm::ConnectMenuCommands()
     CreateLinkCommands();
 
     CreatePastePopupMenu();
+    // Screen capture and the picture commands (Mainfrm_Capture.cpp, Mainfrm_Pictures.cpp).
+    CreateCaptureCommands();
+    CreatePictureCommands();
 
     for (const SPendingCommand& pending : kPendingCommands)
         if (QAction* action = FindAction(pending.action))

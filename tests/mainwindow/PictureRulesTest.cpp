@@ -47,13 +47,18 @@ TEST(PictureRules, SavedPicturesNeverTakeAnExistingName)
 
 TEST(PictureRules, ACaptureGoesInOnlyWhileTheEditPhaseShowsAPane)
 {
-    EXPECT_TRUE(lf::pictures::CaptureGoesIntoQuestion(3, 0));
-    EXPECT_TRUE(lf::pictures::CaptureGoesIntoQuestion(3, 2));
-    EXPECT_FALSE(lf::pictures::CaptureGoesIntoQuestion(3, 3)); // the intro screen
-    EXPECT_FALSE(lf::pictures::CaptureGoesIntoQuestion(0, 0)); // Test phase
-    EXPECT_FALSE(lf::pictures::CaptureGoesIntoQuestion(255, 0));
-    EXPECT_EQ(lf::pictures::CaptureKindOfHotKey(2), 2);
-    EXPECT_EQ(lf::pictures::CaptureKindOfHotKey(4), -1);
+    using lf::pictures::ECaptureKind;
+    EXPECT_TRUE(lf::pictures::CaptureGoesIntoQuestion(EPhase::Edit, EView::Question));
+    EXPECT_TRUE(lf::pictures::CaptureGoesIntoQuestion(EPhase::Edit, EView::Explanation));
+    EXPECT_FALSE(lf::pictures::CaptureGoesIntoQuestion(EPhase::Edit, EView::Intro));
+    EXPECT_FALSE(lf::pictures::CaptureGoesIntoQuestion(EPhase::Test, EView::Question));
+    EXPECT_FALSE(lf::pictures::CaptureGoesIntoQuestion(EPhase::None, EView::Question));
+    EXPECT_EQ(lf::pictures::CaptureKindOfHotKey(2), ECaptureKind::ClientArea);
+    EXPECT_EQ(lf::pictures::CaptureKindOfHotKey(4), std::nullopt);
+    EXPECT_EQ(lf::pictures::CaptureKindOfHotKey(-1), std::nullopt);
+    EXPECT_EQ(std::string({lf::pictures::CaptureHotKeyLetter(0), lf::pictures::CaptureHotKeyLetter(1),
+                           lf::pictures::CaptureHotKeyLetter(2), lf::pictures::CaptureHotKeyLetter(3)}),
+              "DWCR");
 }
 
 TEST(PictureRules, AKeyThatCannotBeRegisteredIsLoggedAndTheOthersStay)
