@@ -214,5 +214,7 @@ bool Tm_MainFrm::CaptureScreen(QWidget* owner, QImage& picture, ECaptureKind kin
     }
     }
     picture = lf::qt::GrabScreenRect(rect);
+    if (picture.isNull())
+        WriteLog("Tm_MainFrm::CaptureScreen - ERROR: the screen gave no picture of the rectangle", 1, 1);
     return !picture.isNull();
 }

@@ -173,6 +173,18 @@ TEST_F(Capture, AFullSizeRegionKeepsItsOwnSizeAndACancelledSelectionInsertsNothi
     ExpectPattern(Decoded(*pictures[0]));
 }
 
+TEST_F(Capture, TheDesktopIsTakenWhole)
+{
+    lf::qt::RichViewEdit& editor = EditSession();
+    ShowPattern();
+    Trigger("Desktop1");
+    const auto pictures = Pictures(editor);
+    ASSERT_EQ(pictures.size(), 1U);
+    const QImage desktop = Decoded(*pictures[0]);
+    EXPECT_EQ(desktop.size(), lf::qt::DesktopRect().size());
+    ExpectPattern(desktop.copy(pattern.geometry()));
+}
+
 TEST_F(Capture, TheKeysAreRegisteredForAnEditSessionOnlyAndDoNothingOnTheIntroScreen)
 {
     lf::qt::RichViewEdit& editor = EditSession();

@@ -200,8 +200,10 @@ TEST(WindowCommands, EveryVisibleMenuItemAndToolbarButtonActsOrSaysItIsNotBuiltY
             // Check for Updates acts when the version page answers, after this survey looks; its own
             // tests run it against a loopback server.
             // Redo with nothing to take back changes nothing; the editing tests run it on an edit.
+            // The desktop capture changes only the editor's text, which this survey does not read; its
+            // own tests check the picture it inserts.
             if (Observable(w) == before && name != "CheckforUpdates1" && name != "m_RedoBtn" &&
-                name != "Redo1")
+                name != "Redo1" && name != "Desktop1")
                 silent.push_back(name + " (" + NameOf(state) + ")");
         }
     }
