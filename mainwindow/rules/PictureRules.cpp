@@ -30,10 +30,11 @@ std::optional<std::pair<int, int>> SelectedItemRange(int startItem, int startOff
         std::swap(startItem, endItem);
         std::swap(startOffset, endOffset);
     }
-    if (startItem < endItem && startOffset >= endOffsets[startItem])
+    const bool startsAtAnEnd = startOffset >= endOffsets[startItem];
+    const bool endsAtAStart = endOffset <= (isText[endItem] ? 1 : 0);
+    if (startsAtAnEnd)
         ++startItem;
-    const int startOfEnd = isText[endItem] ? 1 : 0;
-    if (endItem > startItem && endOffset <= startOfEnd)
+    if (endsAtAStart)
         --endItem;
     if (!inside(startItem) || !inside(endItem) || startItem > endItem)
         return std::nullopt;

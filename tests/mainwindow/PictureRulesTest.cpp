@@ -84,3 +84,28 @@ TEST(PictureRules, AKeyThatCannotBeRegisteredIsLoggedAndTheOthersStay)
 }
 
 } // namespace
+
+TEST(PictureRules, TheItemsASelectionCoversLeaveOutItemsItOnlyTouches)
+{
+    // Items: text "abc" (ends at 4), a picture (ends at 1), text "de" (ends at 3).
+    const std::vector<int> ends = {4, 1, 3};
+    const std::vector<bool> text = {true, false, true};
+    struct SCase
+    {
+        int startItem, startOffset, endItem, endOffset;
+        std::optional<std::pair<int, int>> range;
+    };
+    const SCase cases[] = {
+        {0, 1, 2, 3, std::make_pair(0, 2)}, // everything
+        {0, 4, 2, 3, std::make_pair(1, 2)}, // starts at the end of "abc"
+        {0, 2, 2, 1, std::make_pair(0, 1)}, // ends at the start of "de"
+        {0, 4, 2, 1, std::make_pair(1, 1)}, // just the picture
+        {1, 1, 2, 1, std::nullopt},         // after the picture, before "de": nothing
+        {2, 3, 0, 1, std::make_pair(0, 2)}, // bounds given backwards
+        {0, 1, 3, 0, std::nullopt},         // a bound outside the items
+    };
+    for (const SCase& c : cases)
+        EXPECT_EQ(lf::pictures::SelectedItemRange(c.startItem, c.startOffset, c.endItem, c.endOffset, ends, text),
+                  c.range)
+            << c.startItem << ":" << c.startOffset << "-" << c.endItem << ":" << c.endOffset;
+}
