@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -27,14 +28,18 @@ TfrmRVInsertSymbol::TfrmRVInsertSymbol(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Symbol"));
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("&Font:"), this));
+    auto* fontLabel = new QLabel(QStringLiteral("&Font:"), this);
+    top->addWidget(fontLabel);
     m_pFontBox = new QComboBox(this);
+    fontLabel->setBuddy(m_pFontBox);
     m_pFontBox->setObjectName("m_pFontBox");
     m_pFontBox->setEditable(true);
     m_pFontBox->addItems(QFontDatabase::families());
     top->addWidget(m_pFontBox, 1);
-    top->addWidget(new QLabel(QStringLiteral("&Character set:"), this));
+    auto* charSetLabel = new QLabel(QStringLiteral("&Character set:"), this);
+    top->addWidget(charSetLabel);
     m_pCharSetBox = new QComboBox(this);
+    charSetLabel->setBuddy(m_pCharSetBox);
     m_pCharSetBox->setObjectName("m_pCharSetBox");
     m_pCharSetBox->addItem(QStringLiteral("Western"), 0);
     m_pCharSetBox->addItem(QStringLiteral("Symbol"), 2);
@@ -50,7 +55,11 @@ TfrmRVInsertSymbol::TfrmRVInsertSymbol(QWidget* parent) : QDialog(parent)
     m_pTable->verticalHeader()->setDefaultSectionSize(28);
     m_pTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_pTable->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_pTable->setMinimumSize(kColumns * 28 + 4, 8 * 28 + 4);
+    m_pTable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // All sixteen columns show beside the vertical scroll bar.
+    m_pTable->setMinimumSize(kColumns * 28 + 2 * m_pTable->frameWidth() +
+                                 m_pTable->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2,
+                             8 * 28 + 4);
     layout->addWidget(m_pTable, 1);
     m_pCodeLabel = new QLabel(this);
     m_pCodeLabel->setObjectName("m_pCodeLabel");
@@ -115,6 +124,7 @@ void TfrmRVInsertSymbol::SelectCharacter(int character)
     if (character < kFirstCharacter || character > 255)
         character = kFirstCharacter;
     m_Character = character;
-    m_pTable->setCurrentCell((character - kFirstCharacter) / kColumns, (character - kFirstCharacter) % kColumns);
+    m_pTable->setCurrentCell((character - kFirstCharacter) / kColumns,
+                             (character - kFirstCharacter) % kColumns);
     m_pCodeLabel->setText(QStringLiteral("Character code: %1").arg(m_Character));
 }

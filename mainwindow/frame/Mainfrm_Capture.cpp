@@ -202,7 +202,6 @@ bool Tm_MainFrm::CaptureScreen(QWidget* owner, QImage& picture, ECaptureKind kin
     case ECaptureKind::Region:
     {
         TCSelectionFrm selection(owner);
-        selection.raise();
         if (lf::qt::CurrentDialogs().RunModal(selection) != lf::qt::mrOk)
             return false;
         rect = selection.SelectedRect();

@@ -13,8 +13,8 @@
 #include "platform/qt/QtText.h"
 #include "platform/qt/RichTextConvert.h"
 #include "platform/sys/AtomicFile.h"
-#include "platform/sys/Utf8Text.h"
 #include "platform/sys/SystemServices.h"
+#include "platform/sys/Utf8Text.h"
 #include "ui_Mainfrm.h"
 
 #include <QApplication>
@@ -125,6 +125,7 @@ void Tm_MainFrm::CreatePictureCommands()
     symbol->setObjectName("m_pSymbolBrn");
     symbol->setToolTip(QStringLiteral("Insert Symbol"));
     symbol->setStatusTip(QStringLiteral("Insert Symbol"));
+    symbol->setIcon(QIcon::fromTheme(QStringLiteral("accessories-character-map")));
     bind(symbol, &Tm_MainFrm::m_pSymbolBrnClick);
     ui->m_pToolbar3Panel->addAction(symbol);
 }
@@ -147,15 +148,16 @@ void Tm_MainFrm::m_pTextToWmfClick()
     while (!items.empty() && items.back().IsText() &&
            items.back().text.find_first_not_of(" \t") == std::string::npos)
         items.pop_back();
-    const bool hasText = std::any_of(items.begin(), items.end(),
-                                     [](const lf::SRichItem& item) { return item.IsText(); });
+    const bool hasText =
+        std::any_of(items.begin(), items.end(), [](const lf::SRichItem& item) { return item.IsText(); });
     if (!hasText)
         return;
     STextPicture drawn;
     if (!MakeMetafileFromRE(drawn, selected))
         return;
     lf::RichDocument fragment(editor->Document().styles);
-    fragment.content.AddPicture(std::move(drawn.picture), drawn.width, drawn.height, 0, /*newParagraph=*/false)
+    fragment.content
+        .AddPicture(std::move(drawn.picture), drawn.width, drawn.height, 0, /*newParagraph=*/false)
         .vAlign = lf::RichPictureAlign::Baseline;
     // The picture takes the selection's place as one editing step.
     editor->InsertDocument(fragment);
@@ -170,8 +172,7 @@ void Tm_MainFrm::m_pSavePicturesBtnClick()
         return;
     if (folder.empty() || folder.back() != '/')
         folder += '/';
-    const std::string prefix =
-        lf::pictures::SavedPicturePrefix(lf::sys::Services().UtcSeconds()) + ".";
+    const std::string prefix = lf::pictures::SavedPicturePrefix(lf::sys::Services().UtcSeconds()) + ".";
     const auto exists = [](const std::string& name) { return std::filesystem::exists(name); };
     for (const lf::SRichItem& item : TopLevelEditor(m_pActiveRichEdit)->Document().content.items)
     {
@@ -201,9 +202,9 @@ void Tm_MainFrm::m_pScaleBtnClick()
         endOffsets.push_back(item.IsText() ? static_cast<int>(item.text.size()) + 1 : 1);
         isText.push_back(item.IsText());
     }
-    const auto range =
-        lf::pictures::SelectedItemRange(doc.selection->start.item, doc.selection->start.offset,
-                                        doc.selection->end.item, doc.selection->end.offset, endOffsets, isText);
+    const auto range = lf::pictures::SelectedItemRange(doc.selection->start.item, doc.selection->start.offset,
+                                                       doc.selection->end.item, doc.selection->end.offset,
+                                                       endOffsets, isText);
     if (!range)
         return;
     m_pScaleFrm->SetScale(50, false, false, "Apply for images without any scale only");
@@ -243,8 +244,9 @@ void Tm_MainFrm::m_pSymbolBrnClick()
     lf::RichStyleSheet& sheet = editor->Document().styles;
     const QTextCharFormat before = editor->textCursor().charFormat();
     const int current = before.property(lf::qt::richprop::TextStyle).toInt();
-    lf::SRichTextStyle style = sheet.HasTextStyle(current) ? sheet.textStyles[static_cast<std::size_t>(current)]
-                                                           : lf::SRichTextStyle{};
+    lf::SRichTextStyle style = sheet.HasTextStyle(current)
+                                   ? sheet.textStyles[static_cast<std::size_t>(current)]
+                                   : lf::SRichTextStyle{};
     style.fontName = dialog.FontName();
     style.charSet = dialog.CharSet();
     style.jump = false;
@@ -275,7 +277,8 @@ void Tm_MainFrm::NormalizeFontsOfSelectedItems()
         if (!item || !item->IsInSequence() || !item->TestStatus(qsSelected))
             continue;
         normalise(item->GetQuestionText(), [item](std::string t) { item->SetQuestionText(std::move(t)); });
-        normalise(item->GetGeneralFeedback(), [item](std::string t) { item->SetGeneralFeedback(std::move(t)); });
+        normalise(item->GetGeneralFeedback(),
+                  [item](std::string t) { item->SetGeneralFeedback(std::move(t)); });
         if (item->HasAnswerList())
         {
             const auto kind = item->GetQuestionType();
@@ -286,7 +289,8 @@ void Tm_MainFrm::NormalizeFontsOfSelectedItems()
                 {
                     SCalculatedAnswerItem* answer = nullptr;
                     if (calculated->GetCalculatedAnswer(j, answer) && answer)
-                        normalise(answer->Feedback, [answer](std::string t) { answer->Feedback = std::move(t); });
+                        normalise(answer->Feedback,
+                                  [answer](std::string t) { answer->Feedback = std::move(t); });
                     continue;
                 }
                 SAnswerItem* answer = nullptr;
@@ -294,7 +298,8 @@ void Tm_MainFrm::NormalizeFontsOfSelectedItems()
                     continue;
                 // Short-answer and numerical answers are plain text.
                 if (kind != qtShortAnswer && kind != qtNumerical)
-                    normalise(answer->AnswerText, [answer](std::string t) { answer->AnswerText = std::move(t); });
+                    normalise(answer->AnswerText,
+                              [answer](std::string t) { answer->AnswerText = std::move(t); });
                 normalise(answer->Feedback, [answer](std::string t) { answer->Feedback = std::move(t); });
             }
         }

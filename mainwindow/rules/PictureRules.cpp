@@ -17,8 +17,8 @@ SSize CaptureDisplaySize(SSize captured, int percent)
     return ScaledSize(captured, percent);
 }
 
-std::optional<std::pair<int, int>> SelectedItemRange(int startItem, int startOffset, int endItem, int endOffset,
-                                                     const std::vector<int>& endOffsets,
+std::optional<std::pair<int, int>> SelectedItemRange(int startItem, int startOffset, int endItem,
+                                                     int endOffset, const std::vector<int>& endOffsets,
                                                      const std::vector<bool>& isText)
 {
     const int count = static_cast<int>(endOffsets.size());

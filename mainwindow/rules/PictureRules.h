@@ -35,8 +35,8 @@ SSize CaptureDisplaySize(SSize captured, int percent);
 // items are text runs. A selection that starts at the end of an item leaves that item out, one that ends
 // at the start of an item leaves that one out; none when a bound lies outside the items or nothing is
 // left.
-std::optional<std::pair<int, int>> SelectedItemRange(int startItem, int startOffset, int endItem, int endOffset,
-                                                     const std::vector<int>& endOffsets,
+std::optional<std::pair<int, int>> SelectedItemRange(int startItem, int startOffset, int endItem,
+                                                     int endOffset, const std::vector<int>& endOffsets,
                                                      const std::vector<bool>& isText);
 
 // The next free file name for a saved picture: the folder, prefix, a number from 1 up and "." plus the

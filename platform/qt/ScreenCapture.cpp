@@ -34,8 +34,8 @@ xcb_atom_t InternAtom(xcb_connection_t* connection, const char* name)
 }
 
 // The 32-bit values of a window property; empty when the property is missing or of another form.
-std::vector<std::uint32_t> CardinalProperty(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t name,
-                                            xcb_atom_t type, std::uint32_t count)
+std::vector<std::uint32_t> CardinalProperty(xcb_connection_t* connection, xcb_window_t window,
+                                            xcb_atom_t name, xcb_atom_t type, std::uint32_t count)
 {
     if (name == XCB_ATOM_NONE)
         return {};
@@ -50,8 +50,8 @@ std::vector<std::uint32_t> CardinalProperty(xcb_connection_t* connection, xcb_wi
 
 std::optional<SForegroundWindow> X11ActiveWindow(xcb_connection_t* connection, xcb_window_t root)
 {
-    const std::vector<std::uint32_t> active = CardinalProperty(
-        connection, root, InternAtom(connection, "_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW, 1);
+    const std::vector<std::uint32_t> active =
+        CardinalProperty(connection, root, InternAtom(connection, "_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW, 1);
     if (active.empty() || active[0] == XCB_WINDOW_NONE)
         return std::nullopt;
     const xcb_window_t window = active[0];
@@ -66,11 +66,10 @@ std::optional<SForegroundWindow> X11ActiveWindow(xcb_connection_t* connection, x
     // The frame the window manager draws around it: left, right, top, bottom.
     const std::vector<std::uint32_t> extents = CardinalProperty(
         connection, window, InternAtom(connection, "_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 4);
-    front.frame = extents.size() == 4 ? front.client.adjusted(-static_cast<int>(extents[0]),
-                                                              -static_cast<int>(extents[2]),
-                                                              static_cast<int>(extents[1]),
-                                                              static_cast<int>(extents[3]))
-                                      : front.client;
+    front.frame = extents.size() == 4
+                      ? front.client.adjusted(-static_cast<int>(extents[0]), -static_cast<int>(extents[2]),
+                                              static_cast<int>(extents[1]), static_cast<int>(extents[3]))
+                      : front.client;
     return front;
 }
 

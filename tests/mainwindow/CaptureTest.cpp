@@ -232,7 +232,8 @@ TEST_F(Capture, TheWindowInFrontIsTakenWhereTheWindowSystemTellsWhichItIs)
             nullptr);
         ASSERT_NE(atom, nullptr);
         const auto window = static_cast<xcb_window_t>(pattern.winId());
-        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, root, atom->atom, XCB_ATOM_WINDOW, 32, 1, &window);
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, root, atom->atom, XCB_ATOM_WINDOW, 32, 1,
+                            &window);
         std::free(atom);
         xcb_flush(connection);
         const std::optional<lf::qt::SForegroundWindow> front = lf::qt::ForegroundWindow();

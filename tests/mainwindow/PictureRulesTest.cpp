@@ -105,7 +105,8 @@ TEST(PictureRules, TheItemsASelectionCoversLeaveOutItemsItOnlyTouches)
         {0, 1, 3, 0, std::nullopt},         // a bound outside the items
     };
     for (const SCase& c : cases)
-        EXPECT_EQ(lf::pictures::SelectedItemRange(c.startItem, c.startOffset, c.endItem, c.endOffset, ends, text),
-                  c.range)
+        EXPECT_EQ(
+            lf::pictures::SelectedItemRange(c.startItem, c.startOffset, c.endItem, c.endOffset, ends, text),
+            c.range)
             << c.startItem << ":" << c.startOffset << "-" << c.endItem << ":" << c.endOffset;
 }

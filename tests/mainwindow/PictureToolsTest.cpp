@@ -141,8 +141,11 @@ std::string TextWithWideSymbolWord()
 
 TEST_F(PictureTools, AReworkThatFailsOnATextSaysSoInsteadOfDone)
 {
-    h.OpenBook([](lf::test::BookBuilder& b) { b.multipleChoice(TextWithWideSymbolWord(), {"a", "b"}, 0); },
-               EPhase::Edit);
+    h.OpenBook(
+        [](lf::test::BookBuilder& b) {
+            b.multipleChoice(TextWithWideSymbolWord(), {"a", "b"}, 0);
+        },
+        EPhase::Edit);
     h.StartSession();
     const std::string before = QuestionText(0);
     h.dialogs.AnswerMessage(lf::qt::mrYes);
