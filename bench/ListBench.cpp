@@ -1,6 +1,7 @@
 // How the list window keeps up with a big book, on the offscreen platform: the full reload (with the
 // "Updating..." panel and the paint that follows), the refresh of one row's cell after an edit, the paint
-// of a screenful of rows after a jump to the middle, and the memory the open list adds to the book's own.
+// of a screenful of rows after a jump to the middle, the memory the open list adds to the book's own, and
+// the refill after a find (apart from the collection's search, and the whole find command beside it).
 // Books of 10,000 and 100,000 questions of mixed kinds in the Edit phase.
 #include "bench/GeneratedBook.h"
 #include "bench/WindowBenchMain.h"
@@ -11,7 +12,9 @@
 #include "model/items/Datatypes.h"
 #include "model/support/Prefs.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QLineEdit>
 #include <QTableView>
 
 #include <benchmark/benchmark.h>
@@ -114,9 +117,46 @@ void BM_ListPaintAfterJump(benchmark::State& state)
     state.counters["kept_layouts"] = open.list->Delegate().KeptLayouts();
 }
 
+// Each find lists a third of the book; the search texts are built once beforehand, as a first search does.
+constexpr const char* kFindTopics[] = {"plants", "animals"};
+
+void BM_ListRefreshAfterSearch(benchmark::State& state)
+{
+    SOpenList open(state.range(0));
+    open.items.Search("warm-up", false, true, true, true, true, true);
+    std::size_t turn = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        open.items.Search(kFindTopics[++turn % 2], false, true, true, true, true, true);
+        state.ResumeTiming();
+        open.list->RefreshAfterSearch();
+        QApplication::processEvents();
+    }
+    state.counters["rows"] = open.list->Model().rowCount();
+}
+
+void BM_ListFindCommand(benchmark::State& state)
+{
+    SOpenList open(state.range(0));
+    open.items.Search("warm-up", false, true, true, true, true, true);
+    auto* find = open.list->findChild<QLineEdit*>("m_FindStr");
+    auto* button = open.list->findChild<QAbstractButton*>("m_FindBtn");
+    std::size_t turn = 0;
+    for (auto _ : state)
+    {
+        find->setText(kFindTopics[++turn % 2]);
+        button->click();
+        QApplication::processEvents();
+    }
+    state.counters["rows"] = open.list->Model().rowCount();
+}
+
 BENCHMARK(BM_ListFullReload)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_ListOneRowRefresh)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListPaintAfterJump)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListRefreshAfterSearch)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_ListFindCommand)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
 

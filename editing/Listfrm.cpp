@@ -45,26 +45,11 @@ struct SLaterCommand
     const char* command;
 };
 constexpr SLaterCommand kLaterCommands[] = {
-    {"m_FindBtn", "Tm_ListFrm::m_FindBtnClick"},
-    {"m_SelectedChek", "Tm_ListFrm::m_FindBtnClick"},
-    {"m_pFilterExBtn", "Tm_ListFrm::m_pFilterExBtnClick"},
-    {"m_DeleteRecordsBtn", "Tm_ListFrm::m_DeleteRecordsBtnClick"},
-    {"m_DeleteRecordBtn", "Tm_ListFrm::m_DeleteRecordBtnClick"},
-    {"m_UndoBtn", "Tm_ListFrm::m_UndoBtnClick"},
-    {"m_RedoBtn", "Tm_ListFrm::m_RedoBtnClick"},
-    {"m_ReNumber_Btn", "Tm_ListFrm::m_ReNumber_BtnClick"},
-    {"m_pNormalizeAllFontSizeBtn", "Tm_ListFrm::m_pNormalizeAllFontSizeBtnClick"},
-    {"m_ClearTrush_Btn", "Tm_ListFrm::m_ClearTrush_BtnClick"},
-    {"m_pConvertBMPImagesToPNGBtn", "Tm_ListFrm::m_pConvertBMPImagesToPNGBtnClick"},
-    {"m_pChangeImageScaleBtn", "Tm_ListFrm::m_pChangeImageScaleBtnClick"},
-    {"m_pSymbolsToImagesScaleBtn", "Tm_ListFrm::m_pSymbolsToImagesScaleBtnClick"},
-    {"m_NewQuestionMenuBtn", "Tm_ListFrm::m_NewQuestionMenuBtnClick"},
-    {"m_pRemoveDuplicatesBtn", "Tm_ListFrm::m_pRemoveDuplicatesBtnClick"},
-    {"m_SelectBtn", "Tm_ListFrm::m_SelectBtnClick"},
-    {"m_UnselectBtn", "Tm_ListFrm::m_UnselectBtnClick"},
-    {"m_CutBtn", "Tm_ListFrm::m_CutBtnClick"},
-    {"m_CopyBtn", "Tm_ListFrm::m_CopyBtnClick"},
-    {"m_PasteBtn", "Tm_ListFrm::m_PasteBtnClick"},
+    {"m_SelectBtn", "Tm_ListFrm::m_SelectBtnClick"},     // hidden whenever the window is shown
+    {"m_UnselectBtn", "Tm_ListFrm::m_UnselectBtnClick"}, // hidden whenever the window is shown
+    {"m_CutBtn", "Tm_ListFrm::m_CutBtnClick"},           // the clipboard's
+    {"m_CopyBtn", "Tm_ListFrm::m_CopyBtnClick"},         // the clipboard's
+    {"m_PasteBtn", "Tm_ListFrm::m_PasteBtnClick"},       // the clipboard's
 };
 
 // The items of the two clipboard drop-down menus: object name and caption.
@@ -258,6 +243,7 @@ Tm_ListFrm::Tm_ListFrm(CItemsArray2& items, CPrefs& prefs, const FormManager& fo
     connect(ui->m_RefilterBtn, &QAbstractButton::clicked, this, &Tm_ListFrm::m_RefilterBtnClick);
     connect(ui->m_NewQuestion, &QAbstractButton::clicked, this, &Tm_ListFrm::m_NewQuestionClick);
     WireCommandsOfLaterWork();
+    WireCommands();
 }
 
 Tm_ListFrm::~Tm_ListFrm() = default;
@@ -270,8 +256,6 @@ void Tm_ListFrm::WireCommandsOfLaterWork()
             const std::string command = later.command;
             connect(button, &QAbstractButton::clicked, this, [command] { LogNotBuiltYet(command); });
         }
-    connect(ui->m_FindStr, &QLineEdit::returnPressed, this,
-            [] { LogNotBuiltYet("Tm_ListFrm::m_FindBtnClick"); });
 
     m_pCutCopyPopupMenu = new QMenu(this);
     m_pCutCopyPopupMenu->setObjectName("m_pCutCopyPopupMenu");
@@ -375,11 +359,6 @@ void Tm_ListFrm::RefreshSelectionAndButtons()
     RefreshSelectionHighlight();
 }
 
-void Tm_ListFrm::ResetSearch(bool)
-{
-    LogNotBuiltYet("Tm_ListFrm::ResetSearch");
-}
-
 bool Tm_ListFrm::PasteShortcut()
 {
     LogNotBuiltYet("Tm_ListFrm::PasteShortcut");
@@ -390,11 +369,6 @@ bool Tm_ListFrm::SelectAllRows()
 {
     LogNotBuiltYet("Tm_ListFrm::SelectAllRows");
     return false;
-}
-
-void Tm_ListFrm::m_ClearTrush_BtnClick()
-{
-    LogNotBuiltYet("Tm_ListFrm::m_ClearTrush_BtnClick");
 }
 
 // --- The table ---
@@ -860,22 +834,10 @@ void Tm_ListFrm::DeleteSelectedRows()
     if (m_Items.GetActiveCategory() == kTrashCategoryID)
     {
         m_Items.DeleteItems(false, false);
-        bool switched = false;
         if (m_Items.GetSequenceCount() <= 0)
-        {
-            // The Trash is empty now: the list shows every chapter again.
-            SFilterOptions options = m_Items.GetFilterOptions();
-            options.currentCategory = kAllCategoriesID;
-            m_Items.SetFilterOptions(options);
-            m_Items.SetCurrentView(EViewFilter::All, true);
-            if (!m_Items.First())
-                m_Items.AddNewItem(qtMultipleChoice, nullptr, -1, -1);
-            FillChapterLists();
-            switched = true;
-        }
-        m_FormManager.OnUpdateDate(EFormTarget::MainWindow, EFormEvent::ItemsDeleted);
-        if (switched)
-            ui->m_TableView->setFocus();
+            ShowAllQuestionsAfterTrash();
+        else
+            m_FormManager.OnUpdateDate(EFormTarget::MainWindow, EFormEvent::ItemsDeleted);
     }
     else
     {

@@ -8,11 +8,13 @@
 
 #include <QWidget>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 
 class CBaseItem;
+class IBookReworks;
 class CItemsArray2;
 class CListCellDelegate;
 class CListTableModel;
@@ -55,6 +57,12 @@ public:
     bool PasteShortcut() override;
     bool SelectAllRows() override;
     void m_ClearTrush_BtnClick() override;
+    // The main window's reworks that the font and picture buttons start (not owned; null until set).
+    void SetBookReworks(IBookReworks* reworks) { m_pBookReworks = reworks; }
+
+    // --- The find bar (Listfrm_Commands.cpp) ---
+    // The table refilled after the collection's search: the rows, the active row, the buttons.
+    void RefreshAfterSearch();
 
     // --- The table ---
     void RebuildTable();
@@ -102,6 +110,7 @@ public:
     bool IsLoadingPanelVisible() const;
     QMenu* CutCopyMenu() const { return m_pCutCopyPopupMenu; }
     QMenu* PasteMenu() const { return m_pPastePopupMenu; }
+    QMenu* NewQuestionMenu() const { return m_pAddNewQuestionPopupMenu; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -130,6 +139,30 @@ private:
     void WireCommandsOfLaterWork();
     bool ButtonEnabled(const char* name) const;
 
+    // The commands of the bars (Listfrm_Commands.cpp).
+    void WireCommands();
+    void m_FindBtnClick();
+    void m_pFilterExBtnClick();
+    void m_DeleteRecordsBtnClick();
+    void m_UndoBtnClick();
+    void m_RedoBtnClick();
+    // After an undo or a redo: the whole list again, or the row of the question it changed.
+    void RefreshAfterHistoryStep(const char* command, bool acted, std::int32_t recordIndex, bool refreshAll);
+    void m_ReNumber_BtnClick();
+    void m_pNormalizeAllFontSizeBtnClick();
+    // The end of the font and picture tools: the rows refreshed, the main window told.
+    void AfterBookRework();
+    void m_pConvertBMPImagesToPNGBtnClick();
+    void m_pChangeImageScaleBtnClick();
+    void m_pSymbolsToImagesScaleBtnClick();
+    void m_pRemoveDuplicatesBtnClick();
+    void m_NewQuestionMenuBtnClick();
+    void NewQuestionOfKind(int kind);
+    void m_DeleteRecordBtnClick();
+    // When the Trash view or the whole sequence has emptied: all chapters, all questions, the first one
+    // current (a new multiple-choice question in a book without any), the chapter boxes refilled.
+    void ShowAllQuestionsAfterTrash();
+
     std::unique_ptr<Ui::m_ListFrm> ui;
     CItemsArray2& m_Items;
     CPrefs& m_Prefs;
@@ -144,6 +177,8 @@ private:
     QLabel* m_CurrentNumStr = nullptr;
     QMenu* m_pCutCopyPopupMenu = nullptr;
     QMenu* m_pPastePopupMenu = nullptr;
+    QMenu* m_pAddNewQuestionPopupMenu = nullptr;
+    IBookReworks* m_pBookReworks = nullptr; // not owned
     int m_AnchorRow = -1;
     bool m_bUpdatingControls = false;
     bool m_bRowsSelected = false;

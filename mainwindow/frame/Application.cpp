@@ -25,6 +25,7 @@ CApplicationWindows::CApplicationWindows() : m_pExchangeFormats(lf::MakeExchange
     m_MainFrm->SetActionsResource(&m_rvActionsResource);
     m_ListFrm = std::make_unique<Tm_ListFrm>(*m_DataStorage.GetItemsPtr2(), m_Prefs, m_FormManager);
     m_MainFrm->SetListWindow(m_ListFrm.get());
+    m_ListFrm->SetBookReworks(m_MainFrm.get());
     // The other windows are made by their owners: the main window makes its dialogs with the objects they
     // show, the player frame its video window, and the commands their dialogs for each use. The Quick Edit
     // form is the one window of the start still to come.

@@ -24,6 +24,7 @@
 #pragma once
 
 #include "interchange/pictures/RichPictures.h"
+#include "mainwindow/BookReworks.h"
 #include "mainwindow/Managerfrm.h"
 #include "mainwindow/frame/StorageSinks.h"
 #include "mainwindow/rules/AnswerSlots.h"
@@ -95,7 +96,7 @@ struct SHttpReply;
 inline constexpr int kMsgBookTreeClosed = 10225;
 inline constexpr int kMsgShowSessionPanel = 10325;
 
-class Tm_MainFrm final : public QMainWindow, public IMainWindowReceiver
+class Tm_MainFrm final : public QMainWindow, public IMainWindowReceiver, public IBookReworks
 {
     Q_OBJECT
 
@@ -123,12 +124,11 @@ public:
     // (only the selected ones with selectedOnly), refreshes the window and says "Done!", or "Unknown error."
     // when a text could not be reworked. ScaleUnscaledImages returns whether the scale dialog was
     // confirmed, SymbolsToImages the result of the rework.
-    void ConvertBmpImagesToPng(bool selectedOnly);
-    bool ScaleUnscaledImages(bool selectedOnly);
-    bool SymbolsToImages(bool selectedOnly);
-    // Gives every text of the questions selected in the list the option FieldFontSize as font size and
-    // marks the book changed.
-    void NormalizeFontsOfSelectedItems();
+    void ConvertBmpImagesToPng(bool selectedOnly) override;
+    bool ScaleUnscaledImages(bool selectedOnly) override;
+    bool SymbolsToImages(bool selectedOnly) override;
+    // The default font size (FieldFontSize) in every text of the list's selected questions.
+    void NormalizeFontsOfSelectedItems() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -1,11 +1,9 @@
 // The picture tools of the main window: those that work on the whole book, and those on the text of the
 // editor being worked in (text to picture, saving and scaling its pictures, inserting a symbol).
-#include "interchange/TextUtils.h"
+#include "interchange/ItemFontSizes.h"
 #include "mainwindow/dialogs/InsertSymbolDlg.h"
 #include "mainwindow/dialogs/Scalefrm.h"
 #include "mainwindow/frame/Mainfrm.h"
-#include "model/items/Datatypes.h"
-#include "model/items/Datatypes_Kinds.h"
 #include "model/support/Log.h"
 #include "platform/qt/Desktop.h"
 #include "platform/qt/Dialogs.h"
@@ -263,62 +261,9 @@ void Tm_MainFrm::m_pSymbolBrnClick()
 
 void Tm_MainFrm::NormalizeFontsOfSelectedItems()
 {
-    CItemsArray2& items = *m_DataStorage.GetItemsPtr2();
-    const int size = m_Prefs.m_FieldFontSize;
-    const auto normalise = [this, size](const std::string& text, const auto& store)
-    {
-        std::string sized = text;
-        if (SetFontSizeInXMLText(sized, &m_RichViewTMP, size) && sized != text)
-            store(std::move(sized));
-    };
-    for (std::int32_t row = 0; row < items.GetGridCount(); ++row)
-    {
-        CBaseItem* item = items.GetGridListItem(row);
-        if (!item || !item->IsInSequence() || !item->TestStatus(qsSelected))
-            continue;
-        normalise(item->GetQuestionText(), [item](std::string t) { item->SetQuestionText(std::move(t)); });
-        normalise(item->GetGeneralFeedback(),
-                  [item](std::string t) { item->SetGeneralFeedback(std::move(t)); });
-        if (item->HasAnswerList())
-        {
-            const auto kind = item->GetQuestionType();
-            CCalculatedItem* calculated = item->GetCalculated();
-            for (std::int32_t j = 0; j < item->GetAnswerCount(); ++j)
-            {
-                if (calculated)
-                {
-                    SCalculatedAnswerItem* answer = nullptr;
-                    if (calculated->GetCalculatedAnswer(j, answer) && answer)
-                        normalise(answer->Feedback,
-                                  [answer](std::string t) { answer->Feedback = std::move(t); });
-                    continue;
-                }
-                SAnswerItem* answer = nullptr;
-                if (!item->GetAnswer(j, answer) || !answer)
-                    continue;
-                // Short-answer and numerical answers are plain text.
-                if (kind != qtShortAnswer && kind != qtNumerical)
-                    normalise(answer->AnswerText,
-                              [answer](std::string t) { answer->AnswerText = std::move(t); });
-                normalise(answer->Feedback, [answer](std::string t) { answer->Feedback = std::move(t); });
-            }
-        }
-        if (CMultipleChoiceItem* choice = item->GetMultipleChoice())
-        {
-            normalise(choice->GetFeedbackForAnyCorrectResponse(),
-                      [choice](std::string t) { choice->SetFeedbackForAnyCorrectResponse(std::move(t)); });
-            normalise(choice->GetFeedbackForAnyPartiallyCorrectResponse(), [choice](std::string t)
-                      { choice->SetFeedbackForAnyPartiallyCorrectResponse(std::move(t)); });
-            normalise(choice->GetFeedbackForAnyIncorrectResponse(),
-                      [choice](std::string t) { choice->SetFeedbackForAnyIncorrectResponse(std::move(t)); });
-        }
-        if (CTrueFalseItem* truth = item->GetTrueFalse())
-        {
-            normalise(truth->GetFeedbackForTheResponseTrue(),
-                      [truth](std::string t) { truth->SetFeedbackForTheResponseTrue(std::move(t)); });
-            normalise(truth->GetFeedbackForTheResponseFalse(),
-                      [truth](std::string t) { truth->SetFeedbackForTheResponseFalse(std::move(t)); });
-        }
-    }
-    items.SetModified(true);
+    // The editors hold the current question's last edits; they are stored first so none is lost.
+    OnStorageData();
+    if (!SetFontSizeOfSelectedItems(*m_DataStorage.GetItemsPtr2(), &m_RichViewTMP, m_Prefs.m_FieldFontSize))
+        WriteLog("Tm_MainFrm::NormalizeFontsOfSelectedItems - a text could not be read", 1, 1);
+    OnUpdateForm(kUpdateAll, 0);
 }

@@ -3,6 +3,7 @@
 // Each stores the editors first, works on the book through the collection (mainwindow/rules
 // QuestionCommands.h holds the placement rules), and ends by showing the question pane and reloading the
 // list window.
+#include "editing/KindMenu.h"
 #include "mainwindow/dialogs/MoveToTrashAskDlg.h"
 #include "mainwindow/frame/Mainfrm.h"
 #include "mainwindow/rules/QuestionCommands.h"
@@ -21,24 +22,6 @@ namespace
 using lf::qt::MessageDlg;
 using lf::qt::MsgButtons;
 using lf::qt::MsgKind;
-
-// A drop-down menu of the ten kinds on a toolbar action; each item runs handler with its kind.
-template <typename Handler>
-QMenu* MakeKindMenu(QWidget* owner, const char* menuName, const char* lf::commands::SKindMenuRow::*itemName,
-                    Handler handler)
-{
-    auto* menu = new QMenu(owner);
-    menu->setObjectName(QString::fromLatin1(menuName));
-    for (const lf::commands::SKindMenuRow& row : lf::commands::KindMenuRows())
-    {
-        QAction* item = menu->addAction(QString::fromUtf8(row.caption));
-        item->setObjectName(QString::fromLatin1(row.*itemName));
-        item->setVisible(!row.hidden);
-        const int kind = row.kind;
-        QObject::connect(item, &QAction::triggered, owner, [handler, kind] { handler(kind); });
-    }
-    return menu;
-}
 
 } // namespace
 

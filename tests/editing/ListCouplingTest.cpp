@@ -1,10 +1,15 @@
 // The list window beside the real main window on the sample book: a click on a row makes that question
 // current in the main window, Next in the main window moves the list's active row, and a "#" edited in
-// place reaches the main window and goes back with the undo history.
+// place reaches the main window and goes back with the undo history; a search, a renumber of the rows
+// highlighted and undo reach both windows.
 #include "editing/ListTable.h"
 #include "editing/Listfrm.h"
 #include "tests/mainwindow/MainWindowTestSupport.h"
 
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QTableView>
 #include <QTest>
 
@@ -88,6 +93,53 @@ TEST_F(ListBesideMainWindowTest, RowsFollowTheMainWindowAndBack)
     windows->GetFormManager().OnUpdateDate(EFormTarget::ListWindow, EFormEvent::Reload);
     EXPECT_EQ(fourth->GetLayersStr(), before);
     EXPECT_EQ(Cell(3, 3), before);
+}
+
+TEST_F(ListBesideMainWindowTest, SearchRenumberOfSelectedRowsAndUndoReachTheMainWindow)
+{
+    OpenSampleInEdit();
+    const int all = List().Model().rowCount();
+    List().findChild<QLineEdit*>("m_FindStr")->setText("planet");
+    List().findChild<QAbstractButton*>("m_FindBtn")->click();
+    const int rows = List().Model().rowCount();
+    ASSERT_GE(rows, 3);
+    ASSERT_LT(rows, all);
+    EXPECT_EQ(Probe().ActiveView(), EView::Question);
+    EXPECT_EQ(Text("m_CurrentNumStr"), "1/" + std::to_string(rows));
+
+    // Three rows highlighted in the row-number column, renumbered 2.3, 2.2, 2.1.
+    std::vector<std::string> before;
+    for (int row = 0; row < 3; ++row)
+    {
+        before.push_back(Cell(row, 3));
+        QTest::mouseClick(List().TableView()->viewport(), Qt::LeftButton,
+                          row == 0 ? Qt::KeyboardModifiers() : Qt::ControlModifier,
+                          List().TableView()->visualRect(List().Model().index(row, 0)).center());
+    }
+    dialogs.AnswerModal(
+        [](QDialog& shown)
+        {
+            shown.findChild<QSpinBox*>("m_pStartNum")->setValue(3);
+            shown.findChild<QSpinBox*>("m_pStepNum")->setValue(-1);
+            shown.findChild<QLineEdit*>("m_pLayerStr")->setText("2");
+            shown.findChild<QPushButton*>("m_ReNumberBtn")->click();
+            return shown.result();
+        });
+    List().findChild<QAbstractButton*>("m_ReNumber_Btn")->click();
+    EXPECT_EQ(Cell(0, 3), "2.3");
+    EXPECT_EQ(Cell(1, 3), "2.2");
+    EXPECT_EQ(Cell(2, 3), "2.1");
+    // The main window shows the current question's new number.
+    EXPECT_EQ(Child<QLineEdit>("m_LayerStr")->text().toStdString(), "2.3");
+
+    // Ctrl+Z twice in the table takes back the last two.
+    QTest::keyClick(List().TableView(), Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(List().TableView(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Cell(0, 3), "2.3");
+    EXPECT_EQ(Cell(1, 3), before[1]);
+    EXPECT_EQ(Cell(2, 3), before[2]);
+    EXPECT_EQ(List().Model().rowCount(), rows);
+    EXPECT_TRUE(dialogs.AllAnswersUsed());
 }
 
 TEST_F(ListBesideMainWindowTest, ClosingTheListTellsTheMainWindow)

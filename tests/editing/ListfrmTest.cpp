@@ -1,8 +1,7 @@
 // The list window on a collection of its own, driven through its controls and the form manager: the
 // reload, the events of the main window, the active cell, the column widths, the in-place editors, the row
 // selection, the keys and the deletion of the selected rows.
-#include "editing/Listfrm.h"
-#include "editing/ListTable.h"
+#include "tests/editing/ListWindowTestSupport.h"
 
 #include "mainwindow/Managerfrm.h"
 #include "model/collection/Itemsarray.h"
@@ -33,105 +32,7 @@ using lf::test::BookSession;
 namespace
 {
 
-// The main window as the list sees it: every request is only counted.
-class CountingMainWindow final : public IMainWindowReceiver
-{
-public:
-    void SelectChapterFromList(std::int32_t chapterID) override { chapters.push_back(chapterID); }
-    void OnItemFieldChanged(CBaseItem*) override {}
-    void OnShowFieldRequest(EFormEvent) override {}
-    void NewQuestionOfCurrentKind(int) override {}
-    void NewQuestionOfKind(int, int) override {}
-    void OnRefilterRequest() override {}
-    void DeleteCurrentQuestion() override {}
-    void OnItemsChanged() override {}
-    void OnSortRequest() override {}
-    void OnListWindowClosed() override {}
-    std::vector<std::int32_t> chapters;
-};
-
-class ListWindowTest : public ::testing::Test
-{
-protected:
-    ~ListWindowTest() override
-    {
-        manager.SetListWindow(nullptr);
-        list.reset();
-    }
-
-    // The book in a phase, all chapters, the first question current, and the list window shown.
-    void Open(EPhase phase, const std::function<void(BookBuilder&)>& fill)
-    {
-        BookBuilder builder(items);
-        fill(builder);
-        items.SetCurrentMode(phase, false);
-        items.SetActiveCategory(kAllCategoriesID, false);
-        items.Refilter(false);
-        items.First();
-        items.SetModified(false);
-        list = std::make_unique<Tm_ListFrm>(items, session.env.prefs, manager);
-        manager.SetListWindow(list.get());
-        manager.SetMainWindow(&main);
-        manager.SetTrace(
-            [this](EFormTarget target, EFormEvent event, const SFormRecord&)
-            {
-                if (target == EFormTarget::MainWindow)
-                    sent.push_back(ToNumber(event));
-            });
-        list->resize(1100, 600);
-        list->show();
-        QApplication::processEvents(); // the table is built once the window is on screen
-        ASSERT_TRUE(list->HasTable() || items.GetGridCount() == 0);
-    }
-    static void Questions(BookBuilder& book, int count)
-    {
-        book.chapter("One");
-        for (int i = 1; i <= count; ++i)
-            book.multipleChoice("Q" + std::to_string(i), {"a", "b"}, 0).layer("1." + std::to_string(i));
-    }
-
-    std::string Text(int row, int col) const
-    {
-        return list->Model().index(row, col).data().toString().toStdString();
-    }
-    QRect CellRect(int row, int col) const
-    {
-        return list->TableView()->visualRect(list->Model().index(row, col));
-    }
-    void Click(int row, int col, Qt::KeyboardModifiers modifiers = {})
-    {
-        QTest::mouseClick(list->TableView()->viewport(), Qt::LeftButton, modifiers,
-                          CellRect(row, col).center());
-    }
-    void Key(int key, Qt::KeyboardModifiers modifiers = {})
-    {
-        QTest::keyClick(list->TableView(), static_cast<Qt::Key>(key), modifiers);
-    }
-    void Type(const char* text)
-    {
-        QWidget* focus = QApplication::focusWidget();
-        QTest::keyClicks(focus ? focus : list->TableView(), text);
-    }
-    bool LogHas(const std::string& text) const
-    {
-        return session.env.LogText().find(text) != std::string::npos;
-    }
-    std::string Selected() const
-    {
-        std::string bits;
-        for (int r = 0; r < items.GetGridCount(); ++r)
-            bits += items.GetGridListItem(r)->TestStatus(qsSelected) ? '1' : '0';
-        return bits;
-    }
-    template <class T> T* Control(const char* name) const { return list->findChild<T*>(name); }
-
-    BookSession session;
-    CItemsArray2& items = session.items;
-    FormManager manager;
-    CountingMainWindow main;
-    std::unique_ptr<Tm_ListFrm> list;
-    std::vector<int> sent;
-};
+using ListWindowTest = lf::test::ListWindowFixture;
 
 // --- The table and the events ---
 
@@ -466,13 +367,19 @@ TEST_F(ListWindowTest, RowSelectionByPlainCtrlAndShiftClicks)
 TEST_F(ListWindowTest, ShortcutsActOnlyWhileTheirButtonIsEnabled)
 {
     Open(EPhase::Edit, [](BookBuilder& b) { Questions(b, 2); });
+    CBaseItem* first = items.GetGridListItem(0);
+    items.GetBackupItem().PushLayerChange(items.GetRecordIndex(first), "7");
+    list->UpdateButtons();
     ASSERT_FALSE(Control<QAbstractButton>("m_RedoBtn")->isEnabled());
     Key(Qt::Key_Y, Qt::ControlModifier);
-    EXPECT_FALSE(LogHas("Tm_ListFrm::m_RedoBtnClick"));
-    items.GetBackupItem().PushLayerChange(0, "1.1");
-    list->UpdateButtons();
+    EXPECT_EQ(first->GetLayersStr(), "1.1");
+    EXPECT_TRUE(items.CanUndo());
     Key(Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_TRUE(LogHas("Tm_ListFrm::m_UndoBtnClick - not built yet"));
+    EXPECT_EQ(first->GetLayersStr(), "7");
+    EXPECT_EQ(Text(0, 3), "7");
+    ASSERT_TRUE(Control<QAbstractButton>("m_RedoBtn")->isEnabled());
+    Key(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(first->GetLayersStr(), "1.1");
 }
 
 TEST_F(ListWindowTest, FindBoxKeysGoToTheRowsWhileTheirButtonIsEnabled)

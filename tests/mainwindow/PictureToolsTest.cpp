@@ -3,7 +3,10 @@
 #include "mainwindow/frame/Mainfrm.h"
 #include "model/items/Datatypes.h"
 #include "platform/qt/Pictures.h"
+#include "platform/qt/RichViewEdit.h"
+#include "platform/richtext/PlainText.h"
 #include "platform/richtext/RichTextOps.h"
+#include "platform/richtext/RichXml.h"
 #include "tests/mainwindow/MainWindowTestSupport.h"
 
 #include "mainwindow/dialogs/InsertSymbolDlg.h"
@@ -110,6 +113,29 @@ TEST_F(PictureTools, ScalingUnscaledPicturesRunsOnlyAfterTheScaleDialog)
     EXPECT_NE(QuestionText(0).find("width=\"20\""), std::string::npos);
     EXPECT_NE(QuestionText(0).find("format=\"png\""), std::string::npos);
     EXPECT_EQ(h.MessageTexts().back(), "Done!");
+}
+
+TEST_F(PictureTools, DefaultFontSizeReachesTheSelectedQuestionsWithTheEditorsLastEdit)
+{
+    h.Prefs().m_FieldFontSize = 17;
+    CItemsArray2& items = h.Items();
+    CBaseItem* first = items.GetItem(0);
+    items.GetItem(1)->SetQuestionText("<p>Other</p>");
+    const std::string other = QuestionText(1);
+    first->SetStatus(qsSelected, true);
+    // Typed into the editor of the current question but not stored yet.
+    lf::qt::RichViewEdit* editor = h.Probe().DescriptionEditor();
+    ASSERT_EQ(items.GetCurrentItem(), first);
+    editor->SetCaret({0, 0});
+    editor->InsertText("Typed ");
+    h.Main().NormalizeFontsOfSelectedItems();
+    lf::RichDocument stored;
+    ASSERT_EQ(lf::ReadRichXml(QuestionText(0), stored), lf::RichXmlResult::Loaded);
+    EXPECT_NE(lf::RichPlainText(stored.content).find("Typed "), std::string::npos);
+    for (const auto& style : stored.styles.textStyles)
+        EXPECT_EQ(style.size, 17);
+    EXPECT_EQ(QuestionText(1), other);
+    EXPECT_TRUE(items.IsModified());
 }
 
 // The picture bytes of a filled image in a format.
@@ -323,38 +349,6 @@ TEST_F(PictureCommands, InsertSymbolPutsOneCharacterInTheChosenFontAndTypingGoes
     const std::string normal =
         doc.styles.textStyles[0].fontName + "|" + std::to_string(doc.styles.textStyles[0].charSet);
     EXPECT_EQ(runs, (std::vector<std::string>{"a|" + normal, "\u00b9|Symbol|2", "b|" + normal}));
-}
-
-TEST_F(PictureCommands, TheDefaultFontSizeGoesIntoTheSelectedQuestionsOnly)
-{
-    h.OpenBook(
-        [](lf::test::BookBuilder& b)
-        {
-            b.multipleChoice("First?", {"a", "b"}, 0).explanation("Because.");
-            b.multipleChoice("Second?", {"a", "b"}, 0);
-        },
-        EPhase::Edit);
-    h.StartSession();
-    h.Prefs().m_FieldFontSize = 23;
-    h.Items().GetItem(0)->SetStatus(qsSelected, true);
-    const std::string second = h.Items().GetItem(1)->GetQuestionText();
-    h.Main().NormalizeFontsOfSelectedItems();
-    for (const std::string& text :
-         {h.Items().GetItem(0)->GetQuestionText(), h.Items().GetItem(0)->GetGeneralFeedback()})
-    {
-        lf::RichDocument doc;
-        SetXMLToRE(text, doc, true, false, false);
-        ASSERT_FALSE(doc.content.items.empty()) << text;
-        for (const lf::SRichItem& item : doc.content.items)
-        {
-            if (item.IsText())
-            {
-                EXPECT_EQ(doc.styles.textStyles[static_cast<std::size_t>(item.styleNo)].size, 23) << text;
-            }
-        }
-    }
-    EXPECT_EQ(h.Items().GetItem(1)->GetQuestionText(), second);
-    EXPECT_TRUE(h.Items().IsModified());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Takes the main window through its screens on the sample book, then shows the help pages, the about
 // box and the one-value dialog, and saves a picture of each, so the look can be checked by eye:
 // lf_screenshot_tour <output folder>. Not a test; not part of the program.
+#include "editing/FilterExfrm.h"
 #include "editing/ListTable.h"
 #include "editing/Listfrm.h"
 #include "editing/frames/WaveCommands.h"
@@ -68,11 +69,14 @@
 #include <QPixmap>
 #include <QPrinter>
 #include <QProgressBar>
+#include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QTableView>
 #include <QTest>
 #include <QTreeWidget>
+#include <functional>
 #include <set>
 
 #include <iostream>
@@ -138,7 +142,8 @@ public:
     }
     bool ChooseFont(QWidget*, lf::qt::SFontChoice&) override { return false; }
     bool ChoosePrint(QWidget*, QPrinter&, lf::qt::SPrintChoice&) override { return false; }
-    int RunModal(QDialog&) override { return lf::qt::mrCancel; }
+    int RunModal(QDialog& dialog) override { return modal ? modal(dialog) : lf::qt::mrCancel; }
+    std::function<int(QDialog&)> modal; // how modal windows are answered; none: Cancel
 };
 
 // Lets events run as the storage asks, and takes one picture of the dialog once its import is halfway.
@@ -420,6 +425,37 @@ int main(int argc, char** argv)
         ClickListCell(list, 2, 2);
         Save(list, out, "list_7_chapter_picker");
         list.CancelEditData();
+        // A search, the Power Search dialog, and three found rows renumbered, then all taken back.
+        {
+            AnsweringDialogs answers;
+            answers.modal = [](QDialog& dialog)
+            {
+                auto& renumber = static_cast<Tm_pRenumberDlg&>(dialog);
+                renumber.m_pStartNum()->setValue(3);
+                renumber.m_pStepNum()->setValue(-1);
+                renumber.m_pLayerStr()->setText("2");
+                return Tm_pRenumberDlg::kRenumber;
+            };
+            lf::qt::SetDialogs(&answers);
+            Named<QLineEdit>(list, "m_FindStr")->setText("planet");
+            Named<QAbstractButton>(list, "m_FindBtn")->click();
+            Save(list, out, "list_8_after_search");
+            Tm_pFilterExFrm filter(&list);
+            filter.show();
+            Named<QRadioButton>(filter, "m_pAnswerChoicesRadioButton")->click();
+            Named<QComboBox>(filter, "m_pAnswerChoicesTypeComboBox")->setCurrentIndex(1);
+            Named<QLineEdit>(filter, "m_pAnswerChoicesValue")->setText("3");
+            Save(filter, out, "list_9_power_search");
+            filter.hide();
+            ClickListCell(list, 0, 0);
+            ClickListCell(list, 2, 0, Qt::ShiftModifier);
+            Named<QAbstractButton>(list, "m_ReNumber_Btn")->click();
+            Save(list, out, "list_10_renumbered");
+            for (int step = 0; step < 3; ++step)
+                Named<QAbstractButton>(list, "m_UndoBtn")->click();
+            list.ResetSearch(true);
+            lf::qt::SetDialogs(nullptr);
+        }
         list.hide();
         {
             // Back to a Test session for the pictures below; the list's edits are answered for.

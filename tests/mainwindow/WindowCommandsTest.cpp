@@ -223,7 +223,6 @@ TEST(WindowCommands, CommandsOfLaterWindowsNameThemselvesInTheLog)
     };
     const SCase cases[] = {
         {"Undo1", "Tm_MainFrm::m_UndoBtnClick - not built yet"},
-        {"EmptyTrash1", "Tm_ListFrm::m_ClearTrush_BtnClick - not built yet"},
     };
     SWindowInState w(EState::EditSession);
     for (const SCase& c : cases)
@@ -238,6 +237,24 @@ TEST(WindowCommands, CommandsOfLaterWindowsNameThemselvesInTheLog)
 }
 
 // --- The forwards of the main menu ---
+
+TEST(WindowCommands, EmptyTrashAsksThroughTheListWindowAndFindsNothingToEmpty)
+{
+    SWindowInState w(EState::EditSession);
+    MainWindowHarness& h = w.window;
+    ASSERT_EQ(h.Items().GetTrashCount(), 0);
+    h.dialogs.AnswerMessage(lf::qt::mrYes);
+    h.Trigger("EmptyTrash1");
+    ASSERT_EQ(h.dialogs.messages.size(), 1u);
+    EXPECT_EQ(h.dialogs.messages[0].text, "Do you want to empty the trash?");
+    EXPECT_EQ(h.Items().GetCount(), 3);
+    // In the Trash view, which is empty, it only says so.
+    h.Items().SetActiveCategory(kTrashCategoryID, true);
+    h.dialogs.AnswerMessage(lf::qt::mrOk);
+    h.Trigger("EmptyTrash1");
+    EXPECT_EQ(h.dialogs.messages.back().text, "Trash is empty");
+    EXPECT_TRUE(h.dialogs.AllAnswersUsed());
+}
 
 TEST(WindowCommands, SessionMenuScoresAndClearsAsTheSessionButtonsDo)
 {
