@@ -16,6 +16,7 @@
 //   Mainfrm_Exchange.cpp the import and export dialog
 //   Mainfrm_QuestionCommands.cpp new, duplicate, convert and delete question, the kind menus
 //   Mainfrm_Links.cpp    hyperlinks and voice links, addresses typed, following a link
+//   Mainfrm_FontBoxes.cpp the font name and size boxes
 //   Mainfrm_RichText.cpp the field font of the options, the hidden scratch views, the font action
 //   Mainfrm_Parsers.cpp  the paste menu's parse commands, the parse preview and Multiple Paste
 //   Mainfrm_Capture.cpp  screen capture: the capture keys, the capture button and its menu
@@ -491,6 +492,21 @@ private:
     // active editor; false without an active editor or actions module, or when nothing was set.
     bool ApplyFontToActiveEditor(unsigned properties, const lf::qt::SFontChoice& font);
 
+    // --- The font name and size boxes (Mainfrm_FontBoxes.cpp) ---
+
+    // The two boxes on the formatting toolbar, filled with the installed fonts (construction).
+    void CreateFontBoxes();
+    // The boxes follow the font at the caret of the editor.
+    void WatchCaretStyle(lf::qt::RichViewEdit* editor);
+    // The size box lists the sizes of the family, keeping its text.
+    void SetFontSizeList(const QString& family);
+    void cmbFontClick();
+    void cmbFontSizeClick();
+    // Enter in the size box applies the typed size; true when the key is taken.
+    bool cmbFontSizeKeyDown(QKeyEvent* event);
+    void OnCurTextStyleChanged(lf::qt::RichViewEdit* editor);
+    void FocusBackToActiveEditor();
+
     // --- Question commands (Mainfrm_QuestionCommands.cpp) ---
 
     // The kind menus of the edit toolbar and the bindings of the question commands (construction).
@@ -532,6 +548,8 @@ private:
     // media or documents to the desktop, and refuses anything else with a log line and a beep.
     void OnURLJump(const std::string& target);
     bool IsPictureItem(lf::qt::RichViewEdit* editor) const;
+    // Whether the item at the caret of the editor is a link: a run with a target or a hot picture.
+    bool IsHyperlinkAtCaret(lf::qt::RichViewEdit* editor) const;
     bool IsExistingMediaLink(const std::string& target) const;
 
     // --- The Edit phase's editors and their docked frame (Mainfrm_Editing.cpp) ---
@@ -574,6 +592,8 @@ private:
     bool OnKeyPressLetInteger(QKeyEvent* event);
     bool OnKeyPressLetFloat(QKeyEvent* event);
     void ShowEditorPopupMenu(lf::qt::RichViewEdit* editor, const QPoint& globalPos);
+    // The editors' popup menu items, enabled for the active editor and wired to their commands.
+    void FillEditorPopupMenu(QMenu& menu);
 
     // --- Answer pages, units and calculations (Mainfrm_Paging.cpp) ---
 
@@ -685,6 +705,8 @@ private:
     // the calculated answer's grade and its "Correct answer shows" box).
     std::array<bool, 7> m_GradeTouched{};
     std::uint8_t m_bFontComboLock = 0;
+    QComboBox* cmbFont = nullptr;     // on the formatting toolbar, owned by it
+    QComboBox* cmbFontSize = nullptr; // on the formatting toolbar, owned by it
     CDataStorage& m_DataStorage;
     FormManager& m_FormManager;
     std::int32_t m_LastRecordCategoryIndex = 0;

@@ -85,6 +85,10 @@ public:
     }
     void OnUpdateForm(std::uint8_t flags, std::uint8_t focus) const { m.OnUpdateForm(flags, focus); }
     void RemoveHyperlink(lf::qt::RichViewEdit* editor) const { m.RemoveHyperlink(editor); }
+    // The editors' popup menu as it would show now.
+    void FillEditorPopupMenu(QMenu& menu) const { m.FillEditorPopupMenu(menu); }
+    // Delete Page where no button offers it (the calculated frame has none).
+    void DeleteAnswerPageClick() const { m.DeleteAnswerPageClick(); }
     void ShowQuestionView(CBaseItem* item, bool resetDataset, bool noMedia) const
     {
         m.ShowQuestionView(item, resetDataset, noMedia);

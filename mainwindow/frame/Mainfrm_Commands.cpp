@@ -66,6 +66,8 @@ void Tm_MainFrm::ConnectMenuCommands()
     CreateQuestionCommandMenus();
     // The link buttons and the question view's links (Mainfrm_Links.cpp).
     CreateLinkCommands();
+    // The font name and size boxes (Mainfrm_FontBoxes.cpp).
+    CreateFontBoxes();
 
     CreatePastePopupMenu();
     // Screen capture and the picture commands (Mainfrm_Capture.cpp, Mainfrm_Pictures.cpp).

@@ -136,10 +136,13 @@ char32_t TypedChar(const QKeyEvent* event)
     return text.isEmpty() ? 0 : static_cast<char32_t>(text.at(0).unicode());
 }
 
-// Keys that only move or select: the filters of typed characters leave them alone.
+// Keys that only move or select, and Tab that leaves the field: the filters of typed characters leave
+// them alone.
 bool IsNavigationKey(const QKeyEvent* event)
 {
     const int key = event->key();
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
+        return true;
     return event->text().isEmpty() && key != Qt::Key_Return && key != Qt::Key_Enter &&
            key != Qt::Key_Escape && key != Qt::Key_Backspace;
 }
@@ -301,6 +304,8 @@ void Tm_MainFrm::BindRichEditEvents(lf::qt::RichViewEdit* editor)
     m_pEditorEvents->Watch(editor,
                            {[this, editor] { m_AnswerStrEnter(editor); }, [this] { m_AnswerStrExit(); },
                             nullptr, [this, editor](QPoint pos) { ShowEditorPopupMenu(editor, pos); }});
+    WatchEditorForAddresses(editor);
+    WatchCaretStyle(editor);
 }
 
 void Tm_MainFrm::WireEditFrame(EView view)
@@ -551,7 +556,7 @@ void Tm_MainFrm::LoadAnswersPaneEditors(CBaseItem* item)
     }
     else if (auto* random = FrameAs<TCRandomShortAnswerMatchingEditAnswerFrame>(m_pEditFrame.get()))
     {
-        CRandomShortAnswerMatchingItem* randomItem = dynamic_cast<CRandomShortAnswerMatchingItem*>(item);
+        CRandomShortAnswerMatchingItem* randomItem = item->GetRandomShortAnswerMatching();
         if (randomItem)
             random->Form().m_pQuestionNumberComboBox->setCurrentIndex(
                 randomItem->GetNumberOfQuestionsToSelect() - 2);
@@ -769,7 +774,7 @@ bool Tm_MainFrm::StoreAnswersFrame(CBaseItem& item, bool& changed)
     }
     if (auto* shortAnswer = FrameAs<TCShortAnswerEditAnswerFrame>(frame))
     {
-        auto* typed = dynamic_cast<CShortAnswerItem*>(&item);
+        auto* typed = item.GetShortAnswer();
         if (typed)
         {
             const std::uint8_t caseSensitive =
@@ -803,7 +808,7 @@ bool Tm_MainFrm::StoreAnswersFrame(CBaseItem& item, bool& changed)
         return StoreCalculatedPage(item, changed);
     if (auto* random = FrameAs<TCRandomShortAnswerMatchingEditAnswerFrame>(frame))
     {
-        auto* randomItem = dynamic_cast<CRandomShortAnswerMatchingItem*>(&item);
+        auto* randomItem = item.GetRandomShortAnswerMatching();
         const int index = random->Form().m_pQuestionNumberComboBox->currentIndex();
         if (randomItem && index >= 0 && randomItem->GetNumberOfQuestionsToSelect() != index + 2)
         {
@@ -927,6 +932,7 @@ void Tm_MainFrm::m_AnswerStrEnter(lf::qt::RichViewEdit* editor)
     SyncListView(EFormEvent::ShowAnswers, 1);
     m_pActiveRichEdit = editor;
     m_pEditing->UpdateEditButtons();
+    OnCurTextStyleChanged(editor);
 }
 
 void Tm_MainFrm::m_RecordCategoryListEnter()
@@ -1001,41 +1007,52 @@ void Tm_MainFrm::ShowEditorPopupMenu(lf::qt::RichViewEdit* editor, const QPoint&
     if (editor)
         m_pActiveRichEdit = editor;
     QMenu menu(this);
-    QAction* selectAll = menu.addAction("Select All");
+    FillEditorPopupMenu(menu);
+    menu.exec(globalPos);
+}
+
+void Tm_MainFrm::FillEditorPopupMenu(QMenu& menu)
+{
+    // Each item acts on the editor active when it is chosen, and on none when there is none.
+    const auto item = [&](const char* name, const char* caption, auto run)
+    {
+        QAction* action = menu.addAction(caption);
+        action->setObjectName(name);
+        connect(action, &QAction::triggered, this,
+                [this, run]
+                {
+                    if (m_pActiveRichEdit)
+                        run(*m_pActiveRichEdit);
+                });
+        return action;
+    };
+    using Editor = lf::qt::RichViewEdit;
+    QAction* selectAll = item("m_SelectAllMenu", "Select All", [](Editor& e) { e.SelectAll(); });
     menu.addSeparator();
-    QAction* cut = menu.addAction("Cut");
-    QAction* copy = menu.addAction("Copy");
-    QAction* paste = menu.addAction("Paste");
+    QAction* cut = item("m_CutMenu", "Cut", [](Editor& e) { e.cut(); });
+    QAction* copy = item("m_CopyMenu", "Copy", [](Editor& e) { e.copy(); });
+    QAction* paste = item("m_PasteMenu", "Paste", [](Editor& e) { e.paste(); });
     menu.addSeparator();
-    QAction* print = menu.addAction("Print");
+    QAction* print = item("m_PrintMenu", "Print", [this](Editor&) { m_PrintBtnClick(); });
     menu.addSeparator();
-    QAction* addLink = menu.addAction("Add Hyperlink");
-    QAction* addVoice = menu.addAction("Add Voice");
-    QAction* editLink = menu.addAction("Edit Hyperlink");
-    QAction* removeLink = menu.addAction("Remove Hyperlink");
+    QAction* addLink = item("m_pAddHyperlinkPopupMenuItem", "Add Hyperlink",
+                            [this](Editor& e) { AddHyperlink(&e, /*voice=*/false); });
+    QAction* addVoice = item("m_pAddVoicePopupMenuItem", "Add Voice",
+                             [this](Editor& e) { AddHyperlink(&e, /*voice=*/true); });
+    QAction* editLink =
+        item("m_pEditHyperlinkPopupMenuItem", "Edit Hyperlink", [this](Editor& e) { EditHyperlink(&e); });
+    QAction* removeLink = item("m_pRemoveHyperlinkPopupMenuItem", "Remove Hyperlink",
+                               [this](Editor& e) { RemoveHyperlink(&e); });
     const bool active = m_pActiveRichEdit != nullptr;
     selectAll->setEnabled(active);
     cut->setEnabled(active && m_pActiveRichEdit->HasSelection());
     copy->setEnabled(cut->isEnabled());
     paste->setEnabled(active && m_pActiveRichEdit->canPaste());
-    // The link commands belong to the link dialog, which is not part of this window yet.
-    editLink->setEnabled(false);
-    removeLink->setEnabled(false);
-    addLink->setEnabled(false);
-    addVoice->setEnabled(false);
-    QAction* chosen = menu.exec(globalPos);
-    if (!chosen || !m_pActiveRichEdit)
-        return;
-    if (chosen == selectAll)
-        m_pActiveRichEdit->SelectAll();
-    else if (chosen == cut)
-        m_pActiveRichEdit->cut();
-    else if (chosen == copy)
-        m_pActiveRichEdit->copy();
-    else if (chosen == paste)
-        m_pActiveRichEdit->paste();
-    else if (chosen == print)
-        m_PrintBtnClick();
+    print->setEnabled(true);
+    editLink->setEnabled(active && IsHyperlinkAtCaret(m_pActiveRichEdit));
+    removeLink->setEnabled(editLink->isEnabled());
+    addLink->setEnabled(!removeLink->isEnabled());
+    addVoice->setEnabled(addLink->isEnabled());
 }
 
 namespace lf::editing

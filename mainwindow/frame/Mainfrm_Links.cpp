@@ -13,7 +13,10 @@
 #include "platform/sys/NumberText.h"
 #include "ui_Mainfrm.h"
 
+#include <QIcon>
 #include <QKeyEvent>
+#include <QPainter>
+#include <QPixmap>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -152,15 +155,20 @@ QTextCharFormat PictureFormat(const QTextCharFormat& old, const QString& target)
 {
     QTextImageFormat format = old.toImageFormat();
     const int kind = format.intProperty(richprop::ItemKind);
+    // A hot picture is drawn as an anchor to its target, and read back from it: both go together.
     if (target.isEmpty())
     {
         format.clearProperty(richprop::Tag);
+        format.setAnchor(false);
+        format.setAnchorHref(QString());
         if (kind == lf::kRichStyleHotPicture)
             format.setProperty(richprop::ItemKind, lf::kRichStylePicture);
     }
     else
     {
         format.setProperty(richprop::Tag, target);
+        format.setAnchor(true);
+        format.setAnchorHref(target);
         if (kind == lf::kRichStylePicture || !format.hasProperty(richprop::ItemKind))
             format.setProperty(richprop::ItemKind, lf::kRichStyleHotPicture);
     }
@@ -234,8 +242,37 @@ char32_t TypedCharacter(int key)
 
 } // namespace
 
+namespace
+{
+
+// The record button's picture: the theme's record picture, its symbolic or microphone stand-ins, or else a
+// red dot drawn here, so the button never falls back to its caption alone.
+QIcon RecordIcon()
+{
+    QIcon icon =
+        QIcon::fromTheme("media-record", QIcon::fromTheme("media-record-symbolic",
+                                                          QIcon::fromTheme("audio-input-microphone")));
+    if (!icon.isNull() && !icon.pixmap(16).isNull())
+        return icon;
+    for (const int size : {16, 24, 32})
+    {
+        QPixmap dot(size, size);
+        dot.fill(Qt::transparent);
+        QPainter painter(&dot);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QColor(0x80, 0, 0));
+        painter.setBrush(QColor(0xE0, 0x10, 0x10));
+        painter.drawEllipse(QRectF(size * 0.2, size * 0.2, size * 0.6, size * 0.6));
+        icon.addPixmap(dot);
+    }
+    return icon;
+}
+
+} // namespace
+
 void Tm_MainFrm::CreateLinkCommands()
 {
+    ui->m_pVoiceCaptureBtn->setIcon(RecordIcon());
     connect(ui->m_pInsertHyperlinkBtn, &QAction::triggered, this, &Tm_MainFrm::m_pInsertHyperlinkBtnClick);
     connect(ui->Hyperlink1, &QAction::triggered, this, &Tm_MainFrm::m_pInsertHyperlinkBtnClick);
     connect(ui->m_pVoiceCaptureBtn, &QAction::triggered, this, &Tm_MainFrm::m_pVoiceCaptureBtnClick);
@@ -279,6 +316,15 @@ bool Tm_MainFrm::ConvertURLStyle(int oldStyle, int& newStyle, bool toHypertext)
 bool Tm_MainFrm::IsPictureItem(lf::qt::RichViewEdit* editor) const
 {
     return editor && ItemAtCaret(*editor).picture;
+}
+
+bool Tm_MainFrm::IsHyperlinkAtCaret(lf::qt::RichViewEdit* editor) const
+{
+    editor = TopLevelEditor(editor);
+    if (!editor)
+        return false;
+    const SLinkItem item = ItemAtCaret(*editor);
+    return item.Found() && IsJump(item.format);
 }
 
 bool Tm_MainFrm::IsExistingMediaLink(const std::string& target) const
@@ -501,8 +547,7 @@ void Tm_MainFrm::RunLinkButton(bool voice)
 {
     if (!m_pActiveRichEdit)
         return;
-    const SLinkItem item = ItemAtCaret(*m_pActiveRichEdit);
-    if (item.Found() && IsJump(item.format) && !m_pActiveRichEdit->textCursor().hasSelection())
+    if (IsHyperlinkAtCaret(m_pActiveRichEdit) && !m_pActiveRichEdit->textCursor().hasSelection())
         EditHyperlink(m_pActiveRichEdit);
     else
         AddHyperlink(m_pActiveRichEdit, voice);

@@ -244,7 +244,7 @@ void Tm_MainFrm::ShowAnswerSlots(CBaseItem& item)
     }
     else if (auto* shortAnswer = FrameAs<TCShortAnswerEditAnswerFrame>(m_pEditFrame.get()))
     {
-        auto* typed = dynamic_cast<CShortAnswerItem*>(&item);
+        auto* typed = item.GetShortAnswer();
         shortAnswer->Form().m_pCaseSensitivityComboBox->setCurrentIndex(
             typed && typed->GetCaseSensitivity() ? 1 : 0);
     }

@@ -14,6 +14,8 @@
 class CCalculatedItem;
 class CMatchingItem;
 class CMultipleChoiceItem;
+class CRandomShortAnswerMatchingItem;
+class CShortAnswerItem;
 class CTrueFalseItem;
 class CUnitList;
 
@@ -127,6 +129,10 @@ public:
     virtual CMultipleChoiceItem* GetMultipleChoice() { return nullptr; }
     virtual CTrueFalseItem* GetTrueFalse() { return nullptr; }
     virtual CMatchingItem* GetMatching() { return nullptr; }
+    // The short answer gives itself for its case rule, the random short-answer matching for how many
+    // questions it draws; null for the others.
+    virtual CShortAnswerItem* GetShortAnswer() { return nullptr; }
+    virtual CRandomShortAnswerMatchingItem* GetRandomShortAnswerMatching() { return nullptr; }
     // Whether picking answer index on a flash card is right: a choice whose grade is neither empty nor
     // "0"; for true/false index 1 (true) on a true statement and index 0 (false) on any other; every pick
     // on a matching question (the card only reveals the partner). False for the other kinds and for a
@@ -483,6 +489,7 @@ public:
     // own text. An empty pattern or text never matches. Unless caseSensitive, case is ignored.
     static bool MatchAnswerText(const std::string& pattern, const std::string& text, bool caseSensitive);
 
+    CShortAnswerItem* GetShortAnswer() override { return this; }
     std::uint8_t GetCaseSensitivity() const { return CaseSensitivity; }
     void SetCaseSensitivity(std::uint8_t v) { CaseSensitivity = v; }
 

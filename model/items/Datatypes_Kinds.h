@@ -69,6 +69,7 @@ public:
     bool CopyFrom(const CBaseItem* other) override;
     bool Clear() override;
 
+    CRandomShortAnswerMatchingItem* GetRandomShortAnswerMatching() override { return this; }
     std::int32_t GetNumberOfQuestionsToSelect() const { return NumberOfQuestionsToSelect; }
     void SetNumberOfQuestionsToSelect(std::int32_t v) { NumberOfQuestionsToSelect = v; }
 

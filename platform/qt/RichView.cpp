@@ -455,7 +455,10 @@ bool RichView::viewportEvent(QEvent* event)
         auto* help = static_cast<QHelpEvent*>(event);
         const SCharHit hit = CharAt(help->pos(), false);
         QString text;
-        if (hit.position >= 0 && hit.format.isAnchor())
+        // An item's hint is its tag: the target of a linked run or of a hot picture.
+        if (hit.position >= 0)
+            text = hit.format.property(richprop::Tag).toString();
+        if (text.isEmpty() && hit.position >= 0 && hit.format.isAnchor())
             text = hit.format.anchorHref();
         if (const QTextTableCell cell = CellAt(help->pos()); text.isEmpty() && cell.isValid())
             text = cell.format().property(richprop::CellHint).toString();

@@ -5,18 +5,24 @@
 #include "model/collection/Itemsarray.h"
 #include "model/items/Datatypes.h"
 #include "model/items/Datatypes_Kinds.h"
+#include "model/items/Grades.h"
+#include "platform/qt/RichViewEdit.h"
 #include "tests/mainwindow/MainWindowTestSupport.h"
 #include "tests/model/ItemBuilder.h"
+#include "tests/support/qt/RecordingDesktop.h"
 #include "tests/support/qt/ScriptedDialogs.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -47,6 +53,26 @@ protected:
         ASSERT_NE(Current(), nullptr);
     }
     TCBaseEditAnswerFrame* Frame() { return Child<TCBaseEditAnswerFrame>("m_pEditFrame"); }
+    // The field events sent to the list window from now on, as their codes.
+    std::vector<int>& TraceListEvents()
+    {
+        windows->GetFormManager().SetTrace(
+            [this](EFormTarget target, EFormEvent event, const SFormRecord&)
+            {
+                if (target == EFormTarget::ListWindow && IsFieldChange(event))
+                    listEvents.push_back(static_cast<int>(event));
+            });
+        return listEvents;
+    }
+    // The focus moves from one control to another as a click on it moves it.
+    void MoveFocus(QWidget* to)
+    {
+        Main().activateWindow();
+        QApplication::setActiveWindow(&Main());
+        to->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+    }
+    std::vector<int> listEvents;
 };
 
 std::unique_ptr<CBaseItem> Answers(std::unique_ptr<CBaseItem> item, int count)
@@ -146,3 +172,324 @@ TEST_F(EditFrames, MarkedInTestMarksTheQuestion)
     EXPECT_TRUE(Current()->IsMarked());
     EXPECT_TRUE(Items().IsModified());
 }
+
+namespace
+{
+
+TEST_F(EditFrames, TrueFalseShowsTrueOnlyForAStoredOne)
+{
+    const std::pair<const char*, int> cases[] = {{"1", 1}, {"0", 0}, {"abc", 0}};
+    for (const auto& [stored, index] : cases)
+    {
+        auto item = MakeItemOfKind(qtTrueFalse);
+        SAnswerItem answer;
+        answer.Correct = stored;
+        if (item->GetAnswerCount() == 0)
+            item->AddAnswer(answer);
+        else
+        {
+            SAnswerItem* first = nullptr;
+            ASSERT_TRUE(item->GetAnswer(0, first));
+            first->Correct = stored;
+        }
+        Open(std::move(item), EPhase::Edit);
+        Click("m_AnswerBtn");
+        ASSERT_NE(Frame(), nullptr) << stored;
+        EXPECT_EQ(Frame()->Kind(), EEditFrame::TrueFalseAnswer);
+        EXPECT_EQ(Child<QComboBox>("m_pTrueFalseComboBox")->currentIndex(), index) << stored;
+        // Leaving the pane stores nothing that was not changed.
+        Items().SetModified(false);
+        Click("m_QuestionBtn");
+        SAnswerItem* first = nullptr;
+        ASSERT_TRUE(Current()->GetAnswer(0, first));
+        EXPECT_EQ(first->Correct, stored);
+        EXPECT_FALSE(Items().IsModified()) << stored;
+    }
+}
+
+TEST_F(EditFrames, LeavingTheChapterNumberWithTabOrEscapeSendsEventNineOnce)
+{
+    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Escape})
+    {
+        Open(Answers(MakeItemOfKind(qtMultipleChoice), 2), EPhase::Edit);
+        // The header frame's first store names the unnamed question; that is no part of this.
+        Probe().OnStorageData(nullptr);
+        std::vector<int>& events = TraceListEvents();
+        events.clear();
+        auto* layer = Child<QLineEdit>("m_LayerStr");
+        MoveFocus(layer);
+        layer->clear();
+        QTest::keyClicks(layer, "4a");
+        QTest::keyClick(layer, key);
+        QApplication::processEvents();
+        EXPECT_EQ(Current()->GetLayersStr(), "4") << key;
+        EXPECT_EQ(events, std::vector<int>{9}) << key;
+        // Tab leaves the field, Escape stays in it.
+        EXPECT_EQ(QApplication::focusWidget() == layer, key == Qt::Key_Escape) << key;
+        MoveFocus(Probe().DescriptionEditor());
+        EXPECT_EQ(events, std::vector<int>{9}) << key;
+        // Through the field and out again without a change: no event.
+        MoveFocus(layer);
+        QTest::keyClick(layer, key);
+        MoveFocus(Probe().DescriptionEditor());
+        EXPECT_EQ(events, std::vector<int>{9}) << key;
+    }
+}
+
+TEST_F(EditFrames, EachPaneSendsItsFieldEventOnExitAndTheStudyPhasesNone)
+{
+    struct SCase
+    {
+        EQuestionStyle style;
+        const char* pane;
+        const char* editor; // the editor typed into: the main editor or a frame editor
+        int event;
+    };
+    const SCase cases[] = {
+        {EQuestionStyle::Moodle, "m_QuestionBtn", nullptr, 5},
+        {EQuestionStyle::Moodle, "m_AnswerBtn", "m_pAnswer1RVE", 6},
+        {EQuestionStyle::Moodle, "m_ExplainBtn", nullptr, 7},
+        {EQuestionStyle::Moodle, "m_ExplainBtn", "m_pOverallFeedback1RVE", 6},
+        {EQuestionStyle::Flashcard, "m_AnswerBtn", nullptr, 6},
+        {EQuestionStyle::MultipleChoice, "m_AnswerBtn", "m_pAnswer2RVE", 6},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.pane) + " " + (c.editor ? c.editor : "main"));
+        Prefs().m_ViewMode = ToNumber(c.style);
+        Open(Answers(MakeItemOfKind(qtMultipleChoice), 2), EPhase::Edit);
+        Probe().OnStorageData(nullptr);
+        Click(c.pane);
+        lf::qt::RichViewEdit* editor =
+            c.editor ? Child<lf::qt::RichViewEdit>(c.editor) : Probe().DescriptionEditor();
+        ASSERT_NE(editor, nullptr) << c.pane;
+        std::vector<int>& events = TraceListEvents();
+        MoveFocus(editor);
+        events.clear();
+        editor->setPlainText("typed");
+        MoveFocus(Child<QLineEdit>("m_LayerStr"));
+        EXPECT_EQ(events, std::vector<int>{c.event}) << c.pane << " " << (c.editor ? c.editor : "main");
+    }
+    // Test: nothing the user does there is a field change of the list.
+    Prefs().m_ViewMode = ToNumber(EQuestionStyle::Flashcard);
+    Open(Answers(MakeItemOfKind(qtMultipleChoice), 2), EPhase::Test);
+    std::vector<int>& events = TraceListEvents();
+    MoveFocus(Probe().DescriptionEditor());
+    events.clear();
+    Probe().DescriptionEditor()->setPlainText("typed");
+    MoveFocus(Child<QLineEdit>("m_LayerStr"));
+    EXPECT_TRUE(events.empty());
+}
+
+std::unique_ptr<CBaseItem> CalculatedWithFormula(const std::string& formula)
+{
+    auto item = MakeItemOfKind(qtCalculated);
+    SCalculatedAnswerItem answer;
+    answer.AnswerFormula = formula;
+    answer.Correct = "1";
+    item->GetCalculated()->AddCalculatedAnswer(answer);
+    return item;
+}
+
+TEST_F(EditFrames, AnUnbalancedFormulaIsRefusedByNextPage)
+{
+    Open(CalculatedWithFormula("{a}+1"), EPhase::Edit);
+    Click("m_AnswerBtn");
+    ASSERT_NE(Frame(), nullptr);
+    auto* formula = Child<QLineEdit>("m_pAnswerFormula");
+    formula->setText("({a}+1");
+    dialogs.AnswerMessage(lf::qt::mrOk);
+    Child<QAbstractButton>("m_pCalculateNextPageBtn")->click();
+    ASSERT_EQ(MessageTexts(), std::vector<std::string>{"Formula is incorrect!"});
+    // The typed formula is kept and the first page stays.
+    SCalculatedAnswerItem* answer = nullptr;
+    ASSERT_TRUE(Current()->GetCalculated()->GetCalculatedAnswer(0, answer));
+    EXPECT_EQ(answer->AnswerFormula, "({a}+1");
+    EXPECT_TRUE(formula->isVisibleTo(&Main()));
+}
+
+TEST_F(EditFrames, DeletePageOnACalculatedQuestionOnlyWritesTheLog)
+{
+    Open(CalculatedWithFormula("{a}+1"), EPhase::Edit);
+    Click("m_AnswerBtn");
+    ASSERT_NE(Frame(), nullptr);
+    Items().SetModified(false);
+    Probe().DeleteAnswerPageClick();
+    EXPECT_TRUE(LogHas("Tm_MainFrm::DeleteAnswerPageClick - ERROR: GetItemType() == eqtCalculated"));
+    EXPECT_EQ(Current()->GetAnswerCount(), 1);
+    EXPECT_FALSE(Items().IsModified());
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(EditFrames, DeleteUnitAsksForAUnitWithContentAndRemovesIt)
+{
+    auto item = Answers(MakeItemOfKind(qtNumerical), 1);
+    for (const auto& [value, name] : {std::pair<const char*, const char*>{"1", "m"}, {"100", "cm"}})
+    {
+        SUnitItem unit;
+        unit.Value = value;
+        unit.Description = name;
+        item->GetUnitList()->AddUnit(unit);
+    }
+    Open(std::move(item), EPhase::Edit);
+    Click("m_AnswerBtn");
+    ASSERT_NE(Frame(), nullptr);
+    Child<QAbstractButton>("m_pUnitNumberInc")->click();
+    EXPECT_EQ(Child<QLineEdit>("m_pUnitDescriptionStr")->text(), "cm");
+    Items().SetModified(false);
+
+    dialogs.AnswerMessage(lf::qt::mrNo);
+    Child<QAbstractButton>("m_pUnitNumberDelete")->click();
+    EXPECT_EQ(Current()->GetUnitCount(), 2);
+    EXPECT_FALSE(Items().IsModified());
+
+    dialogs.AnswerMessage(lf::qt::mrYes);
+    Child<QAbstractButton>("m_pUnitNumberDelete")->click();
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_EQ(dialogs.messages[1].text, "Are you sure you want to delete these unit choices?");
+    ASSERT_EQ(Current()->GetUnitCount(), 1);
+    SUnitItem* base = nullptr;
+    ASSERT_TRUE(Current()->GetUnitList()->GetUnit(0, base));
+    EXPECT_EQ(base->Description, "m");
+    EXPECT_TRUE(Items().IsModified());
+}
+
+TEST_F(EditFrames, FontBoxesShowTheCaretsFontAndSetTheChosenOneOnTheSelection)
+{
+    lf::test::RecordingDesktop desktop;
+    Open(Answers(MakeItemOfKind(qtMultipleChoice), 2), EPhase::Edit);
+    lf::qt::RichViewEdit* editor = Probe().DescriptionEditor();
+    MoveFocus(editor);
+    editor->setPlainText("some words");
+    const auto selectSome = [editor]
+    {
+        QTextCursor cursor = editor->textCursor();
+        cursor.setPosition(0);
+        cursor.setPosition(4, QTextCursor::KeepAnchor);
+        editor->setTextCursor(cursor);
+    };
+    selectSome();
+    auto* font = Child<QComboBox>("cmbFont");
+    auto* size = Child<QComboBox>("cmbFontSize");
+    ASSERT_GT(font->count(), 0);
+    ASSERT_GT(size->count(), 0);
+    // A family other than the one shown, chosen from the list.
+    const int other = font->currentIndex() == 0 ? font->count() - 1 : 0;
+    const QString family = font->itemText(other);
+    font->setCurrentIndex(other);
+    emit font->activated(other);
+    EXPECT_EQ(editor->textCursor().charFormat().fontFamilies().toStringList().value(0), family);
+    EXPECT_EQ(QApplication::focusWidget(), editor);
+
+    // A typed size applies on Enter; a size that is no whole number beeps and changes nothing.
+    selectSome();
+    size->setEditText("23");
+    QTest::keyClick(size->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(static_cast<int>(editor->textCursor().charFormat().fontPointSize()) - editor->ZoomStep(), 23);
+    selectSome();
+    size->setEditText("1x");
+    QTest::keyClick(size->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(desktop.beeps, 1);
+    EXPECT_EQ(static_cast<int>(editor->textCursor().charFormat().fontPointSize()) - editor->ZoomStep(), 23);
+    // A name that is no installed font beeps too.
+    font->setEditText("No Such Font 123");
+    emit font->lineEdit()->editingFinished();
+    EXPECT_EQ(desktop.beeps, 2);
+    EXPECT_EQ(editor->textCursor().charFormat().fontFamilies().toStringList().value(0), family);
+
+    // The boxes follow the caret, and the stored text keeps the new look.
+    QTextCursor caret = editor->textCursor();
+    caret.setPosition(8);
+    editor->setTextCursor(caret);
+    EXPECT_NE(font->currentText(), family);
+    EXPECT_NE(size->currentText(), "23");
+    caret.setPosition(2);
+    editor->setTextCursor(caret);
+    EXPECT_EQ(font->currentText(), family);
+    EXPECT_EQ(size->currentText(), "23");
+    Click("m_AnswerBtn");
+    EXPECT_NE(Current()->GetQuestionText().find(family.toStdString()), std::string::npos)
+        << Current()->GetQuestionText();
+}
+
+// The whole road through the sample book: a question's text, an answer on a new page with its grade, the
+// explanation and the chapter number edited in the window, saved and opened again.
+TEST_F(EditFrames, EditsOfTheSampleBookSurviveSaveAndReopenAndNothingElseChanges)
+{
+    const std::filesystem::path sample =
+        std::filesystem::path(lf::test::DataFile("x")).parent_path().parent_path().parent_path() / "samples" /
+        "The Sample Book.lnf";
+    ASSERT_TRUE(std::filesystem::exists(sample));
+    std::filesystem::copy_file(sample, BookPath("Sample.lnf"));
+    CItemsArray2 original;
+    {
+        CDataStorage reader;
+        ASSERT_TRUE(reader.LoadXML(sample.string(), &original, 0, true, false));
+    }
+    OpenBookFile("Sample.lnf", EPhase::Edit);
+    StartSession();
+    for (int guard = 0; Current() && Current()->GetQuestionType() != qtMultipleChoice && guard < 50; ++guard)
+        Click("m_NextBtn");
+    ASSERT_NE(Current(), nullptr);
+    ASSERT_EQ(Current()->GetQuestionType(), qtMultipleChoice);
+    const std::int32_t edited = Items().IndexOfItem(Current());
+    const CBaseItem& before = *original.GetItem(edited);
+    const int answersBefore = before.GetAnswerCount();
+
+    Click("m_QuestionBtn");
+    Probe().DescriptionEditor()->setPlainText("Which planet is largest?");
+    Click("m_AnswerBtn");
+    ASSERT_NE(Frame(), nullptr);
+    Child<QAbstractButton>("m_pQuestionGroupAdd")->click();
+    Child<lf::qt::RichViewEdit>("m_pAnswer1RVE")->setPlainText("Jupiter");
+    Choose("m_pGrade1ComboBox", GradeFractionToIndex("0.5"));
+    Click("m_ExplainBtn");
+    Probe().DescriptionEditor()->setPlainText("It is the largest.");
+    auto* layer = Child<QLineEdit>("m_LayerStr");
+    MoveFocus(layer);
+    layer->clear();
+    QTest::keyClicks(layer, "7.5");
+    QTest::keyClick(layer, Qt::Key_Return);
+    Trigger("m_SaveBtn");
+    ASSERT_FALSE(Items().IsModified());
+
+    CItemsArray2 saved;
+    {
+        CDataStorage reader;
+        ASSERT_TRUE(reader.LoadXML(BookPath("Sample.lnf"), &saved, 0, true, false));
+    }
+    ASSERT_EQ(saved.GetCount(), original.GetCount());
+    for (std::int32_t i = 0; i < original.GetCount(); ++i)
+    {
+        if (i == edited)
+            continue;
+        const CBaseItem* a = original.GetItem(i);
+        const CBaseItem* b = saved.GetItem(i);
+        EXPECT_TRUE(b->IsEqual(a, true, true, true, true, true, true)) << i;
+        EXPECT_EQ(b->GetQuestionText(), a->GetQuestionText()) << i;
+        EXPECT_EQ(b->GetName(), a->GetName()) << i;
+    }
+    CBaseItem* after = saved.GetItem(edited);
+    EXPECT_NE(after->GetQuestionText().find("Which planet is largest?"), std::string::npos);
+    EXPECT_NE(after->GetGeneralFeedback().find("It is the largest."), std::string::npos);
+    EXPECT_EQ(after->GetLayersStr(), "7.5");
+    EXPECT_EQ(after->GetName(), before.GetName());
+    // The new page starts after the last full page and is stored with five answers.
+    const int newPage = (answersBefore + 4) / 5;
+    ASSERT_EQ(after->GetAnswerCount(), newPage * 5 + 5);
+    for (int i = 0; i < answersBefore; ++i)
+    {
+        SAnswerItem* was = nullptr;
+        SAnswerItem* is = nullptr;
+        ASSERT_TRUE(const_cast<CBaseItem&>(before).GetAnswer(i, was));
+        ASSERT_TRUE(after->GetAnswer(i, is));
+        EXPECT_EQ(is->AnswerText, was->AnswerText) << i;
+        EXPECT_EQ(is->Correct, was->Correct) << i;
+    }
+    SAnswerItem* added = nullptr;
+    ASSERT_TRUE(after->GetAnswer(newPage * 5, added));
+    EXPECT_NE(added->AnswerText.find("Jupiter"), std::string::npos) << added->AnswerText;
+    EXPECT_EQ(added->Correct, "0.5");
+}
+
+} // namespace

@@ -7,15 +7,18 @@
 #include "platform/qt/RichViewEdit.h"
 #include "tests/editing/frames/FakeMedia.h"
 #include "tests/mainwindow/MainWindowTestSupport.h"
+#include "tests/platform/qt/RichTestDocs.h"
 #include "tests/support/qt/RecordingDesktop.h"
 #include "ui_Linkvaluefrm.h"
 #include "ui_Onevaluefrm.h"
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTextCursor>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -30,6 +33,41 @@ using lf::test::MainWindowHarness;
 class LinksWindow : public testing::Test, public MainWindowHarness
 {
 protected:
+    // A frame editor of the answers pane (Moodle style) of a one-question book, active as a click in it
+    // makes it.
+    lf::qt::RichViewEdit& FrameEditor(const char* name)
+    {
+        Start();
+        Prefs().m_ViewMode = 3;
+        OpenBook(lf::test::OneQuestion("Only?"), EPhase::Edit);
+        StartSession();
+        Click("m_AnswerBtn");
+        auto* editor = Child<lf::qt::RichViewEdit>(name);
+        EXPECT_NE(editor, nullptr) << name;
+        Main().activateWindow();
+        QApplication::setActiveWindow(&Main());
+        editor->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        EXPECT_EQ(Probe().ActiveRichEdit(), editor);
+        return *editor;
+    }
+    // The enabled states of the popup menu's link items: Add Hyperlink, Add Voice, Edit, Remove.
+    std::vector<bool> LinkItemsEnabled(QMenu& menu)
+    {
+        std::vector<bool> enabled;
+        for (const char* name : {"m_pAddHyperlinkPopupMenuItem", "m_pAddVoicePopupMenuItem",
+                                 "m_pEditHyperlinkPopupMenuItem", "m_pRemoveHyperlinkPopupMenuItem"})
+            enabled.push_back(lf::test::Named<QAction>(menu, name)->isEnabled());
+        return enabled;
+    }
+    void ChooseFromPopup(const char* item)
+    {
+        QMenu menu;
+        Probe().FillEditorPopupMenu(menu);
+        QAction* action = lf::test::Named<QAction>(menu, item);
+        ASSERT_TRUE(action->isEnabled()) << item;
+        action->trigger();
+    }
     lf::qt::RichViewEdit& EditorWithText(const QString& text)
     {
         OpenBook(lf::test::OneQuestion("Only?"), EPhase::Edit);
@@ -279,6 +317,90 @@ TEST_F(LinksWindow, FollowingLinksOutsideEditPlaysMediaOpensAddressesAndRefusesT
     // The answers take the player away before its media back-end goes.
     Probe().SetActiveView(EView::Answers, 1, 1);
     EXPECT_EQ(Main().findChild<TCPlayerFrame*>(), nullptr);
+}
+
+TEST_F(LinksWindow, AFrameEditorTakesTypedAddressesAndThePopupMenusLinkCommands)
+{
+    lf::qt::RichViewEdit& editor = FrameEditor("m_pAnswerFeedback2RVE");
+    editor.setPlainText("see http://x.org");
+    CaretAtEnd(editor);
+    QTest::keyClick(&editor, Qt::Key_Space);
+    EXPECT_EQ(LinkedRuns(editor), (std::vector<std::string>{"http://x.org=http://x.org"}));
+
+    // On the link: edit and remove; elsewhere: add.
+    Select(editor, 6, 6);
+    QMenu onLink;
+    Probe().FillEditorPopupMenu(onLink);
+    EXPECT_EQ(LinkItemsEnabled(onLink), (std::vector<bool>{false, false, true, true}));
+    ChooseFromPopup("m_pRemoveHyperlinkPopupMenuItem");
+    EXPECT_TRUE(LinkedRuns(editor).empty());
+
+    Select(editor, 0, 3);
+    QMenu offLink;
+    Probe().FillEditorPopupMenu(offLink);
+    EXPECT_EQ(LinkItemsEnabled(offLink), (std::vector<bool>{true, true, false, false}));
+    AnswerLinkDialog("http://y.org", "<selected>", false);
+    ChooseFromPopup("m_pAddHyperlinkPopupMenuItem");
+    EXPECT_EQ(LinkedRuns(editor), (std::vector<std::string>{"see=http://y.org"}));
+
+    // Add Voice asks in voice mode; Cancel changes nothing.
+    CaretAtEnd(editor);
+    std::string caption;
+    dialogs.AnswerModal(
+        [&caption](QDialog& shown)
+        {
+            caption = shown.windowTitle().toStdString();
+            return lf::qt::mrCancel;
+        });
+    ChooseFromPopup("m_pAddVoicePopupMenuItem");
+    EXPECT_EQ(caption, "Edit Voice File");
+    EXPECT_EQ(LinkedRuns(editor), (std::vector<std::string>{"see=http://y.org"}));
+
+    // The link is stored with the answer's feedback.
+    Click("m_QuestionBtn");
+    SAnswerItem* answer = nullptr;
+    ASSERT_TRUE(Items().GetCurrentItem()->GetAnswer(1, answer));
+    EXPECT_NE(answer->Feedback.find("tag=\"http://y.org\""), std::string::npos) << answer->Feedback;
+}
+
+TEST_F(LinksWindow, AHotPicturesHintIsItsTagAndRemovingItsLinkIsOneUndoStep)
+{
+    lf::qt::RichViewEdit& editor = FrameEditor("m_pAnswer1RVE");
+    lf::RichDocument doc(lf::RichStyleSheet::Default());
+    doc.content.AddText("x", 0, 0);
+    doc.content.AddPicture(lf::test::SolidPng(30, 30, QColor(0, 0, 220)), 0, 0, 0, false, true).tag =
+        "http://x.org";
+    editor.Document() = doc;
+    editor.Format();
+    const auto pictureItem = [&editor]() -> const lf::SRichItem&
+    { return editor.Document().content.items[1]; };
+    ASSERT_EQ(pictureItem().styleNo, lf::kRichStyleHotPicture);
+
+    // The hint over the picture shows its tag.
+    QTextCursor at(editor.document());
+    at.setPosition(1);
+    const QRect caret = editor.cursorRect(at);
+    const QPoint over(caret.x() + 12, caret.center().y());
+    QHelpEvent hint(QEvent::ToolTip, over, editor.viewport()->mapToGlobal(over));
+    QApplication::sendEvent(editor.viewport(), &hint);
+    EXPECT_EQ(QToolTip::text().toStdString(), "http://x.org");
+
+    Select(editor, 1, 1);
+    ChooseFromPopup("m_pRemoveHyperlinkPopupMenuItem");
+    EXPECT_EQ(pictureItem().styleNo, lf::kRichStylePicture);
+    EXPECT_TRUE(pictureItem().tag.empty());
+    editor.undo();
+    EXPECT_EQ(pictureItem().styleNo, lf::kRichStyleHotPicture);
+    EXPECT_EQ(pictureItem().tag, "http://x.org");
+}
+
+TEST_F(LinksWindow, TheRecordButtonHasAPictureAtEverySize)
+{
+    Start();
+    QAction* record = Probe().FindAction("m_pVoiceCaptureBtn");
+    ASSERT_NE(record, nullptr);
+    for (const int size : {16, 24, 32})
+        EXPECT_FALSE(record->icon().pixmap(size).isNull()) << size;
 }
 
 } // namespace

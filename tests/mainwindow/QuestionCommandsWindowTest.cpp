@@ -1,6 +1,7 @@
 // The question commands through the real window in the Edit phase: the kind menus, the Cloze warning,
 // duplicates into another kind, conversion with its question, deletion with the move-to-Trash question and
 // from the Trash, and the book that loses its last question.
+#include "editing/Listfrm.h"
 #include "mainwindow/dialogs/Linkvaluefrm.h"
 #include "mainwindow/dialogs/MoveToTrashAskDlg.h"
 #include "mainwindow/rules/QuestionCommands.h"
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -254,6 +256,36 @@ TEST_F(QuestionCommandsWindow, NewQuestionsOfEveryKindWithTheirTextsAndALinkSurv
     const std::string& linked = Items().GetItem(12)->GetQuestionText();
     EXPECT_NE(linked.find("tag=\"http://x.org\">True</text>"), std::string::npos) << linked;
     EXPECT_NE(linked.find(">/False text</text>"), std::string::npos) << linked;
+}
+
+// Rows 2, 3 and 7 of ten selected in the shown list: a new question for each selected row, before the run
+// it belongs to; the last one made is current and alone has an undo entry.
+TEST_F(QuestionCommandsWindow, NewQuestionsGoBeforeEachRunOfSelectedListRows)
+{
+    EditSession(
+        [](lf::test::BookBuilder& book)
+        {
+            for (int i = 1; i <= 10; ++i)
+                book.multipleChoice("Q" + std::to_string(i), {"a", "b"}, 0);
+        });
+    windows->ListFrm().ShowList();
+    QApplication::processEvents();
+    ASSERT_TRUE(windows->ListFrm().IsListVisible());
+    for (int row : {1, 2, 6})
+        windows->ListFrm().ToggleRowSelection(row);
+    Trigger("m_NewRecordBtn");
+    std::vector<std::string> order;
+    const std::regex name("Q[0-9]+");
+    for (std::int32_t i = 0; i < Items().GetCount(); ++i)
+    {
+        std::smatch found;
+        const std::string text = Items().GetItem(i)->GetQuestionText();
+        order.push_back(std::regex_search(text, found, name) ? found.str() : "new");
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"Q1", "new", "new", "Q2", "Q3", "Q4", "Q5", "Q6", "new", "Q7",
+                                               "Q8", "Q9", "Q10"}));
+    EXPECT_EQ(Items().GetCurrentItem(), Items().GetItem(1));
+    EXPECT_EQ(UndoEntries(), 1);
 }
 
 } // namespace

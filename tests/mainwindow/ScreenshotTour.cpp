@@ -653,6 +653,14 @@ int main(int argc, char** argv)
                 Save(*kinds, out, "27_new_question_kinds");
                 kinds->hide();
             }
+            // The editors' popup menu with its link commands, for the question editor.
+            {
+                QMenu popup(&main);
+                probe.FillEditorPopupMenu(popup);
+                popup.popup(main.mapToGlobal(QPoint(400, 300)));
+                Save(popup, out, "27b_editor_popup_menu");
+                popup.hide();
+            }
             for (const bool voice : {false, true})
             {
                 CPrefs linkPrefs;

@@ -20,6 +20,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWidgetAction>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -97,6 +98,9 @@ struct SWindowInState
 bool Reachable(QAction& action, Tm_MainFrm& main)
 {
     if (!action.isVisible() || action.isSeparator() || action.menu())
+        return false;
+    // A box on a toolbar (the font boxes) is no command; its own tests use it.
+    if (qobject_cast<QWidgetAction*>(&action))
         return false;
     for (QObject* owner : action.associatedObjects())
     {

@@ -1,0 +1,194 @@
+// The font name and size boxes of the formatting toolbar: they show the font at the caret of the active
+// editor and set a chosen font or a typed size on its selection, one property at a time.
+#include "mainwindow/frame/Mainfrm.h"
+#include "platform/qt/Desktop.h"
+#include "platform/qt/FontBoxes.h"
+#include "platform/qt/QtText.h"
+#include "platform/qt/RichActions.h"
+#include "platform/qt/RichTextConvert.h"
+#include "ui_Mainfrm.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QToolBar>
+
+namespace
+{
+
+// Enter in the size box applies the typed size; the box itself never takes the key.
+class CFontSizeKeys final : public QObject
+{
+public:
+    CFontSizeKeys(QObject* parent, std::function<bool(QKeyEvent*)> onKey) : QObject(parent), m_OnKey(onKey) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && m_OnKey(static_cast<QKeyEvent*>(event)))
+            return true;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<bool(QKeyEvent*)> m_OnKey;
+};
+
+// The font locked boxes are written under: their own handlers see the lock and do nothing.
+class CFontComboLock
+{
+public:
+    explicit CFontComboLock(std::uint8_t& lock) : m_Lock(lock) { m_Lock = 1; }
+    ~CFontComboLock() { m_Lock = 0; }
+    CFontComboLock(const CFontComboLock&) = delete;
+    CFontComboLock& operator=(const CFontComboLock&) = delete;
+
+private:
+    std::uint8_t& m_Lock;
+};
+
+} // namespace
+
+void Tm_MainFrm::CreateFontBoxes()
+{
+    QToolBar* toolbar = ui->m_pToolbar3Panel;
+    QAction* first = toolbar->actions().isEmpty() ? nullptr : toolbar->actions().front();
+
+    cmbFont = new QComboBox(toolbar);
+    cmbFont->setObjectName("cmbFont");
+    cmbFont->setToolTip("Font");
+    cmbFont->setStatusTip("Font");
+    cmbFont->setEditable(true);
+    cmbFont->setInsertPolicy(QComboBox::NoInsert);
+    cmbFont->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cmbFont->setMinimumContentsLength(16);
+    cmbFont->addItems(lf::qt::InstalledFontNames());
+    cmbFont->setCurrentIndex(-1);
+
+    cmbFontSize = new QComboBox(toolbar);
+    cmbFontSize->setObjectName("cmbFontSize");
+    cmbFontSize->setToolTip("Font Size");
+    cmbFontSize->setStatusTip("Font Size");
+    cmbFontSize->setEditable(true);
+    cmbFontSize->setInsertPolicy(QComboBox::NoInsert);
+    cmbFontSize->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cmbFontSize->setMinimumContentsLength(3);
+    SetFontSizeList(cmbFont->currentText());
+
+    toolbar->insertWidget(first, cmbFont);
+    toolbar->insertWidget(first, cmbFontSize);
+
+    connect(cmbFont, &QComboBox::activated, this, [this] { cmbFontClick(); });
+    connect(cmbFont->lineEdit(), &QLineEdit::editingFinished, this, [this] { cmbFontClick(); });
+    connect(cmbFontSize, &QComboBox::activated, this, [this] { cmbFontSizeClick(); });
+    // Enter never reaches the box (the key handler applies the size); this is the box's exit.
+    connect(cmbFontSize->lineEdit(), &QLineEdit::editingFinished, this, [this] { cmbFontSizeClick(); });
+    cmbFontSize->lineEdit()->installEventFilter(
+        new CFontSizeKeys(cmbFontSize, [this](QKeyEvent* event) { return cmbFontSizeKeyDown(event); }));
+    WatchCaretStyle(m_DescriptionStr);
+}
+
+void Tm_MainFrm::WatchCaretStyle(lf::qt::RichViewEdit* editor)
+{
+    if (editor)
+        connect(editor, &QTextEdit::currentCharFormatChanged, this,
+                [this, editor] { OnCurTextStyleChanged(editor); });
+}
+
+void Tm_MainFrm::SetFontSizeList(const QString& family)
+{
+    const QString typed = cmbFontSize->currentText();
+    cmbFontSize->clear();
+    for (int size : lf::qt::FontSizesFor(family))
+        cmbFontSize->addItem(QString::number(size));
+    cmbFontSize->setCurrentIndex(cmbFontSize->findText(typed));
+    cmbFontSize->setEditText(typed);
+}
+
+void Tm_MainFrm::cmbFontClick()
+{
+    const QString name =
+        cmbFont->currentIndex() >= 0 && cmbFont->itemText(cmbFont->currentIndex()) == cmbFont->currentText()
+            ? cmbFont->itemText(cmbFont->currentIndex())
+            : cmbFont->currentText();
+    if (m_bFontComboLock)
+        return;
+    {
+        CFontComboLock lock(m_bFontComboLock);
+        SetFontSizeList(name);
+    }
+    QStringList names;
+    for (int i = 0; i < cmbFont->count(); ++i)
+        names.push_back(cmbFont->itemText(i));
+    const int found = lf::qt::FindFontName(names, name);
+    if (found < 0)
+        lf::qt::CurrentDesktop().Beep();
+    else
+    {
+        {
+            CFontComboLock lock(m_bFontComboLock);
+            cmbFont->setCurrentIndex(found);
+        }
+        lf::qt::SFontChoice font;
+        font.name = lf::qt::ToStdString(names[found]);
+        ApplyFontToActiveEditor(lf::qt::kRichFontName, font);
+    }
+    FocusBackToActiveEditor();
+}
+
+void Tm_MainFrm::cmbFontSizeClick()
+{
+    if (m_bFontComboLock)
+        return;
+    if (const std::optional<int> size = lf::qt::ParseFontSize(cmbFontSize->currentText()))
+    {
+        lf::qt::SFontChoice font;
+        font.size = *size;
+        ApplyFontToActiveEditor(lf::qt::kRichFontSize, font);
+    }
+    else
+        lf::qt::CurrentDesktop().Beep();
+    FocusBackToActiveEditor();
+}
+
+bool Tm_MainFrm::cmbFontSizeKeyDown(QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
+        return false;
+    cmbFontSizeClick();
+    return true;
+}
+
+void Tm_MainFrm::FocusBackToActiveEditor()
+{
+    if (m_pActiveRichEdit && ui->m_MainView->isVisibleTo(this) && m_pActiveRichEdit->isVisibleTo(this))
+        m_pActiveRichEdit->setFocus();
+}
+
+void Tm_MainFrm::OnCurTextStyleChanged(lf::qt::RichViewEdit* editor)
+{
+    if (!editor || !cmbFont)
+        return;
+    // The look under the caret as drawn: the style's font, or what was set on it since.
+    const QTextCharFormat format = editor->currentCharFormat();
+    const lf::RichStyleSheet& sheet = editor->Document().styles;
+    const int styleNo =
+        format.hasProperty(lf::qt::richprop::TextStyle) ? format.intProperty(lf::qt::richprop::TextStyle) : 0;
+    QString family = format.fontFamilies().toStringList().value(0);
+    int size = format.fontPointSize() > 0 ? static_cast<int>(format.fontPointSize()) - editor->ZoomStep() : 0;
+    if (sheet.HasTextStyle(styleNo))
+    {
+        const lf::SRichTextStyle& style = sheet.textStyles[static_cast<std::size_t>(styleNo)];
+        if (family.isEmpty())
+            family = lf::qt::ToQString(style.fontName);
+        if (size <= 0)
+            size = style.size;
+    }
+    CFontComboLock lock(m_bFontComboLock);
+    cmbFont->setCurrentIndex(cmbFont->findText(family, Qt::MatchFixedString));
+    cmbFont->setEditText(family);
+    cmbFontClick();
+    SetFontSizeList(family);
+    cmbFontSize->setCurrentIndex(cmbFontSize->findText(QString::number(size)));
+    cmbFontSize->setEditText(size > 0 ? QString::number(size) : QString());
+}
