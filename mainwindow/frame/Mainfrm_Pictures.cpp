@@ -126,6 +126,9 @@ void Tm_MainFrm::CreatePictureCommands()
     symbol->setIcon(QIcon::fromTheme(QStringLiteral("accessories-character-map")));
     bind(symbol, &Tm_MainFrm::m_pSymbolBrnClick);
     ui->m_pToolbar3Panel->addAction(symbol);
+    // With the font boxes, the capture and the symbol buttons the formatting row is full: the paragraph
+    // buttons take a row of their own rather than being pushed out of a narrow window.
+    insertToolBarBreak(ui->m_pToolbar4Panel);
 }
 
 lf::qt::RichViewEdit* Tm_MainFrm::PictureTargetEditor() const
