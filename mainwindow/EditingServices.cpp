@@ -9,10 +9,6 @@ void LogNotBuiltYet(const std::string& name)
     WriteLog(name + " - not built yet", 1, 1);
 }
 
-void CPendingEditingServices::QuickEdit(int)
-{
-    LogNotBuiltYet("Tm_MainFrm::m_QuickEditBtnClick");
-}
 void CPendingEditingServices::OnClipboardChange()
 {
     LogNotBuiltYet("Tm_MainFrm::OnClipboardChainMessage");

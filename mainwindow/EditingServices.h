@@ -55,7 +55,6 @@ public:
 class CPendingEditingServices final : public CNullEditingServices
 {
 public:
-    void QuickEdit(int startField) override;
     void OnClipboardChange() override;
 };
 

@@ -215,14 +215,7 @@ void Tm_MainFrm::ConnectCommands()
     connect(ui->m_IncreaseBtn, &QToolButton::clicked, this, [this] { m_IncreaseBtnClick(); });
     connect(ui->m_DecreaseBtn, &QToolButton::clicked, this, [this] { m_DecreaseBtnClick(); });
     connect(ui->m_FontNormalBtn, &QToolButton::clicked, this, [this] { m_FontNormalBtnClick(); });
-    connect(ui->m_QuickEditBtn, &QToolButton::clicked, this,
-            [this]
-            {
-                OnStorageData();
-                m_pEditing->QuickEdit(m_ActiveView == EView::Answers       ? 1000
-                                      : m_ActiveView == EView::Explanation ? 3000
-                                                                           : 0);
-            });
+    connect(ui->m_QuickEditBtn, &QToolButton::clicked, this, [this] { m_QuickEditBtnClick(); });
     connect(ui->m_FilterList, &QComboBox::activated, this, &Tm_MainFrm::m_FilterListChange);
     connect(ui->m_pBrowseBtn, &QPushButton::clicked, this, [this] { m_pBrowseBtnClick(); });
     connect(ui->m_pFilterBtn, &QPushButton::clicked, this, [this] { m_pFilterBtnClick(); });

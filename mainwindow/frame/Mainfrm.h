@@ -21,6 +21,7 @@
 //   Mainfrm_Parsers.cpp  the paste menu's parse commands, the parse preview and Multiple Paste
 //   Mainfrm_Capture.cpp  screen capture: the capture keys, the capture button and its menu
 //   Mainfrm_Pictures.cpp the picture tools: book-wide reworks, text to picture, save, scale, symbols
+//   Mainfrm_QuickEdit.cpp Quick Edit of the current question and of a double-clicked frame editor
 // Tests read its state and reach its few internal steps through Tm_MainFrmProbe (MainfrmProbe.h).
 #pragma once
 
@@ -57,6 +58,7 @@ class Tm_MainFrm;
 }
 class IEditingServices;
 class TCBaseEditAnswerFrame;
+class TEditorForm;
 class CEditorEvents;
 class QScrollArea;
 namespace lf::qt
@@ -686,6 +688,18 @@ private:
     void m_pSavePicturesBtnClick();
     void m_pScaleBtnClick();
     void m_pSymbolBrnClick();
+    // --- Quick Edit (Mainfrm_QuickEdit.cpp) ---
+
+    // Makes the Quick Edit form, kept for the whole run (construction).
+    void CreateEditorForm();
+    // The field Quick Edit starts on: the highlighted answer row's in the answers view (the answers
+    // field without a row), the explanation in its view, else the question.
+    std::int32_t QuickEditStartField() const;
+    // Quick Edit of the current question; Cancel after a change puts the question back as it was.
+    void m_QuickEditBtnClick();
+    // Edits a double-clicked editor's text in the Quick Edit form (Insert mode); true when it came back.
+    bool ExternalEditorFrm(lf::qt::RichViewEdit* editor);
+    void WatchDoubleClick(lf::qt::RichViewEdit* editor);
 
     // --- Question style (Mainfrm_Store.cpp) ---
 
@@ -725,6 +739,7 @@ private:
     CFormulaManager m_FormulaManager;
     std::int32_t m_CalculatedPage = 0;
     std::unique_ptr<TTreeViewPopupForm> m_pTreeViewPopupForm;
+    TEditorForm* m_pEditorForm = nullptr; // the Quick Edit form, owned by the window as its child
     std::unique_ptr<TMyComboBox> m_pBookComboBox;
     std::unique_ptr<Tm_pRestoreFrm> m_pRestoreFrm;
     std::unique_ptr<Tm_BooksFilterFrm> m_BooksFilterFrm;

@@ -73,6 +73,7 @@ void Tm_MainFrm::ConnectMenuCommands()
     // Screen capture and the picture commands (Mainfrm_Capture.cpp, Mainfrm_Pictures.cpp).
     CreateCaptureCommands();
     CreatePictureCommands();
+    CreateEditorForm();
 
     for (const SPendingCommand& pending : kPendingCommands)
         if (QAction* action = FindAction(pending.action))

@@ -306,6 +306,7 @@ void Tm_MainFrm::BindRichEditEvents(lf::qt::RichViewEdit* editor)
                             nullptr, [this, editor](QPoint pos) { ShowEditorPopupMenu(editor, pos); }});
     WatchEditorForAddresses(editor);
     WatchCaretStyle(editor);
+    WatchDoubleClick(editor);
 }
 
 void Tm_MainFrm::WireEditFrame(EView view)
@@ -1054,24 +1055,3 @@ void Tm_MainFrm::FillEditorPopupMenu(QMenu& menu)
     addLink->setEnabled(!removeLink->isEnabled());
     addVoice->setEnabled(addLink->isEnabled());
 }
-
-namespace lf::editing
-{
-
-bool ReadEditorText(lf::qt::RichViewEdit* editor, const std::string& stored, std::string& text)
-{
-    lf::RichDocument& document = editor->Document();
-    if (IsRichViewEmpty(document))
-    {
-        text.clear();
-        return true;
-    }
-    if (!GetXMLFormRE(text, document))
-        return false;
-    std::string normalised = stored;
-    if (text != stored && NormalizeTextToXML(normalised) && normalised == text)
-        text = stored;
-    return true;
-}
-
-} // namespace lf::editing

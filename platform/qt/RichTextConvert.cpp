@@ -126,33 +126,6 @@ STextLook LookOf(const QTextCharFormat& format, const STextLook& base)
     return look;
 }
 
-Qt::Alignment AlignmentOf(RichAlign align)
-{
-    switch (align)
-    {
-    case RichAlign::Right:
-        return Qt::AlignRight | Qt::AlignAbsolute;
-    case RichAlign::Center:
-        return Qt::AlignHCenter;
-    case RichAlign::Justify:
-        return Qt::AlignJustify;
-    case RichAlign::Left:
-        break;
-    }
-    return Qt::AlignLeft | Qt::AlignAbsolute;
-}
-
-RichAlign RichAlignOf(Qt::Alignment align)
-{
-    if (align & Qt::AlignHCenter)
-        return RichAlign::Center;
-    if (align & Qt::AlignJustify)
-        return RichAlign::Justify;
-    if (align & Qt::AlignRight)
-        return RichAlign::Right;
-    return RichAlign::Left;
-}
-
 QTextLength LengthOf(int bestWidth)
 {
     if (bestWidth > 0)
@@ -847,6 +820,33 @@ private:
 };
 
 } // namespace
+
+Qt::Alignment AlignmentOf(RichAlign align)
+{
+    switch (align)
+    {
+    case RichAlign::Right:
+        return Qt::AlignRight | Qt::AlignAbsolute;
+    case RichAlign::Center:
+        return Qt::AlignHCenter;
+    case RichAlign::Justify:
+        return Qt::AlignJustify;
+    case RichAlign::Left:
+        break;
+    }
+    return Qt::AlignLeft | Qt::AlignAbsolute;
+}
+
+RichAlign RichAlignOf(Qt::Alignment align)
+{
+    if (align & Qt::AlignHCenter)
+        return RichAlign::Center;
+    if (align & Qt::AlignJustify)
+        return RichAlign::Justify;
+    if (align & Qt::AlignRight)
+        return RichAlign::Right;
+    return RichAlign::Left;
+}
 
 std::vector<SRichItemSpan> RichToTextDocument(const RichDocument& doc, QTextDocument& out,
                                               const SRichRenderOptions& options, const RichStyleSheet* sheet)

@@ -79,6 +79,10 @@ struct SRichItemPlace
 // give a run another style of the sheet.
 QTextCharFormat TextStyleCharFormat(const RichStyleSheet& sheet, int styleNo, int zoomStep);
 
+// A paragraph alignment as Qt draws it, and back.
+Qt::Alignment AlignmentOf(RichAlign align);
+RichAlign RichAlignOf(Qt::Alignment align);
+
 // Replaces the QTextDocument's content with the document's content drawn in the sheet (the
 // document's own sheet unless another is given), with its margins. Returns the item spans.
 std::vector<SRichItemSpan> RichToTextDocument(const RichDocument& doc, QTextDocument& out,

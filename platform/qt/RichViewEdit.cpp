@@ -1,6 +1,7 @@
 #include "platform/qt/RichViewEdit.h"
 
 #include "platform/qt/Pictures.h"
+#include "platform/qt/QtFormat.h"
 #include "platform/qt/QtText.h"
 #include "platform/richtext/HtmlImport.h"
 #include "platform/richtext/RichTextOps.h"
@@ -193,6 +194,165 @@ void RichViewEdit::ClearContent()
     cursor.select(QTextCursor::Document);
     cursor.removeSelectedText();
     setTextCursor(cursor);
+}
+
+namespace
+{
+
+// A background of a stored colour; none for kNoColor.
+QBrush BackgroundOf(RichColor color)
+{
+    return color == kNoColor ? QBrush(Qt::NoBrush) : QBrush(ToQColor(color));
+}
+
+bool FormatHasLook(const QTextCharFormat& format, ERichCharLook look)
+{
+    switch (look)
+    {
+    case ERichCharLook::Bold:
+        return format.fontWeight() >= QFont::Bold;
+    case ERichCharLook::Italic:
+        return format.fontItalic();
+    case ERichCharLook::Underline:
+        return format.fontUnderline();
+    case ERichCharLook::StrikeOut:
+        return format.fontStrikeOut();
+    case ERichCharLook::Superscript:
+        return format.verticalAlignment() == QTextCharFormat::AlignSuperScript;
+    case ERichCharLook::Subscript:
+        return format.verticalAlignment() == QTextCharFormat::AlignSubScript;
+    }
+    return false;
+}
+
+} // namespace
+
+bool RichViewEdit::HasCharLook(ERichCharLook look) const
+{
+    return FormatHasLook(textCursor().charFormat(), look);
+}
+
+void RichViewEdit::ToggleCharLook(ERichCharLook look)
+{
+    const bool on = !HasCharLook(look);
+    QTextCharFormat format;
+    switch (look)
+    {
+    case ERichCharLook::Bold:
+        format.setFontWeight(on ? QFont::Bold : QFont::Normal);
+        break;
+    case ERichCharLook::Italic:
+        format.setFontItalic(on);
+        break;
+    case ERichCharLook::Underline:
+        format.setFontUnderline(on);
+        break;
+    case ERichCharLook::StrikeOut:
+        format.setFontStrikeOut(on);
+        break;
+    case ERichCharLook::Superscript:
+        format.setVerticalAlignment(on ? QTextCharFormat::AlignSuperScript : QTextCharFormat::AlignNormal);
+        break;
+    case ERichCharLook::Subscript:
+        format.setVerticalAlignment(on ? QTextCharFormat::AlignSubScript : QTextCharFormat::AlignNormal);
+        break;
+    }
+    mergeCurrentCharFormat(format);
+}
+
+void RichViewEdit::ShiftFontSize(int step)
+{
+    QTextCursor cursor = textCursor();
+    const auto shifted = [step](const QTextCharFormat& format)
+    {
+        QTextCharFormat size;
+        size.setFontPointSize(std::max(1.0, format.fontPointSize() + step));
+        return size;
+    };
+    if (!cursor.hasSelection())
+    {
+        mergeCurrentCharFormat(shifted(cursor.charFormat()));
+        return;
+    }
+    // Each run keeps its own size relation to the others.
+    const int start = cursor.selectionStart();
+    const int end = cursor.selectionEnd();
+    QTextCursor edit(document());
+    edit.beginEditBlock();
+    for (int at = start; at < end;)
+    {
+        QTextCursor run(document());
+        run.setPosition(at);
+        run.setPosition(at + 1, QTextCursor::KeepAnchor);
+        const QTextCharFormat format = run.charFormat();
+        int until = at + 1;
+        while (until < end)
+        {
+            QTextCursor next(document());
+            next.setPosition(until);
+            next.setPosition(until + 1, QTextCursor::KeepAnchor);
+            if (next.charFormat().fontPointSize() != format.fontPointSize())
+                break;
+            ++until;
+        }
+        run.setPosition(at);
+        run.setPosition(until, QTextCursor::KeepAnchor);
+        run.mergeCharFormat(shifted(format));
+        at = until;
+    }
+    edit.endEditBlock();
+}
+
+void RichViewEdit::SetTextColor(RichColor color)
+{
+    QTextCharFormat format;
+    format.setForeground(ToQColor(color));
+    mergeCurrentCharFormat(format);
+}
+
+void RichViewEdit::SetTextBackColor(RichColor color)
+{
+    QTextCharFormat format;
+    format.setBackground(BackgroundOf(color));
+    mergeCurrentCharFormat(format);
+}
+
+void RichViewEdit::SetParagraphColor(RichColor color)
+{
+    QTextBlockFormat format;
+    format.setBackground(BackgroundOf(color));
+    QTextCursor cursor = textCursor();
+    cursor.mergeBlockFormat(format);
+}
+
+void RichViewEdit::SetParagraphAlign(RichAlign align)
+{
+    setAlignment(AlignmentOf(align));
+}
+
+RichAlign RichViewEdit::ParagraphAlign() const
+{
+    return RichAlignOf(alignment());
+}
+
+void RichViewEdit::InsertTable(int rows, int cols)
+{
+    if (rows <= 0 || cols <= 0 ||
+        !RichTableFits(static_cast<std::size_t>(rows), static_cast<std::size_t>(cols)))
+        return;
+    RichDocument fragment(m_Doc->styles);
+    fragment.content.AddTable(RichTable(rows, cols), {}, 0);
+    InsertDocument(fragment);
+}
+
+bool RichViewEdit::IsLinkAtCaret() const
+{
+    const QTextCursor caret = textCursor();
+    QTextCursor at(document());
+    at.setPosition(caret.hasSelection() ? caret.selectionStart() : caret.position());
+    at.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+    const QTextCharFormat format = at.charFormat();
+    return format.isAnchor() || !format.property(richprop::Tag).toString().isEmpty();
 }
 
 bool RichViewEdit::canInsertFromMimeData(const QMimeData* source) const

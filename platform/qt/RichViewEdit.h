@@ -10,6 +10,17 @@
 namespace lf::qt
 {
 
+// The character looks the editor toggles on its selection (or on what is typed next at the caret).
+enum class ERichCharLook
+{
+    Bold,
+    Italic,
+    Underline,
+    StrikeOut,
+    Superscript,
+    Subscript,
+};
+
 // The clipboard format in which editors hand content to each other: the stored XML form.
 inline constexpr const char* kRichMimeType = "application/x-lernfold-richtext";
 
@@ -38,6 +49,26 @@ public:
     void SelectAll();
     // Deletes everything as one editing step that Undo takes back.
     void ClearContent();
+
+    // Formatting of the selection, each one editing step that Undo takes back.
+    // Switches a look on, or off when the caret's run already has it (superscript and subscript exclude
+    // each other).
+    void ToggleCharLook(ERichCharLook look);
+    // Whether the caret's run has a look.
+    bool HasCharLook(ERichCharLook look) const;
+    // Grows (or shrinks, for a negative step) every run of the selection by step points, never below 1.
+    void ShiftFontSize(int step);
+    // The text colour and the text background of the selection; the background of its paragraphs.
+    void SetTextColor(RichColor color);
+    void SetTextBackColor(RichColor color);
+    void SetParagraphColor(RichColor color);
+    // Aligns the paragraphs of the selection.
+    void SetParagraphAlign(RichAlign align);
+    RichAlign ParagraphAlign() const;
+    // Inserts an empty table of rows by columns at the caret, in a paragraph of its own.
+    void InsertTable(int rows, int cols);
+    // True when the item at the caret (or the start of the selection) is a hyperlink.
+    bool IsLinkAtCaret() const;
 
 protected:
     void SyncModel() override;

@@ -1,6 +1,8 @@
 // Takes the main window through its screens on the sample book, then shows the help pages, the about
 // box and the one-value dialog, and saves a picture of each, so the look can be checked by eye:
 // lf_screenshot_tour <output folder>. Not a test; not part of the program.
+#include "editing/EditorText.h"
+#include "editing/Editorfrm.h"
 #include "editing/FilterExfrm.h"
 #include "editing/ListTable.h"
 #include "editing/Listfrm.h"
@@ -684,6 +686,30 @@ int main(int argc, char** argv)
                 symbol.Init(185, "Symbol", 2);
                 symbol.show();
                 Save(symbol, out, "30_insert_symbol");
+            }
+            // Quick Edit in its two modes: the current question's fields in the Moodle style, and one text
+            // handed to it.
+            {
+                const int keptStyle = windows.Prefs().m_ViewMode;
+                windows.Prefs().m_ViewMode = 3;
+                items.First();
+                TEditorForm quick(items, windows.Prefs(), &main);
+                quick.SetModeFlag(1);
+                quick.SetFieldID(0);
+                quick.FormShow();
+                quick.show();
+                Save(quick, out, "29_quick_edit_save");
+                if (auto* fields = quick.findChild<QComboBox*>("m_pQuestionFieldComboBox"))
+                {
+                    fields->showPopup();
+                    SaveScreen(quick.frameGeometry(), out, "29b_quick_edit_fields");
+                    fields->hidePopup();
+                }
+                lf::editing::LoadEditorText(quick.Editor(), "An answer handed over by a double click");
+                quick.SetModeFlag(0);
+                quick.FormShow();
+                Save(quick, out, "30_quick_edit_insert");
+                windows.Prefs().m_ViewMode = keptStyle;
             }
             main.close();
             lf::qt::SetDialogs(nullptr);

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 using namespace lf;
 using lf::qt::RichViewEdit;
 
@@ -259,4 +262,108 @@ TEST_F(RichViewEditTest, HitTestsNameItemsAsEditedNow)
     EXPECT_EQ(two.table, 4);
     ASSERT_TRUE(editor.Document().content.items[4].IsTable());
     EXPECT_EQ(editor.Document().content.items[4].table->Cell(0, 0).content.items[2].text, "two");
+}
+
+// The formatting operations of the editor: each changes the selection's runs only and is read back into
+// the styles of the sheet; a second toggle takes the look away again.
+TEST_F(RichViewEditTest, CharLooksToggleOnTheSelectionAndComeBackAsStyles)
+{
+    struct SCase
+    {
+        lf::qt::ERichCharLook look;
+        std::function<bool(const SRichTextStyle&)> has;
+    };
+    const SCase cases[] = {
+        {lf::qt::ERichCharLook::Bold, [](const SRichTextStyle& s) { return s.bold; }},
+        {lf::qt::ERichCharLook::Italic, [](const SRichTextStyle& s) { return s.italic; }},
+        {lf::qt::ERichCharLook::Underline, [](const SRichTextStyle& s) { return s.underline; }},
+        {lf::qt::ERichCharLook::StrikeOut, [](const SRichTextStyle& s) { return s.strikeOut; }},
+        {lf::qt::ERichCharLook::Superscript,
+         [](const SRichTextStyle& s) { return s.subSuper == RichSubSuper::Super; }},
+        {lf::qt::ERichCharLook::Subscript,
+         [](const SRichTextStyle& s) { return s.subSuper == RichSubSuper::Sub; }},
+    };
+    for (const SCase& c : cases)
+    {
+        editor.SetCaret({0, 1});
+        QTextCursor select = editor.textCursor();
+        select.setPosition(5, QTextCursor::KeepAnchor); // "Hello"
+        editor.setTextCursor(select);
+        editor.ToggleCharLook(c.look);
+        const RichDocument& doc = editor.Document();
+        ASSERT_EQ(doc.content.items.at(0).text, "Hello") << static_cast<int>(c.look);
+        EXPECT_TRUE(c.has(doc.styles.textStyles.at(static_cast<std::size_t>(doc.content.items[0].styleNo))))
+            << static_cast<int>(c.look);
+        EXPECT_FALSE(c.has(doc.styles.textStyles.at(static_cast<std::size_t>(doc.content.items[1].styleNo))))
+            << "the run after the selection keeps its look";
+        EXPECT_TRUE(editor.HasCharLook(c.look));
+        editor.ToggleCharLook(c.look);
+        EXPECT_FALSE(c.has(editor.Document().styles.textStyles.at(
+            static_cast<std::size_t>(editor.Document().content.items[0].styleNo))))
+            << static_cast<int>(c.look);
+    }
+}
+
+TEST_F(RichViewEditTest, FontSizesShiftRunByRunAndNeverBelowOnePoint)
+{
+    RichDocument& doc = editor.Document();
+    const int normal = doc.styles.textStyles[0].size;
+    const int keywords = doc.styles.textStyles[3].size;
+    editor.SelectAll();
+    editor.ShiftFontSize(2);
+    const auto sizeOf = [this](int item)
+    {
+        const RichDocument& d = editor.Document();
+        return d.styles.textStyles.at(static_cast<std::size_t>(d.content.items.at(item).styleNo)).size;
+    };
+    EXPECT_EQ(sizeOf(0), normal + 2);
+    EXPECT_EQ(sizeOf(1), keywords + 2);
+    editor.ShiftFontSize(-100);
+    EXPECT_EQ(sizeOf(0), 1);
+}
+
+TEST_F(RichViewEditTest, ColoursAlignmentAndTablesComeBackIntoTheDocument)
+{
+    editor.SelectAll();
+    editor.SetTextColor(0x0000FF);
+    editor.SetTextBackColor(0x00FFFF);
+    editor.SetParagraphColor(0xC0C0C0);
+    editor.SetParagraphAlign(RichAlign::Right);
+    const RichDocument& doc = editor.Document();
+    const SRichTextStyle& text =
+        doc.styles.textStyles.at(static_cast<std::size_t>(doc.content.items[0].styleNo));
+    EXPECT_EQ(text.color, 0x0000FFu);
+    EXPECT_EQ(text.backColor, 0x00FFFFu);
+    const SRichParaStyle& para =
+        doc.styles.paraStyles.at(static_cast<std::size_t>(doc.content.items[0].paraNo));
+    EXPECT_EQ(para.backColor, 0xC0C0C0u);
+    EXPECT_EQ(para.align, RichAlign::Right);
+    EXPECT_EQ(editor.ParagraphAlign(), RichAlign::Right);
+
+    editor.moveCursor(QTextCursor::End);
+    editor.InsertTable(2, 3);
+    const RichDocument& withTable = editor.Document();
+    const auto table = std::find_if(withTable.content.items.begin(), withTable.content.items.end(),
+                                    [](const SRichItem& item) { return item.IsTable(); });
+    ASSERT_NE(table, withTable.content.items.end());
+    EXPECT_EQ(table->table->RowCount(), 2);
+    EXPECT_EQ(table->table->ColCount(), 3);
+    editor.InsertTable(0, 3);
+    EXPECT_EQ(std::count_if(editor.Document().content.items.begin(), editor.Document().content.items.end(),
+                            [](const SRichItem& item) { return item.IsTable(); }),
+              1)
+        << "an empty size inserts nothing";
+}
+
+TEST_F(RichViewEditTest, ALinkAtTheCaretIsAJumpRun)
+{
+    RichDocument& doc = editor.Document();
+    doc.content.Clear();
+    doc.content.AddText("see ", 0, 0);
+    doc.content.AddText("here", 4, 0, false).tag = "https://example.org/";
+    editor.Format();
+    editor.SetCaret({0, 2});
+    EXPECT_FALSE(editor.IsLinkAtCaret());
+    editor.SetCaret({1, 2});
+    EXPECT_TRUE(editor.IsLinkAtCaret());
 }
