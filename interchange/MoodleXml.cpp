@@ -482,12 +482,18 @@ std::string MoodlePercentToFraction(const std::string& percent)
     double value = 0.0;
     if (!ReadDecimal(percent, value))
         return "0";
-    for (int i = 0; i < kGradeCount; ++i)
+    // The grades' percentages as numbers, read once: nearly every answer of a quiz file asks.
+    static const std::array<double, kGradeCount> entries = []
     {
-        double entry = 0.0;
-        if (ReadDecimal(GradeIndexToPercent(i), entry) && std::fabs(entry - value) <= 0.01 + 1e-9)
+        std::array<double, kGradeCount> read{};
+        for (int i = 0; i < kGradeCount; ++i)
+            if (!ReadDecimal(GradeIndexToPercent(i), read[static_cast<std::size_t>(i)]))
+                read[static_cast<std::size_t>(i)] = std::nan("");
+        return read;
+    }();
+    for (int i = 0; i < kGradeCount; ++i)
+        if (std::fabs(entries[static_cast<std::size_t>(i)] - value) <= 0.01 + 1e-9)
             return GradeIndexToFraction(i);
-    }
     return "0";
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/richtext/RichTextOps.h"
 #include "platform/richtext/RichXml.h"
+#include "platform/richtext/RtfImport.h"
 #include "platform/sys/Clipboard.h"
 
 bool PasteClipboardIntoScratch(lf::RichDocument& view, const lf::RichPictureRequest& requestPicture,
@@ -20,6 +21,13 @@ bool PasteClipboardIntoScratch(lf::RichDocument& view, const lf::RichPictureRequ
         lf::ImportHtml(clipboard.Data(lf::sys::kClipboardHtml), view, options);
         if (!view.content.Empty())
             return true;
+    }
+    if (clipboard.HasFormat(lf::sys::kClipboardRtf))
+    {
+        lf::ImportRtf(clipboard.Data(lf::sys::kClipboardRtf), view);
+        if (!IsRichViewEmpty(view))
+            return true;
+        ClearRichView(view, true);
     }
     if (clipboard.HasFormat(lf::sys::kClipboardText))
         view.content.AddTextLines(clipboard.Data(lf::sys::kClipboardText), 0, 0, true);

@@ -1,6 +1,5 @@
-// The clipboard's content in the parsers' scratch view. Until the editors' rich paste exists, the scratch
-// view reads the clipboard in force itself: our own rich text, else HTML through the importer, else plain
-// text. A clipboard that offers RTF alone gives nothing yet.
+// The clipboard's content in the parsers' scratch view: our own rich text, else HTML through the importer,
+// else RTF through our reader, else plain text.
 #pragma once
 
 #include "platform/richtext/HtmlImport.h"

@@ -238,7 +238,7 @@ Tm_MainFrm::~Tm_MainFrm()
     ReleaseEditorEvents();
     m_pBackupTimer.OnTimer = nullptr;
     FormDestroy();
-    m_pEditing->ClearImportedImageCache();
+    ClearImportedImageCache();
     m_FormManager.SetMainWindow(nullptr);
     // The storage outlives the window: it lets go of everything the window lends it.
     m_DataStorage.SetRichViews(nullptr, nullptr);
@@ -411,7 +411,7 @@ void Tm_MainFrm::Dispatch(int message)
 
 void Tm_MainFrm::OnClipboardChainMessage()
 {
-    m_pEditing->OnClipboardChange();
+    OnClipboardChange();
     if (m_bPhaseChosen)
         m_FormManager.OnUpdateDate(EFormTarget::ListWindow, EFormEvent::ClipboardChanged);
 }

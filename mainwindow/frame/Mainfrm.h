@@ -22,6 +22,7 @@
 //   Mainfrm_Capture.cpp  screen capture: the capture keys, the capture button and its menu
 //   Mainfrm_Pictures.cpp the picture tools: book-wide reworks, text to picture, save, scale, symbols
 //   Mainfrm_QuickEdit.cpp Quick Edit of the current question and of a double-clicked frame editor
+//   Mainfrm_Clipboard.cpp the editors' Cut, Copy, Paste and Undo, the clipboard archive, rich paste, pictures
 // Tests read its state and reach its few internal steps through Tm_MainFrmProbe (MainfrmProbe.h).
 #pragma once
 
@@ -700,6 +701,53 @@ private:
     // Edits a double-clicked editor's text in the Quick Edit form (Insert mode); true when it came back.
     bool ExternalEditorFrm(lf::qt::RichViewEdit* editor);
     void WatchDoubleClick(lf::qt::RichViewEdit* editor);
+    // --- The editors' clipboard, rich paste and the pictures of pasted pages (Mainfrm_Clipboard.cpp) ---
+
+    // The edit commands bound, the rich paste of the main and scratch editors wired (construction).
+    void CreateClipboardCommands();
+    // An editor's paste event and its picture requests go through the main window.
+    void BindRichPaste(lf::qt::RichViewEdit* editor);
+    // The focused plain field (a line or memo) of this window, else null.
+    QWidget* GetFocusedEdit() const;
+    // The focused rich-text editor of this window (never the hidden scratch editor), else null.
+    lf::qt::RichViewEdit* GetFocusedRichEdit() const;
+    void m_CutBtnClick();
+    void m_CopyBtnClick();
+    void m_PasteBtnClick();
+    void m_UndoBtnClick();
+    void SelectAll1Click();
+    void Clear1Click();
+    // Clears the main text editor as one step that Undo takes back.
+    void ToolButton1Click();
+
+public:
+    // The enabling of the six edit buttons by the focused field, the clipboard and the archive.
+    void UpdateEditButtons();
+    // The clipboard changed: archive what it holds, then the edit buttons.
+    void OnClipboardChange();
+    // Empties the cache of pictures fetched for imported HTML.
+    void ClearImportedImageCache();
+    // The picture loader of imported HTML: name is the source resolved against the page's folder. With
+    // fetching (and the window's fetch switch) on, a picture fetched once per name; otherwise, or when
+    // none can be had, the red-crossed placeholder of the size asked (23 x 22 without one).
+    lf::SRichPicture RvHtmlImporterImageRequired2(const std::string& name, int width, int height, bool fetch);
+    // Text zoom: every text style of the view's sheet grows by delta points (the view laid out again when
+    // asked); the smallest size of the sheet, or -1 without text styles.
+    void ShiftFontSizes(lf::qt::RichView* view, int delta, bool reformat);
+    int GetMinFontSize(lf::qt::RichView* editor) const;
+
+private:
+    bool CanPasteToActiveEditor() const;
+    bool CanPasteRichText() const;
+    void CaptureClipboardToArchive();
+    // The paste event of the main window's editors: the rich paste with fetching on; true when the
+    // editor's own paste is to follow.
+    bool OnPasteRE(lf::qt::RichViewEdit* editor);
+    void PasteRichText(lf::qt::RichViewEdit* editor, bool& doDefault);
+    // The editor's own paste from the clipboard in force.
+    void PasteDefault(lf::qt::RichViewEdit* editor);
+    // The clipboard's HTML through the importer into the editor as one step; true when it inserted.
+    bool ImportRichClipboard(lf::qt::RichViewEdit* editor);
 
     // --- Question style (Mainfrm_Store.cpp) ---
 
@@ -807,4 +855,6 @@ private:
     std::unique_ptr<Tm_NewVersionNotification> m_NewVersionNotification;
     std::string m_VersionPageUrl;
     int m_UpdateTimeoutMs = 0;
+    // The folder of the page that the HTML being imported came from.
+    std::string m_ImportBasePath;
 };

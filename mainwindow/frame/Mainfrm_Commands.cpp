@@ -24,17 +24,6 @@ struct SPendingCommand
 };
 
 constexpr SPendingCommand kPendingCommands[] = {
-    {"m_UndoBtn", "Tm_MainFrm::m_UndoBtnClick"},
-    {"Undo1", "Tm_MainFrm::m_UndoBtnClick"},
-    {"m_CutBtn", "Tm_MainFrm::m_CutBtnClick"},
-    {"Cut1", "Tm_MainFrm::m_CutBtnClick"},
-    {"m_CopyBtn", "Tm_MainFrm::m_CopyBtnClick"},
-    {"Copy1", "Tm_MainFrm::m_CopyBtnClick"},
-    {"m_PasteBtn", "Tm_MainFrm::m_PasteBtnClick"},
-    {"Paste1", "Tm_MainFrm::m_PasteBtnClick"},
-    {"m_pPasteMenuItem", "Tm_MainFrm::m_PasteBtnClick"},
-    {"SelectAll1", "Tm_MainFrm::SelectAll1Click"},
-    {"Clear1", "Tm_MainFrm::Clear1Click"},
     {"Photo1", "rvActionInsertPicture"},
     {"Table1", "rvActionInsertTable"},
     {"ToolButton15", "rvActionInsertTable"},
@@ -74,6 +63,8 @@ void Tm_MainFrm::ConnectMenuCommands()
     CreateCaptureCommands();
     CreatePictureCommands();
     CreateEditorForm();
+    // Cut, Copy, Paste, Undo and the editors' rich paste (Mainfrm_Clipboard.cpp).
+    CreateClipboardCommands();
 
     for (const SPendingCommand& pending : kPendingCommands)
         if (QAction* action = FindAction(pending.action))

@@ -307,6 +307,7 @@ void Tm_MainFrm::BindRichEditEvents(lf::qt::RichViewEdit* editor)
     WatchEditorForAddresses(editor);
     WatchCaretStyle(editor);
     WatchDoubleClick(editor);
+    BindRichPaste(editor);
 }
 
 void Tm_MainFrm::WireEditFrame(EView view)
@@ -925,14 +926,14 @@ void Tm_MainFrm::m_RecordCategoryListExit()
 void Tm_MainFrm::m_RichEditEnter()
 {
     m_pActiveRichEdit = m_DescriptionStr;
-    m_pEditing->UpdateEditButtons();
+    UpdateEditButtons();
 }
 
 void Tm_MainFrm::m_AnswerStrEnter(lf::qt::RichViewEdit* editor)
 {
     SyncListView(EFormEvent::ShowAnswers, 1);
     m_pActiveRichEdit = editor;
-    m_pEditing->UpdateEditButtons();
+    UpdateEditButtons();
     OnCurTextStyleChanged(editor);
 }
 
@@ -951,7 +952,7 @@ void Tm_MainFrm::FormDeactivate()
     if (changed)
         m_FormManager.OnUpdateDate(EFormTarget::ListWindow, EFormEvent::RowChanged,
                                    SFormRecord(m_DataStorage.GetItemsPtr2()->GetCurrentItem()));
-    m_pEditing->UpdateEditButtons();
+    UpdateEditButtons();
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -381,7 +381,7 @@ void Tm_MainFrm::m_OpenBookBtnClick()
             }
         }
     }
-    m_pEditing->UpdateEditButtons();
+    UpdateEditButtons();
 }
 
 void Tm_MainFrm::AppendBook1Click()
@@ -397,7 +397,7 @@ void Tm_MainFrm::AppendBook1Click()
             m_StartSessionBtnClick();
         }
     }
-    m_pEditing->UpdateEditButtons();
+    UpdateEditButtons();
 }
 
 void Tm_MainFrm::m_DeleteBookBtnClick()

@@ -707,7 +707,7 @@ void Tm_MainFrm::StoreEditsAndNotifyList(EFormEvent field)
     if (OnStorageData(&changed) && changed)
         m_FormManager.OnUpdateDate(EFormTarget::ListWindow, field,
                                    SFormRecord(m_DataStorage.GetItemsPtr2()->GetCurrentItem()));
-    m_pEditing->UpdateEditButtons();
+    UpdateEditButtons();
 }
 
 void Tm_MainFrm::m_ClearAnswersBtnClick()

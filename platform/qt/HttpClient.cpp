@@ -16,7 +16,7 @@ HttpClient::HttpClient(QObject* parent)
     : QObject(parent), m_manager(std::make_unique<QNetworkAccessManager>()), m_timer(new QTimer(this))
 {
     m_timer->setSingleShot(true);
-    connect(m_timer, &QTimer::timeout, this, [this] { Done(true); });
+    connect(m_timer, &QTimer::timeout, this, [this] { Done("Timeout"); });
 }
 
 HttpClient::~HttpClient()
@@ -36,7 +36,14 @@ void HttpClient::Get(const std::string& url, int timeoutMs, std::function<void(c
     request.setRawHeader("Cache-Control", "no-cache");
     request.setRawHeader("Pragma", "no-cache");
     m_reply = m_manager->get(request);
-    connect(m_reply, &QNetworkReply::finished, this, [this] { Done(false); });
+    connect(m_reply, &QNetworkReply::finished, this, [this] { Done(nullptr); });
+    if (m_maxBytes > 0)
+        connect(m_reply, &QNetworkReply::downloadProgress, this,
+                [this](qint64 received, qint64 total)
+                {
+                    if (received > m_maxBytes || total > m_maxBytes)
+                        Done("Too large");
+                });
     if (timeoutMs > 0)
         m_timer->start(timeoutMs);
 }
@@ -53,7 +60,7 @@ void HttpClient::Abort()
     reply->deleteLater();
 }
 
-void HttpClient::Done(bool timedOut)
+void HttpClient::Done(const char* stopped)
 {
     if (m_reply == nullptr)
         return;
@@ -63,10 +70,10 @@ void HttpClient::Done(bool timedOut)
     reply->disconnect(this);
 
     SHttpReply result;
-    if (timedOut)
+    if (stopped != nullptr)
     {
         reply->abort();
-        result.error = "Timeout";
+        result.error = stopped;
     }
     else
     {
@@ -88,9 +95,10 @@ void HttpClient::Done(bool timedOut)
         callback(result);
 }
 
-SHttpReply HttpGetAndWait(const std::string& url, int timeoutMs)
+SHttpReply HttpGetAndWait(const std::string& url, int timeoutMs, std::int64_t maxBytes)
 {
     HttpClient client;
+    client.SetMaxBytes(maxBytes);
     QEventLoop loop;
     SHttpReply result;
     const auto done = [&](const SHttpReply& reply)

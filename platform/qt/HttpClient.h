@@ -4,6 +4,7 @@
 
 #include <QObject>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -36,21 +37,26 @@ public:
     // refused connection, an HTTP error status, "Timeout" after timeoutMs in all; 0 or less: no limit).
     void Get(const std::string& url, int timeoutMs, std::function<void(const SHttpReply&)> finished,
              std::function<void(const SHttpReply&)> error);
+    // Replies longer than this many bytes are stopped with the error "Too large" (0 or less: no limit);
+    // for the requests started afterwards.
+    void SetMaxBytes(std::int64_t maxBytes) { m_maxBytes = maxBytes; }
     // Stops a running request; no callback runs.
     void Abort();
     bool Busy() const { return m_reply != nullptr; }
 
 private:
-    void Done(bool timedOut);
+    // The request's end; stopped names why it was cut short (null: it finished).
+    void Done(const char* stopped);
 
     std::unique_ptr<QNetworkAccessManager> m_manager;
     QNetworkReply* m_reply = nullptr;
     QTimer* m_timer;
+    std::int64_t m_maxBytes = 0;
     std::function<void(const SHttpReply&)> m_finished;
     std::function<void(const SHttpReply&)> m_error;
 };
 
-// Runs a GET to its end, pumping pending events meanwhile with user input excluded.
-SHttpReply HttpGetAndWait(const std::string& url, int timeoutMs);
+// Runs a GET to its end, pumping pending events meanwhile with user input excluded; maxBytes as SetMaxBytes.
+SHttpReply HttpGetAndWait(const std::string& url, int timeoutMs, std::int64_t maxBytes = 0);
 
 } // namespace lf::qt

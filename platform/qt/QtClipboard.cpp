@@ -2,8 +2,10 @@
 
 #include "platform/qt/QtText.h"
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImage>
 #include <QMimeData>
 
 namespace lf::qt
@@ -42,6 +44,8 @@ bool QtClipboard::HasFormat(const std::string& format)
         return data->hasText();
     if (format == lf::sys::kClipboardHtml)
         return data->hasHtml();
+    if (format == lf::sys::kClipboardImage)
+        return data->hasImage();
     for (const QString& name : NamesOf(format))
         if (data->hasFormat(name))
             return true;
@@ -58,6 +62,15 @@ std::string QtClipboard::Data(const std::string& format)
         return data->hasText() ? ToStdString(data->text()) : std::string();
     if (format == lf::sys::kClipboardHtml)
         return data->hasHtml() ? ToStdString(data->html()) : std::string();
+    if (format == lf::sys::kClipboardImage)
+    {
+        const QImage image = qvariant_cast<QImage>(data->imageData());
+        QByteArray png;
+        QBuffer buffer(&png);
+        if (image.isNull() || !buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
+            return {};
+        return std::string(png.constData(), static_cast<std::size_t>(png.size()));
+    }
     for (const QString& name : NamesOf(format))
         if (data->hasFormat(name))
         {
@@ -83,6 +96,8 @@ void QtClipboard::SetData(const std::string& format, const std::string& bytes)
         fresh->setText(ToQString(bytes));
     else if (format == lf::sys::kClipboardHtml)
         fresh->setHtml(ToQString(bytes));
+    else if (format == lf::sys::kClipboardImage)
+        fresh->setImageData(QImage::fromData(ToBytes(bytes)));
     else
         fresh->setData(names.front(), ToBytes(bytes));
     QGuiApplication::clipboard()->setMimeData(fresh);

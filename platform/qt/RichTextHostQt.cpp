@@ -6,8 +6,11 @@
 #include "platform/sys/TextCase.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
+#include <QTemporaryFile>
 #include <QUrl>
 
 #include <algorithm>
@@ -51,14 +54,47 @@ QByteArray ReadLocal(const QString& path)
 
 } // namespace
 
+std::string PictureFileSuffix(const std::string& address)
+{
+    std::string path = address.substr(0, address.find_first_of("?#"));
+    const std::size_t scheme = path.find("://");
+    if (scheme != std::string::npos)
+    {
+        const std::size_t pathStart = path.find('/', scheme + 3);
+        path = pathStart == std::string::npos ? std::string() : path.substr(pathStart);
+    }
+    const std::string segment = path.substr(path.find_last_of("/\\") + 1);
+    const std::size_t dot = segment.find_last_of('.');
+    if (dot == std::string::npos)
+        return {};
+    const std::string suffix = lf::sys::FoldCase(segment.substr(dot));
+    static const char* const kPictureSuffixes[] = {".png", ".jpg", ".jpeg", ".gif", ".bmp",
+                                                   ".ico", ".svg", ".webp", ".tif", ".tiff"};
+    for (const char* known : kPictureSuffixes)
+        if (suffix == known)
+            return suffix;
+    return {};
+}
+
 lf::SRichPicture FetchPicture(const std::string& source, int timeoutMs)
 {
     if (source.empty())
         return {};
     if (StartsWithNoCase(source, "http://") || StartsWithNoCase(source, "https://"))
     {
-        const SHttpReply reply = HttpGetAndWait(source, timeoutMs);
-        return reply.ok ? AsPicture(QByteArray::fromStdString(reply.body)) : lf::SRichPicture{};
+        const SHttpReply reply = HttpGetAndWait(source, timeoutMs, kMaxPictureBytes);
+        if (!reply.ok)
+            return {};
+        // The download is kept in a file of our own, made exclusively, named by the address's extension
+        // alone, and read back as the picture it holds.
+        QTemporaryFile file(QDir::tempPath() + QStringLiteral("/lernfold-XXXXXX") +
+                            ToQString(PictureFileSuffix(source)));
+        if (!file.open() || file.write(reply.body.data(), static_cast<qint64>(reply.body.size())) !=
+                                static_cast<qint64>(reply.body.size()))
+            return {};
+        file.flush();
+        file.seek(0);
+        return AsPicture(file.readAll());
     }
     if (StartsWithNoCase(source, "www."))
         return FetchPicture("http://" + source, timeoutMs);
@@ -73,11 +109,20 @@ lf::SRichPicture FetchPicture(const std::string& source, int timeoutMs)
             header.size() >= 7 && lf::sys::FoldCase(header.substr(header.size() - 7)) == ";base64";
         return AsPicture(base64 ? QByteArray::fromBase64(payload) : QByteArray::fromPercentEncoding(payload));
     }
+    // A file address or a path: as written, else with its percent escapes decoded, else with the ".."
+    // steps taken out.
+    QString path = ToQString(source);
     if (StartsWithNoCase(source, "file:"))
-        return AsPicture(ReadLocal(QUrl(ToQString(source)).toLocalFile()));
-    std::string path = source;
-    std::replace(path.begin(), path.end(), '\\', '/');
-    return AsPicture(ReadLocal(ToQString(path)));
+    {
+        const QUrl url = QUrl::fromEncoded(QByteArray::fromStdString(source), QUrl::TolerantMode);
+        path = url.isValid() && url.isLocalFile() ? url.toLocalFile() : path.mid(5);
+    }
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    for (const QString& candidate :
+         {path, QUrl::fromPercentEncoding(path.toUtf8()), QString(path).remove(QStringLiteral("/.."))})
+        if (QFileInfo(candidate).isFile())
+            return AsPicture(ReadLocal(candidate));
+    return {};
 }
 
 void InstallRichTextHost(const lf::SRichFieldFont& fieldFont)

@@ -5,15 +5,24 @@
 #include "platform/qt/HttpClient.h"
 #include "platform/richtext/RichTextOps.h"
 
+#include <cstdint>
 #include <string>
 
 namespace lf::qt
 {
 
+// The largest picture a page may name: a longer download is stopped and the picture left out.
+inline constexpr std::int64_t kMaxPictureBytes = 20 * 1024 * 1024;
+
 // The bytes of a picture an imported page names: "http://", "https://" and "www." addresses through an
-// HTTP GET (limited to timeoutMs), "file://" addresses and paths ("\" or "/") from disk, "data:"
-// addresses decoded. Empty when there is none or the bytes are no picture.
+// HTTP GET (limited to timeoutMs and kMaxPictureBytes), "file:" addresses and paths ("\" or "/") from
+// disk (as written, else percent-decoded, else without ".." steps), "data:" addresses decoded. Empty when
+// there is none or the bytes are no picture.
 lf::SRichPicture FetchPicture(const std::string& source, int timeoutMs = 10000);
+
+// The extension a downloaded picture's file takes: that of the address's last path segment (query and
+// fragment dropped, lower case, with the dot) when it names a picture type; else empty.
+std::string PictureFileSuffix(const std::string& address);
 
 // Fills the rich-text host: the field font given, and a picture loader over FetchPicture that fetches
 // each source once until ClearFetchedPictures.

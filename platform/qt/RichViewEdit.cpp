@@ -6,7 +6,10 @@
 #include "platform/richtext/HtmlImport.h"
 #include "platform/richtext/RichTextOps.h"
 #include "platform/richtext/RichXml.h"
+#include "platform/richtext/RtfImport.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
 #include <QTextDocument>
@@ -357,47 +360,57 @@ bool RichViewEdit::IsLinkAtCaret() const
 
 bool RichViewEdit::canInsertFromMimeData(const QMimeData* source) const
 {
-    return source->hasFormat(QString::fromLatin1(kRichMimeType)) || RichView::canInsertFromMimeData(source);
+    return source->hasFormat(QString::fromLatin1(kRichMimeType)) ||
+           source->hasFormat(QStringLiteral("text/rtf")) ||
+           source->hasFormat(QStringLiteral("application/rtf")) || RichView::canInsertFromMimeData(source);
 }
 
 void RichViewEdit::insertFromMimeData(const QMimeData* source)
 {
-    // Our own content first, then HTML through the program's importer, a picture, plain text.
+    // A paste from the clipboard asks the owner first; a drop goes straight in.
+    if (source == QGuiApplication::clipboard()->mimeData() && OnPaste && !OnPaste())
+        return;
+    InsertMimeData(source);
+}
+
+bool RichViewEdit::InsertMimeData(const QMimeData* source)
+{
+    if (source == nullptr)
+        return false;
+    RichDocument fragment(m_Doc->styles);
+    const auto bytesOf = [source](const QString& format)
+    {
+        const QByteArray bytes = source->data(format);
+        return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    };
     if (source->hasFormat(QString::fromLatin1(kRichMimeType)))
-    {
-        const QByteArray bytes = source->data(QString::fromLatin1(kRichMimeType));
-        RichDocument fragment;
-        if (ReadRichXml(std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())), fragment) ==
-            RichXmlResult::Loaded)
-        {
-            InsertDocument(fragment);
-            return;
-        }
-    }
-    if (source->hasHtml())
-    {
-        RichDocument fragment(m_Doc->styles);
-        ImportHtml(ToStdString(source->html()), fragment, {});
-        if (!IsRichViewEmpty(fragment))
-        {
-            InsertDocument(fragment);
-            return;
-        }
-    }
-    if (source->hasImage())
+        InsertRichStream(fragment, bytesOf(QString::fromLatin1(kRichMimeType)));
+    if (IsRichViewEmpty(fragment) && source->hasImage())
     {
         const QImage image = qvariant_cast<QImage>(source->imageData());
         SRichPicture picture = image.isNull() ? SRichPicture{} : ToPng(image);
         if (!picture.data.empty())
-        {
-            RichDocument fragment(m_Doc->styles);
             fragment.content.AddPicture(std::move(picture), 0, 0, 0, true);
-            InsertDocument(fragment);
-            return;
-        }
     }
-    if (source->hasText())
-        InsertText(ToStdString(source->text()));
+    if (IsRichViewEmpty(fragment) && source->hasHtml())
+    {
+        SHtmlImportOptions options;
+        options.requestPicture = requestPicture;
+        options.fetchPictures = static_cast<bool>(requestPicture);
+        ImportHtml(ToStdString(source->html()), fragment, options);
+    }
+    for (const QString& rtf : {QStringLiteral("text/rtf"), QStringLiteral("application/rtf")})
+        if (IsRichViewEmpty(fragment) && source->hasFormat(rtf))
+            ImportRtf(bytesOf(rtf), fragment);
+    if (!IsRichViewEmpty(fragment))
+    {
+        InsertDocument(fragment);
+        return true;
+    }
+    if (!source->hasText() || source->text().isEmpty())
+        return false;
+    InsertText(ToStdString(source->text()));
+    return true;
 }
 
 QMimeData* RichViewEdit::createMimeDataFromSelection() const
@@ -407,9 +420,9 @@ QMimeData* RichViewEdit::createMimeDataFromSelection() const
     const RichDocument selected = const_cast<RichViewEdit*>(this)->SelectionDocument();
     if (!selected.Empty())
     {
-        const std::string xml = WriteRichXml(selected);
+        const std::string stream = SaveRichStream(selected, true);
         data->setData(QString::fromLatin1(kRichMimeType),
-                      QByteArray(xml.data(), static_cast<qsizetype>(xml.size())));
+                      QByteArray(stream.data(), static_cast<qsizetype>(stream.size())));
     }
     return data;
 }

@@ -4,6 +4,10 @@
 #pragma once
 
 #include "platform/qt/RichView.h"
+#include "platform/richtext/HtmlImport.h"
+#include "platform/sys/Clipboard.h"
+
+#include <functional>
 
 #include <string>
 
@@ -21,8 +25,8 @@ enum class ERichCharLook
     Subscript,
 };
 
-// The clipboard format in which editors hand content to each other: the stored XML form.
-inline constexpr const char* kRichMimeType = "application/x-lernfold-richtext";
+// The clipboard format in which editors hand content to each other: our native stream with its styles.
+inline constexpr const char* kRichMimeType = lf::sys::kClipboardRichView;
 
 class RichViewEdit : public RichView
 {
@@ -49,6 +53,16 @@ public:
     void SelectAll();
     // Deletes everything as one editing step that Undo takes back.
     void ClearContent();
+    // Inserts what a paste or a drop brings, in one editing step, best format first: our own rich text,
+    // a picture, HTML (pictures through requestPicture), RTF (our own reader), plain text. False when it
+    // brought nothing.
+    bool InsertMimeData(const QMimeData* source);
+
+    // Runs before a paste from the clipboard (Ctrl+V, the context menu, paste()); the editor's own paste
+    // follows only when it answers true.
+    std::function<bool()> OnPaste;
+    // Where the pictures of HTML pasted by the editor's own paste come from (none: placeholders).
+    RichPictureRequest requestPicture;
 
     // Formatting of the selection, each one editing step that Undo takes back.
     // Switches a look on, or off when the caret's run already has it (superscript and subscript exclude

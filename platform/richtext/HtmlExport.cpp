@@ -34,6 +34,12 @@ void AppendEscaped(std::string& out, char ch)
     }
 }
 
+// A character that text cannot hold as it is: an escaped one or a blank.
+bool IsSpecial(char ch)
+{
+    return ch == ' ' || ch == '&' || ch == '<' || ch == '>' || ch == '"';
+}
+
 std::string Escape(const std::string& text)
 {
     std::string out;
@@ -148,10 +154,7 @@ private:
             out += "<a href=\"" + Escape(item.tag) + "\">";
         if (item.IsText())
         {
-            const SRichTextStyle style = m_doc.styles.HasTextStyle(item.styleNo)
-                                             ? m_doc.styles.textStyles[item.styleNo]
-                                             : SRichTextStyle{};
-            out += "<span style=\"" + TextCss(style) + "\">";
+            out += SpanStart(item.styleNo);
             Text(item.text, out);
             out += "</span>";
         }
@@ -162,6 +165,46 @@ private:
         }
         if (link)
             out += "</a>";
+    }
+
+    // The start tag of a span in a text style, made once per style of the document: runs by the dozen
+    // share a handful of styles.
+    const std::string& SpanStart(int styleNo)
+    {
+        if (!m_doc.styles.HasTextStyle(styleNo))
+        {
+            static const std::string plain = "<span style=\"" + TextCss(SRichTextStyle{}) + "\">";
+            return plain;
+        }
+        const auto index = static_cast<std::size_t>(styleNo);
+        if (m_spanStarts.size() <= index)
+            m_spanStarts.resize(index + 1);
+        std::string& start = m_spanStarts[index];
+        if (start.empty())
+            start = SpanStart(m_doc.styles.textStyles[index]);
+        return start;
+    }
+
+    // The same for a style; the tags of the last styles met are kept for the thread, as the texts of a
+    // book are exported one after another in the same few styles.
+    static std::string SpanStart(const SRichTextStyle& style)
+    {
+        struct SSpanStart
+        {
+            SRichTextStyle style;
+            std::string tag;
+        };
+        thread_local std::array<SSpanStart, 8> recent;
+        thread_local std::size_t oldest = 0;
+        for (const SSpanStart& known : recent)
+            if (!known.tag.empty() && known.style == style)
+                return known.tag;
+        SSpanStart& added = recent[oldest];
+        oldest = (oldest + 1) % recent.size();
+        added.tag.clear();
+        added.style = style;
+        added.tag = "<span style=\"" + TextCss(style) + "\">";
+        return added.tag;
     }
 
     void StartLine()
@@ -176,8 +219,22 @@ private:
     // spans of one line.
     void Text(const std::string& text, std::string& out)
     {
-        for (const char ch : text)
+        for (std::size_t at = 0; at < text.size(); ++at)
         {
+            // Characters that need neither an escape nor the blank rule go over as one run.
+            std::size_t end = at;
+            while (end < text.size() && !IsSpecial(text[end]))
+                ++end;
+            if (end != at)
+            {
+                out.append(text, at, end - at);
+                m_blankBefore = false;
+                m_lineStart = false;
+                if (end == text.size())
+                    break;
+                at = end;
+            }
+            const char ch = text[at];
             if (ch == ' ')
             {
                 const bool keep = m_lineStart || m_blankBefore;
@@ -266,6 +323,7 @@ private:
     const RichDocument& m_doc;
     const SHtmlExportOptions& m_options;
     std::vector<std::string>* m_written;
+    std::vector<std::string> m_spanStarts; // by text style number, empty until first used
     int m_counter = 0;
     bool m_lineStart = true;    // nothing written yet on the current line
     bool m_blankBefore = false; // the last character written was a blank that HTML collapses

@@ -12,6 +12,7 @@
 #include <gumbo.h>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstddef>
 #include <memory>
@@ -288,6 +289,48 @@ void ApplyCss(std::string_view css, SFormat& f, RichColor* cellColor = nullptr)
     }
 }
 
+// ApplyCss for an element's own style attribute, whose outcome hangs on the declarations and the text
+// style and alignment in force alone. Pages give the same few declarations over and over (every span of
+// an exported text spells out its font), so the outcomes of the last ones are kept for the thread.
+void ApplyStyleAttribute(std::string_view css, SFormat& f)
+{
+    struct SApplied
+    {
+        std::string css;
+        SRichTextStyle before;
+        RichAlign alignBefore = RichAlign::Left;
+        SRichTextStyle after;
+        RichAlign alignAfter = RichAlign::Left;
+        bool used = false;
+    };
+    // Longer declarations than a page's own are read as they come and not kept.
+    constexpr std::size_t kMaxKept = 512;
+    if (css.size() > kMaxKept)
+    {
+        ApplyCss(css, f);
+        return;
+    }
+    thread_local std::array<SApplied, 8> recent;
+    thread_local std::size_t oldest = 0;
+    for (const SApplied& applied : recent)
+        if (applied.used && applied.alignBefore == f.align && applied.css == css && applied.before == f.style)
+        {
+            f.style = applied.after;
+            f.align = applied.alignAfter;
+            return;
+        }
+    SApplied& applied = recent[oldest];
+    oldest = (oldest + 1) % recent.size();
+    applied.used = false;
+    applied.css = css;
+    applied.before = f.style;
+    applied.alignBefore = f.align;
+    ApplyCss(css, f);
+    applied.after = f.style;
+    applied.alignAfter = f.align;
+    applied.used = true;
+}
+
 const char* Attr(const GumboElement& element, const char* name)
 {
     const GumboAttribute* attr = gumbo_get_attribute(&element.attributes, name);
@@ -504,7 +547,7 @@ private:
         if (const char* align = Attr(el, "align"); align && IsBlock(tag))
             ParseAlign(align, f.align);
         if (const char* style = Attr(el, "style"))
-            ApplyCss(style, f);
+            ApplyStyleAttribute(style, f);
 
         switch (tag)
         {
@@ -574,15 +617,7 @@ private:
         return m_lastStyleNo;
     }
 
-    int ParaStyleNo(RichAlign align)
-    {
-        SRichParaStyle p = m_doc.styles.paraStyles.empty() ? SRichParaStyle{} : m_doc.styles.paraStyles[0];
-        if (p.align == align)
-            return 0;
-        p.align = align;
-        p.name = align == RichAlign::Center ? "Centered" : "Paragraph Style";
-        return m_doc.styles.FindOrAddParaStyle(p);
-    }
+    int ParaStyleNo(RichAlign align) { return ParaStyleWithAlign(m_doc.styles, align); }
 
     // A new item starts where the pending paragraph or line break says.
     SRichItem& NewItem(const SFormat& f)

@@ -37,19 +37,24 @@ SRichTextStyle MakeText(const char* name, RichColor color, bool bold, bool itali
 
 RichStyleSheet RichStyleSheet::Default()
 {
-    RichStyleSheet sheet;
-    sheet.textStyles = {
-        MakeText("Normal text", 0x000000, false, false, false, false),
-        MakeText("Heading", 0xFF0000, true, false, false, false),
-        MakeText("Subheading", 0x800000, true, false, false, false),
-        MakeText("Keywords", 0x000080, false, true, false, false),
-        MakeText("Jump 1", 0x008000, false, false, true, true),
-        MakeText("Jump 2", 0x008000, false, false, true, true),
-    };
-    SRichParaStyle centered;
-    centered.name = "Centered";
-    centered.align = RichAlign::Center;
-    sheet.paraStyles = {SRichParaStyle{}, centered};
+    // Built once: every hidden view and every imported text starts from it.
+    static const RichStyleSheet sheet = []
+    {
+        RichStyleSheet built;
+        built.textStyles = {
+            MakeText("Normal text", 0x000000, false, false, false, false),
+            MakeText("Heading", 0xFF0000, true, false, false, false),
+            MakeText("Subheading", 0x800000, true, false, false, false),
+            MakeText("Keywords", 0x000080, false, true, false, false),
+            MakeText("Jump 1", 0x008000, false, false, true, true),
+            MakeText("Jump 2", 0x008000, false, false, true, true),
+        };
+        SRichParaStyle centered;
+        centered.name = "Centered";
+        centered.align = RichAlign::Center;
+        built.paraStyles = {SRichParaStyle{}, centered};
+        return built;
+    }();
     return sheet;
 }
 
@@ -148,6 +153,16 @@ void RichStyleSheet::Purge(const std::vector<bool>& textUsed, const std::vector<
 {
     PurgeList(textStyles, textUsed, textMap);
     PurgeList(paraStyles, paraUsed, paraMap);
+}
+
+int ParaStyleWithAlign(RichStyleSheet& sheet, RichAlign align)
+{
+    SRichParaStyle p = sheet.paraStyles.empty() ? SRichParaStyle{} : sheet.paraStyles[0];
+    if (p.align == align)
+        return 0;
+    p.align = align;
+    p.name = align == RichAlign::Center ? "Centered" : "Paragraph Style";
+    return sheet.FindOrAddParaStyle(p);
 }
 
 } // namespace lf

@@ -110,4 +110,8 @@ public:
     friend bool operator==(const RichStyleSheet&, const RichStyleSheet&) = default;
 };
 
+// The paragraph style that has paragraph style 0's layout with the given alignment: 0 when style 0 has
+// it, else an equal style of the sheet or a copy appended ("Centered" when centred, else "Paragraph Style").
+int ParaStyleWithAlign(RichStyleSheet& sheet, RichAlign align);
+
 } // namespace lf

@@ -194,6 +194,10 @@ std::string DecodeBase64(std::string_view text)
 
 // --- writing ---
 
+// The sheets whose XML the writer and the reader keep, the ones of the last texts that had one of their
+// own.
+constexpr std::size_t kRecentSheets = 4;
+
 // The stored form is written straight into a string, as the XML library writes the same tree (one tab
 // per level, " />" closing an empty element, the declaration first): stored texts are written by the
 // thousand, and building a tree for each one costs more than the text itself.
@@ -489,17 +493,30 @@ std::string WriteXml(const RichDocument& doc, bool withStyles)
     xml.Open();
     if (withStyles)
     {
-        // Nearly every text carries the sheet of the text before: its XML is kept for the next one.
-        thread_local RichStyleSheet lastSheet;
-        thread_local std::string lastStyles;
-        if (lastStyles.empty() || !(doc.styles == lastSheet))
+        // Nearly every text carries one of the few sheets of the texts just before it (a question's
+        // texts and its answers' take turns): their XML is kept for the next ones.
+        struct SWrittenSheet
         {
-            lastStyles.clear();
-            XmlOut styles(lastStyles, 1);
+            RichStyleSheet sheet;
+            std::string xml;
+        };
+        thread_local std::array<SWrittenSheet, kRecentSheets> recent;
+        thread_local std::size_t oldest = 0;
+        const auto found = std::find_if(recent.begin(), recent.end(),
+                                        [&doc](const SWrittenSheet& written)
+                                        { return !written.xml.empty() && written.sheet == doc.styles; });
+        if (found != recent.end())
+            out += found->xml;
+        else
+        {
+            SWrittenSheet& written = recent[oldest];
+            oldest = (oldest + 1) % recent.size();
+            written.xml.clear();
+            XmlOut styles(written.xml, 1);
             WriteStyles(styles, doc.styles);
-            lastSheet = doc.styles;
+            written.sheet = doc.styles;
+            out += written.xml;
         }
-        out += lastStyles;
     }
     xml.Start("document");
     xml.Attr("leftmargin", doc.view.leftMargin);
@@ -634,10 +651,8 @@ void ReadContent(const pugi::xml_node& parent, RichContent& content, int depth);
 void AddTextItem(RichContent& content, SRichItem item, std::string_view text)
 {
     // A run never holds a line break: a foreign writer's line breaks start paragraphs.
-    bool first = true;
-    for (const std::string_view line : lf::sys::SplitLines(text))
+    const auto add = [&content](SRichItem&& part, std::string_view line, bool first)
     {
-        SRichItem part = item;
         part.text = line;
         if (!first)
         {
@@ -649,6 +664,17 @@ void AddTextItem(RichContent& content, SRichItem item, std::string_view text)
         if (part.newParagraph)
             part.lineBreak = false;
         content.items.push_back(std::move(part));
+    };
+    // One line, as nearly every run is: the item itself becomes it.
+    if (std::none_of(text.begin(), text.end(), [](char ch) { return ch == '\r' || ch == '\n'; }))
+    {
+        add(std::move(item), text, true);
+        return;
+    }
+    bool first = true;
+    for (const std::string_view line : lf::sys::SplitLines(text))
+    {
+        add(SRichItem(item), line, first);
         first = false;
     }
 }
@@ -907,21 +933,27 @@ private:
         return true;
     }
 
-    // The style element's fonts and paras up to its end tag. A style element of the same bytes as the one
-    // read last is not read again: nearly every text carries the sheet of the text before.
+    // The style element's fonts and paras up to its end tag. A style element of the same bytes as one of
+    // the few read last is not read again: nearly every text carries the sheet of a text just before.
     bool ReadStyles(std::vector<SRichTextStyle>& fonts, std::vector<SRichParaStyle>& paras)
     {
-        thread_local std::string lastXml;
-        thread_local std::vector<SRichTextStyle> lastFonts;
-        thread_local std::vector<SRichParaStyle> lastParas;
-        const std::size_t start = m_at;
-        if (!lastXml.empty() && m_text.substr(m_at, lastXml.size()) == lastXml)
+        struct SReadSheet
         {
-            m_at += lastXml.size();
-            fonts = lastFonts;
-            paras = lastParas;
-            return true;
-        }
+            std::string xml;
+            std::vector<SRichTextStyle> fonts;
+            std::vector<SRichParaStyle> paras;
+        };
+        thread_local std::array<SReadSheet, kRecentSheets> recent;
+        thread_local std::size_t oldest = 0;
+        const std::size_t start = m_at;
+        for (const SReadSheet& read : recent)
+            if (!read.xml.empty() && m_text.substr(m_at, read.xml.size()) == read.xml)
+            {
+                m_at += read.xml.size();
+                fonts = read.fonts;
+                paras = read.paras;
+                return true;
+            }
         while (Take("\t\t<font"))
         {
             SRichTextStyle& f = fonts.emplace_back();
@@ -936,9 +968,11 @@ private:
         }
         if (fonts.empty() || paras.empty() || !Take("\t</style>\n"))
             return false;
-        lastXml.assign(m_text.substr(start, m_at - start));
-        lastFonts = fonts;
-        lastParas = paras;
+        SReadSheet& read = recent[oldest];
+        oldest = (oldest + 1) % recent.size();
+        read.xml.assign(m_text.substr(start, m_at - start));
+        read.fonts = fonts;
+        read.paras = paras;
         return true;
     }
 

@@ -110,6 +110,24 @@ bool ReadEntity(std::string_view page, std::size_t& at, std::string& out)
     return false;
 }
 
+// How often the character stands in the page, found by leaps: pages hold far fewer tags than
+// characters.
+std::size_t CountOf(std::string_view page, char ch)
+{
+    std::size_t count = 0;
+    const char* at = page.data();
+    const char* const end = page.data() + page.size();
+    while (at < end)
+    {
+        at = static_cast<const char*>(std::memchr(at, ch, static_cast<std::size_t>(end - at)));
+        if (!at)
+            break;
+        ++count;
+        ++at;
+    }
+    return count;
+}
+
 bool Take(std::string_view page, std::size_t& at, std::string_view expected)
 {
     if (page.substr(at, expected.size()) != expected)
@@ -358,9 +376,9 @@ const GumboNode* SimpleHtmlTree::Parse(std::string_view page)
     m_full = false;
     // Every node but the four of the frame starts at a "<" or is the text before one; every attribute
     // has its "=".
-    const auto tags = static_cast<std::size_t>(std::count(page.begin(), page.end(), '<'));
+    const std::size_t tags = CountOf(page, '<');
     m_nodes.reserve(2 * tags + 8);
-    const auto attributes = static_cast<std::size_t>(std::count(page.begin(), page.end(), '='));
+    const std::size_t attributes = CountOf(page, '=');
     m_attributes.reserve(attributes);
     m_attributeList.reserve(attributes);
     m_appends.reserve(m_nodes.capacity());

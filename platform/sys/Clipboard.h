@@ -13,6 +13,8 @@ inline constexpr const char* kClipboardText = "text/plain";                     
 inline constexpr const char* kClipboardHtml = "text/html";                           // "HTML Format"
 inline constexpr const char* kClipboardRtf = "text/rtf";                             // "Rich Text Format"
 inline constexpr const char* kClipboardRichView = "application/x-lernfold-richview"; // "RichView Format"
+// A picture, as PNG bytes; the window-system clipboard offers every picture it holds under this name.
+inline constexpr const char* kClipboardImage = "image/png";
 // The spreadsheet table in the Data Interchange Format, as spreadsheets offer it.
 inline constexpr const char* kClipboardDif = "application/x-openoffice-dif;windows_formatname=\"DIF\"";
 

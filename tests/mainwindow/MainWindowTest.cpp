@@ -495,7 +495,8 @@ TEST_F(ListCouplingTest, ClipboardChangesReachTheShownListOnceAPhaseWasChosen)
     EXPECT_FALSE(paste->isEnabled());
     QApplication::clipboard()->setText("copied");
     QApplication::processEvents();
-    EXPECT_TRUE(LogHas("Tm_MainFrm::OnClipboardChainMessage - not built yet"));
+    // The change is archived as a text entry.
+    EXPECT_EQ(Storage().GetClipboardArchive()->GetTextCount(), 1);
     // The list refreshes its buttons: Paste follows the clipboard.
     EXPECT_TRUE(paste->isEnabled());
 }

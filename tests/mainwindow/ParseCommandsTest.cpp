@@ -280,9 +280,12 @@ TEST(ScratchPaste, PrefersOurRichTextThenHtmlThenPlainText)
     clipboard.SetData(lf::sys::kClipboardRichView, lf::SaveRichStream(own, true));
     EXPECT_TRUE(PasteClipboardIntoScratch(view, {}, false));
     EXPECT_EQ(pasted(), "own");
-    // RTF alone is not read yet.
+    // RTF alone goes through our reader; RTF that holds no text leaves the view empty.
     clipboard.Clear();
-    clipboard.SetData(lf::sys::kClipboardRtf, "{\\rtf1 text}");
+    clipboard.SetData(lf::sys::kClipboardRtf, "{\\rtf1 {\\b rtf} text}");
+    EXPECT_TRUE(PasteClipboardIntoScratch(view, {}, false));
+    EXPECT_EQ(pasted(), "rtf text");
+    clipboard.SetData(lf::sys::kClipboardRtf, "{\\rtf1 {\\fonttbl x}}");
     EXPECT_FALSE(PasteClipboardIntoScratch(view, {}, false));
     lf::sys::SetClipboard(nullptr);
 }

@@ -63,6 +63,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -77,6 +78,7 @@
 #include <QSpinBox>
 #include <QTableView>
 #include <QTest>
+#include <QTextCursor>
 #include <QTreeWidget>
 #include <functional>
 #include <set>
@@ -710,6 +712,27 @@ int main(int argc, char** argv)
                 quick.FormShow();
                 Save(quick, out, "30_quick_edit_insert");
                 windows.Prefs().m_ViewMode = keptStyle;
+            }
+            // A page copied in a browser pasted into the question editor, its picture given in the page.
+            {
+                QFile copied(QStringLiteral(LF_SOURCE_DIR "/tests/data/browser/chromium-clipboard.html"));
+                QFile picture(QStringLiteral(LF_SOURCE_DIR "/tests/data/browser/pic.png"));
+                copied.open(QIODevice::ReadOnly);
+                picture.open(QIODevice::ReadOnly);
+                QString html = QString::fromUtf8(copied.readAll());
+                html.replace(QStringLiteral("http://127.0.0.1:8765/pic.png"),
+                             QStringLiteral("data:image/png;base64,") +
+                                 QString::fromLatin1(picture.readAll().toBase64()));
+                auto* data = new QMimeData;
+                data->setHtml(html);
+                QGuiApplication::clipboard()->setMimeData(data);
+                main.activateWindow();
+                probe.DescriptionEditor()->setFocus();
+                probe.DescriptionEditor()->ClearContent();
+                QApplication::processEvents();
+                probe.FindAction("m_PasteBtn")->trigger();
+                probe.DescriptionEditor()->moveCursor(QTextCursor::Start);
+                Save(main, out, "29_pasted_browser_page");
             }
             main.close();
             lf::qt::SetDialogs(nullptr);

@@ -203,11 +203,15 @@ TEST(WindowCommands, EveryVisibleMenuItemAndToolbarButtonActsOrSaysItIsNotBuiltY
             QApplication::processEvents();
             // Check for Updates acts when the version page answers, after this survey looks; its own
             // tests run it against a loopback server.
-            // Redo with nothing to take back changes nothing; the editing tests run it on an edit.
-            // The desktop capture changes only the editor's text, which this survey does not read; its
-            // own tests check the picture it inserts.
-            if (Observable(w) == before && name != "CheckforUpdates1" && name != "m_RedoBtn" &&
-                name != "Redo1" && name != "Desktop1")
+            // Redo with nothing to take back changes nothing; the editing tests run it on an edit. The
+            // clipboard commands act on the focused field's text (and stay disabled without a field);
+            // the clipboard tests run them. The desktop capture changes only the editor's text, which
+            // this survey does not read; its own tests check the picture it inserts.
+            static const std::set<std::string> kFieldCommands = {
+                "m_RedoBtn", "Redo1",   "m_CutBtn", "m_CopyBtn", "m_PasteBtn", "m_PasteArchiveBtn",
+                "m_UndoBtn", "Undo1",   "Cut1",     "Copy1",     "Paste1",     "SelectAll1",
+                "Clear1",    "Desktop1"};
+            if (Observable(w) == before && name != "CheckforUpdates1" && !kFieldCommands.count(name))
                 silent.push_back(name + " (" + NameOf(state) + ")");
         }
     }
@@ -226,7 +230,7 @@ TEST(WindowCommands, CommandsOfLaterWindowsNameThemselvesInTheLog)
         const char* line;
     };
     const SCase cases[] = {
-        {"Undo1", "Tm_MainFrm::m_UndoBtnClick - not built yet"},
+        {"Symbol1", "Tm_MainFrm::m_pSymbolBrnClick - not built yet"},
     };
     SWindowInState w(EState::EditSession);
     for (const SCase& c : cases)

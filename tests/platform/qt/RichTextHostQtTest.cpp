@@ -123,3 +123,45 @@ TEST(RichTextHostQt, ImportedPagesGetTheirPicturesOnceUntilTheCacheIsCleared)
 }
 
 } // namespace
+
+TEST(FetchPicture, DownloadsTakeTheirExtensionFromTheLastPathSegmentOnly)
+{
+    struct SCase
+    {
+        const char* address;
+        const char* suffix;
+    };
+    const SCase cases[] = {
+        {"http://h/a/pic.PNG", ".png"}, {"http://h/a/pic.jpg?size=2.gif#x.bmp", ".jpg"},
+        {"http://h/a.gif/pic", ""},     {"http://h.png", ""},
+        {"http://h/a/pic.exe", ""},     {"http://h/a/..%2f..%2fpic.svg", ".svg"},
+        {"http://h/a/pic.png/", ""},
+    };
+    for (const SCase& c : cases)
+        EXPECT_EQ(lf::qt::PictureFileSuffix(c.address), c.suffix) << c.address;
+}
+
+TEST(FetchPicture, ADownloadLongerThanTheCapIsNoPicture)
+{
+    const std::string big = Png(3) + std::string(static_cast<std::size_t>(lf::qt::kMaxPictureBytes), 'x');
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    QObject::connect(&server, &QTcpServer::newConnection,
+                     [&]
+                     {
+                         QTcpSocket* socket = server.nextPendingConnection();
+                         QObject::connect(socket, &QTcpSocket::readyRead, socket,
+                                          [socket, &big]
+                                          {
+                                              socket->readAll();
+                                              socket->write(
+                                                  "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\n"
+                                                  "Content-Length: " +
+                                                  QByteArray::number(static_cast<qint64>(big.size())) +
+                                                  "\r\nConnection: close\r\n\r\n");
+                                              socket->write(QByteArray::fromStdString(big));
+                                          });
+                     });
+    const std::string web = "http://127.0.0.1:" + std::to_string(server.serverPort()) + "/big.png";
+    EXPECT_TRUE(lf::qt::FetchPicture(web).Empty());
+}

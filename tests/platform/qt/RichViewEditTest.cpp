@@ -95,8 +95,8 @@ TEST_F(RichViewEditTest, TypingDeletingAndPastingBecomeItemsInTheSheetsStyles)
     fragment.content.AddText("Big", 1, 0);
     fragment.content.AddText(" red", redNo, 0, false);
     auto* mime = new QMimeData;
-    const std::string xml = WriteRichXml(fragment);
-    mime->setData(qt::kRichMimeType, QByteArray(xml.data(), static_cast<qsizetype>(xml.size())));
+    const std::string stream = SaveRichStream(fragment, true);
+    mime->setData(qt::kRichMimeType, QByteArray(stream.data(), static_cast<qsizetype>(stream.size())));
     mime->setText("Big red");
     QApplication::clipboard()->setMimeData(mime);
     editor.SetCaret({2, 1});

@@ -3,11 +3,14 @@
 #include "platform/richtext/PlainText.h"
 #include "platform/sys/TextCase.h"
 
+#include "tests/support/StyledDocuments.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 using namespace lf;
 
@@ -104,6 +107,46 @@ TEST(HtmlImport, FormattingFindsOrAddsStylesInTheDocumentsSheet)
     EXPECT_EQ(css.backColor, 0x00FFFFu);
     for (const auto& style : doc.styles.textStyles)
         EXPECT_EQ(style.fontName == "Arial" || style.fontName == "Courier New", true) << style.fontName;
+}
+
+// A style attribute builds on the format around it: the same declarations under other parents, met in
+// turn and more of them than a page holds, give each their own outcome.
+TEST(HtmlImport, AStyleAttributeBuildsOnTheFormatAroundIt)
+{
+    struct SCase
+    {
+        const char* html;
+        bool bold;
+        int size;
+        RichAlign align;
+    };
+    const SCase cases[] = {
+        {"<span style=\"font-size:200%\">x</span>", false, 20, RichAlign::Left},
+        {"<b><span style=\"font-size:200%\">x</span></b>", true, 20, RichAlign::Left},
+        {"<span style=\"font-size:8pt\"><span style=\"font-size:200%\">x</span></span>", false, 16,
+         RichAlign::Left},
+        {"<p style=\"font-size:200%\">x</p>", false, 20, RichAlign::Left},
+        {"<div style=\"text-align:center\"><p style=\"font-size:200%\">x</p></div>", false, 20,
+         RichAlign::Center},
+        {"<div style=\"text-align:right\"><p style=\"font-size:200%\">x</p></div>", false, 20,
+         RichAlign::Right},
+        {"<b><span style=\"font-weight:normal;font-size:150%\">x</span></b>", false, 15, RichAlign::Left},
+        {"<span style=\"font-size:150%\">x</span>", false, 15, RichAlign::Left},
+        {"<span style=\"font-size:6pt\"><span style=\"font-size:150%\">x</span></span>", false, 9,
+         RichAlign::Left},
+        {"<b><p style=\"text-align:right;font-size:150%\">x</p></b>", true, 15, RichAlign::Right},
+    };
+    for (int round = 0; round < 2; ++round)
+        for (const SCase& c : cases)
+        {
+            const RichDocument doc = Import(c.html);
+            ASSERT_EQ(doc.content.Count(), 1) << c.html;
+            EXPECT_EQ(StyleOf(doc, 0).bold, c.bold) << c.html;
+            EXPECT_EQ(StyleOf(doc, 0).size, c.size) << c.html;
+            EXPECT_EQ(doc.styles.paraStyles.at(static_cast<std::size_t>(doc.content.items[0].paraNo)).align,
+                      c.align)
+                << c.html;
+        }
 }
 
 TEST(HtmlImport, CssFontSizesOutsideTheRangeAreClampedNotOverflowed)
@@ -320,6 +363,31 @@ INSTANTIATE_TEST_SUITE_P(Documents, HtmlBlankRuns,
                                          SBlankCase{"AfterALineBreak", "x\n  y"},
                                          SBlankCase{"NewParagraph", "x  y\r  z"}),
                          [](const auto& info) { return info.param.name; });
+
+// Every run is written in the look of its own document's style, also when documents of other sheets
+// with the same style numbers are exported in between, more of them than the exporter keeps at hand.
+TEST(HtmlExport, RunsShowTheStylesOfTheirOwnDocument)
+{
+    std::vector<RichDocument> docs = lf::test::StyledDocuments(10, 10, "styled");
+    for (RichDocument& doc : docs)
+        doc.content.AddText("plain", 0, 0, false);
+    const std::string plainCss = "font-size:" + std::to_string(docs[0].styles.textStyles[0].size) + "pt";
+    for (int round = 0; round < 2; ++round)
+        for (std::size_t n = 0; n < docs.size(); ++n)
+        {
+            std::string body;
+            ASSERT_TRUE(ExportHtmlBody(docs[n], {}, body));
+            const std::size_t styled = body.find("styled");
+            const std::size_t plain = body.find("plain");
+            ASSERT_NE(plain, std::string::npos);
+            const std::string styledSpan = body.substr(0, styled);
+            const std::string plainSpan = body.substr(styled, plain - styled);
+            EXPECT_NE(styledSpan.find("font-size:" + std::to_string(10 + n) + "pt"), std::string::npos) << n;
+            EXPECT_EQ(styledSpan.find("font-weight:bold") != std::string::npos, n % 2 == 0) << n;
+            EXPECT_NE(plainSpan.find(plainCss), std::string::npos) << n;
+            EXPECT_EQ(plainSpan.find("font-weight:bold"), std::string::npos) << n;
+        }
+}
 
 TEST(HtmlExport, SingleBlanksAreWrittenAsBlanks)
 {

@@ -1,11 +1,13 @@
 #include "platform/richtext/RichXml.h"
 #include "platform/richtext/PlainText.h"
 
+#include "tests/support/StyledDocuments.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 using namespace lf;
 
@@ -80,6 +82,28 @@ TEST(RichXml, EveryItemKindSurvivesWriteReadWriteByteForByte)
     ASSERT_EQ(ReadRichXml(written, read), RichXmlResult::Loaded);
     EXPECT_TRUE(read == doc);
     EXPECT_EQ(WriteRichXml(read), written);
+}
+
+// Texts of more sheets than the writer and the reader keep at hand, written and read in turn: each one
+// reads back as the document it was written from, never with the sheet of a text before it.
+TEST(RichXml, TextsOfManySheetsInTurnReadBackAsWritten)
+{
+    std::vector<RichDocument> docs = lf::test::StyledDocuments(7, 11, "text");
+    for (std::size_t n = 0; n < docs.size(); n += 3)
+    {
+        SRichParaStyle para;
+        para.borderWidth = static_cast<int>(n) + 2;
+        docs[n].content.AddText("line", 0, docs[n].styles.FindOrAddParaStyle(para));
+    }
+    for (int round = 0; round < 3; ++round)
+        for (std::size_t n = 0; n < docs.size(); n += round == 1 ? 2 : 1)
+        {
+            const std::string written = WriteRichXml(docs[n]);
+            RichDocument read(RichStyleSheet{});
+            ASSERT_EQ(ReadRichXml(written, read), RichXmlResult::Loaded) << n;
+            EXPECT_TRUE(read == docs[n]) << n;
+            EXPECT_EQ(WriteRichXml(read), written) << n;
+        }
 }
 
 TEST(RichXml, StoredFixtureRewritesToTheSameBytes)

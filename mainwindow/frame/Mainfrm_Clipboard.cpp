@@ -1,0 +1,374 @@
+// The editors' clipboard: Cut, Copy, Paste, Undo, Select All and Clear on the focused field, the edit
+// buttons' enabling, the clipboard archive filled on every change of the clipboard, the road a paste into
+// a rich-text editor takes (the editor's own paste, the HTML importer, or text with links), the picture
+// loader of imported HTML and the text-zoom steps of a view's sheet.
+#include "mainwindow/frame/Mainfrm.h"
+#include "mainwindow/rules/PasteRules.h"
+#include "model/collection/Itemsarray.h"
+#include "model/items/Datatypes.h"
+#include "model/storage/ClipboardKinds.h"
+#include "model/support/Utils.h"
+#include "platform/qt/QtText.h"
+#include "platform/qt/RichTextHostQt.h"
+#include "platform/richtext/PlainText.h"
+#include "platform/richtext/RichTextOps.h"
+#include "platform/richtext/RichXml.h"
+#include "platform/richtext/RtfImport.h"
+#include "platform/sys/Clipboard.h"
+#include "platform/sys/SystemServices.h"
+#include "ui_Mainfrm.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
+
+#include <functional>
+
+namespace
+{
+
+lf::paste::SClipboardOffer ClipboardOffer()
+{
+    lf::sys::Clipboard& clipboard = lf::sys::CurrentClipboard();
+    lf::paste::SClipboardOffer offer;
+    offer.picture = clipboard.HasFormat(lf::sys::kClipboardImage);
+    offer.richView = clipboard.HasFormat(lf::sys::kClipboardRichView);
+    offer.html = clipboard.HasFormat(lf::sys::kClipboardHtml);
+    offer.rtf = clipboard.HasFormat(lf::sys::kClipboardRtf);
+    offer.text = clipboard.HasFormat(lf::sys::kClipboardText);
+    return offer;
+}
+
+// The display text of an archive entry: tabs as four blanks, each CR and LF as one blank.
+std::string ArchiveDisplayText(std::string text)
+{
+    FlattenTabsAndLineBreaks(text, false);
+    return text;
+}
+
+// Runs an edit command on the focused plain field (a line or a memo) or, without one, on the focused
+// rich-text editor; with neither nothing happens.
+template <class LineCommand, class MemoCommand, class RichCommand>
+void RunOnFocusedField(QWidget* plain, lf::qt::RichViewEdit* rich, LineCommand line, MemoCommand memo,
+                       RichCommand richCommand)
+{
+    if (auto* field = qobject_cast<QLineEdit*>(plain))
+        std::invoke(line, *field);
+    else if (auto* memoField = qobject_cast<QPlainTextEdit*>(plain))
+        std::invoke(memo, *memoField);
+    else if (rich)
+        std::invoke(richCommand, *rich);
+}
+
+} // namespace
+
+void Tm_MainFrm::CreateClipboardCommands()
+{
+    const auto bind = [this](QAction* action, void (Tm_MainFrm::*handler)())
+    { connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); }); };
+    bind(ui->m_UndoBtn, &Tm_MainFrm::m_UndoBtnClick);
+    bind(ui->Undo1, &Tm_MainFrm::m_UndoBtnClick);
+    bind(ui->m_CutBtn, &Tm_MainFrm::m_CutBtnClick);
+    bind(ui->Cut1, &Tm_MainFrm::m_CutBtnClick);
+    bind(ui->m_CopyBtn, &Tm_MainFrm::m_CopyBtnClick);
+    bind(ui->Copy1, &Tm_MainFrm::m_CopyBtnClick);
+    bind(ui->m_PasteBtn, &Tm_MainFrm::m_PasteBtnClick);
+    bind(ui->Paste1, &Tm_MainFrm::m_PasteBtnClick);
+    bind(ui->m_pPasteMenuItem, &Tm_MainFrm::m_PasteBtnClick);
+    bind(ui->SelectAll1, &Tm_MainFrm::SelectAll1Click);
+    bind(ui->Clear1, &Tm_MainFrm::Clear1Click);
+    if (QAction* clear = FindAction("ToolButton1"))
+        bind(clear, &Tm_MainFrm::ToolButton1Click);
+    BindRichPaste(m_DescriptionStr);
+    BindRichPaste(m_pRichViewEditTMP);
+}
+
+void Tm_MainFrm::BindRichPaste(lf::qt::RichViewEdit* editor)
+{
+    if (!editor)
+        return;
+    if (editor != m_pRichViewEditTMP)
+        editor->OnPaste = [this, editor] { return OnPasteRE(editor); };
+    editor->requestPicture = [this](const std::string& source, int width, int height, bool fetch)
+    { return RvHtmlImporterImageRequired2(source, width, height, fetch); };
+}
+
+QWidget* Tm_MainFrm::GetFocusedEdit() const
+{
+    QWidget* focused = QApplication::focusWidget();
+    if (!focused || !isAncestorOf(focused))
+        return nullptr;
+    return qobject_cast<QLineEdit*>(focused) || qobject_cast<QPlainTextEdit*>(focused) ? focused : nullptr;
+}
+
+lf::qt::RichViewEdit* Tm_MainFrm::GetFocusedRichEdit() const
+{
+    auto* focused = qobject_cast<lf::qt::RichViewEdit*>(QApplication::focusWidget());
+    if (!focused || focused == m_pRichViewEditTMP || focused->isReadOnly() || !isAncestorOf(focused))
+        return nullptr;
+    return focused;
+}
+
+void Tm_MainFrm::m_CutBtnClick()
+{
+    RunOnFocusedField(GetFocusedEdit(), GetFocusedRichEdit(), &QLineEdit::cut, &QPlainTextEdit::cut,
+                      &QTextEdit::cut);
+}
+
+void Tm_MainFrm::m_CopyBtnClick()
+{
+    RunOnFocusedField(GetFocusedEdit(), GetFocusedRichEdit(), &QLineEdit::copy, &QPlainTextEdit::copy,
+                      &QTextEdit::copy);
+}
+
+void Tm_MainFrm::m_PasteBtnClick()
+{
+    const QString text = lf::qt::ToQString(lf::sys::CurrentClipboard().Data(lf::sys::kClipboardText));
+    RunOnFocusedField(
+        GetFocusedEdit(), GetFocusedRichEdit(), [&text](QLineEdit& line) { line.insert(text); },
+        [&text](QPlainTextEdit& memo) { memo.insertPlainText(text); },
+        [this](lf::qt::RichViewEdit& rich)
+        {
+            // The editor's paste event decides the road; its own paste follows when that asks for it.
+            if (OnPasteRE(&rich))
+                PasteDefault(&rich);
+        });
+}
+
+void Tm_MainFrm::m_UndoBtnClick()
+{
+    RunOnFocusedField(GetFocusedEdit(), GetFocusedRichEdit(), &QLineEdit::undo, &QPlainTextEdit::undo,
+                      &QTextEdit::undo);
+}
+
+void Tm_MainFrm::SelectAll1Click()
+{
+    RunOnFocusedField(GetFocusedEdit(), GetFocusedRichEdit(), &QLineEdit::selectAll,
+                      &QPlainTextEdit::selectAll, &QTextEdit::selectAll);
+}
+
+void Tm_MainFrm::Clear1Click()
+{
+    RunOnFocusedField(
+        GetFocusedEdit(), GetFocusedRichEdit(), &QLineEdit::del,
+        [](QPlainTextEdit& memo) { memo.textCursor().removeSelectedText(); },
+        [](lf::qt::RichViewEdit& rich) { rich.textCursor().removeSelectedText(); });
+}
+
+void Tm_MainFrm::ToolButton1Click()
+{
+    if (m_DescriptionStr)
+        m_DescriptionStr->ClearContent();
+}
+
+bool Tm_MainFrm::CanPasteToActiveEditor() const
+{
+    return lf::paste::CanPasteInto(ClipboardOffer(), m_pActiveRichEdit != nullptr);
+}
+
+bool Tm_MainFrm::CanPasteRichText() const
+{
+    return lf::paste::CanPasteRichText(ClipboardOffer());
+}
+
+void Tm_MainFrm::UpdateEditButtons()
+{
+    const bool active = GetFocusedEdit() != nullptr || m_pActiveRichEdit != nullptr;
+    for (QAction* button : {ui->m_CutBtn, ui->m_CopyBtn, ui->m_UndoBtn, ui->m_RedoBtn})
+        button->setEnabled(active);
+    ui->m_PasteBtn->setEnabled(active && CanPasteToActiveEditor());
+    ui->m_PasteArchiveBtn->setEnabled(active && m_DataStorage.GetClipboardArchive()->GetTextCount() > 0);
+}
+
+void Tm_MainFrm::OnClipboardChange()
+{
+    CaptureClipboardToArchive();
+    UpdateEditButtons();
+}
+
+void Tm_MainFrm::CaptureClipboardToArchive()
+{
+    CClipboardArchive& archive = *m_DataStorage.GetClipboardArchive();
+    lf::sys::Clipboard& clipboard = lf::sys::CurrentClipboard();
+    SClipboardArchiveItem entry;
+    entry.Time = EncodeDateTime(lf::sys::Services().LocalNow());
+    int number = 0;
+    if (GetClipboardKind(number, "") == CLIPBOARD_KIND_OWN_XML)
+    {
+        // A question set of ours: one set entry, never a text entry.
+        CItemsArray2 scratch;
+        if (m_DataStorage.PasteFromClipboard(&scratch, -1, -1, false) && scratch.GetCount() > 0)
+        {
+            lf::RichDocument view(lf::RichStyleSheet::Default());
+            GetPlainTextFromXML(scratch.GetItem(0)->GetQuestionText(), view, entry.Text, false);
+            entry.RichText = clipboard.Data(lf::sys::kClipboardText);
+            entry.RowCount = scratch.GetCount();
+            entry.Kind = CLIPBOARD_KIND_OWN_XML;
+            archive.AddItem(entry);
+        }
+        return;
+    }
+    lf::RichDocument view(lf::RichStyleSheet::Default());
+    switch (GetRichClipboardKind())
+    {
+    case RICH_CLIPBOARD_RICHVIEW:
+        if (!lf::InsertRichStream(view, clipboard.Data(lf::sys::kClipboardRichView)))
+            return;
+        break;
+    case RICH_CLIPBOARD_RTF:
+        lf::ImportRtf(clipboard.Data(lf::sys::kClipboardRtf), view);
+        break;
+    case RICH_CLIPBOARD_HTML:
+    {
+        // The capture never fetches: pictures stay placeholders, and none of them is cached.
+        lf::SHtmlImportOptions options;
+        const std::string html = clipboard.Data(lf::sys::kClipboardHtml);
+        const std::string base = lf::paste::HtmlBasePath(html);
+        options.requestPicture = [this, base](const std::string& source, int width, int height, bool) {
+            return RvHtmlImporterImageRequired2(lf::paste::PictureAddress(base, source), width, height,
+                                                false);
+        };
+        lf::ImportHtml(html, view, options);
+        break;
+    }
+    case RICH_CLIPBOARD_TEXT:
+        entry.Text = ArchiveDisplayText(clipboard.Data(lf::sys::kClipboardText));
+        entry.Kind = RICH_CLIPBOARD_TEXT;
+        archive.AddTextItem(entry);
+        return;
+    default:
+        return;
+    }
+    if (IsRichViewEmpty(view) || !GetXMLFormRE(entry.RichText, view))
+        return;
+    entry.Text = ArchiveDisplayText(lf::RichPlainText(view.content));
+    entry.Kind = RICH_CLIPBOARD_RICHVIEW;
+    archive.AddTextItem(entry);
+}
+
+bool Tm_MainFrm::OnPasteRE(lf::qt::RichViewEdit* editor)
+{
+    const std::uint8_t saved = m_bFetchPictures;
+    m_bFetchPictures = 1;
+    bool doDefault = true;
+    PasteRichText(editor, doDefault);
+    m_bFetchPictures = saved;
+    return doDefault;
+}
+
+void Tm_MainFrm::PasteRichText(lf::qt::RichViewEdit* editor, bool& doDefault)
+{
+    doDefault = true;
+    if (!editor)
+        return;
+    switch (lf::paste::ChoosePasteRoad(ClipboardOffer()))
+    {
+    case lf::paste::EPasteRoad::EditorPaste:
+        return;
+    case lf::paste::EPasteRoad::ImportHtml:
+        doDefault = !ImportRichClipboard(editor);
+        return;
+    case lf::paste::EPasteRoad::TextWithUrls:
+    {
+        const std::string text = lf::sys::CurrentClipboard().Data(lf::sys::kClipboardText);
+        if (text.empty())
+            return;
+        // The text takes the style of the run at the caret.
+        const lf::SRichPosition caret = editor->Caret();
+        const lf::RichContent& content = editor->Document().content;
+        const int styleNo =
+            caret.item >= 0 && caret.item < content.Count() && content.items[caret.item].IsText()
+                ? content.items[caret.item].styleNo
+                : 0;
+        editor->InsertDocument(lf::paste::TextWithAddresses(text, editor->Document().styles, styleNo));
+        doDefault = false;
+        return;
+    }
+    }
+}
+
+void Tm_MainFrm::PasteDefault(lf::qt::RichViewEdit* editor)
+{
+    lf::sys::Clipboard& clipboard = lf::sys::CurrentClipboard();
+    QMimeData data;
+    const auto add = [&](const char* format)
+    {
+        if (clipboard.HasFormat(format))
+            data.setData(QString::fromLatin1(format), QByteArray::fromStdString(clipboard.Data(format)));
+    };
+    add(lf::sys::kClipboardRichView);
+    add(lf::sys::kClipboardRtf);
+    if (clipboard.HasFormat(lf::sys::kClipboardImage))
+        data.setImageData(
+            QImage::fromData(QByteArray::fromStdString(clipboard.Data(lf::sys::kClipboardImage))));
+    if (clipboard.HasFormat(lf::sys::kClipboardHtml))
+        data.setHtml(lf::qt::ToQString(clipboard.Data(lf::sys::kClipboardHtml)));
+    if (clipboard.HasFormat(lf::sys::kClipboardText))
+        data.setText(lf::qt::ToQString(clipboard.Data(lf::sys::kClipboardText)));
+    editor->InsertMimeData(&data);
+}
+
+bool Tm_MainFrm::ImportRichClipboard(lf::qt::RichViewEdit* editor)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ClearRichView(m_RichViewTMP, true);
+    const std::string html = lf::sys::CurrentClipboard().Data(lf::sys::kClipboardHtml);
+    m_ImportBasePath = lf::paste::HtmlBasePath(html);
+    lf::SHtmlImportOptions options;
+    options.fetchPictures = m_bFetchPictures != 0;
+    options.requestPicture = [this](const std::string& source, int width, int height, bool fetch)
+    {
+        return RvHtmlImporterImageRequired2(lf::paste::PictureAddress(m_ImportBasePath, source), width,
+                                            height, fetch);
+    };
+    lf::ImportHtml(html, m_RichViewTMP, options);
+    ClearImportedImageCache();
+    bool inserted = false;
+    if (!IsRichViewEmpty(m_RichViewTMP))
+    {
+        // One editing step: a single Undo takes the whole paste back.
+        editor->InsertDocument(m_RichViewTMP);
+        inserted = true;
+    }
+    ClearRichView(m_RichViewTMP, true);
+    QApplication::restoreOverrideCursor();
+    return inserted;
+}
+
+void Tm_MainFrm::ClearImportedImageCache()
+{
+    lf::qt::ClearFetchedPictures();
+}
+
+lf::SRichPicture Tm_MainFrm::RvHtmlImporterImageRequired2(const std::string& name, int width, int height,
+                                                          bool fetch)
+{
+    const bool fetching = fetch && m_bFetchPictures != 0;
+    if (fetching)
+        SetStatusText("Receiving " + name);
+    lf::SRichPicture picture = lf::RichTextHost().requestPicture
+                                   ? lf::RichTextHost().requestPicture(name, width, height, fetching)
+                                   : lf::MakePlaceholderPicture(width, height);
+    if (picture.Empty())
+        picture = lf::MakePlaceholderPicture(width, height);
+    if (fetching)
+        SetStatusText({});
+    return picture;
+}
+
+void Tm_MainFrm::ShiftFontSizes(lf::qt::RichView* view, int delta, bool reformat)
+{
+    if (!view)
+        return;
+    view->Document().styles.ShiftFontSizes(delta);
+    if (reformat)
+        view->Format();
+}
+
+int Tm_MainFrm::GetMinFontSize(lf::qt::RichView* editor) const
+{
+    return editor ? editor->Document().styles.GetMinFontSize() : -1;
+}

@@ -1,0 +1,186 @@
+#include "mainwindow/rules/PasteRules.h"
+
+#include "mainwindow/rules/LinkRules.h"
+#include "platform/sys/TextCase.h"
+#include "platform/sys/TextLines.h"
+
+namespace lf::paste
+{
+
+bool CanPasteRichText(const SClipboardOffer& offer)
+{
+    return offer.html && !offer.rtf && !offer.richView;
+}
+
+EPasteRoad ChoosePasteRoad(const SClipboardOffer& offer)
+{
+    if (offer.richView || offer.picture)
+        return EPasteRoad::EditorPaste;
+    if (CanPasteRichText(offer))
+        return EPasteRoad::ImportHtml;
+    if (offer.text && !offer.rtf)
+        return EPasteRoad::TextWithUrls;
+    return EPasteRoad::EditorPaste;
+}
+
+bool CanPasteInto(const SClipboardOffer& offer, bool richEditor)
+{
+    if (offer.text)
+        return true;
+    return richEditor && (offer.picture || offer.richView || offer.html || offer.rtf);
+}
+
+namespace
+{
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+// What ends an address as typing ends one: a blank, ";" or ",".
+bool EndsWord(char c)
+{
+    return IsBlank(c) || c == ';' || c == ',';
+}
+
+// One line's words and blanks as runs: addresses in the jump style with their target.
+void AddLine(RichDocument& doc, const std::string& line, int styleNo, int jumpStyle)
+{
+    bool first = true;
+    std::string plain;
+    const auto add = [&](const std::string& text, int style, const std::string& tag)
+    {
+        SRichItem& item = doc.content.AddText(text, style, 0, first);
+        item.tag = tag;
+        first = false;
+    };
+    std::size_t at = 0;
+    while (at < line.size())
+    {
+        std::size_t end = at;
+        while (end < line.size() && !EndsWord(line[end]))
+            ++end;
+        const std::string word = line.substr(at, end - at);
+        const std::string target = jumpStyle >= 0 ? lf::links::AddressTargetOf(word) : std::string();
+        if (target.empty())
+            plain += word;
+        else
+        {
+            if (!plain.empty())
+                add(plain, styleNo, {});
+            plain.clear();
+            const std::size_t length = lf::links::AddressLengthOf(word);
+            add(word.substr(0, length), jumpStyle, target);
+            plain = word.substr(length);
+        }
+        while (end < line.size() && EndsWord(line[end]))
+            plain += line[end++];
+        at = end;
+    }
+    if (!plain.empty() || first)
+        add(plain, styleNo, {});
+}
+
+} // namespace
+
+RichDocument TextWithAddresses(const std::string& text, const RichStyleSheet& sheet, int styleNo)
+{
+    RichDocument doc(sheet);
+    if (!doc.styles.HasTextStyle(styleNo))
+        styleNo = 0;
+    const int jumpStyle = lf::links::JumpStyleOf(doc.styles, styleNo);
+    for (std::string_view line : lf::sys::SplitLines(text))
+        AddLine(doc, std::string(line), styleNo, jumpStyle);
+    return doc;
+}
+
+namespace
+{
+
+std::string FolderOf(const std::string& address)
+{
+    const std::size_t slash = address.find_last_of("/\\");
+    return slash == std::string::npos ? std::string() : address.substr(0, slash + 1);
+}
+
+// The value of an attribute or header that starts at "at": quoted or up to a blank or the tag's end.
+std::string ValueAt(std::string_view html, std::size_t at)
+{
+    while (at < html.size() && IsBlank(html[at]))
+        ++at;
+    if (at < html.size() && (html[at] == '"' || html[at] == '\''))
+    {
+        const char quote = html[at];
+        const std::size_t end = html.find(quote, at + 1);
+        return std::string(html.substr(at + 1, end == std::string_view::npos ? 0 : end - at - 1));
+    }
+    std::size_t end = at;
+    while (end < html.size() && !IsBlank(html[end]) && html[end] != '>' && html[end] != '\r' &&
+           html[end] != '\n')
+        ++end;
+    return std::string(html.substr(at, end - at));
+}
+
+} // namespace
+
+std::string HtmlBasePath(std::string_view html)
+{
+    const std::string lower =
+        lf::sys::FoldCase(std::string(html.substr(0, std::min<std::size_t>(html.size(), 65536))));
+    if (const std::size_t base = lower.find("<base "); base != std::string::npos)
+    {
+        const std::size_t close = lower.find('>', base);
+        const std::size_t href = lower.find("href=", base);
+        if (href != std::string::npos && (close == std::string::npos || href < close))
+            if (const std::string address = ValueAt(html, href + 5); !address.empty())
+                return FolderOf(address);
+    }
+    if (const std::size_t source = lower.find("sourceurl:"); source != std::string::npos)
+        return FolderOf(ValueAt(html, source + 10));
+    return {};
+}
+
+namespace
+{
+
+bool IsWebAddress(const std::string& text)
+{
+    const std::string lower = lf::sys::FoldCase(text.substr(0, 8));
+    return lower.starts_with("http://") || lower.starts_with("https://");
+}
+
+} // namespace
+
+std::string PictureAddress(const std::string& basePath, const std::string& source)
+{
+    if (source.find(':') != std::string::npos || basePath.empty())
+        return source;
+    if (IsWebAddress(basePath))
+    {
+        // "/x.png" starts at the server's root; "../x.png" climbs out of the folder.
+        const std::size_t hostEnd = basePath.find('/', basePath.find("://") + 3);
+        const std::string root = hostEnd == std::string::npos ? basePath : basePath.substr(0, hostEnd);
+        if (source.starts_with("//"))
+            return basePath.substr(0, basePath.find("://") + 1) + source;
+        if (source.starts_with("/"))
+            return root + source;
+        std::string folder = basePath;
+        std::string rest = source;
+        while (rest.starts_with("../") || rest.starts_with("./"))
+        {
+            if (rest.starts_with("./"))
+            {
+                rest.erase(0, 2);
+                continue;
+            }
+            rest.erase(0, 3);
+            if (folder.size() > root.size() + 1)
+                folder = FolderOf(folder.substr(0, folder.size() - 1));
+        }
+        return folder + rest;
+    }
+    return basePath + source;
+}
+
+} // namespace lf::paste

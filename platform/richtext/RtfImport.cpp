@@ -1,0 +1,477 @@
+#include "platform/richtext/RtfImport.h"
+
+#include "platform/sys/Utf8Text.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace lf
+{
+
+namespace
+{
+
+// Destinations whose content is not text of the document: read past with everything inside.
+constexpr std::array<std::string_view, 40> kSkippedDestinations = {
+    "fonttbl",
+    "stylesheet",
+    "info",
+    "pict",
+    "header",
+    "headerl",
+    "headerr",
+    "headerf",
+    "footer",
+    "footerl",
+    "footerr",
+    "footerf",
+    "footnote",
+    "object",
+    "themedata",
+    "colorschememapping",
+    "latentstyles",
+    "datastore",
+    "xmlnstbl",
+    "listtable",
+    "listoverridetable",
+    "pgdsctbl",
+    "rsidtbl",
+    "generator",
+    "fldinst",
+    "listtext",
+    "pntext",
+    "pntxtb",
+    "pntxta",
+    "bkmkstart",
+    "bkmkend",
+    "filetbl",
+    "revtbl",
+    "annotation",
+    "atnid",
+    "atnauthor",
+    "xe",
+    "tc",
+    "shppict",
+    "nonshppict",
+};
+
+// Nesting deeper than this is read as one level: its text stays, its formatting is that of the level.
+constexpr std::size_t kMaxDepth = 256;
+// The RTF default size in half-points; runs of that size keep the base style's size.
+constexpr int kDefaultHalfPoints = 24;
+
+struct SRtfState
+{
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strikeOut = false;
+    int halfPoints = 0; // 0: the default size
+    int colorIndex = 0; // 0: the automatic colour
+    int unicodeSkip = 1;
+    bool skip = false;
+    bool colorTable = false;
+
+    void Plain()
+    {
+        bold = italic = underline = strikeOut = false;
+        halfPoints = 0;
+        colorIndex = 0;
+    }
+    bool SameLook(const SRtfState& o) const
+    {
+        return bold == o.bold && italic == o.italic && underline == o.underline && strikeOut == o.strikeOut &&
+               halfPoints == o.halfPoints && colorIndex == o.colorIndex;
+    }
+};
+
+bool IsHexDigit(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+int HexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return c - 'A' + 10;
+}
+
+bool IsLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+class RtfReader
+{
+public:
+    RtfReader(const std::string& rtf, RichDocument& doc) : m_rtf(rtf), m_doc(doc)
+    {
+        m_base = doc.styles.textStyles.empty() ? SRichTextStyle{} : doc.styles.textStyles[0];
+        m_stack.push_back(SRtfState{});
+    }
+
+    void Read()
+    {
+        while (m_at < m_rtf.size())
+        {
+            const char c = m_rtf[m_at++];
+            if (c == '{')
+                OpenGroup();
+            else if (c == '}')
+                CloseGroup();
+            else if (c == '\\')
+                ControlWord();
+            else if (c == '\r' || c == '\n')
+                continue;
+            else
+                Character(Windows1252(static_cast<unsigned char>(c)));
+        }
+        Flush();
+    }
+
+private:
+    SRtfState& State() { return m_stack.back(); }
+
+    static char32_t Windows1252(unsigned char byte)
+    {
+        return byte < 0x80 ? static_cast<char32_t>(byte) : lf::sys::Windows1252CodePoint(byte);
+    }
+
+    void OpenGroup()
+    {
+        m_pendingSkip = 0;
+        if (m_stack.size() >= kMaxDepth)
+        {
+            ++m_overflow;
+            return;
+        }
+        SRtfState next = State();
+        next.colorTable = false;
+        m_stack.push_back(next);
+        m_groupStart = true;
+    }
+
+    void CloseGroup()
+    {
+        m_pendingSkip = 0;
+        m_groupStart = false;
+        if (m_overflow > 0)
+        {
+            --m_overflow;
+            return;
+        }
+        if (m_stack.size() > 1)
+            m_stack.pop_back();
+    }
+
+    void ControlWord()
+    {
+        if (m_at >= m_rtf.size())
+            return;
+        const char c = m_rtf[m_at];
+        if (!IsLetter(c))
+        {
+            ++m_at;
+            ControlSymbol(c);
+            return;
+        }
+        const std::size_t start = m_at;
+        while (m_at < m_rtf.size() && IsLetter(m_rtf[m_at]) && m_at - start < 32)
+            ++m_at;
+        const std::string_view word(m_rtf.data() + start, m_at - start);
+        bool hasParam = false;
+        bool negative = false;
+        long long param = 0;
+        if (m_at < m_rtf.size() && m_rtf[m_at] == '-')
+        {
+            negative = true;
+            ++m_at;
+        }
+        while (m_at < m_rtf.size() && m_rtf[m_at] >= '0' && m_rtf[m_at] <= '9')
+        {
+            if (param < 100000000)
+                param = param * 10 + (m_rtf[m_at] - '0');
+            hasParam = true;
+            ++m_at;
+        }
+        if (negative)
+            param = -param;
+        if (m_at < m_rtf.size() && m_rtf[m_at] == ' ')
+            ++m_at;
+        m_groupStart = false;
+        Word(word, hasParam, static_cast<int>(param));
+    }
+
+    void ControlSymbol(char c)
+    {
+        const bool firstInGroup = m_groupStart;
+        m_groupStart = false;
+        switch (c)
+        {
+        case '\\':
+        case '{':
+        case '}':
+            Character(static_cast<char32_t>(c));
+            break;
+        case '~':
+            Character(0x00A0);
+            break;
+        case '_':
+            Character(U'-');
+            break;
+        case '\'':
+            if (m_at + 1 < m_rtf.size() && IsHexDigit(m_rtf[m_at]) && IsHexDigit(m_rtf[m_at + 1]))
+            {
+                const int byte = HexValue(m_rtf[m_at]) * 16 + HexValue(m_rtf[m_at + 1]);
+                m_at += 2;
+                if (State().colorTable)
+                    break;
+                Character(Windows1252(static_cast<unsigned char>(byte)));
+            }
+            break;
+        case '*':
+            // An optional destination: skipped unless it is one the reader knows as text.
+            if (firstInGroup)
+                State().skip = true;
+            break;
+        case '\r':
+        case '\n':
+            Paragraph();
+            break;
+        default:
+            break;
+        }
+    }
+
+    void Word(std::string_view word, bool hasParam, int param)
+    {
+        SRtfState& s = State();
+        const bool on = !hasParam || param != 0;
+        if (word != "u")
+            m_pendingSkip = 0;
+        if (std::find(kSkippedDestinations.begin(), kSkippedDestinations.end(), word) !=
+            kSkippedDestinations.end())
+        {
+            s.skip = true;
+            return;
+        }
+        if (word == "colortbl")
+        {
+            s.colorTable = true;
+            s.skip = true;
+            m_colors.clear();
+            m_color = 0;
+            return;
+        }
+        if (s.colorTable)
+        {
+            const int value = std::clamp(param, 0, 255);
+            if (word == "red")
+                m_color = (m_color & 0xFFFF00) | static_cast<RichColor>(value);
+            else if (word == "green")
+                m_color = (m_color & 0xFF00FF) | (static_cast<RichColor>(value) << 8);
+            else if (word == "blue")
+                m_color = (m_color & 0x00FFFF) | (static_cast<RichColor>(value) << 16);
+            return;
+        }
+        if (s.skip)
+        {
+            if (word == "bin" && hasParam && param > 0)
+                m_at += std::min<std::size_t>(static_cast<std::size_t>(param), m_rtf.size() - m_at);
+            return;
+        }
+        if (word == "par" || word == "sect" || word == "page" || word == "row")
+            Paragraph();
+        else if (word == "line")
+            LineBreak();
+        else if (word == "tab" || word == "cell" || word == "nestcell")
+            Character(U'\t');
+        else if (word == "b")
+            s.bold = on;
+        else if (word == "i")
+            s.italic = on;
+        else if (word == "ul" || word == "uld" || word == "uldb" || word == "ulw" || word == "uldash" ||
+                 word == "ulth" || word == "ulwave")
+            s.underline = on;
+        else if (word == "ulnone")
+            s.underline = false;
+        else if (word == "strike" || word == "striked")
+            s.strikeOut = on;
+        else if (word == "fs")
+            s.halfPoints = hasParam ? std::clamp(param, 0, 3276) : 0;
+        else if (word == "cf")
+            s.colorIndex = std::max(param, 0);
+        else if (word == "plain")
+            s.Plain();
+        else if (word == "pard")
+            m_align = RichAlign::Left;
+        else if (word == "ql")
+            m_align = RichAlign::Left;
+        else if (word == "qc")
+            m_align = RichAlign::Center;
+        else if (word == "qr")
+            m_align = RichAlign::Right;
+        else if (word == "qj")
+            m_align = RichAlign::Justify;
+        else if (word == "uc")
+            s.unicodeSkip = std::clamp(param, 0, 16);
+        else if (word == "u")
+            Unicode(param);
+        else if (word == "bin" && hasParam && param > 0)
+            m_at += std::min<std::size_t>(static_cast<std::size_t>(param), m_rtf.size() - m_at);
+        else if (word == "emdash")
+            Character(0x2014);
+        else if (word == "endash")
+            Character(0x2013);
+        else if (word == "bullet")
+            Character(0x2022);
+        else if (word == "lquote")
+            Character(0x2018);
+        else if (word == "rquote")
+            Character(0x2019);
+        else if (word == "ldblquote")
+            Character(0x201C);
+        else if (word == "rdblquote")
+            Character(0x201D);
+    }
+
+    void Unicode(int param)
+    {
+        char32_t cp = static_cast<char32_t>(param < 0 ? param + 65536 : param) & 0xFFFF;
+        const int skip = State().unicodeSkip;
+        if (cp >= 0xD800 && cp <= 0xDBFF)
+        {
+            m_highSurrogate = cp;
+            m_pendingSkip = skip;
+            return;
+        }
+        if (cp >= 0xDC00 && cp <= 0xDFFF)
+        {
+            if (m_highSurrogate == 0)
+            {
+                m_pendingSkip = skip;
+                return;
+            }
+            cp = 0x10000 + ((m_highSurrogate - 0xD800) << 10) + (cp - 0xDC00);
+        }
+        m_highSurrogate = 0;
+        m_pendingSkip = 0;
+        Character(cp);
+        m_pendingSkip = skip;
+    }
+
+    void Character(char32_t cp)
+    {
+        if (m_pendingSkip > 0)
+        {
+            --m_pendingSkip;
+            return;
+        }
+        SRtfState& s = State();
+        if (s.colorTable)
+        {
+            if (cp == U';')
+            {
+                m_colors.push_back(m_color);
+                m_color = 0;
+            }
+            return;
+        }
+        if (s.skip || cp == 0 || (cp < 0x20 && cp != U'\t'))
+            return;
+        if (!m_run.empty() && !m_runState.SameLook(s))
+            Flush();
+        if (m_run.empty())
+            m_runState = s;
+        lf::sys::AppendUtf8(m_run, cp);
+    }
+
+    int TextStyleNo(const SRtfState& s)
+    {
+        SRichTextStyle style = m_base;
+        style.bold = style.bold || s.bold;
+        style.italic = style.italic || s.italic;
+        style.underline = style.underline || s.underline;
+        style.strikeOut = style.strikeOut || s.strikeOut;
+        if (s.halfPoints > 0 && s.halfPoints != kDefaultHalfPoints)
+            style.size = std::max(1, (s.halfPoints + 1) / 2);
+        // Colour 0 is "automatic" in the usual table; any entry that is not black counts.
+        if (s.colorIndex > 0 && s.colorIndex < static_cast<int>(m_colors.size()) &&
+            m_colors[static_cast<std::size_t>(s.colorIndex)] != 0)
+            style.color = m_colors[static_cast<std::size_t>(s.colorIndex)];
+        return m_doc.styles.FindOrAddTextStyle(style);
+    }
+
+    void AddRun(const std::string& text, const SRtfState& look)
+    {
+        if (m_newParagraph)
+            m_paraNo = ParaStyleWithAlign(m_doc.styles, m_align);
+        SRichItem& item = m_doc.content.AddText(text, TextStyleNo(look), m_paraNo, m_newParagraph);
+        item.lineBreak = !m_newParagraph && m_lineBreak;
+        m_newParagraph = false;
+        m_lineBreak = false;
+        m_lineHasText = true;
+    }
+
+    void Flush()
+    {
+        if (m_run.empty())
+            return;
+        AddRun(m_run, m_runState);
+        m_run.clear();
+    }
+
+    void Paragraph()
+    {
+        Flush();
+        // An empty paragraph stays as an empty run: parsers count empty paragraphs.
+        if (!m_lineHasText)
+            AddRun(std::string(), State());
+        m_newParagraph = true;
+        m_lineBreak = false;
+        m_lineHasText = false;
+    }
+
+    void LineBreak()
+    {
+        Flush();
+        if (!m_lineHasText)
+            AddRun(std::string(), State());
+        m_lineBreak = true;
+        m_lineHasText = false;
+    }
+
+    const std::string& m_rtf;
+    RichDocument& m_doc;
+    SRichTextStyle m_base;
+    std::vector<SRtfState> m_stack;
+    std::size_t m_at = 0;
+    std::size_t m_overflow = 0;
+    bool m_groupStart = false;
+    int m_pendingSkip = 0;
+    char32_t m_highSurrogate = 0;
+    std::vector<RichColor> m_colors;
+    RichColor m_color = 0;
+    RichAlign m_align = RichAlign::Left;
+    std::string m_run;
+    SRtfState m_runState;
+    bool m_newParagraph = true;
+    bool m_lineBreak = false;
+    bool m_lineHasText = false;
+    int m_paraNo = 0;
+};
+
+} // namespace
+
+void ImportRtf(const std::string& rtf, RichDocument& doc)
+{
+    RtfReader(rtf, doc).Read();
+}
+
+} // namespace lf

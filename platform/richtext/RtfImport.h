@@ -1,0 +1,19 @@
+// RTF to rich text: a small reader for RTF that comes on the clipboard without HTML. It keeps paragraphs,
+// line breaks, tabs, Unicode text, bold, italic, underline, strike-out, size, colour and the paragraph's
+// alignment; fonts, pictures, tables and every other destination are read past without harm.
+#pragma once
+
+#include "platform/richtext/RichDocument.h"
+
+#include <string>
+
+namespace lf
+{
+
+// Appends the text of an RTF document at the end of the document. Text takes text style 0 of the
+// document's sheet as its base: a run in the RTF's default size (12 points) keeps the base size, other
+// sizes and the formatting find or add equal styles in the sheet. Bytes written as "\'xx" are read in
+// Windows-1252. Input that is no RTF, or breaks off, gives what could be read; nothing is thrown.
+void ImportRtf(const std::string& rtf, RichDocument& doc);
+
+} // namespace lf

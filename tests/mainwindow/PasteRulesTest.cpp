@@ -1,0 +1,95 @@
+// The rules of pasting: the road by what the clipboard offers, Paste's enabling, text with links, and where
+// the pictures of pasted pages are looked for.
+#include "mainwindow/rules/PasteRules.h"
+
+#include <gtest/gtest.h>
+
+using namespace lf;
+using namespace lf::paste;
+
+TEST(PasteRules, RoadAndEnablingByWhatTheClipboardOffers)
+{
+    struct SCase
+    {
+        const char* name;
+        SClipboardOffer offer; // picture, richView, html, rtf, text
+        EPasteRoad road;
+        bool plainField; // Paste enabled on a plain field
+        bool richEditor; // and on a rich-text editor
+    };
+    const SCase cases[] = {
+        {"bitmap only", {true, false, false, false, false}, EPasteRoad::EditorPaste, false, true},
+        {"picture and HTML", {true, false, true, false, true}, EPasteRoad::EditorPaste, true, true},
+        {"HTML and RTF", {false, false, true, true, true}, EPasteRoad::EditorPaste, true, true},
+        {"HTML alone", {false, false, true, false, false}, EPasteRoad::ImportHtml, false, true},
+        {"HTML and text", {false, false, true, false, true}, EPasteRoad::ImportHtml, true, true},
+        {"our rich text with HTML", {false, true, true, false, true}, EPasteRoad::EditorPaste, true, true},
+        {"RTF alone", {false, false, false, true, false}, EPasteRoad::EditorPaste, false, true},
+        {"RTF and text", {false, false, false, true, true}, EPasteRoad::EditorPaste, true, true},
+        {"text alone", {false, false, false, false, true}, EPasteRoad::TextWithUrls, true, true},
+        {"nothing", {}, EPasteRoad::EditorPaste, false, false},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ChoosePasteRoad(c.offer), c.road);
+        EXPECT_EQ(CanPasteInto(c.offer, false), c.plainField);
+        EXPECT_EQ(CanPasteInto(c.offer, true), c.richEditor);
+    }
+}
+
+TEST(PasteRules, AddressesInPastedTextBecomeLinks)
+{
+    const RichDocument doc = TextWithAddresses("mail me@example.org, or\r\nsee https://example.org/a).",
+                                               RichStyleSheet::Default(), 0);
+    struct SRun
+    {
+        std::string text;
+        std::string tag;
+        bool jump;
+        bool newParagraph;
+        bool operator==(const SRun&) const = default;
+    };
+    std::vector<SRun> runs;
+    for (const SRichItem& item : doc.content.items)
+        runs.push_back({item.text, item.tag,
+                        doc.styles.textStyles[static_cast<std::size_t>(item.styleNo)].jump,
+                        item.newParagraph});
+    const std::vector<SRun> expected = {
+        {"mail ", "", false, true},
+        {"me@example.org", "mailto:me@example.org", true, false},
+        {", or", "", false, false},
+        {"see ", "", false, true},
+        {"https://example.org/a", "https://example.org/a", true, false},
+        {").", "", false, false},
+    };
+    ASSERT_EQ(runs.size(), expected.size());
+    for (std::size_t i = 0; i < runs.size(); ++i)
+        EXPECT_TRUE(runs[i] == expected[i]) << i << ": " << runs[i].text << " " << runs[i].tag;
+}
+
+TEST(PasteRules, PicturesAreLookedForInThePagesFolder)
+{
+    EXPECT_EQ(HtmlBasePath("<html><head><base href=\"http://h/dir/page.html\"></head>"), "http://h/dir/");
+    EXPECT_EQ(HtmlBasePath("Version:0.9\r\nSourceURL:https://h/a/b.html\r\n<html>"), "https://h/a/");
+    EXPECT_EQ(HtmlBasePath("<p>no address</p>"), "");
+
+    struct SCase
+    {
+        const char* base;
+        const char* source;
+        const char* name;
+    };
+    const SCase cases[] = {
+        {"http://h/dir/", "p.png", "http://h/dir/p.png"},
+        {"http://h/dir/sub/", "../p.png", "http://h/dir/p.png"},
+        {"http://h/dir/", "/root.png", "http://h/root.png"},
+        {"http://h/dir/", "//cdn/p.png", "http://cdn/p.png"},
+        {"http://h/dir/", "C:\\pics\\p.png", "C:\\pics\\p.png"}, // a colon: as it stands
+        {"http://h/dir/", "https://o/p.png", "https://o/p.png"},
+        {"/home/u/pages/", "p.png", "/home/u/pages/p.png"},
+        {"", "p.png", "p.png"},
+    };
+    for (const SCase& c : cases)
+        EXPECT_EQ(PictureAddress(c.base, c.source), c.name) << c.base << " + " << c.source;
+}
