@@ -230,7 +230,7 @@ TEST(WindowCommands, CommandsOfLaterWindowsNameThemselvesInTheLog)
         const char* line;
     };
     const SCase cases[] = {
-        {"Symbol1", "Tm_MainFrm::m_pSymbolBrnClick - not built yet"},
+        {"Table1", "rvActionInsertTable - not built yet"},
     };
     SWindowInState w(EState::EditSession);
     for (const SCase& c : cases)
