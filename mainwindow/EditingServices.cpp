@@ -8,8 +8,3 @@ void LogNotBuiltYet(const std::string& name)
 {
     WriteLog(name + " - not built yet", 1, 1);
 }
-
-void CPendingEditingServices::RegisterHotKeys(bool)
-{
-    LogNotBuiltYet("Tm_MainFrm::RegisterHotKeys");
-}

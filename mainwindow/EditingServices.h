@@ -55,7 +55,6 @@ public:
 class CPendingEditingServices final : public CNullEditingServices
 {
 public:
-    void RegisterHotKeys(bool unregisterFirst) override;
 };
 
 // Writes the placeholder's log line for a service: "<name> - not built yet".

@@ -19,6 +19,8 @@
 //   Mainfrm_FontBoxes.cpp the font name and size boxes
 //   Mainfrm_RichText.cpp the field font of the options, the hidden scratch views, the font action
 //   Mainfrm_Parsers.cpp  the paste menu's parse commands, the parse preview and Multiple Paste
+//   Mainfrm_Capture.cpp  screen capture: the capture keys, the capture button and its menu
+//   Mainfrm_Pictures.cpp the picture tools: book-wide reworks, text to picture, save, scale, symbols
 //   Mainfrm_QuickEdit.cpp Quick Edit of the current question and of a double-clicked frame editor
 //   Mainfrm_Clipboard.cpp the editors' Cut, Copy, Paste and Undo, the clipboard archive, rich paste, pictures
 // Tests read its state and reach its few internal steps through Tm_MainFrmProbe (MainfrmProbe.h).
@@ -33,6 +35,7 @@
 #include "mainwindow/rules/AnswerTables.h"
 #include "mainwindow/rules/KeyRules.h"
 #include "mainwindow/rules/PaneHandles.h"
+#include "mainwindow/rules/PictureRules.h"
 #include "model/formulas/Formulamanager.h"
 #include "model/storage/Datastorage.h"
 #include "model/support/Prefs.h"
@@ -72,6 +75,8 @@ class QComboBox;
 class QKeyEvent;
 class QTextEdit;
 class QMenu;
+class QShortcut;
+class QImage;
 class Tm_pHelpFrm;
 class Tm_pScaleFrm;
 class Tm_CategoryEditFrm;
@@ -666,6 +671,35 @@ private:
     bool PasteClipboardIntoScratchEditor() override;
     lf::RichDocument& ScratchDocument() override;
 
+    // --- Screen capture (Mainfrm_Capture.cpp) ---
+
+    // The capture button with its drop-down menu, the capture menu items (construction).
+    void CreateCaptureCommands();
+    // The four capture keys (Ctrl+Alt+D, W, C, R) as application shortcuts: registered when an Edit-phase
+    // session starts, released when a session of another phase starts and when the window goes.
+    void RegisterHotKeys(bool unregisterFirst);
+    void UnregisterHotKeys();
+    // A capture key pressed: a capture of its kind at 100 percent, no window hidden.
+    void OnHotKey(int id);
+    // A capture of the menu or the button: the windows hidden while the screen is taken.
+    void RunMenuCapture(lf::pictures::ECaptureKind kind, int percent);
+    // Takes the screen and inserts it at the caret of the target editor as one editing step, only while
+    // the Edit phase shows a question pane.
+    void InsertScreenCapture(lf::pictures::ECaptureKind kind, int percent);
+    // Takes the picture of the kind; false when there is no window, the region was cancelled or nothing
+    // could be taken.
+    bool CaptureScreen(QWidget* owner, QImage& picture, lf::pictures::ECaptureKind kind);
+
+    // --- Picture commands on the editor's text (Mainfrm_Pictures.cpp) ---
+
+    // The picture and symbol buttons wired (construction).
+    void CreatePictureCommands();
+    // The editor the picture commands act on: the active one, or the focused one when none is recorded.
+    lf::qt::RichViewEdit* PictureTargetEditor() const;
+    void m_pTextToWmfClick();
+    void m_pSavePicturesBtnClick();
+    void m_pScaleBtnClick();
+    void m_pSymbolBrnClick();
     // --- Quick Edit (Mainfrm_QuickEdit.cpp) ---
 
     // Makes the Quick Edit form, kept for the whole run (construction).
@@ -777,7 +811,11 @@ private:
     QMenu* m_pAddNewQuestionPopupMenu = nullptr;
     QMenu* m_pDuplicatePopupMenu = nullptr;
     QMenu* m_pConvertPopupMenu = nullptr;
-    std::uint8_t m_bHotKeysRegistered = 0;
+    // The capture keys while registered (owned by the window), their registration, and the capture
+    // button's menu (owned by the window).
+    std::array<QShortcut*, 4> m_CaptureKeys{};
+    std::unique_ptr<lf::pictures::CCaptureHotKeys> m_pHotKeys;
+    QMenu* m_pCapturePopupMenu = nullptr;
     EView m_ActiveView = EView::Intro;
     std::uint8_t m_bAutoPhaseChange = 0;
     std::uint8_t m_bFilterRestart = 0;

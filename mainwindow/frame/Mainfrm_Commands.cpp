@@ -24,9 +24,6 @@ struct SPendingCommand
 };
 
 constexpr SPendingCommand kPendingCommands[] = {
-    {"Symbol1", "Tm_MainFrm::m_pSymbolBrnClick"},
-    {"SelectedRectangle1", "Tm_MainFrm::SelectedRegion1Click"},
-    {"Desktop1", "Tm_MainFrm::Desctop1Click"},
     {"Photo1", "rvActionInsertPicture"},
     {"TableInsertRow1", "rvActionTableInsertRowsBelow"},
     {"TableDeleteRow1", "rvActionTableDeleteRows"},
@@ -54,6 +51,9 @@ void Tm_MainFrm::ConnectMenuCommands()
     CreateFormattingCommands();
 
     CreatePastePopupMenu();
+    // Screen capture and the picture commands (Mainfrm_Capture.cpp, Mainfrm_Pictures.cpp).
+    CreateCaptureCommands();
+    CreatePictureCommands();
     CreateEditorForm();
     // Cut, Copy, Paste, Undo and the editors' rich paste (Mainfrm_Clipboard.cpp).
     CreateClipboardCommands();

@@ -638,5 +638,5 @@ void Tm_MainFrm::FormDestroy()
         m_pTreeViewPopupForm->OnClose = nullptr;
     m_pTreeViewPopupForm.reset();
     m_pBookComboBox.reset();
-    m_pEditing->UnregisterHotKeys();
+    UnregisterHotKeys();
 }

@@ -201,9 +201,9 @@ void Tm_MainFrm::m_StartSessionBtnClick()
     {
         again = false;
         if (phase == EPhase::Edit)
-            m_pEditing->RegisterHotKeys(true);
+            RegisterHotKeys(true);
         else
-            m_pEditing->UnregisterHotKeys();
+            UnregisterHotKeys();
         LoadOnDemand();
         QWidget* panel = ui->m_SessionView;
         SSessionStartInputs inputs;

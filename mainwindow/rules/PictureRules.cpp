@@ -17,6 +17,30 @@ SSize CaptureDisplaySize(SSize captured, int percent)
     return ScaledSize(captured, percent);
 }
 
+std::optional<std::pair<int, int>> SelectedItemRange(int startItem, int startOffset, int endItem,
+                                                     int endOffset, const std::vector<int>& endOffsets,
+                                                     const std::vector<bool>& isText)
+{
+    const int count = static_cast<int>(endOffsets.size());
+    const auto inside = [count](int item) { return item >= 0 && item < count; };
+    if (!inside(startItem) || !inside(endItem) || static_cast<int>(isText.size()) != count)
+        return std::nullopt;
+    if (startItem > endItem || (startItem == endItem && startOffset > endOffset))
+    {
+        std::swap(startItem, endItem);
+        std::swap(startOffset, endOffset);
+    }
+    const bool startsAtAnEnd = startOffset >= endOffsets[startItem];
+    const bool endsAtAStart = endOffset <= (isText[endItem] ? 1 : 0);
+    if (startsAtAnEnd)
+        ++startItem;
+    if (endsAtAStart)
+        --endItem;
+    if (!inside(startItem) || !inside(endItem) || startItem > endItem)
+        return std::nullopt;
+    return std::make_pair(startItem, endItem);
+}
+
 std::string GetNextFileName(const std::string& folder, const std::string& prefix,
                             const std::string& extension,
                             const std::function<bool(const std::string&)>& exists)
@@ -34,14 +58,22 @@ std::string SavedPicturePrefix(std::int64_t secondsSince1970)
     return "img" + std::to_string(secondsSince1970);
 }
 
-bool CaptureGoesIntoQuestion(int phase, int activeView)
+bool CaptureGoesIntoQuestion(EPhase phase, EView activeView)
 {
-    return phase == 3 && activeView >= 0 && activeView <= 2;
+    return phase == EPhase::Edit && IsQuestionView(activeView);
 }
 
-int CaptureKindOfHotKey(int id)
+std::optional<ECaptureKind> CaptureKindOfHotKey(int id)
 {
-    return id >= 0 && id <= 3 ? id : -1;
+    if (id < 0 || id > 3)
+        return std::nullopt;
+    return static_cast<ECaptureKind>(id);
+}
+
+char CaptureHotKeyLetter(int id)
+{
+    static constexpr char kLetters[] = "DWCR";
+    return id >= 0 && id <= 3 ? kLetters[id] : '\0';
 }
 
 std::string HotKeyRegistrationError(int id)

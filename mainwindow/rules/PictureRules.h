@@ -2,9 +2,14 @@
 // file names pictures are saved under, and when a capture goes into the question.
 #pragma once
 
+#include "model/support/ModelTypes.h"
+
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace lf::pictures
 {
@@ -24,6 +29,16 @@ SSize ScaledSize(SSize natural, int percent);
 // of 0 or less; otherwise the captured size scaled.
 SSize CaptureDisplaySize(SSize captured, int percent);
 
+// The first and last item a selection covers, from (startItem, startOffset) to (endItem, endOffset).
+// Offsets count as in the editor: a text run from 1 (before its first byte) to its byte count + 1, any
+// other item 0 (before) or 1 (after); endOffsets holds the offset each item ends at and isText which
+// items are text runs. A selection that starts at the end of an item leaves that item out, one that ends
+// at the start of an item leaves that one out; none when a bound lies outside the items or nothing is
+// left.
+std::optional<std::pair<int, int>> SelectedItemRange(int startItem, int startOffset, int endItem,
+                                                     int endOffset, const std::vector<int>& endOffsets,
+                                                     const std::vector<bool>& isText);
+
 // The next free file name for a saved picture: the folder, prefix, a number from 1 up and "." plus the
 // extension; exists tells which names are taken, so no file is ever overwritten.
 std::string GetNextFileName(const std::string& folder, const std::string& prefix,
@@ -33,13 +48,24 @@ std::string GetNextFileName(const std::string& folder, const std::string& prefix
 // The prefix of the pictures saved at a time: "img" and the seconds since 1970.
 std::string SavedPicturePrefix(std::int64_t secondsSince1970);
 
-// A capture is inserted only in the Edit phase (phase 3) while the question, answers or explanation
-// view (0, 1, 2) is shown.
-bool CaptureGoesIntoQuestion(int phase, int activeView);
+// A capture is inserted only in the Edit phase while the question, answers or explanation view is
+// shown.
+bool CaptureGoesIntoQuestion(EPhase phase, EView activeView);
 
-// The capture kind of a hot key id (0 desktop, 1 window, 2 client area, 3 chosen rectangle); -1 for
-// any other id.
-int CaptureKindOfHotKey(int id);
+// What a capture takes; the numbers are the capture keys' ids.
+enum class ECaptureKind
+{
+    Desktop = 0,    // the whole desktop
+    Window = 1,     // the window in front with its frame
+    ClientArea = 2, // the client area of the window in front
+    Region = 3,     // a rectangle chosen in the region-selection window
+};
+
+// The capture kind of a hot key id; none for an id outside 0 to 3.
+std::optional<ECaptureKind> CaptureKindOfHotKey(int id);
+
+// The letter a capture key takes with Ctrl+Alt: D, W, C and R for ids 0 to 3.
+char CaptureHotKeyLetter(int id);
 
 // The log line of a hot key that could not be registered.
 std::string HotKeyRegistrationError(int id);

@@ -47,13 +47,18 @@ TEST(PictureRules, SavedPicturesNeverTakeAnExistingName)
 
 TEST(PictureRules, ACaptureGoesInOnlyWhileTheEditPhaseShowsAPane)
 {
-    EXPECT_TRUE(lf::pictures::CaptureGoesIntoQuestion(3, 0));
-    EXPECT_TRUE(lf::pictures::CaptureGoesIntoQuestion(3, 2));
-    EXPECT_FALSE(lf::pictures::CaptureGoesIntoQuestion(3, 3)); // the intro screen
-    EXPECT_FALSE(lf::pictures::CaptureGoesIntoQuestion(0, 0)); // Test phase
-    EXPECT_FALSE(lf::pictures::CaptureGoesIntoQuestion(255, 0));
-    EXPECT_EQ(lf::pictures::CaptureKindOfHotKey(2), 2);
-    EXPECT_EQ(lf::pictures::CaptureKindOfHotKey(4), -1);
+    using lf::pictures::ECaptureKind;
+    EXPECT_TRUE(lf::pictures::CaptureGoesIntoQuestion(EPhase::Edit, EView::Question));
+    EXPECT_TRUE(lf::pictures::CaptureGoesIntoQuestion(EPhase::Edit, EView::Explanation));
+    EXPECT_FALSE(lf::pictures::CaptureGoesIntoQuestion(EPhase::Edit, EView::Intro));
+    EXPECT_FALSE(lf::pictures::CaptureGoesIntoQuestion(EPhase::Test, EView::Question));
+    EXPECT_FALSE(lf::pictures::CaptureGoesIntoQuestion(EPhase::None, EView::Question));
+    EXPECT_EQ(lf::pictures::CaptureKindOfHotKey(2), ECaptureKind::ClientArea);
+    EXPECT_EQ(lf::pictures::CaptureKindOfHotKey(4), std::nullopt);
+    EXPECT_EQ(lf::pictures::CaptureKindOfHotKey(-1), std::nullopt);
+    EXPECT_EQ(std::string({lf::pictures::CaptureHotKeyLetter(0), lf::pictures::CaptureHotKeyLetter(1),
+                           lf::pictures::CaptureHotKeyLetter(2), lf::pictures::CaptureHotKeyLetter(3)}),
+              "DWCR");
 }
 
 TEST(PictureRules, AKeyThatCannotBeRegisteredIsLoggedAndTheOthersStay)
@@ -79,3 +84,29 @@ TEST(PictureRules, AKeyThatCannotBeRegisteredIsLoggedAndTheOthersStay)
 }
 
 } // namespace
+
+TEST(PictureRules, TheItemsASelectionCoversLeaveOutItemsItOnlyTouches)
+{
+    // Items: text "abc" (ends at 4), a picture (ends at 1), text "de" (ends at 3).
+    const std::vector<int> ends = {4, 1, 3};
+    const std::vector<bool> text = {true, false, true};
+    struct SCase
+    {
+        int startItem, startOffset, endItem, endOffset;
+        std::optional<std::pair<int, int>> range;
+    };
+    const SCase cases[] = {
+        {0, 1, 2, 3, std::make_pair(0, 2)}, // everything
+        {0, 4, 2, 3, std::make_pair(1, 2)}, // starts at the end of "abc"
+        {0, 2, 2, 1, std::make_pair(0, 1)}, // ends at the start of "de"
+        {0, 4, 2, 1, std::make_pair(1, 1)}, // just the picture
+        {1, 1, 2, 1, std::nullopt},         // after the picture, before "de": nothing
+        {2, 3, 0, 1, std::make_pair(0, 2)}, // bounds given backwards
+        {0, 1, 3, 0, std::nullopt},         // a bound outside the items
+    };
+    for (const SCase& c : cases)
+        EXPECT_EQ(
+            lf::pictures::SelectedItemRange(c.startItem, c.startOffset, c.endItem, c.endOffset, ends, text),
+            c.range)
+            << c.startItem << ":" << c.startOffset << "-" << c.endItem << ":" << c.endOffset;
+}

@@ -17,6 +17,7 @@
 #include "mainwindow/dialogs/HelpPages.h"
 #include "mainwindow/dialogs/Helpfrm.h"
 #include "mainwindow/dialogs/Impexpfrm2.h"
+#include "mainwindow/dialogs/InsertSymbolDlg.h"
 #include "mainwindow/dialogs/Linkvaluefrm.h"
 #include "mainwindow/dialogs/MoveToTrashAskDlg.h"
 #include "mainwindow/dialogs/NewVersionNotification.h"
@@ -696,6 +697,19 @@ int main(int argc, char** argv)
                 link.EnableLinkEdits(true, setup.shownEditable);
                 link.show();
                 Save(link, out, voice ? "28_link_dialog_voice" : "28_link_dialog_web");
+            }
+            // The capture button's menu and the symbol dialog.
+            if (auto* capture = main.findChild<QMenu*>("m_pCapturePopupMenu"))
+            {
+                capture->popup(main.mapToGlobal(QPoint(500, 160)));
+                Save(*capture, out, "29_capture_menu");
+                capture->hide();
+            }
+            {
+                TfrmRVInsertSymbol symbol(&main);
+                symbol.Init(185, "Symbol", 2);
+                symbol.show();
+                Save(symbol, out, "30_insert_symbol");
             }
             // Quick Edit in its two modes: the current question's fields in the Moodle style, and one text
             // handed to it.

@@ -206,7 +206,8 @@ TEST(WindowCommands, EveryVisibleMenuItemAndToolbarButtonActsOrSaysItIsNotBuiltY
             // Redo with nothing to take back changes nothing; the editing tests run it on an edit. The
             // clipboard commands act on the focused field's text (and stay disabled without a field);
             // the clipboard tests run them. The formatting buttons act on the selection of the editor
-            // last focused; the editing tests run them.
+            // last focused; the editing tests run them. The desktop capture changes only the editor's
+            // text, which this survey does not read; its own tests check the picture it inserts.
             static const std::set<std::string> kFieldCommands = {"m_RedoBtn",
                                                                  "Redo1",
                                                                  "m_CutBtn",
@@ -220,6 +221,7 @@ TEST(WindowCommands, EveryVisibleMenuItemAndToolbarButtonActsOrSaysItIsNotBuiltY
                                                                  "Paste1",
                                                                  "SelectAll1",
                                                                  "Clear1",
+                                                                 "Desktop1",
                                                                  "rvActionBold",
                                                                  "rvActionItalic",
                                                                  "rvActionUnderline",
@@ -248,7 +250,7 @@ TEST(WindowCommands, CommandsOfLaterWindowsNameThemselvesInTheLog)
         const char* line;
     };
     const SCase cases[] = {
-        {"Symbol1", "Tm_MainFrm::m_pSymbolBrnClick - not built yet"},
+        {"Table1", "rvActionInsertTable - not built yet"},
     };
     SWindowInState w(EState::EditSession);
     for (const SCase& c : cases)

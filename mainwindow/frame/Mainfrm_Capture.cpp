@@ -1,0 +1,219 @@
+// Screen capture into the question being edited: the four capture keys, the capture button with its
+// drop-down menu, the main menu's capture items, and the region-selection window. The picture goes in at
+// the caret as a PNG named "Captured screen", as one editing step.
+#include "mainwindow/dialogs/Selectionfrm.h"
+#include "mainwindow/frame/Mainfrm.h"
+#include "model/support/Log.h"
+#include "platform/qt/Desktop.h"
+#include "platform/qt/Dialogs.h"
+#include "platform/qt/Pictures.h"
+#include "platform/qt/ScreenCapture.h"
+#include "ui_Mainfrm.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QShortcut>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace
+{
+
+using lf::pictures::ECaptureKind;
+
+constexpr const char* kCapturedScreenName = "Captured screen";
+
+// The items of the capture button's drop-down menu, in menu order.
+struct SCaptureItem
+{
+    const char* name;
+    const char* caption;
+    ECaptureKind kind;
+    int percent;
+    bool visible;
+};
+
+constexpr SCaptureItem kCaptureItems[] = {
+    {"SelectedRegion1", "Selected Rectangle (Ctrl+Alt+R)", ECaptureKind::Region, 100, true},
+    {"Desctop1", "Desktop (Ctrl+Alt+D)", ECaptureKind::Desktop, 100, true},
+    {"WindowShiftCtrlD1", "Window (Ctrl+Alt+W)", ECaptureKind::Window, 100, false},
+    {"ClientWindowShiftCtrlD1", "Client Window (Ctrl+Alt+C)", ECaptureKind::ClientArea, 100, false},
+    {"m_pSelectedRange75MenuItem", "Selected Range 75%", ECaptureKind::Region, 75, true},
+    {"m_pSelectedRange50MenuItem", "Selected Range 50%", ECaptureKind::Region, 50, true},
+    {"m_pSelectedRange25MenuItem", "Selected Range 25%", ECaptureKind::Region, 25, true},
+};
+
+// The key sequence of a capture key.
+QKeySequence CaptureKeySequence(int id)
+{
+    return QKeySequence(Qt::CTRL | Qt::ALT | static_cast<Qt::Key>(lf::pictures::CaptureHotKeyLetter(id)));
+}
+
+// Whether another command of the program answers the key sequence already: then the capture key cannot
+// have it.
+bool KeySequenceTaken(const QKeySequence& keys, const std::array<QShortcut*, 4>& own)
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+    {
+        for (const QAction* action : window->findChildren<QAction*>())
+            if (action->shortcuts().contains(keys))
+                return true;
+        for (const QShortcut* shortcut : window->findChildren<QShortcut*>())
+            if (shortcut->isEnabled() && shortcut->key() == keys &&
+                std::find(own.begin(), own.end(), shortcut) == own.end())
+                return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void Tm_MainFrm::CreateCaptureCommands()
+{
+    m_pHotKeys = std::make_unique<lf::pictures::CCaptureHotKeys>(
+        [this](int id)
+        {
+            const QKeySequence keys = CaptureKeySequence(id);
+            if (m_CaptureKeys[id] || KeySequenceTaken(keys, m_CaptureKeys))
+                return m_CaptureKeys[id] != nullptr;
+            auto* shortcut = new QShortcut(keys, this);
+            shortcut->setContext(Qt::ApplicationShortcut);
+            connect(shortcut, &QShortcut::activated, this, [this, id] { OnHotKey(id); });
+            m_CaptureKeys[id] = shortcut;
+            return true;
+        },
+        [this](int id)
+        {
+            delete m_CaptureKeys[id];
+            m_CaptureKeys[id] = nullptr;
+        },
+        [](const std::string& line) { WriteLog(line, 1, 1); });
+
+    m_pCapturePopupMenu = new QMenu(this);
+    m_pCapturePopupMenu->setObjectName("m_pCapturePopupMenu");
+    for (const SCaptureItem& row : kCaptureItems)
+    {
+        QAction* item = m_pCapturePopupMenu->addAction(QString::fromUtf8(row.caption));
+        item->setObjectName(QString::fromLatin1(row.name));
+        item->setVisible(row.visible);
+        const ECaptureKind kind = row.kind;
+        const int percent = row.percent;
+        connect(item, &QAction::triggered, this, [this, kind, percent] { RunMenuCapture(kind, percent); });
+    }
+    // The button itself takes a region at 75 percent; its arrow drops the menu down.
+    auto* button = new QAction(QStringLiteral("Capture"), this);
+    button->setObjectName("m_CaptureBtn");
+    button->setIcon(QIcon::fromTheme(QStringLiteral("camera-photo")));
+    button->setMenu(m_pCapturePopupMenu);
+    button->setToolTip(QStringLiteral("Screen capture"));
+    button->setStatusTip(QStringLiteral(
+        "Use the rectangle to make your selection, or capture the full screen. Enter captures & Esc exits."));
+    connect(button, &QAction::triggered, this, [this] { RunMenuCapture(ECaptureKind::Region, 75); });
+    ui->m_pToolbar3Panel->addAction(button);
+    if (auto* tool = qobject_cast<QToolButton*>(ui->m_pToolbar3Panel->widgetForAction(button)))
+        tool->setPopupMode(QToolButton::MenuButtonPopup);
+
+    // The main menu's Screen Capture items.
+    connect(ui->SelectedRectangle1, &QAction::triggered, this,
+            [this] { RunMenuCapture(ECaptureKind::Region, 100); });
+    connect(ui->Desktop1, &QAction::triggered, this, [this] { RunMenuCapture(ECaptureKind::Desktop, 100); });
+    connect(ui->SelectedRange75MenuItem, &QAction::triggered, this,
+            [this] { RunMenuCapture(ECaptureKind::Region, 75); });
+    connect(ui->SelectedRange50MenuItem, &QAction::triggered, this,
+            [this] { RunMenuCapture(ECaptureKind::Region, 50); });
+    connect(ui->SelectedRange25MenuItem, &QAction::triggered, this,
+            [this] { RunMenuCapture(ECaptureKind::Region, 25); });
+}
+
+void Tm_MainFrm::RegisterHotKeys(bool unregisterFirst)
+{
+    if (m_pHotKeys)
+        m_pHotKeys->RegisterHotKeys(unregisterFirst);
+}
+
+void Tm_MainFrm::UnregisterHotKeys()
+{
+    if (m_pHotKeys)
+        m_pHotKeys->UnregisterHotKeys();
+}
+
+void Tm_MainFrm::OnHotKey(int id)
+{
+    if (const std::optional<ECaptureKind> kind = lf::pictures::CaptureKindOfHotKey(id))
+        InsertScreenCapture(*kind, 100);
+}
+
+void Tm_MainFrm::RunMenuCapture(ECaptureKind kind, int percent)
+{
+    m_bCapturingScreen = 1;
+    hide();
+    const bool listShown = IsListWindowVisible();
+    if (listShown)
+        m_pListWindow->HideList();
+    // The screen repaints without the windows before it is taken.
+    lf::qt::CurrentDesktop().ProcessEvents();
+    lf::qt::CurrentDesktop().Sleep(50);
+    lf::qt::CurrentDesktop().ProcessEvents();
+    InsertScreenCapture(kind, percent);
+    show();
+    if (listShown)
+        m_pListWindow->ShowList();
+    m_bCapturingScreen = 0;
+}
+
+void Tm_MainFrm::InsertScreenCapture(ECaptureKind kind, int percent)
+{
+    if (!lf::pictures::CaptureGoesIntoQuestion(m_DataStorage.GetPhase(), m_ActiveView))
+        return;
+    QImage image;
+    if (!CaptureScreen(this, image, kind))
+        return;
+    lf::qt::RichViewEdit* target = TopLevelEditor(PictureTargetEditor());
+    if (!target)
+        return;
+    const lf::pictures::SSize shown =
+        lf::pictures::CaptureDisplaySize({image.width(), image.height()}, percent);
+    lf::RichDocument fragment(target->Document().styles);
+    lf::SRichItem& picture = fragment.content.AddPicture(lf::qt::ToPng(image), shown.width, shown.height, 0,
+                                                         /*newParagraph=*/false);
+    picture.name = kCapturedScreenName;
+    picture.vAlign = lf::RichPictureAlign::Baseline;
+    // One editing step: one Undo takes the capture out again.
+    target->InsertDocument(fragment);
+}
+
+bool Tm_MainFrm::CaptureScreen(QWidget* owner, QImage& picture, ECaptureKind kind)
+{
+    QRect rect;
+    switch (kind)
+    {
+    case ECaptureKind::Desktop:
+        rect = lf::qt::DesktopRect();
+        break;
+    case ECaptureKind::Window:
+    case ECaptureKind::ClientArea:
+    {
+        const std::optional<lf::qt::SForegroundWindow> front = lf::qt::ForegroundWindow();
+        if (!front)
+            return false;
+        rect = kind == ECaptureKind::Window ? front->frame : front->client;
+        break;
+    }
+    case ECaptureKind::Region:
+    {
+        TCSelectionFrm selection(owner);
+        if (lf::qt::CurrentDialogs().RunModal(selection) != lf::qt::mrOk)
+            return false;
+        rect = selection.SelectedRect();
+        // The selection window is off the screen before the copy.
+        lf::qt::CurrentDesktop().ProcessEvents();
+        lf::qt::CurrentDesktop().Sleep(300);
+        lf::qt::CurrentDesktop().ProcessEvents();
+        break;
+    }
+    }
+    picture = lf::qt::GrabScreenRect(rect);
+    if (picture.isNull())
+        WriteLog("Tm_MainFrm::CaptureScreen - ERROR: the screen gave no picture of the rectangle", 1, 1);
+    return !picture.isNull();
+}
