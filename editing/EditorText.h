@@ -1,8 +1,10 @@
 // The text of an editor as it is to be stored, shared by the pane editors, the answer pages and the
-// Quick Edit form.
+// Quick Edit form, and the picture file they insert.
 #pragma once
 
 #include <string>
+
+class QWidget;
 
 namespace lf::qt
 {
@@ -17,5 +19,8 @@ namespace lf::editing
 bool ReadEditorText(lf::qt::RichViewEdit* editor, const std::string& stored, std::string& text);
 // Shows a stored text in an editor, replacing what it showed; the empty text empties it.
 void LoadEditorText(lf::qt::RichViewEdit& editor, const std::string& text);
+// Asks for a picture file and inserts the picture at the editor's caret as one step; a file that cannot
+// be read is reported and nothing is inserted.
+void InsertPictureFile(lf::qt::RichViewEdit& editor, QWidget* owner);
 
 } // namespace lf::editing

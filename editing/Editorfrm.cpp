@@ -253,21 +253,7 @@ void TEditorForm::WireFormatting()
 
 void TEditorForm::InsertPicture()
 {
-    lf::qt::SFileDialog dialog;
-    dialog.owner = this;
-    dialog.filter = "Pictures (*.png *.jpg *.jpeg *.gif *.bmp *.ico)";
-    const std::optional<std::string> path = lf::qt::CurrentDialogs().OpenFile(dialog);
-    if (!path)
-        return;
-    lf::qt::SPictureFile file = lf::qt::LoadPictureFile(*path);
-    if (!file.ok)
-    {
-        lf::qt::MessageDlg(file.error, lf::qt::MsgKind::Error, lf::qt::MsgButtons::Ok);
-        return;
-    }
-    lf::RichDocument fragment(ui->m_pDescriptionStr->Document().styles);
-    fragment.content.AddPicture(std::move(file.picture), file.image.width(), file.image.height(), 0, false);
-    ui->m_pDescriptionStr->InsertDocument(fragment);
+    lf::editing::InsertPictureFile(*ui->m_pDescriptionStr, this);
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -2,8 +2,6 @@
 
 #include "model/support/Log.h"
 
-IEditingServices::~IEditingServices() = default;
-
 void LogNotBuiltYet(const std::string& name)
 {
     WriteLog(name + " - not built yet", 1, 1);

@@ -2,7 +2,6 @@
 
 #include "editing/Listfrm.h"
 #include "interchange/ExchangeFormats.h"
-#include "mainwindow/EditingServices.h"
 #include "mainwindow/frame/Mainfrm.h"
 #include "mainwindow/rules/WindowTitle.h"
 #include "model/support/Log.h"

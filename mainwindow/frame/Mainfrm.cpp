@@ -4,7 +4,6 @@
 #include "editing/frames/Baseeditanswerframe.h"
 
 #include "editing/WindowPlacement.h"
-#include "mainwindow/EditingServices.h"
 #include "mainwindow/dialogs/Booksfilterfrm.h"
 #include "mainwindow/dialogs/Categoryeditfrm.h"
 #include "mainwindow/dialogs/Helpfrm.h"
@@ -57,9 +56,8 @@ SWorkArea ScreenWorkArea()
 
 Tm_MainFrm::Tm_MainFrm(CPrefs& prefs, CDataStorage& storage, FormManager& formManager, QWidget* parent)
     : QMainWindow(parent), ui(std::make_unique<Ui::Tm_MainFrm>()), m_Prefs(prefs), m_DataStorage(storage),
-      m_FormManager(formManager), m_pPendingEditing(std::make_unique<CPendingEditingServices>())
+      m_FormManager(formManager)
 {
-    m_pEditing = m_pPendingEditing.get();
     ui->setupUi(this);
     setObjectName("m_MainFrm");
 
@@ -252,11 +250,6 @@ void Tm_MainFrm::SetListWindow(IListWindow* list)
 {
     m_pListWindow = list;
     m_FormManager.SetListWindow(list);
-}
-
-void Tm_MainFrm::SetEditingServices(IEditingServices* services)
-{
-    m_pEditing = services ? services : m_pPendingEditing.get();
 }
 
 void Tm_MainFrm::ResetBookPackLabels()

@@ -58,7 +58,6 @@ namespace Ui
 {
 class Tm_MainFrm;
 }
-class IEditingServices;
 class TCBaseEditAnswerFrame;
 class TEditorForm;
 class CEditorEvents;
@@ -116,7 +115,6 @@ public:
 
     // The windows created after the main window that it talks to (not owned; null until set).
     void SetListWindow(IListWindow* list);
-    void SetEditingServices(IEditingServices* services);
     // The rich-text actions module of the program (not owned; null until set).
     void SetActionsResource(lf::qt::TrvActionsResource* actions);
     // Installs the rich-text host with the field font of the options (FieldFont*) and shows the pane on
@@ -848,9 +846,7 @@ private:
     std::unique_ptr<CStatusBarSink> m_pStatusSink;
     std::unique_ptr<CDesktopEventPump> m_pEventPump;
     std::unique_ptr<CDialogMessageSink> m_pMessageSink;
-    std::unique_ptr<IEditingServices> m_pPendingEditing;
-    IEditingServices* m_pEditing = nullptr; // not owned unless it is the placeholder
-    IListWindow* m_pListWindow = nullptr;   // not owned
+    IListWindow* m_pListWindow = nullptr; // not owned
     // The read-only view and the editor of the question pane, owned by the form.
     lf::qt::RichView* m_DescriptionViewStr = nullptr;
     lf::qt::RichViewEdit* m_DescriptionStr = nullptr;

@@ -1,7 +1,6 @@
 // The answer block of the question on show, drawn into the pane's views, and the references to its
 // table that the answer recording and the Flash feedback follow; the answer recording of the Test
 // phase, the Flash feedback and hints, and the scrolling of the question views.
-#include "mainwindow/EditingServices.h"
 #include "mainwindow/dialogs/Helpfrm.h"
 #include "mainwindow/dialogs/Scalefrm.h"
 #include "mainwindow/dialogs/Selectorlistfrm.h"

@@ -24,7 +24,6 @@ struct SPendingCommand
 };
 
 constexpr SPendingCommand kPendingCommands[] = {
-    {"Photo1", "rvActionInsertPicture"},
     {"TableInsertRow1", "rvActionTableInsertRowsBelow"},
     {"TableDeleteRow1", "rvActionTableDeleteRows"},
 };

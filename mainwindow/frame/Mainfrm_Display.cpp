@@ -3,7 +3,6 @@
 // and sound, and the text zoom. The rules that need no widget live in QuestionPane and AnswerTables.
 #include "editing/frames/Baseeditanswerframe.h"
 #include "editing/frames/Playerframe.h"
-#include "mainwindow/EditingServices.h"
 #include "mainwindow/frame/Mainfrm.h"
 #include "mainwindow/rules/QuestionPane.h"
 #include "mainwindow/rules/SessionPanelRules.h"

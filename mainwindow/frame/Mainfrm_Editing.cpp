@@ -6,7 +6,6 @@
 #include "editing/frames/Feedbackframes.h"
 #include "editing/frames/FrameAs.h"
 #include "editing/frames/Headerframe.h"
-#include "mainwindow/EditingServices.h"
 #include "mainwindow/frame/EditorText.h"
 #include "mainwindow/frame/Mainfrm.h"
 #include "model/collection/Itemsarray.h"

@@ -1,6 +1,5 @@
 // The save road a book takes when it is left, saved or saved under another name, and loading a listed
 // book; the backup timer of the Edit phase.
-#include "mainwindow/EditingServices.h"
 #include "mainwindow/dialogs/Booksfilterfrm.h"
 #include "mainwindow/dialogs/Restorefrm.h"
 #include "mainwindow/dialogs/TreeViewPopup.h"

@@ -1,6 +1,7 @@
 // The formatting toolbar: the font name and size boxes show the font at the caret of the active editor and
 // set a chosen font or a typed size on its selection, one property at a time; the character and paragraph
 // buttons toggle their look on it.
+#include "editing/EditorText.h"
 #include "mainwindow/frame/Mainfrm.h"
 #include "platform/qt/Desktop.h"
 #include "platform/qt/FontBoxes.h"
@@ -204,6 +205,8 @@ void Tm_MainFrm::CreateFormattingCommands()
     for (const auto& [action, align] : kAlignButtons)
         onEditor(ui.get()->*action,
                  [align](lf::qt::RichViewEdit& editor) { editor.SetParagraphAlign(align); });
+    onEditor(ui->Photo1,
+             [this](lf::qt::RichViewEdit& editor) { lf::editing::InsertPictureFile(editor, this); });
     for (QAction* table : {ui->Table1, ui->ToolButton15, ui->TableInsert1})
         onEditor(table, [](lf::qt::RichViewEdit& editor) { editor.InsertTable(2, 2); });
 }

@@ -2,7 +2,6 @@
 // wheel event into a snapshot of the window, asks the key rules and carries out their actions, and the
 // navigation buttons' own key handlers.
 #include "editing/frames/Baseeditanswerframe.h"
-#include "mainwindow/EditingServices.h"
 #include "mainwindow/frame/Mainfrm.h"
 #include "mainwindow/rules/KeyRules.h"
 #include "mainwindow/rules/QuestionPane.h"

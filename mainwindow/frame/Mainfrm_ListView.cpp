@@ -1,6 +1,5 @@
 // The main window's side of the list window: showing and hiding it with the placements, the List View
 // button, keeping the list's row in step, and the receivers of the list window's notifications.
-#include "mainwindow/EditingServices.h"
 #include "mainwindow/frame/Mainfrm.h"
 #include "model/support/Log.h"
 #include "platform/qt/Dialogs.h"

@@ -1,6 +1,5 @@
 // Phases, the window title, the toolbars and menus by phase, the session panel and the book tree.
 #include "editing/frames/Baseeditanswerframe.h"
-#include "mainwindow/EditingServices.h"
 #include "mainwindow/dialogs/TreeViewPopup.h"
 #include "mainwindow/frame/Mainfrm.h"
 #include "mainwindow/rules/BookTree.h"

@@ -2,7 +2,6 @@
 // a chapter with the score dialog and the phase cycle Test -> Review -> Flash -> Test, the chapter
 // choices made while a session runs, and the clock of a timed Test.
 #include "editing/frames/Baseeditanswerframe.h"
-#include "mainwindow/EditingServices.h"
 #include "mainwindow/dialogs/Categoryeditfrm.h"
 #include "mainwindow/dialogs/Scoredlg.h"
 #include "mainwindow/dialogs/Timerfrm.h"

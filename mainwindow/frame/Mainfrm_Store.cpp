@@ -4,7 +4,6 @@
 // modifier and the time, rebuilds the search text and marks the book modified. The question style
 // switch follows, as it stores first and then shows the book again.
 #include "editing/frames/Baseeditanswerframe.h"
-#include "mainwindow/EditingServices.h"
 #include "mainwindow/frame/Mainfrm.h"
 #include "mainwindow/rules/AnswerTables.h"
 #include "model/collection/Itemsarray.h"

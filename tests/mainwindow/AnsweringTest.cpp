@@ -1,7 +1,6 @@
 // Answering in the main window on a real book file, headless: recording clicks in the Test phase (choices,
 // true/false, matching through the selector list, the Flashcard styles), the Flash hints and click
 // feedback on the manual clock, storing what the user typed and the question style switch.
-#include "mainwindow/EditingServices.h"
 #include "mainwindow/dialogs/Helpfrm.h"
 #include "mainwindow/dialogs/Scalefrm.h"
 #include "mainwindow/dialogs/Scoredlg.h"
@@ -140,9 +139,6 @@ protected:
                 return r;
         return -1;
     }
-
-    // Editing services a case hands the window.
-    CNullEditingServices editing;
 };
 
 std::unique_ptr<CMultipleChoiceItem> Choices(int letMultiple, int count = 3)
@@ -271,7 +267,6 @@ TEST_F(Answering, MatchingWithoutPartnersSaysSoAndChangesNothing)
 TEST_F(Answering, LinkInAMatchingSubQuestionIsFollowedBeforeTheListOpens)
 {
     std::vector<std::string> events;
-    Main().SetEditingServices(&editing);
     Open(MakeItems(lf::test::Matching()
                        .answer("<a href=\"bell.wav\">Hear it</a>", "bell")
                        .answer("Quiet", "none")

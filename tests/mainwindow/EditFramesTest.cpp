@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -459,6 +460,37 @@ TEST_F(EditFrames, FormattingButtonsActOnTheActiveEditorsSelectionAndShowTheCare
     EXPECT_EQ(first.text, "some");
     EXPECT_TRUE(stored.styles.textStyles[static_cast<std::size_t>(first.styleNo)].italic);
     EXPECT_FALSE(stored.styles.textStyles[static_cast<std::size_t>(first.styleNo)].bold);
+}
+
+TEST_F(EditFrames, InsertPictureAsksForAFileAndPutsThePictureAtTheCaret)
+{
+    Open(Answers(MakeItemOfKind(qtMultipleChoice), 2), EPhase::Edit);
+    lf::qt::RichViewEdit* editor = Probe().DescriptionEditor();
+    MoveFocus(editor);
+    editor->setPlainText("see");
+    editor->moveCursor(QTextCursor::End);
+    QImage image(12, 8, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    const std::string path = BookPath("blue.png");
+    ASSERT_TRUE(image.save(QString::fromStdString(path)));
+
+    dialogs.AnswerOpen(std::nullopt);
+    Trigger("Photo1");
+    EXPECT_EQ(editor->Document().ItemCount(), 1);
+    dialogs.AnswerOpen(BookPath("missing.png"));
+    dialogs.AnswerMessage(lf::qt::mrOk);
+    Trigger("Photo1");
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_NE(dialogs.messages[0].text.find("is not exist!"), std::string::npos);
+    EXPECT_EQ(editor->Document().ItemCount(), 1);
+    dialogs.AnswerOpen(path);
+    Trigger("Photo1");
+    ASSERT_EQ(editor->Document().ItemCount(), 2);
+    const lf::SRichItem& picture = editor->Document().content.items.back();
+    EXPECT_EQ(picture.width, 12);
+    EXPECT_EQ(picture.height, 8);
+    EXPECT_EQ(picture.picture.format, "png");
+    EXPECT_FALSE(picture.picture.Empty());
 }
 
 TEST_F(EditFrames, FormattingButtonsLeaveAReadOnlyEditorAlone)

@@ -250,7 +250,7 @@ TEST(WindowCommands, CommandsOfLaterWindowsNameThemselvesInTheLog)
         const char* line;
     };
     const SCase cases[] = {
-        {"Table1", "rvActionInsertTable - not built yet"},
+        {"TableInsertRow1", "rvActionTableInsertRowsBelow - not built yet"},
     };
     SWindowInState w(EState::EditSession);
     for (const SCase& c : cases)
