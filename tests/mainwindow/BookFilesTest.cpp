@@ -288,24 +288,9 @@ TEST_F(BookFilesTest, DeletingAListedBookMovesItsFileAway)
 class RestoreTest : public BookFilesTest
 {
 protected:
-    // Picks the copy with that file name in the dialog and presses Restore; then runs the extra step.
     void ChooseCopy(const std::string& name, std::function<void()> then = {})
     {
-        dialogs.AnswerModal(
-            [name, then](QDialog& dialog)
-            {
-                auto& restore = static_cast<Tm_pRestoreFrm&>(dialog);
-                const auto& copies = restore.Copies();
-                for (std::size_t i = 0; i < copies.size(); ++i)
-                    if (copies[i].FileName == name)
-                        Named<QTreeWidget>(restore, "m_pBackupFileListView")
-                            ->topLevelItem(static_cast<int>(i))
-                            ->setSelected(true);
-                Named<QPushButton>(restore, "m_pRestoreBtn")->click();
-                if (then)
-                    then();
-                return restore.result();
-            });
+        AnswerRestore(name, std::move(then));
     }
 };
 

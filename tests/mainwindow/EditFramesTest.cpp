@@ -509,15 +509,13 @@ TEST_F(EditFrames, FormattingButtonsLeaveAReadOnlyEditorAlone)
 // explanation and the chapter number edited in the window, saved and opened again.
 TEST_F(EditFrames, EditsOfTheSampleBookSurviveUndoSaveAndReopenAndNothingElseChanges)
 {
-    const std::filesystem::path sample =
-        std::filesystem::path(lf::test::DataFile("x")).parent_path().parent_path().parent_path() / "samples" /
-        "The Sample Book.lnf";
+    const std::string sample = lf::test::SampleBookPath();
     ASSERT_TRUE(std::filesystem::exists(sample));
     std::filesystem::copy_file(sample, BookPath("Sample.lnf"));
     CItemsArray2 original;
     {
         CDataStorage reader;
-        ASSERT_TRUE(reader.LoadXML(sample.string(), &original, 0, true, false));
+        ASSERT_TRUE(reader.LoadXML(sample, &original, 0, true, false));
     }
     OpenBookFile("Sample.lnf", EPhase::Edit);
     StartSession();

@@ -22,16 +22,6 @@ namespace
 
 using lf::qt::MsgKind;
 
-// The number of pages of a PDF file written by Qt's PDF engine.
-int PdfPageCount(const std::string& path)
-{
-    const std::string pdf = ReadFile(path);
-    EXPECT_EQ(pdf.rfind("%PDF", 0), 0u) << path;
-    const std::regex page("/Type\\s*/Page[^s]");
-    return static_cast<int>(
-        std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), page), std::sregex_iterator()));
-}
-
 // A book long enough for several pages: forty questions with five answers each.
 void ManyQuestions(BookBuilder& book)
 {
@@ -53,32 +43,11 @@ lf::qt::SPrintChoice AllPages(int pages)
 class Printing : public ::testing::Test
 {
 protected:
-    // The settings dialog's answer: the dialog filled as it shows, the type set, then Print clicked.
     void AnswerSettings(int phase, int filter = 0, int numbers = 0, int mode = 0)
     {
-        h.dialogs.AnswerModal(
-            [=](QDialog& dialog)
-            {
-                auto& settings = static_cast<Tm_PrintPrefsDlg&>(dialog);
-                settings.FormShow();
-                Named<QComboBox>(dialog, "m_pAvtiveModeComboBox")->setCurrentIndex(phase);
-                Named<QComboBox>(dialog, "m_pFilterComboBox")->setCurrentIndex(filter);
-                Named<QComboBox>(dialog, "m_NumberType")->setCurrentIndex(numbers);
-                Named<QComboBox>(dialog, "m_pModeComoBox")->setCurrentIndex(mode);
-                Named<QPushButton>(dialog, "m_PrintBtn")->click();
-                return dialog.result();
-            });
+        h.AnswerPrintSettings(phase, filter, numbers, mode);
     }
-    // The preview's answer: Print, after noting its page count.
-    void AnswerPreviewPrint()
-    {
-        h.dialogs.AnswerModal(
-            [this](QDialog& dialog)
-            {
-                previewPages = static_cast<Tm_pPreviewFrm&>(dialog).PageCount();
-                return Tm_pPreviewFrm::kPrint;
-            });
-    }
+    void AnswerPreviewPrint() { h.AnswerPreviewPrint(&previewPages); }
 
     MainWindowHarness h;
     TempDir out;
