@@ -118,6 +118,20 @@ protected:
             dialogs.AnswerMessage(lf::qt::mrYes);
         ASSERT_TRUE(ChoosePhase(phase));
     }
+    // The question holds what was written for it: its kind, its text and its first answer with the grade.
+    static void ExpectWritten(CBaseItem& item, const SWritten& question)
+    {
+        SCOPED_TRACE(question.question);
+        EXPECT_EQ(item.GetQuestionType(), question.kind);
+        EXPECT_EQ(Plain(item.GetQuestionText()), question.question);
+        SAnswerItem* first = nullptr;
+        ASSERT_TRUE(item.GetAnswer(0, first));
+        if (question.kind != qtTrueFalse)
+        {
+            EXPECT_EQ(Plain(first->AnswerText), question.answer);
+        }
+        EXPECT_EQ(first->Correct, question.right);
+    }
     CBaseItem* FindQuestion(CItemsArray2& items, const std::string& text)
     {
         for (std::int32_t i = 0; i < items.GetCount(); ++i)
@@ -169,7 +183,7 @@ TEST_F(WholeDay, TheSampleBookThroughEveryPhaseAndBackAgain)
     EnterPhase(EPhase::Edit);
     StartOnAllChapters();
     const std::vector<SWritten> written = {
-        {qtTrueFalse, "The Moon is a planet.", "", "0"},
+        {qtTrueFalse, "The Moon orbits the Earth.", "", "1"},
         {qtShortAnswer, "Which planet has the Great Red Spot?", "Jupiter", "1"},
         {qtNumerical, "How many moons does Mars have?", "2", "1"},
     };
@@ -186,13 +200,13 @@ TEST_F(WholeDay, TheSampleBookThroughEveryPhaseAndBackAgain)
         if (question.kind == qtTrueFalse)
         {
             Click("m_AnswerBtn");
-            Choose("m_pTrueFalseComboBox", 0); // the statement is false
+            Choose("m_pTrueFalseComboBox", 1); // the statement is true
         }
         else
             TypeFirstAnswer(question.answer, question.right);
         // Back to the question pane: what the answer pane holds is stored.
         Click("m_QuestionBtn");
-        EXPECT_EQ(Plain(Current()->GetQuestionText()), question.question);
+        ExpectWritten(*Current(), question);
     }
     CopyHtml("<p>21. Which gas do plants take in?</p><p>a. Oxygen</p><p><b>b. Carbon dioxide</b></p>");
     {
@@ -458,17 +472,9 @@ TEST_F(WholeDay, TheSampleBookThroughEveryPhaseAndBackAgain)
     ASSERT_EQ(reopened.GetCount(), dayCount);
     for (const SWritten& question : written)
     {
-        SCOPED_TRACE(question.question);
         CBaseItem* item = FindQuestion(reopened, question.question);
-        ASSERT_NE(item, nullptr);
-        EXPECT_EQ(item->GetQuestionType(), question.kind);
-        SAnswerItem* first = nullptr;
-        ASSERT_TRUE(item->GetAnswer(0, first));
-        if (question.kind != qtTrueFalse)
-        {
-            EXPECT_EQ(Plain(first->AnswerText), question.answer);
-        }
-        EXPECT_EQ(first->Correct, question.right);
+        ASSERT_NE(item, nullptr) << question.question;
+        ExpectWritten(*item, question);
     }
     CBaseItem* parsedAgain = FindQuestion(reopened, "Which gas do plants take in?");
     ASSERT_NE(parsedAgain, nullptr);
