@@ -175,9 +175,8 @@ TEST_F(WholeDay, TheSampleBookThroughEveryPhaseAndBackAgain)
     ASSERT_EQ(Storage().GetPhase(), EPhase::Flash);
     const std::int32_t sampleCount = Items().GetCount();
     ASSERT_EQ(sampleCount, 20);
-    // Every choice is shown in the answer table, the answers in a pane of their own.
+    // The Moodle style: every choice is shown in the answer table.
     Trigger("MoodleMenuItem");
-    Prefs().m_QAX_TYPE_LEARN = 1;
 
     // --- Edit: three new questions written in the editors and one parsed from the clipboard ---
     EnterPhase(EPhase::Edit);
