@@ -285,13 +285,9 @@ TEST_F(BookFilesTest, DeletingAListedBookMovesItsFileAway)
     EXPECT_LT(Books().IndexOf(BookPath("a.lnf")), 0);
 }
 
+// Restore Book with its dialog answered.
 class RestoreTest : public BookFilesTest
 {
-protected:
-    void ChooseCopy(const std::string& name, std::function<void()> then = {})
-    {
-        AnswerRestore(name, std::move(then));
-    }
 };
 
 TEST_F(RestoreTest, RestoredCopyOpensInEditPhaseWithItsQuestions)
@@ -299,7 +295,7 @@ TEST_F(RestoreTest, RestoredCopyOpensInEditPhaseWithItsQuestions)
     const std::string copy = BookPath("Temp/a_(2001_01_01_00_00_00).bnf");
     WriteBook(copy, OneQuestion("Saved?"));
     ChangedEditBook();
-    ChooseCopy("a_(2001_01_01_00_00_00).bnf");
+    AnswerRestore("a_(2001_01_01_00_00_00).bnf");
     Click("m_RestoreBookBtn");
     EXPECT_TRUE(dialogs.messages.empty());
     ASSERT_TRUE(Storage().IsBookLoaded());
@@ -317,7 +313,7 @@ TEST_F(RestoreTest, VanishedCopyIsReportedAfterTheOpenBookWasBackedUpAndClosed)
     const std::string copy = BookPath("Temp/a_(2001_01_01_00_00_00).bnf");
     WriteBook(copy, OneQuestion("Saved?"));
     ChangedEditBook();
-    ChooseCopy("a_(2001_01_01_00_00_00).bnf", [copy] { fs::remove(copy); });
+    AnswerRestore("a_(2001_01_01_00_00_00).bnf", [copy] { fs::remove(copy); });
     dialogs.AnswerMessage(lf::qt::mrOk);
     Click("m_RestoreBookBtn");
     EXPECT_EQ(MessageTexts(),
@@ -343,7 +339,7 @@ TEST_F(RestoreTest, SafetyCopyOfABookPickedInTheChooserHoldsEveryQuestion)
     PickBook(BookPath("a.lnf"));
     ASSERT_TRUE(Storage().IsCategoriesOnlyLoaded());
     ASSERT_FALSE(Storage().IsBookLoaded());
-    ChooseCopy("a_(2001_01_01_00_00_00).bnf");
+    AnswerRestore("a_(2001_01_01_00_00_00).bnf");
     Click("m_RestoreBookBtn");
     EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_EQ(Items().GetCurrentItem()->GetName(), "Saved?");

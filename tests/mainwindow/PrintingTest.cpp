@@ -43,12 +43,6 @@ lf::qt::SPrintChoice AllPages(int pages)
 class Printing : public ::testing::Test
 {
 protected:
-    void AnswerSettings(int phase, int filter = 0, int numbers = 0, int mode = 0)
-    {
-        h.AnswerPrintSettings(phase, filter, numbers, mode);
-    }
-    void AnswerPreviewPrint() { h.AnswerPreviewPrint(&previewPages); }
-
     MainWindowHarness h;
     TempDir out;
     int previewPages = 0;
@@ -75,8 +69,8 @@ TEST_F(Printing, EachPrintPhaseWritesAPdfOfTheChosenQuestions)
     {
         SCOPED_TRACE(phase);
         const std::string pdf = out.file("phase" + std::to_string(phase) + ".pdf");
-        AnswerSettings(phase);
-        AnswerPreviewPrint();
+        h.AnswerPrintSettings(phase);
+        h.AnswerPreviewPrint(&previewPages);
         // The print dialog is offered pages 1 to the count, all of them chosen.
         h.dialogs.AnswerPrintToPdf(AllPages(0), pdf);
         h.Trigger("Print1");
@@ -99,8 +93,8 @@ TEST_F(Printing, APageRangePrintsThosePagesOnly)
 {
     h.OpenBook(ManyQuestions, EPhase::Test);
     const std::string pdf = out.file("range.pdf");
-    AnswerSettings(3);
-    AnswerPreviewPrint();
+    h.AnswerPrintSettings(3);
+    h.AnswerPreviewPrint(&previewPages);
     lf::qt::SPrintChoice range;
     range.range = lf::qt::SPrintChoice::PageNums;
     range.fromPage = 2;
@@ -115,13 +109,13 @@ TEST_F(Printing, CancellingThePreviewOrThePrintDialogPrintsNothing)
 {
     h.OpenBook(ThreeQuestions, EPhase::Test);
     const std::string pdf = out.file("never.pdf");
-    AnswerSettings(0);
+    h.AnswerPrintSettings(0);
     h.dialogs.AnswerModal(Tm_pPreviewFrm::kCancel);
     h.Trigger("m_PrintBtn");
     EXPECT_TRUE(h.dialogs.printRequests.empty());
 
-    AnswerSettings(0);
-    AnswerPreviewPrint();
+    h.AnswerPrintSettings(0);
+    h.AnswerPreviewPrint(&previewPages);
     h.dialogs.AnswerPrint(std::nullopt);
     h.Trigger("m_PrintBtn");
     EXPECT_FALSE(std::filesystem::exists(pdf));
