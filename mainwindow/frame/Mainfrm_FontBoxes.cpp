@@ -209,6 +209,8 @@ void Tm_MainFrm::CreateFormattingCommands()
              [this](lf::qt::RichViewEdit& editor) { lf::editing::InsertPictureFile(editor, this); });
     for (QAction* table : {ui->Table1, ui->ToolButton15, ui->TableInsert1})
         onEditor(table, [](lf::qt::RichViewEdit& editor) { editor.InsertTable(2, 2); });
+    onEditor(ui->TableInsertRow1, [](lf::qt::RichViewEdit& editor) { editor.InsertTableRowBelow(); });
+    onEditor(ui->TableDeleteRow1, [](lf::qt::RichViewEdit& editor) { editor.DeleteTableRows(); });
 }
 
 bool Tm_MainFrm::TakesEdits(const lf::qt::RichViewEdit* editor) const

@@ -12,7 +12,9 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextTable>
 
 #include <algorithm>
 #include <utility>
@@ -346,6 +348,51 @@ void RichViewEdit::InsertTable(int rows, int cols)
     RichDocument fragment(m_Doc->styles);
     fragment.content.AddTable(RichTable(rows, cols), {}, 0);
     InsertDocument(fragment);
+}
+
+bool RichViewEdit::InsertTableRowBelow()
+{
+    if (isReadOnly())
+        return false;
+    QTextCursor caret = textCursor();
+    QTextTable* table = caret.currentTable();
+    if (!table || !RichTableFits(static_cast<std::size_t>(table->rows()) + 1,
+                                 static_cast<std::size_t>(table->columns())))
+        return false;
+    const int row = table->cellAt(caret).row();
+    table->insertRows(row + 1, 1);
+    // The caret goes into the new row, as a user goes on typing there.
+    setTextCursor(table->cellAt(row + 1, 0).firstCursorPosition());
+    return true;
+}
+
+bool RichViewEdit::DeleteTableRows()
+{
+    if (isReadOnly())
+        return false;
+    QTextCursor caret = textCursor();
+    QTextTable* table = caret.currentTable();
+    if (!table)
+        return false;
+    QTextCursor start(caret);
+    start.setPosition(caret.selectionStart());
+    QTextCursor end(caret);
+    end.setPosition(caret.selectionEnd());
+    const QTextTableCell first = table->cellAt(start);
+    const QTextTableCell last = table->cellAt(end);
+    const int top = first.isValid() ? first.row() : 0;
+    const int bottom = last.isValid() ? last.row() : table->rows() - 1;
+    if (top == 0 && bottom >= table->rows() - 1)
+    {
+        // No row would be left: the table goes, with the frame it stands in.
+        QTextCursor whole(document());
+        whole.setPosition(table->firstPosition() - 1);
+        whole.setPosition(table->lastPosition() + 1, QTextCursor::KeepAnchor);
+        whole.removeSelectedText();
+        return true;
+    }
+    table->removeRows(top, bottom - top + 1);
+    return true;
 }
 
 bool RichViewEdit::IsLinkAtCaret() const

@@ -81,6 +81,12 @@ public:
     RichAlign ParagraphAlign() const;
     // Inserts an empty table of rows by columns at the caret, in a paragraph of its own.
     void InsertTable(int rows, int cols);
+    // Adds an empty row below the caret's row of the table the caret is in; false outside a table or when
+    // the table would grow past the cell limit.
+    bool InsertTableRowBelow();
+    // Removes the rows the selection touches (the caret's row without one) from the table the caret is in,
+    // the whole table when no row would be left; false outside a table.
+    bool DeleteTableRows();
     // True when the item at the caret (or the start of the selection) is a hyperlink.
     bool IsLinkAtCaret() const;
 

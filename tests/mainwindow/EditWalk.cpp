@@ -223,6 +223,15 @@ struct Walker
         QApplication::processEvents();
         SavePicture(main, full);
         CheckLook(main, full);
+        std::string paging;
+        for (auto* button : main.findChildren<QAbstractButton*>())
+        {
+            const QString n = button->objectName();
+            if (button->isVisible() && (n.startsWith("m_pQuestionGroup") || n.startsWith("m_pUnitNumber")))
+                paging += " " + n.mid(3).toStdString() + (button->isEnabled() ? "+" : "-");
+        }
+        if (!paging.empty())
+            std::cout << "  paging" << paging << "\n";
         for (QWidget* w : Shown())
             if (!before.count(w) && w != &main)
             {

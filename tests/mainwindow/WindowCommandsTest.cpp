@@ -18,6 +18,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QTextCursor>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWidgetAction>
@@ -242,26 +243,38 @@ TEST(WindowCommands, EveryVisibleMenuItemAndToolbarButtonActsOrSaysItIsNotBuiltY
         EXPECT_TRUE(tried.count(name)) << name;
 }
 
-TEST(WindowCommands, CommandsOfLaterWindowsNameThemselvesInTheLog)
+TEST(WindowCommands, TheTableMenuAddsAndRemovesRowsOfTheTableAtTheCaret)
 {
-    struct SCase
-    {
-        const char* action;
-        const char* line;
-    };
-    const SCase cases[] = {
-        {"TableInsertRow1", "rvActionTableInsertRowsBelow - not built yet"},
-    };
     SWindowInState w(EState::EditSession);
-    for (const SCase& c : cases)
+    MainWindowHarness& h = w.window;
+    lf::qt::RichViewEdit* editor = h.Probe().DescriptionEditor();
+    ASSERT_TRUE(editor->isVisibleTo(&h.Main()));
+    const auto rows = [editor]
     {
-        w.window.Trigger(c.action);
-        EXPECT_TRUE(w.window.LogHas(c.line)) << c.action;
-    }
-    // Nothing else happened: no window, no message, the book as it was.
-    EXPECT_TRUE(w.window.dialogs.messages.empty());
-    EXPECT_TRUE(w.window.dialogs.modalWindows.empty());
-    EXPECT_EQ(w.window.Items().GetCount(), 3);
+        for (const lf::SRichItem& item : editor->Document().content.items)
+            if (item.IsTable())
+                return item.table->RowCount();
+        return 0;
+    };
+    h.Main().activateWindow();
+    editor->setFocus();
+    QApplication::processEvents();
+    editor->moveCursor(QTextCursor::End);
+    h.Trigger("TableInsertRow1");
+    EXPECT_EQ(rows(), 0) << "no table at the caret: nothing to add to";
+    h.Trigger("TableInsert1");
+    ASSERT_EQ(rows(), 2);
+    QTextCursor caret = editor->textCursor();
+    for (int i = 0; i < 4 && !caret.currentTable(); ++i)
+        caret.movePosition(QTextCursor::PreviousCharacter);
+    ASSERT_NE(caret.currentTable(), nullptr);
+    editor->setTextCursor(caret);
+    h.Trigger("TableInsertRow1");
+    EXPECT_EQ(rows(), 3);
+    h.Trigger("TableDeleteRow1");
+    EXPECT_EQ(rows(), 2);
+    EXPECT_FALSE(h.LogHas("not built yet"));
+    EXPECT_TRUE(h.dialogs.messages.empty());
 }
 
 // --- The forwards of the main menu ---

@@ -1,4 +1,5 @@
 #include "platform/qt/RichViewEdit.h"
+#include "platform/richtext/PlainText.h"
 #include "platform/richtext/RichTextOps.h"
 #include "platform/richtext/RichXml.h"
 
@@ -6,6 +7,8 @@
 #include <QClipboard>
 #include <QMimeData>
 #include <QTest>
+#include <QTextCursor>
+#include <QTextTable>
 
 #include <gtest/gtest.h>
 
@@ -353,6 +356,58 @@ TEST_F(RichViewEditTest, ColoursAlignmentAndTablesComeBackIntoTheDocument)
                             [](const SRichItem& item) { return item.IsTable(); }),
               1)
         << "an empty size inserts nothing";
+}
+
+TEST_F(RichViewEditTest, TableRowsAreAddedBelowTheCaretAndRemovedWithTheLastRowTheTable)
+{
+    const auto tableOf = [this]() -> const RichTable*
+    {
+        for (const SRichItem& item : editor.Document().content.items)
+            if (item.IsTable())
+                return item.table.get();
+        return nullptr;
+    };
+    EXPECT_FALSE(editor.InsertTableRowBelow()) << "no table at the caret";
+    EXPECT_FALSE(editor.DeleteTableRows());
+    editor.moveCursor(QTextCursor::End);
+    editor.InsertTable(2, 2);
+    QTextCursor caret = editor.textCursor();
+    QTextTable* table = caret.currentTable();
+    if (!table)
+    {
+        // The caret may stand after the table: go into its first cell.
+        caret.movePosition(QTextCursor::PreviousBlock);
+        editor.setTextCursor(caret);
+        table = caret.currentTable();
+    }
+    ASSERT_NE(table, nullptr);
+    editor.setTextCursor(table->cellAt(0, 0).firstCursorPosition());
+    Keys("top");
+    ASSERT_TRUE(editor.InsertTableRowBelow());
+    Keys("new");
+    ASSERT_NE(tableOf(), nullptr);
+    EXPECT_EQ(tableOf()->RowCount(), 3);
+    // The typed text went into the new second row.
+    EXPECT_NE(RichPlainText(editor.Document().content).find("new"), std::string::npos);
+    const QTextTable* shown = editor.textCursor().currentTable();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->cellAt(editor.textCursor()).row(), 1);
+
+    ASSERT_TRUE(editor.DeleteTableRows());
+    ASSERT_NE(tableOf(), nullptr);
+    EXPECT_EQ(tableOf()->RowCount(), 2);
+    EXPECT_EQ(RichPlainText(editor.Document().content).find("new"), std::string::npos);
+    EXPECT_NE(RichPlainText(editor.Document().content).find("top"), std::string::npos);
+    // Selecting every row and deleting them takes the table away.
+    QTextTable* left = editor.textCursor().currentTable();
+    ASSERT_NE(left, nullptr);
+    QTextCursor all = left->cellAt(0, 0).firstCursorPosition();
+    all.setPosition(left->cellAt(left->rows() - 1, 0).lastCursorPosition().position(),
+                    QTextCursor::KeepAnchor);
+    editor.setTextCursor(all);
+    ASSERT_TRUE(editor.DeleteTableRows());
+    EXPECT_EQ(tableOf(), nullptr);
+    EXPECT_EQ(RichPlainText(editor.Document().content).find("top"), std::string::npos);
 }
 
 TEST_F(RichViewEditTest, ALinkAtTheCaretIsAJumpRun)
