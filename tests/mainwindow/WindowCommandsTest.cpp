@@ -207,8 +207,9 @@ TEST(WindowCommands, EveryVisibleMenuItemAndToolbarButtonActsOrSaysItIsNotBuiltY
             // Redo with nothing to take back changes nothing; the editing tests run it on an edit. The
             // clipboard commands act on the focused field's text (and stay disabled without a field);
             // the clipboard tests run them. The formatting buttons act on the selection of the editor
-            // last focused; the editing tests run them. The desktop capture changes only the editor's
-            // text, which this survey does not read; its own tests check the picture it inserts.
+            // last focused, the table rows on the table at its caret; the editing tests run them. The desktop
+            // capture changes only the editor's text, which this survey does not read; its own tests check
+            // the picture it inserts.
             static const std::set<std::string> kFieldCommands = {"m_RedoBtn",
                                                                  "Redo1",
                                                                  "m_CutBtn",
@@ -231,7 +232,9 @@ TEST(WindowCommands, EveryVisibleMenuItemAndToolbarButtonActsOrSaysItIsNotBuiltY
                                                                  "rvActionAlignRight",
                                                                  "ToolButton15",
                                                                  "Table1",
-                                                                 "TableInsert1"};
+                                                                 "TableInsert1",
+                                                                 "TableInsertRow1",
+                                                                 "TableDeleteRow1"};
             if (Observable(w) == before && name != "CheckforUpdates1" && !kFieldCommands.count(name))
                 silent.push_back(name + " (" + NameOf(state) + ")");
         }
