@@ -334,6 +334,8 @@ int main(int argc, char** argv)
     const auto home = lf::test::EnterScratchHome();
     QApplication app(argc, argv);
     PrepareApplication();
+    // The help pages and skins lie beside the program, one folder up from this one.
+    QDir::setCurrent(QCoreApplication::applicationDirPath() + "/..");
     QDir().mkpath(g_out);
     const std::string books = QDir::homePath().toStdString() + "/Books/";
     QDir().mkpath(QString::fromStdString(books));
