@@ -27,12 +27,15 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTableView>
+#include <QTest>
 #include <QTextCursor>
 #include <QToolBar>
 #include <QToolButton>
@@ -212,7 +215,8 @@ struct Walker
     }
 
     // Runs one step: pictures the main window after it and every window it opened, then closes those.
-    void Step(const std::string& name, const std::function<void()>& act, bool keepOpen = false)
+    void Step(const std::string& name, const std::function<void()>& act, bool keepOpen = false,
+              QWidget* also = nullptr)
     {
         const std::string full = prefix + Slug(QString::fromStdString(name));
         std::cout << "STEP " << full << "\n";
@@ -223,6 +227,11 @@ struct Walker
         QApplication::processEvents();
         SavePicture(main, full);
         CheckLook(main, full);
+        if (also && also->isVisible())
+        {
+            SavePicture(*also, full + "_" + also->objectName().toStdString());
+            CheckLook(*also, full + "_" + also->objectName().toStdString());
+        }
         std::string paging;
         for (auto* button : main.findChildren<QAbstractButton*>())
         {
@@ -233,7 +242,7 @@ struct Walker
         if (!paging.empty())
             std::cout << "  paging" << paging << "\n";
         for (QWidget* w : Shown())
-            if (!before.count(w) && w != &main)
+            if (!before.count(w) && w != &main && w != also)
             {
                 const std::string wname = full + "_" + w->objectName().toStdString();
                 std::cout << "  window " << w->metaObject()->className() << " "
@@ -296,6 +305,83 @@ struct Walker
             action->trigger();
         else
             std::cout << "  no control " << name << "\n";
+    }
+
+    // The list window beside the Edit phase: rows picked, its buttons and drop-down menus in turn, a search.
+    void WalkList()
+    {
+        Step(
+            "list_open", [&] { Click("m_ListBtn"); }, true);
+        Tm_ListFrm* list = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* found = qobject_cast<Tm_ListFrm*>(w); found && found->isVisible())
+                list = found;
+        if (!list)
+        {
+            std::cout << "  no list window\n";
+            return;
+        }
+        const auto clickRow = [list](int row, Qt::KeyboardModifiers modifiers)
+        {
+            QTableView* view = list->TableView();
+            const QPoint at = view->visualRect(view->model()->index(row, 4)).center();
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers, at);
+        };
+        Step(
+            "list_pick_rows",
+            [&]
+            {
+                clickRow(1, {});
+                clickRow(2, Qt::ControlModifier);
+            },
+            false, list);
+        for (QMenu* menu : list->findChildren<QMenu*>())
+            for (QAction* action : menu->actions())
+                if (!action->isSeparator() && action->isVisible())
+                    Step(
+                        "list_menu_" + menu->objectName().toStdString() + "_" + Slug(action->text()),
+                        [&]
+                        {
+                            if (action->isEnabled())
+                                action->trigger();
+                            else
+                                std::cout << "  disabled\n";
+                        },
+                        false, list);
+        if (auto* find = list->findChild<QLineEdit*>("m_FindStr"))
+            Step(
+                "list_search",
+                [&]
+                {
+                    find->setText("planet");
+                    if (auto* button = list->findChild<QAbstractButton*>("m_FindBtn"))
+                        button->click();
+                },
+                false, list);
+        for (QAbstractButton* button : list->findChildren<QAbstractButton*>())
+        {
+            const std::string name = button->objectName().toStdString();
+            if (name.empty() || name == "m_FindBtn" || !button->isVisible())
+                continue;
+            clickRow(0, {});
+            Step(
+                "list_button_" + name,
+                [&]
+                {
+                    if (button->isEnabled())
+                        button->click();
+                    else
+                        std::cout << "  disabled\n";
+                },
+                false, list);
+        }
+        Step("list_close", [&] { Click("m_ListBtn"); });
+        Step(
+            "list_reopen", [&] { Click("m_ListBtn"); }, true);
+        const QRect placed = list->frameGeometry();
+        Step("list_close_again", [&] { Click("m_ListBtn"); });
+        std::cout << "  list window was at " << placed.x() << "," << placed.y() << " " << placed.width()
+                  << "x" << placed.height() << "\n";
     }
 
     // The buttons of the answer frame that page and add, clicked in turn.
@@ -407,6 +493,7 @@ int main(int argc, char** argv)
                     walk.Step(name + "_question", [&] { walk.Click("m_QuestionBtn"); });
                 }
             }
+            walk.WalkList();
             walk.Step("new_button", [&] { walk.Click("m_NewRecordBtn"); });
             walk.Step("duplicate_button", [&] { walk.Click("m_DuplicateRecordBtn"); });
             for (const char* menuName : {"m_pDuplicatePopupMenu", "m_pConvertPopupMenu"})
