@@ -378,10 +378,18 @@ struct Walker
         Step("list_close", [&] { Click("m_ListBtn"); });
         Step(
             "list_reopen", [&] { Click("m_ListBtn"); }, true);
-        const QRect placed = list->frameGeometry();
+        // The user moves and sizes the window; it comes back there.
+        list->setGeometry(300, 120, 640, 700);
+        QApplication::processEvents();
+        const QRect placed = list->geometry();
         Step("list_close_again", [&] { Click("m_ListBtn"); });
-        std::cout << "  list window was at " << placed.x() << "," << placed.y() << " " << placed.width()
-                  << "x" << placed.height() << "\n";
+        Step(
+            "list_reopen_moved", [&] { Click("m_ListBtn"); }, true);
+        const QRect back = list->geometry();
+        std::cout << "  list window placed at " << placed.x() << "," << placed.y() << " " << placed.width()
+                  << "x" << placed.height() << ", back at " << back.x() << "," << back.y() << " "
+                  << back.width() << "x" << back.height() << "\n";
+        Step("list_close_last", [&] { Click("m_ListBtn"); });
     }
 
     // The buttons of the answer frame that page and add, clicked in turn.
