@@ -12,7 +12,6 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
-#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextTable>
 
@@ -350,48 +349,49 @@ void RichViewEdit::InsertTable(int rows, int cols)
     InsertDocument(fragment);
 }
 
+namespace
+{
+
+// The rows of its table that a cursor's selection touches, first and last; the caret's row without one.
+std::pair<int, int> TableRowsOf(const QTextTable& table, const QTextCursor& cursor)
+{
+    QTextCursor start(cursor.document());
+    start.setPosition(cursor.selectionStart());
+    QTextCursor end(cursor.document());
+    end.setPosition(cursor.selectionEnd());
+    // A selection that starts or ends outside the table reaches its first or last row.
+    const QTextTableCell first = table.cellAt(start);
+    const QTextTableCell last = table.cellAt(end);
+    return {first.isValid() ? first.row() : 0, last.isValid() ? last.row() : table.rows() - 1};
+}
+
+} // namespace
+
 bool RichViewEdit::InsertTableRowBelow()
 {
-    if (isReadOnly())
+    QTextCursor cursor = textCursor();
+    QTextTable* table = cursor.currentTable();
+    if (table == nullptr || !RichTableFits(static_cast<std::size_t>(table->rows()) + 1,
+                                           static_cast<std::size_t>(table->columns())))
         return false;
-    QTextCursor caret = textCursor();
-    QTextTable* table = caret.currentTable();
-    if (!table || !RichTableFits(static_cast<std::size_t>(table->rows()) + 1,
-                                 static_cast<std::size_t>(table->columns())))
-        return false;
-    const int row = table->cellAt(caret).row();
-    table->insertRows(row + 1, 1);
-    // The caret goes into the new row, as a user goes on typing there.
-    setTextCursor(table->cellAt(row + 1, 0).firstCursorPosition());
+    const int below = TableRowsOf(*table, cursor).second + 1;
+    cursor.beginEditBlock();
+    table->insertRows(below, 1);
+    cursor.endEditBlock();
     return true;
 }
 
 bool RichViewEdit::DeleteTableRows()
 {
-    if (isReadOnly())
+    QTextCursor cursor = textCursor();
+    QTextTable* table = cursor.currentTable();
+    if (table == nullptr)
         return false;
-    QTextCursor caret = textCursor();
-    QTextTable* table = caret.currentTable();
-    if (!table)
-        return false;
-    QTextCursor start(caret);
-    start.setPosition(caret.selectionStart());
-    QTextCursor end(caret);
-    end.setPosition(caret.selectionEnd());
-    const QTextTableCell first = table->cellAt(start);
-    const QTextTableCell last = table->cellAt(end);
-    const int top = first.isValid() ? first.row() : 0;
-    const int bottom = last.isValid() ? last.row() : table->rows() - 1;
-    if (top == 0 && bottom >= table->rows() - 1)
-    {
-        // No row would be left: the table goes, with the frame it stands in.
-        QTextCursor whole(document());
-        whole.setPosition(table->firstPosition() - 1);
-        whole.setPosition(table->lastPosition() + 1, QTextCursor::KeepAnchor);
-        whole.removeSelectedText();
-        return true;
-    }
-    table->removeRows(top, bottom - top + 1);
+    const auto [first, last] = TableRowsOf(*table, cursor);
+    cursor.beginEditBlock();
+    // Qt takes the whole table out when every row goes.
+    table->removeRows(first, last - first + 1);
+    cursor.endEditBlock();
     return true;
 }
 

@@ -81,11 +81,11 @@ public:
     RichAlign ParagraphAlign() const;
     // Inserts an empty table of rows by columns at the caret, in a paragraph of its own.
     void InsertTable(int rows, int cols);
-    // Adds an empty row below the caret's row of the table the caret is in; false outside a table or when
-    // the table would grow past the cell limit.
+    // Adds an empty row below the caret's row of the table the caret is in (below the last row the
+    // selection touches), as one editing step. False when the caret is in no table or the table is full.
     bool InsertTableRowBelow();
-    // Removes the rows the selection touches (the caret's row without one) from the table the caret is in,
-    // the whole table when no row would be left; false outside a table.
+    // Deletes the rows of the caret's table that the selection touches (the caret's row without one), as
+    // one editing step; deleting every row deletes the table. False when the caret is in no table.
     bool DeleteTableRows();
     // True when the item at the caret (or the start of the selection) is a hyperlink.
     bool IsLinkAtCaret() const;
