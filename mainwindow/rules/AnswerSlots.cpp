@@ -312,7 +312,7 @@ bool StoreCalculatedAnswer(CCalculatedItem* item, int page, const SCalculatedVie
         ClearDatasets(*answer);
         changed = true;
     }
-    if (view.gradeChanged)
+    if (view.gradeChanged || (made && view.gradeIndex >= 0))
         WriteIfDifferent(answer->Correct, GradeIndexToFraction(view.gradeIndex), changed);
     SFormulaParams& params = answer->FormulaParams;
     WriteIfDifferent(params.Tolerance, view.tolerance, changed);

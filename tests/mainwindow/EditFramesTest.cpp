@@ -319,7 +319,9 @@ TEST_F(EditFrames, AFirstFormulaTypedOnABlankCalculatedQuestionKeepsTheShownSett
     Click("m_AnswerBtn");
     ASSERT_NE(Frame(), nullptr);
     auto* shows = Child<QComboBox>("m_pCorrctAnswerShowsDropdownList");
+    auto* grade = Child<QComboBox>("m_pGradeComboBox");
     const QString shown = shows->currentText();
+    const QString shownGrade = grade->currentText();
     ASSERT_EQ(shown, "2");
     Child<QLineEdit>("m_pAnswerFormula")->setText("{a}*2");
     Child<QAbstractButton>("m_pUnitNumberAdd")->click();
@@ -328,6 +330,9 @@ TEST_F(EditFrames, AFirstFormulaTypedOnABlankCalculatedQuestionKeepsTheShownSett
     EXPECT_EQ(answer->AnswerFormula, "{a}*2");
     EXPECT_EQ(answer->FormulaParams.CorrectAnswerLength, 2);
     EXPECT_EQ(shows->currentText(), shown);
+    // The grade too: an answer stored without one would count as right under a grade shown as none.
+    EXPECT_EQ(answer->Correct, GradeIndexToFraction(grade->currentIndex()));
+    EXPECT_EQ(grade->currentText(), shownGrade);
 }
 
 TEST_F(EditFrames, DeletePageOnACalculatedQuestionOnlyWritesTheLog)
