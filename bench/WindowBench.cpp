@@ -29,6 +29,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -129,6 +130,15 @@ double Milliseconds(std::chrono::steady_clock::duration d)
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
+// The processor time of the whole process so far in milliseconds (every thread, the system's part too):
+// on a shared machine the steadier measure of work than the wall clock.
+double ProcessCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 // --- 1. The start to the intro screen ---
 
 void BM_StartToIntro(benchmark::State& state)
@@ -152,16 +162,21 @@ void BM_StartToIntro(benchmark::State& state)
 // --- 2. The start with a book on the command line, beside the storage's open of it alone ---
 
 // The storage's open alone: the book file read through the model into a storage of its own, no window, in
-// the phase the command-line start opens it in.
-bool OpenAlone(const std::string& path)
+// the phase the command-line start opens it in. Freeing the book afterwards is left to the caller, outside
+// the timing, as the window's start leaves its own.
+struct SOpenAlone
 {
     CPrefs prefs;
-    CDataStorage storage(prefs);
-    storage.SetCurrentMode(EPhase::Flash);
-    const bool opened = storage.OpenBook(path);
-    benchmark::DoNotOptimize(storage.GetItemsPtr2()->GetCount());
-    return opened;
-}
+    CDataStorage storage{prefs};
+    bool opened = false;
+
+    explicit SOpenAlone(const std::string& path)
+    {
+        storage.SetCurrentMode(EPhase::Flash);
+        opened = storage.OpenBook(path);
+        benchmark::DoNotOptimize(storage.GetItemsPtr2()->GetCount());
+    }
+};
 
 // Whether the window shows the book's first question.
 bool ShowsFirstQuestion(CApplicationWindows& windows)
@@ -193,11 +208,18 @@ void BM_StorageOpenAlone(benchmark::State& state)
 {
     const std::string path = BookFile(state.range(0));
     for (auto _ : state)
-        if (!OpenAlone(path))
+    {
+        auto open = std::make_unique<SOpenAlone>(path);
+        state.PauseTiming();
+        const bool opened = open->opened;
+        open.reset();
+        state.ResumeTiming();
+        if (!opened)
         {
             state.SkipWithError("the book does not open");
             break;
         }
+    }
 }
 
 // Both in turns, so that they see the same load of the machine: the time is the window's start, and the
@@ -208,16 +230,24 @@ void BM_StartWithBookOverOpen(benchmark::State& state)
     CountingDialogs dialogs;
     double openMs = 0;
     double startMs = 0;
+    double openCpuMs = 0;
+    double startCpuMs = 0;
     for (auto _ : state)
     {
         state.PauseTiming();
+        const double c0 = ProcessCpuMs();
         const auto t0 = std::chrono::steady_clock::now();
-        const bool opened = OpenAlone(path);
+        auto open = std::make_unique<SOpenAlone>(path);
         const auto t1 = std::chrono::steady_clock::now();
+        const double c1 = ProcessCpuMs();
+        const bool opened = open->opened;
+        open.reset();
         state.ResumeTiming();
+        const double c2 = ProcessCpuMs();
         const auto t2 = std::chrono::steady_clock::now();
         auto windows = StartProgram(path);
         const auto t3 = std::chrono::steady_clock::now();
+        const double c3 = ProcessCpuMs();
         state.PauseTiming();
         if (!opened || !ShowsFirstQuestion(*windows) || dialogs.shown != 0)
         {
@@ -226,6 +256,8 @@ void BM_StartWithBookOverOpen(benchmark::State& state)
         }
         openMs += Milliseconds(t1 - t0);
         startMs += Milliseconds(t3 - t2);
+        openCpuMs += c1 - c0;
+        startCpuMs += c3 - c2;
         EndProgram(windows);
         state.ResumeTiming();
     }
@@ -233,6 +265,9 @@ void BM_StartWithBookOverOpen(benchmark::State& state)
     state.counters["open_ms"] = openMs / n;
     state.counters["start_ms"] = startMs / n;
     state.counters["added_pct"] = openMs > 0 ? 100.0 * (startMs - openMs) / openMs : 0;
+    state.counters["open_cpu_ms"] = openCpuMs / n;
+    state.counters["start_cpu_ms"] = startCpuMs / n;
+    state.counters["added_cpu_pct"] = openCpuMs > 0 ? 100.0 * (startCpuMs - openCpuMs) / openCpuMs : 0;
 }
 
 // --- 3. Next through 1,000 questions in each phase ---
@@ -336,6 +371,7 @@ BENCHMARK(BM_StartWithBook)
 BENCHMARK(BM_StartWithBookOverOpen)
     ->Arg(kBook)
     ->Unit(benchmark::kMillisecond)
+    ->Iterations(4)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_Next1000)
