@@ -58,9 +58,6 @@ Tm_MainFrm::Tm_MainFrm(CPrefs& prefs, CDataStorage& storage, FormManager& formMa
     : QMainWindow(parent), ui(std::make_unique<Ui::Tm_MainFrm>()), m_Prefs(prefs), m_DataStorage(storage),
       m_FormManager(formManager)
 {
-    ui->setupUi(this);
-    setObjectName("m_MainFrm");
-
     lf::sys::SeedRandom(static_cast<std::uint32_t>(lf::sys::Services().UtcSeconds()));
     m_Prefs.SetWorkArea(ScreenWorkArea());
     m_Prefs.Load();
@@ -70,7 +67,11 @@ Tm_MainFrm::Tm_MainFrm(CPrefs& prefs, CDataStorage& storage, FormManager& formMa
     WriteLog("", 1, 0);
 
     // Pictures of every format Qt reads are available to the views without registration.
+    // The skin goes first: the controls made afterwards take its look when they are first shown, whereas
+    // a skin applied after them would restyle every control of the window, the hidden ones too.
     ApplySkin(m_Prefs);
+    ui->setupUi(this);
+    setObjectName("m_MainFrm");
 
     m_FontSizeStep = m_Prefs.GetMainFormFontSize();
     ui->SelectedRange75MenuItem->setVisible(false);

@@ -778,6 +778,8 @@ private:
     std::uint8_t m_bFontComboLock = 0;
     QComboBox* cmbFont = nullptr;     // on the formatting toolbar, owned by it
     QComboBox* cmbFontSize = nullptr; // on the formatting toolbar, owned by it
+    // The family the size box lists the sizes of; none before the first fill.
+    std::optional<QString> m_FontSizeListFamily;
     CDataStorage& m_DataStorage;
     FormManager& m_FormManager;
     std::int32_t m_LastRecordCategoryIndex = 0;

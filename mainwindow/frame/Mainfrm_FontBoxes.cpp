@@ -128,9 +128,14 @@ void Tm_MainFrm::WatchCaretStyle(lf::qt::RichViewEdit* editor)
 void Tm_MainFrm::SetFontSizeList(const QString& family)
 {
     const QString typed = cmbFontSize->currentText();
-    cmbFontSize->clear();
-    for (int size : lf::qt::FontSizesFor(family))
-        cmbFontSize->addItem(QString::number(size));
+    // The caret's every move asks again; the font database is asked only when the family changes.
+    if (m_FontSizeListFamily != family)
+    {
+        cmbFontSize->clear();
+        for (int size : lf::qt::FontSizesFor(family))
+            cmbFontSize->addItem(QString::number(size));
+        m_FontSizeListFamily = family;
+    }
     cmbFontSize->setCurrentIndex(cmbFontSize->findText(typed));
     cmbFontSize->setEditText(typed);
 }

@@ -16,13 +16,51 @@
 #include "platform/sys/PathText.h"
 #include "ui_Mainfrm.h"
 
+#include <QHash>
+#include <QPointer>
 #include <QStatusBar>
 #include <QToolBar>
+
+#include <vector>
 
 using lf::qt::ToQString;
 
 namespace
 {
+
+// The named objects under a window, gathered in one walk in the order findChild meets them (a parent's
+// children first, then each child's own tree in turn), so that a lookup by name and kind gives what
+// findChild gives without walking the whole window again for every name.
+class NamedChildren
+{
+public:
+    explicit NamedChildren(const QObject& root) { Gather(root); }
+
+    template <class T> T* Find(const std::string& name) const
+    {
+        const auto found = m_byName.constFind(QString::fromStdString(name));
+        if (found == m_byName.constEnd())
+            return nullptr;
+        for (const QPointer<QObject>& object : *found)
+            if (T* match = qobject_cast<T*>(object.data()))
+                return match;
+        return nullptr;
+    }
+
+private:
+    void Gather(const QObject& parent)
+    {
+        const QObjectList& children = parent.children();
+        for (QObject* child : children)
+            if (!child->objectName().isEmpty())
+                m_byName[child->objectName()].emplace_back(child);
+        for (QObject* child : children)
+            Gather(*child);
+    }
+
+    // Guarded: a handler run by a change could remove an object.
+    QHash<QString, std::vector<QPointer<QObject>>> m_byName;
+};
 
 constexpr const char* kBooksNotFound =
     "Books are not found. You may need to adjust your preferences to point to the right directory.";
@@ -148,26 +186,28 @@ void Tm_MainFrm::UpdateToolbars(std::uint8_t keepButtons)
 
 void Tm_MainFrm::ApplyToolbarState(const SToolbarState& state)
 {
+    // Changing what shows neither makes nor removes named objects, so one walk serves every name.
+    const NamedChildren named(*this);
     for (const auto& [name, visible] : state.visible)
     {
-        if (auto* toolbar = findChild<QToolBar*>(QString::fromStdString(name)))
+        if (auto* toolbar = named.Find<QToolBar>(name))
             toolbar->setVisible(visible);
-        else if (auto* menu = findChild<QMenu*>(QString::fromStdString(name)))
+        else if (auto* menu = named.Find<QMenu>(name))
             menu->menuAction()->setVisible(visible);
-        else if (QAction* action = FindAction(name.c_str()))
+        else if (QAction* action = named.Find<QAction>(name))
             action->setVisible(visible);
     }
     for (const auto& [name, enabled] : state.enabled)
-        if (QAction* action = FindAction(name.c_str()))
+        if (QAction* action = named.Find<QAction>(name))
             action->setEnabled(enabled);
     for (const auto& [name, checked] : state.checked)
-        if (QAction* action = FindAction(name.c_str()))
+        if (QAction* action = named.Find<QAction>(name))
             action->setChecked(checked);
     for (const auto& [name, pressed] : state.pressed)
-        if (QAction* action = FindAction(name.c_str()))
+        if (QAction* action = named.Find<QAction>(name))
             action->setChecked(pressed);
     for (const auto& [name, hint] : state.hints)
-        if (auto* button = findChild<QWidget*>(QString::fromStdString(name)))
+        if (auto* button = named.Find<QWidget>(name))
             SetHint(button, hint);
     // The style button names the question style.
     static const char* const styleNames[] = {"Flashcard", "Flashcard+", "Multiple Choice", "Moodle"};
