@@ -529,7 +529,19 @@ void Tm_ListFrm::ScrollToActiveCell()
 {
     if (!HasTable() || ActiveRow() < 0 || ActiveRow() >= m_pModel->rowCount() || ActiveCol() < 0)
         return;
+    // The scroll range follows a change of the rows' height only when the view lays itself out again,
+    // which it otherwise does later: a reload followed by this scroll would stop at the old range's end.
+    ui->m_TableView->doItemsLayout();
     ui->m_TableView->scrollTo(m_pModel->index(ActiveRow(), ActiveCol()), QAbstractItemView::EnsureVisible);
+    // The scroll bars settle once the view is laid out: the row is brought into view once more then.
+    QMetaObject::invokeMethod(
+        this,
+        [this, row = ActiveRow(), col = ActiveCol()]
+        {
+            if (HasTable() && row == ActiveRow() && col == ActiveCol() && row < m_pModel->rowCount())
+                ui->m_TableView->scrollTo(m_pModel->index(row, col), QAbstractItemView::EnsureVisible);
+        },
+        Qt::QueuedConnection);
 }
 
 void Tm_ListFrm::RefreshSelectionHighlight()
