@@ -175,9 +175,19 @@ Tm_ListFrm::Tm_ListFrm(CItemsArray2& items, CPrefs& prefs, const FormManager& fo
                         [this]
                         {
                             const auto rows = std::exchange(m_PendingRowHeights, {});
+                            // Rows that grow above the active row push it down: one that was in view
+                            // stays in view.
+                            QTableView* table = ui->m_TableView;
+                            const int active = ActiveRow();
+                            const bool activeShown =
+                                HasTable() && active >= 0 && active < m_pModel->rowCount() &&
+                                table->rowViewportPosition(active) >= 0 &&
+                                table->rowViewportPosition(active) < table->viewport()->height();
                             for (const auto& [r, h] : rows)
-                                if (r < m_pModel->rowCount() && ui->m_TableView->rowHeight(r) < h)
-                                    ui->m_TableView->setRowHeight(r, h);
+                                if (r < m_pModel->rowCount() && table->rowHeight(r) < h)
+                                    table->setRowHeight(r, h);
+                            if (activeShown)
+                                ScrollToActiveCell();
                         },
                         Qt::QueuedConnection);
             });

@@ -160,8 +160,14 @@ TEST_F(ListWindowTest, ShowEventMovesTheActiveCellWithoutANoticeBack)
 TEST_F(ListWindowTest, OpeningOnAQuestionFarDownShowsItsRow)
 {
     // The window is made and shown for the first time on the last question.
+    // The first rows hold long texts: painted first, they grow after the list has scrolled down.
     BookBuilder builder(items);
-    Questions(builder, 600);
+    builder.chapter("One");
+    std::string longText;
+    for (int i = 0; i < 40; ++i)
+        longText += "A question text long enough to wrap over many lines of its cell. ";
+    for (int i = 1; i <= 600; ++i)
+        builder.multipleChoice(i <= 30 ? longText : "Q" + std::to_string(i), {"a", "b"}, 0);
     items.SetCurrentMode(EPhase::Flash, false);
     items.SetActiveCategory(kAllCategoriesID, false);
     items.Refilter(false);

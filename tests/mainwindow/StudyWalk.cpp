@@ -30,6 +30,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -41,6 +42,7 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -503,6 +505,16 @@ void PartBig(const std::string& big)
     t.restart();
     w.Click("m_ListBtn");
     std::cout << "list window opened in " << t.elapsed() << " ms\n";
+    for (int i = 0; i < 3; ++i)
+    {
+        QTableView* table = windows->ListFrm().TableView();
+        std::cout << "  list rows " << table->model()->rowCount() << " default height "
+                  << table->verticalHeader()->defaultSectionSize() << " scroll "
+                  << table->verticalScrollBar()->value() << " of " << table->verticalScrollBar()->maximum()
+                  << " active row " << windows->ListFrm().ActiveRow() << " top row " << table->rowAt(0)
+                  << std::endl;
+        QTest::qWait(300);
+    }
     Shot("big_list_window");
     w.Click("m_ListBtn");
     CheckLog("big");
