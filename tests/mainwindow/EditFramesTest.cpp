@@ -394,9 +394,15 @@ TEST_F(EditFrames, FontBoxesShowTheCaretsFontAndSetTheChosenOneOnTheSelection)
     QTest::keyClick(size->lineEdit(), Qt::Key_Return);
     EXPECT_EQ(desktop.beeps, 1);
     EXPECT_EQ(static_cast<int>(editor->textCursor().charFormat().fontPointSize()) - editor->ZoomStep(), 23);
-    // A name that is no installed font beeps too.
-    font->setEditText("No Such Font 123");
-    emit font->lineEdit()->editingFinished();
+    // Passing through the name box without typing applies nothing and does not beep; a typed name that
+    // is no installed font beeps when the user leaves the box.
+    MoveFocus(font->lineEdit());
+    MoveFocus(editor);
+    EXPECT_EQ(desktop.beeps, 1);
+    MoveFocus(font->lineEdit());
+    font->lineEdit()->selectAll();
+    QTest::keyClicks(font->lineEdit(), "No Such Font 123");
+    MoveFocus(editor);
     EXPECT_EQ(desktop.beeps, 2);
     EXPECT_EQ(editor->textCursor().charFormat().fontFamilies().toStringList().value(0), family);
 
@@ -509,15 +515,13 @@ TEST_F(EditFrames, FormattingButtonsLeaveAReadOnlyEditorAlone)
 // explanation and the chapter number edited in the window, saved and opened again.
 TEST_F(EditFrames, EditsOfTheSampleBookSurviveUndoSaveAndReopenAndNothingElseChanges)
 {
-    const std::filesystem::path sample =
-        std::filesystem::path(lf::test::DataFile("x")).parent_path().parent_path().parent_path() / "samples" /
-        "The Sample Book.lnf";
+    const std::string sample = lf::test::SampleBookPath();
     ASSERT_TRUE(std::filesystem::exists(sample));
     std::filesystem::copy_file(sample, BookPath("Sample.lnf"));
     CItemsArray2 original;
     {
         CDataStorage reader;
-        ASSERT_TRUE(reader.LoadXML(sample.string(), &original, 0, true, false));
+        ASSERT_TRUE(reader.LoadXML(sample, &original, 0, true, false));
     }
     OpenBookFile("Sample.lnf", EPhase::Edit);
     StartSession();
