@@ -163,9 +163,19 @@ Tm_ListFrm::Tm_ListFrm(CItemsArray2& items, CPrefs& prefs, const FormManager& fo
                         [this]
                         {
                             const auto rows = std::exchange(m_PendingRowHeights, {});
+                            // Rows that grow above the active row push it down: one that was in view
+                            // stays in view.
+                            QTableView* table = ui->m_TableView;
+                            const int active = ActiveRow();
+                            const bool activeShown =
+                                HasTable() && active >= 0 && active < m_pModel->rowCount() &&
+                                table->rowViewportPosition(active) >= 0 &&
+                                table->rowViewportPosition(active) < table->viewport()->height();
                             for (const auto& [r, h] : rows)
-                                if (r < m_pModel->rowCount() && ui->m_TableView->rowHeight(r) < h)
-                                    ui->m_TableView->setRowHeight(r, h);
+                                if (r < m_pModel->rowCount() && table->rowHeight(r) < h)
+                                    table->setRowHeight(r, h);
+                            if (activeShown)
+                                ScrollToActiveCell();
                         },
                         Qt::QueuedConnection);
             });
@@ -510,7 +520,19 @@ void Tm_ListFrm::ScrollToActiveCell()
 {
     if (!HasTable() || ActiveRow() < 0 || ActiveRow() >= m_pModel->rowCount() || ActiveCol() < 0)
         return;
+    // The scroll range follows a change of the rows' height only when the view lays itself out again,
+    // which it otherwise does later: a reload followed by this scroll would stop at the old range's end.
+    ui->m_TableView->doItemsLayout();
     ui->m_TableView->scrollTo(m_pModel->index(ActiveRow(), ActiveCol()), QAbstractItemView::EnsureVisible);
+    // The scroll bars settle once the view is laid out: the row is brought into view once more then.
+    QMetaObject::invokeMethod(
+        this,
+        [this, row = ActiveRow(), col = ActiveCol()]
+        {
+            if (HasTable() && row == ActiveRow() && col == ActiveCol() && row < m_pModel->rowCount())
+                ui->m_TableView->scrollTo(m_pModel->index(row, col), QAbstractItemView::EnsureVisible);
+        },
+        Qt::QueuedConnection);
 }
 
 void Tm_ListFrm::RefreshSelectionHighlight()

@@ -83,10 +83,9 @@ std::string MimePackageText(const std::string& extension)
 {
     if (!IsPlainExtension(extension))
         return {};
+    // The declaration is written once, in front of the saved tree: a second one (a declaration node in
+    // the tree) makes the shared MIME database refuse the whole file.
     pugi::xml_document doc;
-    auto declaration = doc.append_child(pugi::node_declaration);
-    declaration.append_attribute("version").set_value("1.0");
-    declaration.append_attribute("encoding").set_value("UTF-8");
     pugi::xml_node info = doc.append_child("mime-info");
     info.append_attribute("xmlns").set_value("http://www.freedesktop.org/standards/shared-mime-info");
     pugi::xml_node type = info.append_child("mime-type");

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 
@@ -152,6 +153,56 @@ TEST_F(ListWindowTest, ShowEventMovesTheActiveCellWithoutANoticeBack)
     items.SetCurrentItem(nullptr);
     manager.OnUpdateDate(EFormTarget::ListWindow, EFormEvent::ShowAnswers);
     EXPECT_EQ(list->ActiveRow(), 4);
+}
+
+// The list opened (or reloaded) on a question far down a long book shows that question's row, whatever the
+// rows grew to when they were laid out.
+TEST_F(ListWindowTest, OpeningOnAQuestionFarDownShowsItsRow)
+{
+    // The window is made and shown for the first time on the last question.
+    // The first rows hold long texts: painted first, they grow after the list has scrolled down.
+    BookBuilder builder(items);
+    builder.chapter("One");
+    std::string longText;
+    for (int i = 0; i < 40; ++i)
+        longText += "A question text long enough to wrap over many lines of its cell. ";
+    for (int i = 1; i <= 600; ++i)
+        builder.multipleChoice(i <= 30 ? longText : "Q" + std::to_string(i), {"a", "b"}, 0);
+    items.SetCurrentMode(EPhase::Flash, false);
+    items.SetActiveCategory(kAllCategoriesID, false);
+    items.Refilter(false);
+    items.First();
+    while (items.Next())
+    {
+    }
+    list = std::make_unique<Tm_ListFrm>(items, session.env.prefs, manager);
+    manager.SetListWindow(list.get());
+    manager.SetMainWindow(&main);
+    list->resize(1100, 600);
+    const auto rowShows = [&](int row)
+    {
+        const QRect viewport = list->TableView()->viewport()->rect();
+        QApplication::processEvents(); // rows grow to their text after they are painted
+        QApplication::processEvents();
+        const QRect cell = CellRect(row, 0);
+        return cell.height() > 0 && cell.top() >= 0 && cell.bottom() <= viewport.bottom();
+    };
+    list->show();
+    QApplication::processEvents(); // the table is built once the window is on screen
+    ASSERT_EQ(list->ActiveRow(), 599);
+    EXPECT_TRUE(rowShows(599)) << list->TableView()->verticalScrollBar()->value() << " of "
+                               << list->TableView()->verticalScrollBar()->maximum() << ", row at "
+                               << CellRect(599, 0).top() << " in a view of "
+                               << list->TableView()->viewport()->height();
+    // Back to the first and then the last question again by the main window's notice.
+    items.First();
+    manager.OnUpdateDate(EFormTarget::ListWindow, EFormEvent::ShowQuestion);
+    EXPECT_TRUE(rowShows(0));
+    while (items.Next())
+    {
+    }
+    manager.OnUpdateDate(EFormTarget::ListWindow, EFormEvent::ShowQuestion);
+    EXPECT_TRUE(rowShows(599));
 }
 
 TEST_F(ListWindowTest, StatusColoursShowOutsideTheHighlight)

@@ -68,8 +68,12 @@ TEST(DesktopEntry, NamesTheBookTypeAndOpensOneFile)
 
 TEST(MimePackage, GivesTheExtensionItsType)
 {
+    const std::string text = lf::reg::MimePackageText("lnf");
+    // One XML declaration, at the very start: the MIME database rejects a file with a second one.
+    EXPECT_EQ(text.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n", 0), 0u);
+    EXPECT_EQ(text.find("<?xml", 1), std::string::npos) << text;
     pugi::xml_document doc;
-    ASSERT_TRUE(doc.load_string(lf::reg::MimePackageText("lnf").c_str()));
+    ASSERT_TRUE(doc.load_string(text.c_str()));
     const pugi::xml_node type = doc.child("mime-info").child("mime-type");
     EXPECT_STREQ(doc.child("mime-info").attribute("xmlns").value(),
                  "http://www.freedesktop.org/standards/shared-mime-info");
