@@ -18,6 +18,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include <vector>
@@ -257,6 +258,11 @@ private:
         dialog.setDefaultSuffix(ToQString(ext));
         if (!request.fileName.empty())
             dialog.selectFile(ToQString(request.fileName));
+        // Qt's own dialog opens too small to show a file's size and date beside its name; a native
+        // dialog keeps its own size.
+        const QSize wide(800, 500);
+        if (const QScreen* screen = dialog.screen())
+            dialog.resize(wide.boundedTo(screen->availableGeometry().size()).expandedTo(dialog.size()));
         CommandGuardSuspend modal;
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return std::nullopt;
