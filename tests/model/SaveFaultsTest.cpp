@@ -77,6 +77,29 @@ public:
     FaultHook& operator=(const FaultHook&) = delete;
 };
 
+// The file calls one run makes with no fault, and the place of its first rename (the moment the new file
+// takes the old one's place).
+struct SRecordedRun
+{
+    std::vector<FileCall> calls;
+    std::size_t firstRename = 0;
+};
+
+template <typename Run> SRecordedRun RecordFileCalls(Run run)
+{
+    SRecordedRun recorded;
+    {
+        FaultHook record(0, 0);
+        EXPECT_TRUE(run());
+        recorded.calls = g_plan.calls;
+    }
+    while (recorded.firstRename < recorded.calls.size() &&
+           recorded.calls[recorded.firstRename] != FileCall::Rename)
+        ++recorded.firstRename;
+    EXPECT_LT(recorded.firstRename, recorded.calls.size()) << "the run renames no file";
+    return recorded;
+}
+
 std::vector<std::string> TempFilesIn(const fs::path& folder)
 {
     std::vector<std::string> names;
@@ -179,18 +202,9 @@ TEST_P(SaveFaults, EveryFailingCallKeepsTheOldFileAndLeavesNoTemporaryFile)
     ASSERT_TRUE(Save());
     const std::string old = ReadFile(Target());
     Change();
-    std::vector<FileCall> calls;
-    {
-        FaultHook record(0, 0);
-        ASSERT_TRUE(Save());
-        calls = g_plan.calls;
-    }
+    const auto [calls, firstRename] = RecordFileCalls([this] { return Save(); });
     const std::string fresh = ReadFile(Target());
     ASSERT_TRUE(fresh != old);
-    std::size_t firstRename = 0;
-    while (firstRename < calls.size() && calls[firstRename] != FileCall::Rename)
-        ++firstRename;
-    ASSERT_LT(firstRename, calls.size());
 
     for (const int code : {ENOSPC, EIO})
         for (std::size_t at = 1; at <= calls.size(); ++at)
@@ -246,18 +260,9 @@ TEST_F(BackupFaults, EveryFailingCallOfASecondCopyLeavesTheFirstAndNoTemporaryFi
     ASSERT_TRUE(storage.MakeBackup());
     const std::string old = ReadFile(Copy(9));
     Change();
-    std::vector<FileCall> calls;
-    {
-        FaultHook record(0, 0);
-        ASSERT_TRUE(storage.MakeBackup());
-        calls = g_plan.calls;
-    }
+    const auto [calls, firstRename] = RecordFileCalls([this] { return storage.MakeBackup(); });
     const std::string fresh = ReadFile(Copy(10));
     ASSERT_TRUE(fresh != old);
-    std::size_t firstRename = 0;
-    while (firstRename < calls.size() && calls[firstRename] != FileCall::Rename)
-        ++firstRename;
-    ASSERT_LT(firstRename, calls.size());
 
     for (const int code : {ENOSPC, EIO})
         for (std::size_t at = 1; at <= calls.size(); ++at)
