@@ -2,7 +2,6 @@
 
 #include "editing/ListTable.h"
 #include "editing/WindowPlacement.h"
-#include "mainwindow/EditingServices.h"
 #include "model/collection/Itemsarray.h"
 #include "model/items/Datatypes.h"
 #include "model/support/Log.h"
@@ -36,17 +35,6 @@ using namespace lf::list;
 
 namespace
 {
-
-// The commands of the command panel whose work is still to come: each button writes its log line.
-struct SLaterCommand
-{
-    const char* control;
-    const char* command;
-};
-constexpr SLaterCommand kLaterCommands[] = {
-    {"m_SelectBtn", "Tm_ListFrm::m_SelectBtnClick"},     // hidden whenever the window is shown
-    {"m_UnselectBtn", "Tm_ListFrm::m_UnselectBtnClick"}, // hidden whenever the window is shown
-};
 
 // The items of the two clipboard drop-down menus: object name and caption.
 constexpr std::pair<const char*, const char*> kCutCopyItems[] = {
@@ -238,21 +226,14 @@ Tm_ListFrm::Tm_ListFrm(CItemsArray2& items, CPrefs& prefs, const FormManager& fo
     connect(ui->m_RecordCategoryList, &QComboBox::activated, this, &Tm_ListFrm::m_RecordCategoryListChange);
     connect(ui->m_RefilterBtn, &QAbstractButton::clicked, this, &Tm_ListFrm::m_RefilterBtnClick);
     connect(ui->m_NewQuestion, &QAbstractButton::clicked, this, &Tm_ListFrm::m_NewQuestionClick);
-    WireCommandsOfLaterWork();
+    CreateClipboardMenus();
     WireCommands();
 }
 
 Tm_ListFrm::~Tm_ListFrm() = default;
 
-void Tm_ListFrm::WireCommandsOfLaterWork()
+void Tm_ListFrm::CreateClipboardMenus()
 {
-    for (const SLaterCommand& later : kLaterCommands)
-        if (auto* button = findChild<QAbstractButton*>(later.control))
-        {
-            const std::string command = later.command;
-            connect(button, &QAbstractButton::clicked, this, [command] { LogNotBuiltYet(command); });
-        }
-
     m_pCutCopyPopupMenu = new QMenu(this);
     m_pCutCopyPopupMenu->setObjectName("m_pCutCopyPopupMenu");
     for (const auto& [name, caption] : kCutCopyItems)

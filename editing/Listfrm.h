@@ -151,7 +151,7 @@ private:
     // The editor's rectangle over the active cell within the view's viewport; false without one.
     bool GetEditControlRectForActiveCell(QRect& rect) const;
     void PlaceLoadingPanel();
-    void WireCommandsOfLaterWork();
+    void CreateClipboardMenus();
     void WireClipboardCommands();
     // Clipboard commands (Listfrm_Clipboard.cpp).
     void m_CopyBtnClick();
@@ -208,6 +208,10 @@ private:
     // After an undo or a redo: the whole list again, or the row of the question it changed.
     void RefreshAfterHistoryStep(const char* command, bool acted, std::int32_t recordIndex, bool refreshAll);
     void m_ReNumber_BtnClick();
+    // Mark or unmark the selected rows' questions.
+    void m_SelectBtnClick();
+    void m_UnselectBtnClick();
+    void MarkSelectedRows(bool mark);
     void m_pNormalizeAllFontSizeBtnClick();
     // The end of the font and picture tools: the rows refreshed, the main window told.
     void AfterBookRework();

@@ -61,6 +61,8 @@ void Tm_ListFrm::WireCommands()
     bind(ui->m_UndoBtn, &Tm_ListFrm::m_UndoBtnClick);
     bind(ui->m_RedoBtn, &Tm_ListFrm::m_RedoBtnClick);
     bind(ui->m_ReNumber_Btn, &Tm_ListFrm::m_ReNumber_BtnClick);
+    bind(ui->m_SelectBtn, &Tm_ListFrm::m_SelectBtnClick);
+    bind(ui->m_UnselectBtn, &Tm_ListFrm::m_UnselectBtnClick);
     bind(ui->m_pNormalizeAllFontSizeBtn, &Tm_ListFrm::m_pNormalizeAllFontSizeBtnClick);
     bind(ui->m_ClearTrush_Btn, &Tm_ListFrm::m_ClearTrush_BtnClick);
     bind(ui->m_pConvertBMPImagesToPNGBtn, &Tm_ListFrm::m_pConvertBMPImagesToPNGBtnClick);
@@ -240,6 +242,26 @@ void Tm_ListFrm::m_ReNumber_BtnClick()
     RefreshColumnOfSelectedRows(EFormEvent::LayerChanged);
     UpdateButtons();
     OnUpdateMultiChangesCtrl(false);
+}
+
+// --- Marks ---
+
+void Tm_ListFrm::m_SelectBtnClick()
+{
+    MarkSelectedRows(true);
+}
+
+void Tm_ListFrm::m_UnselectBtnClick()
+{
+    MarkSelectedRows(false);
+}
+
+void Tm_ListFrm::MarkSelectedRows(bool mark)
+{
+    m_Items.SetSelectionForGreedList(mark);
+    m_FormManager.OnUpdateDate(EFormTarget::MainWindow, EFormEvent::MarkChanged);
+    RefreshColumnOfSelectedRows(EFormEvent::MarkChanged);
+    UpdateButtons();
 }
 
 // --- The font and picture tools ---

@@ -50,26 +50,6 @@ public:
     virtual void m_ClearTrush_BtnClick() = 0;
 };
 
-// A list window that is never shown and does nothing: the base of test doubles, which override only what
-// they look at.
-class CNullListWindow : public IListWindow
-{
-public:
-    bool IsListVisible() const override { return false; }
-    void ShowList() override {}
-    void HideList() override {}
-    void ReloadAll() override {}
-    void IgnoreUpdate() override {}
-    void OnUpdateItemRow(CBaseItem*) override {}
-    void OnUpdateItemCell(EFormEvent, CBaseItem*) override {}
-    void OnUpdateActiveQuestionByAction(EFormEvent) override {}
-    void RefreshSelectionAndButtons() override {}
-    void ResetSearch(bool) override {}
-    bool PasteShortcut() override { return false; }
-    bool SelectAllRows() override { return false; }
-    void m_ClearTrush_BtnClick() override {}
-};
-
 // The main window's receivers of the list window's notifications.
 class IMainWindowReceiver
 {

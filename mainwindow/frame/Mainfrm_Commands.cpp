@@ -1,6 +1,5 @@
 // The main menu's forwards and the menu commands whose logic lives in the main window (zoom, Contact
-// Us), and the commands whose windows are still to come.
-#include "mainwindow/EditingServices.h"
+// Us).
 #include "mainwindow/dialogs/Aboutfrm.h"
 #include "mainwindow/dialogs/Zoomfrm.h"
 #include "mainwindow/frame/Mainfrm.h"
@@ -11,24 +10,6 @@
 #include "ui_Mainfrm.h"
 
 #include <QSpinBox>
-
-namespace
-{
-
-// Commands of windows not built yet: using one writes "<command> - not built yet" to the log and does
-// nothing else. A command leaves this table when its window is built and its action is bound.
-struct SPendingCommand
-{
-    const char* action;  // the menu item or toolbar button
-    const char* command; // the handler that will answer it
-};
-
-constexpr SPendingCommand kPendingCommands[] = {
-    {"TableInsertRow1", "rvActionTableInsertRowsBelow"},
-    {"TableDeleteRow1", "rvActionTableDeleteRows"},
-};
-
-} // namespace
 
 void Tm_MainFrm::ConnectMenuCommands()
 {
@@ -56,13 +37,6 @@ void Tm_MainFrm::ConnectMenuCommands()
     CreateEditorForm();
     // Cut, Copy, Paste, Undo and the editors' rich paste (Mainfrm_Clipboard.cpp).
     CreateClipboardCommands();
-
-    for (const SPendingCommand& pending : kPendingCommands)
-        if (QAction* action = FindAction(pending.action))
-        {
-            const std::string command = pending.command;
-            connect(action, &QAction::triggered, this, [command] { LogNotBuiltYet(command); });
-        }
 }
 
 void Tm_MainFrm::Zoom1Click()

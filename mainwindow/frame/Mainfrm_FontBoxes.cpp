@@ -95,10 +95,24 @@ void Tm_MainFrm::CreateFontBoxes()
     toolbar->insertWidget(first, cmbFontSize);
 
     connect(cmbFont, &QComboBox::activated, this, [this] { cmbFontClick(); });
-    connect(cmbFont->lineEdit(), &QLineEdit::editingFinished, this, [this] { cmbFontClick(); });
     connect(cmbFontSize, &QComboBox::activated, this, [this] { cmbFontSizeClick(); });
-    // Enter never reaches the box (the key handler applies the size); this is the box's exit.
-    connect(cmbFontSize->lineEdit(), &QLineEdit::editingFinished, this, [this] { cmbFontSizeClick(); });
+    // Leaving a box applies what was typed into it; leaving it untouched (the focus passing through,
+    // a phase change) applies nothing and does not beep. Enter never reaches the size box (the key
+    // handler applies the size).
+    const auto onTypedExit = [this](QComboBox* box, void (Tm_MainFrm::*apply)())
+    {
+        QLineEdit* edit = box->lineEdit();
+        connect(edit, &QLineEdit::editingFinished, this,
+                [this, edit, apply]
+                {
+                    if (!edit->isModified())
+                        return;
+                    edit->setModified(false);
+                    (this->*apply)();
+                });
+    };
+    onTypedExit(cmbFont, &Tm_MainFrm::cmbFontClick);
+    onTypedExit(cmbFontSize, &Tm_MainFrm::cmbFontSizeClick);
     cmbFontSize->lineEdit()->installEventFilter(
         new CFontSizeKeys(cmbFontSize, [this](QKeyEvent* event) { return cmbFontSizeKeyDown(event); }));
     WatchCaretStyle(m_DescriptionStr);
@@ -209,6 +223,19 @@ void Tm_MainFrm::CreateFormattingCommands()
              [this](lf::qt::RichViewEdit& editor) { lf::editing::InsertPictureFile(editor, this); });
     for (QAction* table : {ui->Table1, ui->ToolButton15, ui->TableInsert1})
         onEditor(table, [](lf::qt::RichViewEdit& editor) { editor.InsertTable(2, 2); });
+    // The row commands act on the table the caret is in; elsewhere they beep.
+    onEditor(ui->TableInsertRow1,
+             [](lf::qt::RichViewEdit& editor)
+             {
+                 if (!editor.InsertTableRowBelow())
+                     lf::qt::CurrentDesktop().Beep();
+             });
+    onEditor(ui->TableDeleteRow1,
+             [](lf::qt::RichViewEdit& editor)
+             {
+                 if (!editor.DeleteTableRows())
+                     lf::qt::CurrentDesktop().Beep();
+             });
 }
 
 bool Tm_MainFrm::TakesEdits(const lf::qt::RichViewEdit* editor) const

@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QMimeData>
 #include <QTextDocument>
+#include <QTextTable>
 
 #include <algorithm>
 #include <utility>
@@ -346,6 +347,52 @@ void RichViewEdit::InsertTable(int rows, int cols)
     RichDocument fragment(m_Doc->styles);
     fragment.content.AddTable(RichTable(rows, cols), {}, 0);
     InsertDocument(fragment);
+}
+
+namespace
+{
+
+// The rows of its table that a cursor's selection touches, first and last; the caret's row without one.
+std::pair<int, int> TableRowsOf(const QTextTable& table, const QTextCursor& cursor)
+{
+    QTextCursor start(cursor.document());
+    start.setPosition(cursor.selectionStart());
+    QTextCursor end(cursor.document());
+    end.setPosition(cursor.selectionEnd());
+    // A selection that starts or ends outside the table reaches its first or last row.
+    const QTextTableCell first = table.cellAt(start);
+    const QTextTableCell last = table.cellAt(end);
+    return {first.isValid() ? first.row() : 0, last.isValid() ? last.row() : table.rows() - 1};
+}
+
+} // namespace
+
+bool RichViewEdit::InsertTableRowBelow()
+{
+    QTextCursor cursor = textCursor();
+    QTextTable* table = cursor.currentTable();
+    if (table == nullptr || !RichTableFits(static_cast<std::size_t>(table->rows()) + 1,
+                                           static_cast<std::size_t>(table->columns())))
+        return false;
+    const int below = TableRowsOf(*table, cursor).second + 1;
+    cursor.beginEditBlock();
+    table->insertRows(below, 1);
+    cursor.endEditBlock();
+    return true;
+}
+
+bool RichViewEdit::DeleteTableRows()
+{
+    QTextCursor cursor = textCursor();
+    QTextTable* table = cursor.currentTable();
+    if (table == nullptr)
+        return false;
+    const auto [first, last] = TableRowsOf(*table, cursor);
+    cursor.beginEditBlock();
+    // Qt takes the whole table out when every row goes.
+    table->removeRows(first, last - first + 1);
+    cursor.endEditBlock();
+    return true;
 }
 
 bool RichViewEdit::IsLinkAtCaret() const

@@ -81,6 +81,12 @@ public:
     RichAlign ParagraphAlign() const;
     // Inserts an empty table of rows by columns at the caret, in a paragraph of its own.
     void InsertTable(int rows, int cols);
+    // Adds an empty row below the caret's row of the table the caret is in (below the last row the
+    // selection touches), as one editing step. False when the caret is in no table or the table is full.
+    bool InsertTableRowBelow();
+    // Deletes the rows of the caret's table that the selection touches (the caret's row without one), as
+    // one editing step; deleting every row deletes the table. False when the caret is in no table.
+    bool DeleteTableRows();
     // True when the item at the caret (or the start of the selection) is a hyperlink.
     bool IsLinkAtCaret() const;
 

@@ -99,7 +99,7 @@ protected:
         return texts;
     }
     // Highlights the rows in the row-number column: the first alone, the others added with Ctrl.
-    void SelectRows(std::initializer_list<int> rows)
+    void SelectRows(const std::vector<int>& rows)
     {
         bool first = true;
         for (int row : rows)
@@ -495,7 +495,7 @@ TEST_F(ListCommandsTest, RenumberGivesTheSelectedRowsPrefixAndCountingNumbers)
 {
     struct SCase
     {
-        std::initializer_list<int> rows;
+        std::vector<int> rows;
         int start;
         int step;
         const char* prefix;
@@ -535,6 +535,30 @@ TEST_F(ListCommandsTest, RenumberGivesTheSelectedRowsPrefixAndCountingNumbers)
     const std::int32_t entries = items.GetBackupItem().GetCount();
     Press("m_ReNumber_Btn");
     EXPECT_EQ(items.GetBackupItem().GetCount(), entries);
+}
+
+// --- Marks ---
+
+TEST_F(ListCommandsTest, MarkAndUnmarkButtonsSetTheMarksOfTheSelectedRowsOnly)
+{
+    Open(Fruits);
+    SelectRows({0, 2});
+    Press("m_SelectBtn");
+    std::vector<std::string> marks;
+    for (int row = 0; row < Rows(); ++row)
+        marks.push_back(Cell(row, lf::list::lcMark));
+    EXPECT_EQ(marks, (std::vector<std::string>{"1", "0", "1", "0", "0"}));
+    EXPECT_TRUE(items.GetItem(0)->IsMarked());
+    EXPECT_FALSE(items.GetItem(1)->IsMarked());
+    EXPECT_TRUE(items.GetItem(2)->IsMarked());
+    EXPECT_TRUE(items.IsModified());
+    EXPECT_EQ(sent, (std::vector<int>{11}));
+
+    SelectRows({2});
+    Press("m_UnselectBtn");
+    EXPECT_TRUE(items.GetItem(0)->IsMarked());
+    EXPECT_FALSE(items.GetItem(2)->IsMarked());
+    EXPECT_EQ(Cell(2, lf::list::lcMark), "0");
 }
 
 // --- Remove Duplicates ---

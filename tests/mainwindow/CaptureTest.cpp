@@ -189,7 +189,6 @@ TEST_F(Capture, TheKeysAreRegisteredForAnEditSessionOnlyAndDoNothingOnTheIntroSc
 {
     lf::qt::RichViewEdit& editor = EditSession();
     EXPECT_EQ(CaptureKeys(), (std::set<std::string>{"C", "D", "R", "W"}));
-    EXPECT_FALSE(LogHas("Tm_MainFrm::RegisterHotKeys - not built yet"));
 
     // The intro screen: the region key shows no selection window and inserts nothing.
     Probe().SetActiveView(EView::Intro, 0, 0);

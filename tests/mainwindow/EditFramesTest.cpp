@@ -394,9 +394,15 @@ TEST_F(EditFrames, FontBoxesShowTheCaretsFontAndSetTheChosenOneOnTheSelection)
     QTest::keyClick(size->lineEdit(), Qt::Key_Return);
     EXPECT_EQ(desktop.beeps, 1);
     EXPECT_EQ(static_cast<int>(editor->textCursor().charFormat().fontPointSize()) - editor->ZoomStep(), 23);
-    // A name that is no installed font beeps too.
-    font->setEditText("No Such Font 123");
-    emit font->lineEdit()->editingFinished();
+    // Passing through the name box without typing applies nothing and does not beep; a typed name that
+    // is no installed font beeps when the user leaves the box.
+    MoveFocus(font->lineEdit());
+    MoveFocus(editor);
+    EXPECT_EQ(desktop.beeps, 1);
+    MoveFocus(font->lineEdit());
+    font->lineEdit()->selectAll();
+    QTest::keyClicks(font->lineEdit(), "No Such Font 123");
+    MoveFocus(editor);
     EXPECT_EQ(desktop.beeps, 2);
     EXPECT_EQ(editor->textCursor().charFormat().fontFamilies().toStringList().value(0), family);
 

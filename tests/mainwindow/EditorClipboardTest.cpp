@@ -6,9 +6,9 @@
 #include "platform/richtext/RichXml.h"
 #include "tests/editing/parsers/PasteTestSupport.h"
 #include "tests/mainwindow/MainWindowTestSupport.h"
+#include "tests/platform/qt/RichTestDocs.h"
 #include "tests/support/qt/LoopbackServer.h"
 
-#include <QBuffer>
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
@@ -44,13 +44,7 @@ QMimeData* Mime(std::initializer_list<std::pair<const char*, std::string>> forma
 
 std::string Png(int width, int height)
 {
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::blue);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes.toStdString();
+    return lf::test::SolidPng(width, height, Qt::blue).data;
 }
 
 QByteArray PngReply(const std::string& png)

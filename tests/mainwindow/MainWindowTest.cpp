@@ -77,9 +77,6 @@ TEST_F(MainWindowTest, StartsWithoutABookOnTheIntroScreen)
     EXPECT_EQ(Probe().ActiveView(), EView::Intro);
     EXPECT_EQ(Storage().GetPhase(), EPhase::None);
     EXPECT_TRUE(LogHas("Lernfold, Version 4.9.610"));
-    // The windows of the start that exist do not call themselves missing in the log.
-    for (const char* built : {"m_CategoryEditFrm", "m_TimerFrm", "m_pScaleFrm", "rvActionsResource"})
-        EXPECT_FALSE(LogHas(std::string(built) + " - not built yet")) << built;
     EXPECT_TRUE(dialogs.messages.empty());
 }
 

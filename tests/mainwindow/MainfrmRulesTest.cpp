@@ -155,12 +155,18 @@ public:
     static std::string Code(EFormEvent event) { return std::to_string(ToNumber(event)); }
 };
 
-class RecordingListWindow final : public CNullListWindow
+class RecordingListWindow final : public IListWindow
 {
 public:
     bool visible = true;
     std::vector<std::string> calls;
     bool IsListVisible() const override { return visible; }
+    void ShowList() override {}
+    void HideList() override {}
+    void ResetSearch(bool) override {}
+    bool PasteShortcut() override { return false; }
+    bool SelectAllRows() override { return false; }
+    void m_ClearTrush_BtnClick() override {}
     void ReloadAll() override { calls.push_back("reload"); }
     void IgnoreUpdate() override { calls.push_back("ignore"); }
     void OnUpdateItemRow(CBaseItem*) override { calls.push_back("row"); }

@@ -474,7 +474,6 @@ TEST_F(Printing, PrintScoreGoesThroughThePreviewAndPrintsTheReport)
     EXPECT_EQ(previewPages, 1);
     EXPECT_EQ(PdfPageCount(pdf), 1);
     EXPECT_TRUE(h.LogHas("Tm_pPreviewFrm::m_pSaveBtnClick - ERROR m_pRichView == NULL!"));
-    EXPECT_FALSE(h.LogHas("printing is not built yet"));
     EXPECT_TRUE(h.dialogs.saveRequests.empty());
 }
 

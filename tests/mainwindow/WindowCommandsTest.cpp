@@ -9,10 +9,12 @@
 #include "model/items/Datatypes.h"
 #include "platform/qt/RichView.h"
 #include "platform/qt/RichViewEdit.h"
+#include "platform/richtext/RichXml.h"
 #include "tests/mainwindow/MainWindowTestSupport.h"
 #include "tests/support/qt/RecordingDesktop.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QKeySequence>
 #include <QMenuBar>
 #include <QRadioButton>
@@ -94,56 +96,48 @@ struct SWindowInState
     }
 };
 
-// Whether the action shows to the user: itself, its menus up to the menu bar, or its toolbar.
-bool Reachable(QAction& action, Tm_MainFrm& main)
+// Whether the user can use the action in the window's present state.
+bool Usable(Tm_MainFrm& main, const std::string& name)
 {
-    if (!action.isVisible() || action.isSeparator() || action.menu())
-        return false;
-    // A box on a toolbar (the font boxes) is no command; its own tests use it.
-    if (qobject_cast<QWidgetAction*>(&action))
-        return false;
-    for (QObject* owner : action.associatedObjects())
-    {
-        if (auto* toolbar = qobject_cast<QToolBar*>(owner); toolbar && toolbar->isVisibleTo(&main))
-            return true;
-        if (auto* menu = qobject_cast<QMenu*>(owner))
-        {
-            bool shown = true;
-            for (QMenu* m = menu; m; m = qobject_cast<QMenu*>(m->parentWidget()))
-                shown = shown && m->menuAction()->isVisible();
-            if (shown && main.menuBar()->actions().contains(menu->menuAction()))
-                return true;
-            // A submenu: its own item must show in its parent menu.
-            for (QObject* parent : menu->menuAction()->associatedObjects())
-                if (auto* parentMenu = qobject_cast<QMenu*>(parent); parentMenu && shown)
-                    return true;
-        }
-    }
-    return false;
+    const QAction* action = main.findChild<QAction*>(QString::fromStdString(name));
+    return action && action->isVisible() && action->isEnabled();
 }
 
-// What a command can change that the user sees or keeps, as one text.
-std::string Observable(SWindowInState& w)
+// What a command can change that the user sees or keeps: each part by name, in a fixed order.
+using SSnapshot = std::vector<std::pair<std::string, std::string>>;
+
+std::string Joined(const std::vector<std::string>& parts, std::size_t from)
+{
+    std::string out;
+    for (std::size_t i = from; i < parts.size(); ++i)
+        out += (out.empty() ? "" : "|") + parts[i];
+    return out;
+}
+
+SSnapshot Observable(SWindowInState& w)
 {
     MainWindowHarness& h = w.window;
     Tm_MainFrm& main = h.Main();
-    std::ostringstream out;
-    const std::string log = h.LogText();
-    std::size_t notBuilt = 0;
-    for (std::size_t at = log.find(" - not built yet"); at != std::string::npos;
-         at = log.find(" - not built yet", at + 1))
-        ++notBuilt;
-    out << "notBuilt=" << notBuilt << " title=" << main.windowTitle().toStdString()
-        << " visible=" << main.isVisible() << " phase=" << static_cast<int>(h.Storage().GetPhase())
-        << " view=" << static_cast<int>(h.Probe().ActiveView()) << " panel=" << h.Shows("m_SessionView")
-        << " main=" << h.Shows("m_MainView") << " messages=" << h.dialogs.messages.size()
-        << " modal=" << h.dialogs.modalWindows.size() << " open=" << h.dialogs.openRequests.size()
-        << " save=" << h.dialogs.saveRequests.size() << " print=" << h.dialogs.printRequests.size()
-        << " shell=" << w.desktop.opened.size() << " status=" << h.Probe().StatusText()
-        << " style=" << static_cast<int>(h.Prefs().GetQuestionStyle())
-        << " toolbars=" << h.Prefs().m_ShowStandartToolbar << h.Prefs().m_ShowFormatingToolbar
-        << " loaded=" << h.Storage().IsBookLoaded();
-    out << " list=" << h.windows->ListFrm().isVisible();
+    SSnapshot out;
+    const auto add = [&out](const char* key, const auto& value)
+    {
+        std::ostringstream text;
+        text << value;
+        out.emplace_back(key, text.str());
+    };
+    add("title", main.windowTitle().toStdString());
+    add("visible", main.isVisible());
+    add("phase", static_cast<int>(h.Storage().GetPhase()));
+    add("view", static_cast<int>(h.Probe().ActiveView()));
+    add("panel", h.Shows("m_SessionView"));
+    add("main", h.Shows("m_MainView"));
+    add("status", h.Probe().StatusText());
+    add("style", static_cast<int>(h.Prefs().GetQuestionStyle()));
+    add("toolbars",
+        std::to_string(h.Prefs().m_ShowStandartToolbar) + std::to_string(h.Prefs().m_ShowFormatingToolbar));
+    add("list", h.windows->ListFrm().isVisible());
+    add("zoom", h.Probe().FontSizeStep());
+    add("loaded", h.Storage().IsBookLoaded());
     if (h.Storage().IsBookLoaded())
     {
         CItemsArray2& items = h.Items();
@@ -154,10 +148,67 @@ std::string Observable(SWindowInState& w)
             marked += items.GetItem(i)->IsMarked() ? 1 : 0;
             answered += items.GetItem(i)->IsAnswered() ? 1 : 0;
         }
-        out << " modified=" << items.IsModified() << " count=" << items.GetCount() << " marked=" << marked
-            << " answered=" << answered << " current=" << items.GetCurrentItem();
+        add("modified", items.IsModified());
+        add("count", items.GetCount());
+        add("trash", items.GetTrashCount());
+        add("marked", marked);
+        add("answered", answered);
+        std::int32_t current = -1;
+        for (std::int32_t i = 0; i < items.GetCount(); ++i)
+            current = items.GetItem(i) == items.GetCurrentItem() ? i : current;
+        add("current", current);
+        add("kind", items.GetCurrentItem() ? items.GetCurrentItem()->GetQuestionType() : -1);
     }
-    return out.str();
+    if (lf::qt::RichViewEdit* editor = h.Probe().ActiveRichEdit())
+    {
+        add("editor", lf::WriteRichXml(editor->Document()));
+        add("selection", editor->textCursor().selectedText().size());
+    }
+    add("updatecheck", h.Probe().UpdateCheckRunning());
+    add("clipboard", QApplication::clipboard()->text().toStdString());
+    add("beeps", w.desktop.beeps);
+    // The windows, files and pages asked for, by what they show.
+    std::vector<std::string> messages;
+    for (const lf::qt::SMessage& message : h.dialogs.messages)
+        messages.push_back(message.text.substr(0, 40));
+    add("message", Joined(messages, 0));
+    add("window", Joined(h.dialogs.modalWindows, 0));
+    add("open", h.dialogs.openRequests.size());
+    add("saveas", h.dialogs.saveRequests.size());
+    add("folder", h.dialogs.folderRequests.size());
+    add("printer", h.dialogs.printRequests.size());
+    add("font", h.dialogs.fontRequests.size());
+    add("shell", Joined(w.desktop.opened, 0));
+    add("played", Joined(w.desktop.played, 0));
+    return out;
+}
+
+// What changed between two snapshots: "key=value" of each changed part (lists by their new entries).
+std::string Effect(const SSnapshot& before, const SSnapshot& after)
+{
+    std::string out;
+    for (const auto& [key, value] : after)
+    {
+        const auto was = std::find_if(before.begin(), before.end(),
+                                      [&key](const auto& part) { return part.first == key; });
+        const std::string old = was == before.end() ? std::string() : was->second;
+        if (was != before.end() && value == old)
+            continue;
+        std::string shown = value;
+        // Lists grow: show what was added.
+        if ((key == "message" || key == "window" || key == "shell" || key == "played") &&
+            value.compare(0, old.size(), old) == 0)
+            shown = value.substr(old.empty() ? 0 : old.size() + 1);
+        if (key == "editor")
+            shown = "changed";
+        if (key == "title" || key == "status" || key == "clipboard")
+            shown = "'" + shown.substr(0, 20) + "'";
+        out += (out.empty() ? "" : " ") + key + "=" + shown;
+    }
+    for (const auto& [key, value] : before)
+        if (std::none_of(after.begin(), after.end(), [&key](const auto& part) { return part.first == key; }))
+            out += (out.empty() ? "" : " ") + key + "=gone";
+    return out;
 }
 
 // Scripts the answers any command may ask for: Escape to messages, Cancel to windows, no file chosen.
@@ -175,93 +226,357 @@ void AnswerEverythingWithCancel(MainWindowHarness& h)
     }
 }
 
-TEST(WindowCommands, EveryVisibleMenuItemAndToolbarButtonActsOrSaysItIsNotBuiltYet)
+// The commands of the form: every action of the main window that is no separator, no submenu and no
+// box, outside the windows the main window keeps (Quick Edit, the dialogs).
+std::set<std::string> CommandsOfTheForm(Tm_MainFrm& main)
 {
-    std::set<std::string> tried;
-    std::vector<std::string> silent;
+    std::set<std::string> names;
+    for (QAction* action : main.findChildren<QAction*>())
+    {
+        if (action->objectName().isEmpty() || action->isSeparator() || action->menu() ||
+            qobject_cast<QWidgetAction*>(action))
+            continue;
+        bool kept = false;
+        for (QObject* owner = action->parent(); owner && owner != &main; owner = owner->parent())
+            if (auto* widget = qobject_cast<QWidget*>(owner);
+                widget && widget->isWindow() && !qobject_cast<QMenu*>(widget))
+                kept = true;
+        if (!kept)
+            names.insert(action->objectName().toStdString());
+    }
+    return names;
+}
+
+// What a command finds before it is tried, beyond its state.
+enum class EPrep
+{
+    None,
+    Saved,       // the book has no unsaved change, so a phase or book command does not ask to save first
+    Typed,       // a word typed into the focused editor (something to undo)
+    TypedUndone, // a word typed and undone (something to redo)
+    CaretOnly,   // the focused editor's caret without a selection
+    Centred,     // the focused editor's text centred
+    InTable,     // the caret in a table of the focused editor
+    WithBooks,   // the book list holds books (for its menu's items)
+};
+
+// A window in a state; in the Edit phase the focused editor's question text is selected and a text is on
+// the clipboard, so that the editing commands have something to act on.
+struct SCommandWindow : SWindowInState
+{
+    SCommandWindow(EState state, EPrep prep) : SWindowInState(state)
+    {
+        QApplication::clipboard()->setText(QStringLiteral("Pasted words"));
+        if (prep == EPrep::Saved)
+            window.Items().SetModified(false);
+        if (state != EState::EditSession)
+            return;
+        lf::qt::RichViewEdit* editor = window.Probe().DescriptionEditor();
+        window.Main().activateWindow();
+        QApplication::setActiveWindow(&window.Main());
+        editor->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        editor->selectAll();
+        switch (prep)
+        {
+        case EPrep::Typed:
+        case EPrep::TypedUndone:
+            editor->moveCursor(QTextCursor::End);
+            QTest::keyClicks(editor, QStringLiteral(" word"));
+            if (prep == EPrep::TypedUndone)
+                editor->undo();
+            break;
+        case EPrep::CaretOnly:
+            editor->moveCursor(QTextCursor::End);
+            break;
+        case EPrep::Centred:
+            editor->SetParagraphAlign(lf::RichAlign::Center);
+            break;
+        case EPrep::InTable:
+        {
+            editor->moveCursor(QTextCursor::End);
+            editor->InsertTable(2, 2);
+            QTextCursor cursor = editor->textCursor();
+            cursor.movePosition(QTextCursor::PreviousBlock);
+            cursor.movePosition(QTextCursor::PreviousBlock);
+            editor->setTextCursor(cursor);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+};
+
+std::string EffectOfCommand(const std::string& name, EState state, EPrep prep)
+{
+    SCommandWindow w(state, prep);
+    // A style item is tried from another style.
+    if (name == "Flashcard1MenuItem" || name == "FlashcardMenuItem")
+        w.window.Prefs().m_ViewMode = 3;
+    AnswerEverythingWithCancel(w.window);
+    const SSnapshot before = Observable(w);
+    w.window.Trigger(name.c_str());
+    QApplication::processEvents();
+    return Effect(before, Observable(w));
+}
+
+// Each command of the form, the state it is tried in and what it reaches there, as the user sees it:
+// the window it opens, the message it asks, the phase or view it shows, what it does to the book, the
+// focused editor or the clipboard. Messages are answered with Escape, windows with Cancel and file
+// choices with none, so a command shows how far it gets before asking. "hidden": never shown to the user
+// in any state (the toolbar's buttons that are hidden always, and the paste menu's hidden items).
+struct SCommandRow
+{
+    const char* action;
+    EState state;
+    const char* effect;
+    EPrep prep = EPrep::None;
+};
+
+const SCommandRow kCommandTable[] = {
+    {"AboutLernfold1", EState::EditSession, "window=TCAboutFrm"},
+    {"AppendBook1", EState::EditSession, "open=1"},
+    {"Audio1", EState::EditSession, "window=Tm_OneValueFrm"},
+    {"Calculated1", EState::EditSession, "count=4 current=2 editor=changed selection=0"},
+    {"CheckforUpdates1", EState::EditSession, "updatecheck=1"},
+    {"Clear1", EState::EditSession, "editor=changed selection=0"},
+    {"ClearAnswers1", EState::TestSession, "answered=0"},
+    {"ClearMarks1", EState::TestSession, "marked=0"},
+    {"ClientWindowShiftCtrlD1", EState::EditSession, "hidden"},
+    {"CloseBook1", EState::EditSession,
+     "title='Korvanta Lernfold' phase=255 view=3 main=0 list=0 loaded=0 modified=gone count=gone "
+     "trash=gone marked=gone answered=gone current=gone kind=gone"},
+    {"ContactUs1", EState::EditSession, "shell=mailto:support@lernfold.example"},
+    {"Copy1", EState::EditSession, "clipboard='First?'"},
+    {"Cut1", EState::EditSession, "editor=changed selection=0 clipboard='First?'"},
+    {"Delete1", EState::EditSession, "window=TCMoveQuestionToRecycleBinAskDlg"},
+    {"DeleteBook1", EState::EditSession, "message=Do you want to move this book to the tra"},
+    {"Description1", EState::EditSession, "count=4 current=2 editor=changed selection=0"},
+    {"Desctop1", EState::EditSession, "editor=changed selection=0"},
+    {"Desktop1", EState::EditSession, "editor=changed selection=0"},
+    {"Edit2MenuItem", EState::EditSession, "panel=1 main=0 list=0", EPrep::Saved},
+    {"EmbeddedanswersCloze1", EState::EditSession,
+     "count=4 current=2 editor=changed selection=0 message=Moodle Embedded (Cloze) questions can be"},
+    {"EmptyTrash1", EState::EditSession, "message=Do you want to empty the trash?"},
+    {"Essay1", EState::EditSession, "count=4 current=2 editor=changed selection=0"},
+    {"Exit1", EState::EditSession, "visible=0 list=0", EPrep::Saved},
+    {"Flash1MenuItem", EState::EditSession, "title='Quiz.lnf (Flash Phas' phase=2 panel=1 main=0 list=0",
+     EPrep::Saved},
+    {"Flashcard1MenuItem", EState::EditSession, "style=0 selection=0"},
+    {"Flashcard1PlusMenuItem", EState::EditSession, "style=1 selection=0"},
+    {"FlashcardMenuItem", EState::EditSession, "style=0 selection=0"},
+    {"FlashcardPlusMenuItem", EState::EditSession, "style=1 selection=0"},
+    {"Formatting1", EState::EditSession, "toolbars=10"},
+    {"HelpTopics1", EState::EditSession, "window=Tm_pHelpFrm"},
+    {"Hyperlink1", EState::EditSession, "window=Tm_OneValueFrm"},
+    {"ImportandExport1", EState::EditSession, "selection=0 window=m_ImpExpFrm2"},
+    {"Matching1", EState::EditSession, "count=4 current=2 editor=changed selection=0"},
+    {"Moodle1MenuItem", EState::EditSession, "style=3 selection=0"},
+    {"MoodleMenuItem", EState::EditSession, "style=3 selection=0"},
+    {"MultipleChoice1", EState::EditSession, "count=4 current=3 editor=changed selection=0"},
+    {"MultipleChoice1MenuItem", EState::EditSession, "style=2 selection=0"},
+    {"MultipleChoiceMenuItem", EState::EditSession, "style=2 selection=0"},
+    {"MultiplePaste1", EState::EditSession, "window=Tm_pClipboardArchiveFrm"},
+    {"NewBook1", EState::EditSession,
+     "title='Unnamed (Edit Phase)' count=1 marked=0 answered=0 editor=changed selection=0", EPrep::Saved},
+    {"NewCopyQuestion1", EState::EditSession, "count=4 marked=2 answered=2 current=3 selection=0"},
+    {"NewQuestion1", EState::EditSession, "count=4 current=3 editor=changed selection=0"},
+    {"Numerical1", EState::EditSession, "count=4 current=2 editor=changed selection=0"},
+    {"OpenBookMenuItem1", EState::EditSession, "hidden"},
+    {"OpenBookMenuItem10", EState::EditSession, "hidden"},
+    {"OpenBookMenuItem11", EState::EditSession, "hidden"},
+    {"OpenBookMenuItem2", EState::EditSession, "hidden"},
+    {"OpenBookMenuItem3", EState::EditSession, "hidden"},
+    {"OpenBookMenuItem4", EState::EditSession, "hidden"},
+    {"OpenBookMenuItem5", EState::EditSession, "hidden"},
+    {"OpenBookMenuItem6", EState::EditSession, "hidden"},
+    {"OpenBookMenuItem7", EState::EditSession, "hidden"},
+    {"OpenBookMenuItem8", EState::EditSession, "hidden"},
+    {"OpenBookMenuItem9", EState::EditSession, "hidden"},
+    {"OpenDefBookMenuItem", EState::EditSession, "panel=1 main=0 list=0 open=1", EPrep::Saved},
+    {"OtherBook1", EState::EditSession, "panel=1 main=0 list=0 open=1", EPrep::Saved},
+    {"Parse1", EState::EditSession, "message=The question could not be parsed with th"},
+    {"Parse21", EState::EditSession, "hidden"},
+    {"ParseDescriptionWithPreview1", EState::EditSession, "window=Tm_pParsePreviewFrm"},
+    {"ParseDescriptions1", EState::EditSession, "message=The question could not be parsed with th"},
+    {"ParseWithPreview21", EState::EditSession, "window=Tm_pParsePreviewFrm"},
+    {"ParsewithPreview1", EState::EditSession, "window=Tm_pParsePreviewFrm"},
+    {"Paste1", EState::EditSession, "editor=changed selection=0"},
+    {"Photo1", EState::EditSession, "open=1"},
+    {"Preferences1", EState::EditSession, "selection=0 window=Tm_PrefsFrm"},
+    {"Print1", EState::EditSession, "window=Tm_PrintPrefsDlg"},
+    {"RandomShortAnswerMatching1", EState::EditSession, "hidden"},
+    {"Redo1", EState::EditSession, "editor=changed", EPrep::TypedUndone},
+    {"RestoreBook1", EState::EditSession, "window=m_pRestoreFrm"},
+    {"Review1MenuItem", EState::EditSession, "title='Quiz.lnf (Review Pha' phase=1 panel=1 main=0 list=0",
+     EPrep::Saved},
+    {"SaveBook1", EState::EditSession, "status='Information saved to' modified=0 selection=0"},
+    {"SaveBookas1", EState::EditSession, "saveas=1"},
+    {"Saveindefault1", EState::EditSession, "saveas=1"},
+    {"Score1", EState::FlashSession, "window=Tm_ScoreDlg"},
+    {"SelectAll1", EState::EditSession, "selection=6", EPrep::CaretOnly},
+    {"SelectedRange25MenuItem", EState::EditSession, "hidden"},
+    {"SelectedRange50MenuItem", EState::EditSession, "hidden"},
+    {"SelectedRange75MenuItem", EState::EditSession, "hidden"},
+    {"SelectedRectangle1", EState::EditSession, "window=TCSelectionFrm"},
+    {"SelectedRegion1", EState::EditSession, "window=TCSelectionFrm"},
+    {"ShortAnswer1", EState::EditSession, "count=4 current=2 editor=changed selection=0"},
+    {"Standard1", EState::EditSession, "toolbars=01"},
+    {"Symbol1", EState::EditSession, "window=TfrmRVInsertSymbol"},
+    {"Table1", EState::EditSession, "editor=changed selection=0"},
+    {"TableDeleteRow1", EState::EditSession, "editor=changed", EPrep::InTable},
+    {"TableInsert1", EState::EditSession, "editor=changed selection=0"},
+    {"TableInsertRow1", EState::EditSession, "editor=changed", EPrep::InTable},
+    {"Test1MenuItem", EState::EditSession, "title='Quiz.lnf (Test Phase' phase=0 panel=1 main=0 list=0",
+     EPrep::Saved},
+    {"ToolButton15", EState::EditSession, "editor=changed selection=0"},
+    {"TrueFalse1", EState::EditSession, "count=4 current=2 editor=changed selection=0"},
+    {"Tutorial1", EState::EditSession, "window=Tm_pHelpFrm"},
+    {"Undo1", EState::EditSession, "editor=changed", EPrep::Typed},
+    {"WindowShiftCtrlD1", EState::EditSession, "hidden"},
+    {"Zoom1", EState::FlashSession, "window=Tm_pZoomFrm"},
+    {"m_BackToolBarBtn", EState::EditSession, "panel=1 main=0 list=0", EPrep::Saved},
+    {"m_CopyBtn", EState::EditSession, "clipboard='First?'"},
+    {"m_CutBtn", EState::EditSession, "editor=changed selection=0 clipboard='First?'"},
+    {"m_DBSyncBtn", EState::EditSession, "hidden"},
+    {"m_DeleteBookBtn", EState::EditSession, "message=Do you want to move this book to the tra"},
+    {"m_DeleteRecordBtn", EState::EditSession, "window=TCMoveQuestionToRecycleBinAskDlg"},
+    {"m_DuplicateRecordBtn", EState::EditSession, "count=4 marked=2 answered=2 current=3 selection=0"},
+    {"m_EditBtn", EState::EditSession, "panel=1 main=0 list=0", EPrep::Saved},
+    {"m_EndSessionBtn", EState::TestSession, "message=Do you want to end the chapter?"},
+    {"m_HelpBtn", EState::EditSession, "window=Tm_pHelpFrm"},
+    {"m_ImportExportBtn", EState::EditSession, "selection=0 window=m_ImpExpFrm2"},
+    {"m_LearnMaterialBtn", EState::EditSession, "title='Quiz.lnf (Flash Phas' phase=2 panel=1 main=0 list=0",
+     EPrep::Saved},
+    {"m_ListBtn", EState::EditSession, "list=0"},
+    {"m_MoodleModeBtn", EState::EditSession, "hidden"},
+    {"m_NewBtn", EState::EditSession,
+     "title='Unnamed (Edit Phase)' count=1 marked=0 answered=0 editor=changed selection=0", EPrep::Saved},
+    {"m_NewRecordBtn", EState::EditSession, "count=4 current=3 editor=changed selection=0"},
+    {"m_OpenBookBtn", EState::EditSession, "open=1", EPrep::Saved},
+    {"m_PasteArchiveBtn", EState::EditSession, "window=Tm_pClipboardArchiveFrm"},
+    {"m_PasteBtn", EState::EditSession, "editor=changed selection=0"},
+    {"m_PauseBtn", EState::EditSession, "hidden"},
+    {"m_PrefsBtn", EState::EditSession, "selection=0 window=Tm_PrefsFrm"},
+    {"m_PrintBtn", EState::EditSession, "window=Tm_PrintPrefsDlg"},
+    {"m_RedoBtn", EState::EditSession, "editor=changed", EPrep::TypedUndone},
+    {"m_RestoreBookBtn", EState::EditSession, "window=m_pRestoreFrm"},
+    {"m_RewieBtn", EState::EditSession, "title='Quiz.lnf (Review Pha' phase=1 panel=1 main=0 list=0",
+     EPrep::Saved},
+    {"m_SaveAsBtn", EState::EditSession, "saveas=1"},
+    {"m_SaveBtn", EState::EditSession, "status='Information saved to' modified=0 selection=0"},
+    {"m_ScoreBtn", EState::FlashSession, "window=Tm_ScoreDlg"},
+    {"m_SyncBtn", EState::EditSession, "hidden"},
+    {"m_TestBtn", EState::EditSession, "title='Quiz.lnf (Test Phase' phase=0 panel=1 main=0 list=0",
+     EPrep::Saved},
+    {"m_TimerBtn", EState::EditSession, "hidden"},
+    {"m_UndoBtn", EState::EditSession, "editor=changed", EPrep::Typed},
+    {"m_WizardBtn", EState::EditSession, "hidden"},
+    {"m_pConvertToCalculatedMenuItem", EState::EditSession,
+     "message=After conversion you will lose some info"},
+    {"m_pConvertToDescriptionMenuItem", EState::EditSession,
+     "message=After conversion you will lose some info"},
+    {"m_pConvertToEmbadedMenuItem", EState::EditSession, "message=After conversion you will lose some info"},
+    {"m_pConvertToEsayMenuItem", EState::EditSession, "message=After conversion you will lose some info"},
+    {"m_pConvertToMatchingMenuItem", EState::EditSession, "message=After conversion you will lose some info"},
+    {"m_pConvertToMultipleChoiceMenuItem", EState::EditSession,
+     "message=After conversion you will lose some info"},
+    {"m_pConvertToNumericalMenuItem", EState::EditSession,
+     "message=After conversion you will lose some info"},
+    {"m_pConvertToRandomShortAnswerMatchingMenuItem", EState::EditSession, "hidden"},
+    {"m_pConvertToShortAnswerMenuItem", EState::EditSession,
+     "message=After conversion you will lose some info"},
+    {"m_pConvertToTrueFalseMenuItem", EState::EditSession,
+     "message=After conversion you will lose some info"},
+    {"m_pDuplicateToCalculatedMenuItem", EState::EditSession,
+     "count=4 marked=2 current=2 editor=changed selection=0"},
+    {"m_pDuplicateToDescriptionMenuItem", EState::EditSession,
+     "count=4 marked=2 current=2 editor=changed selection=0"},
+    {"m_pDuplicateToEmbadedMenuItem", EState::EditSession,
+     "count=4 marked=2 current=2 editor=changed selection=0"},
+    {"m_pDuplicateToEssayMenuItem", EState::EditSession,
+     "count=4 marked=2 current=2 editor=changed selection=0"},
+    {"m_pDuplicateToMatchingMenuItem", EState::EditSession,
+     "count=4 marked=2 current=2 editor=changed selection=0"},
+    {"m_pDuplicateToMultipleChoiceMenuItem", EState::EditSession,
+     "count=4 marked=2 answered=2 current=3 selection=0"},
+    {"m_pDuplicateToNumericalMenuItem", EState::EditSession,
+     "count=4 marked=2 current=2 editor=changed selection=0"},
+    {"m_pDuplicateToRandomShortAnswerMatchingMenuItem", EState::EditSession, "hidden"},
+    {"m_pDuplicateToShortAnswerMenuItem", EState::EditSession,
+     "count=4 marked=2 current=2 editor=changed selection=0"},
+    {"m_pDuplicateToTrueFalseMenuItem", EState::EditSession,
+     "count=4 marked=2 current=2 editor=changed selection=0"},
+    {"m_pInsertHyperlinkBtn", EState::EditSession, "window=Tm_OneValueFrm"},
+    {"m_pListViewMenuItem", EState::EditSession, "list=0"},
+    {"m_pParsePasteMenuItem", EState::EditSession, "message=The question could not be parsed with th"},
+    {"m_pParsePasteWithPreviewMenuItem", EState::EditSession, "window=Tm_pParsePreviewFrm"},
+    {"m_pParseQuestionsandAnswersMBEMenuItem", EState::EditSession,
+     "message=The question could not be parsed with th"},
+    {"m_pPasteMenuItem", EState::EditSession, "editor=changed selection=0"},
+    {"m_pSavePicturesBtn", EState::EditSession, "hidden"},
+    {"m_pScaleBtn", EState::EditSession, "hidden"},
+    {"m_pSelectedRange25MenuItem", EState::EditSession, "window=TCSelectionFrm"},
+    {"m_pSelectedRange50MenuItem", EState::EditSession, "window=TCSelectionFrm"},
+    {"m_pSelectedRange75MenuItem", EState::EditSession, "window=TCSelectionFrm"},
+    {"m_pSymbolBrn", EState::EditSession, "window=TfrmRVInsertSymbol"},
+    {"m_pTextToWmf", EState::EditSession, "hidden"},
+    {"m_pViewModeBtn", EState::EditSession, "style=2 selection=0"},
+    {"m_pVoiceCaptureBtn", EState::EditSession, "window=Tm_OneValueFrm"},
+    {"rvActionAlignCenter", EState::EditSession, "editor=changed"},
+    {"rvActionAlignLeft", EState::EditSession, "editor=changed", EPrep::Centred},
+    {"rvActionAlignRight", EState::EditSession, "editor=changed"},
+    {"rvActionBold", EState::EditSession, "editor=changed"},
+    {"rvActionItalic", EState::EditSession, "editor=changed"},
+    {"rvActionUnderline", EState::EditSession, "editor=changed"},
+};
+
+TEST(WindowCommands, EveryCommandOfTheFormReachesItsHandler)
+{
+    std::set<std::string> listed;
+    for (const SCommandRow& row : kCommandTable)
+        EXPECT_TRUE(listed.insert(row.action).second) << row.action << " is listed twice";
+
+    // Every command of the form is in the table, and each can be used in the state the table names.
+    std::set<std::string> reachable;
+    std::set<std::string> commands;
     for (EState state : {EState::Intro, EState::TestSession, EState::ReviewSession, EState::FlashSession,
                          EState::EditSession})
     {
-        std::vector<std::string> names;
-        {
-            SWindowInState survey(state);
-            for (QAction* action : survey.window.Main().findChildren<QAction*>())
-                if (Reachable(*action, survey.window.Main()) &&
-                    !tried.count(action->objectName().toStdString()))
-                    names.push_back(action->objectName().toStdString());
-        }
-        for (const std::string& name : names)
-        {
-            tried.insert(name);
-            SWindowInState w(state);
-            // A style item is tried from another style.
-            if (name == "Flashcard1MenuItem")
-                w.window.Prefs().m_ViewMode = 3;
-            AnswerEverythingWithCancel(w.window);
-            const std::string before = Observable(w);
-            w.window.Trigger(name.c_str());
-            QApplication::processEvents();
-            // Check for Updates acts when the version page answers, after this survey looks; its own
-            // tests run it against a loopback server.
-            // Redo with nothing to take back changes nothing; the editing tests run it on an edit. The
-            // clipboard commands act on the focused field's text (and stay disabled without a field);
-            // the clipboard tests run them. The formatting buttons act on the selection of the editor
-            // last focused; the editing tests run them. The desktop capture changes only the editor's
-            // text, which this survey does not read; its own tests check the picture it inserts.
-            static const std::set<std::string> kFieldCommands = {"m_RedoBtn",
-                                                                 "Redo1",
-                                                                 "m_CutBtn",
-                                                                 "m_CopyBtn",
-                                                                 "m_PasteBtn",
-                                                                 "m_PasteArchiveBtn",
-                                                                 "m_UndoBtn",
-                                                                 "Undo1",
-                                                                 "Cut1",
-                                                                 "Copy1",
-                                                                 "Paste1",
-                                                                 "SelectAll1",
-                                                                 "Clear1",
-                                                                 "Desktop1",
-                                                                 "rvActionBold",
-                                                                 "rvActionItalic",
-                                                                 "rvActionUnderline",
-                                                                 "rvActionAlignLeft",
-                                                                 "rvActionAlignCenter",
-                                                                 "rvActionAlignRight",
-                                                                 "ToolButton15",
-                                                                 "Table1",
-                                                                 "TableInsert1"};
-            if (Observable(w) == before && name != "CheckforUpdates1" && !kFieldCommands.count(name))
-                silent.push_back(name + " (" + NameOf(state) + ")");
-        }
+        SCommandWindow survey(state, EPrep::None);
+        const std::set<std::string> here = CommandsOfTheForm(survey.window.Main());
+        commands.insert(here.begin(), here.end());
+        for (const std::string& name : here)
+            if (Usable(survey.window.Main(), name))
+                reachable.insert(name + "@" + NameOf(state));
     }
-    EXPECT_TRUE(silent.empty()) << "silent commands: " << testing::PrintToString(silent);
-    // The survey reached the menus and both toolbars of the session.
-    for (const char* name :
-         {"Zoom1", "ContactUs1", "Score1", "m_PrintBtn", "m_UndoBtn", "rvActionBold", "Exit1"})
-        EXPECT_TRUE(tried.count(name)) << name;
-}
+    for (const std::string& name : commands)
+        EXPECT_TRUE(listed.count(name)) << "{\"" << name << "\", EState::?, \"?\"}, is not in the table";
+    for (const std::string& name : listed)
+        EXPECT_TRUE(commands.count(name)) << name << " is no command of the form";
 
-TEST(WindowCommands, CommandsOfLaterWindowsNameThemselvesInTheLog)
-{
-    struct SCase
+    for (const SCommandRow& row : kCommandTable)
     {
-        const char* action;
-        const char* line;
-    };
-    const SCase cases[] = {
-        {"TableInsertRow1", "rvActionTableInsertRowsBelow - not built yet"},
-    };
-    SWindowInState w(EState::EditSession);
-    for (const SCase& c : cases)
-    {
-        w.window.Trigger(c.action);
-        EXPECT_TRUE(w.window.LogHas(c.line)) << c.action;
+        if (std::string(row.effect) == "hidden")
+        {
+            // Never shown, yet connected: the command is there for the edition or window that shows it.
+            SWindowInState w(EState::EditSession);
+            EXPECT_TRUE(QObject::disconnect(w.window.Probe().FindAction(row.action), &QAction::triggered,
+                                            nullptr, nullptr))
+                << row.action << " is connected to nothing";
+            for (EState state : {EState::Intro, EState::TestSession, EState::ReviewSession,
+                                 EState::FlashSession, EState::EditSession})
+                EXPECT_FALSE(reachable.count(std::string(row.action) + "@" + NameOf(state)))
+                    << row.action << " shows in the " << NameOf(state);
+            continue;
+        }
+        EXPECT_TRUE(reachable.count(std::string(row.action) + "@" + NameOf(row.state)))
+            << row.action << " cannot be used in the " << NameOf(row.state);
+        const std::string effect = EffectOfCommand(row.action, row.state, row.prep);
+        EXPECT_EQ(effect, row.effect) << row.action << " in the " << NameOf(row.state);
+        EXPECT_FALSE(effect.empty()) << row.action << " does nothing";
     }
-    // Nothing else happened: no window, no message, the book as it was.
-    EXPECT_TRUE(w.window.dialogs.messages.empty());
-    EXPECT_TRUE(w.window.dialogs.modalWindows.empty());
-    EXPECT_EQ(w.window.Items().GetCount(), 3);
 }
 
 // --- The forwards of the main menu ---

@@ -1,9 +1,8 @@
 #include "platform/qt/RichTextHostQt.h"
 #include "platform/richtext/HtmlImport.h"
+#include "tests/platform/qt/RichTestDocs.h"
 #include "tests/support/TestSupport.h"
 
-#include <QBuffer>
-#include <QImage>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <gtest/gtest.h>
@@ -15,13 +14,7 @@ namespace
 
 std::string Png(int size)
 {
-    QImage image(size, size, QImage::Format_RGB32);
-    image.fill(Qt::blue);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes.toStdString();
+    return lf::test::SolidPng(size, size, Qt::blue).data;
 }
 
 TEST(BrowserBodyText, HtmlRepliesBecomeTheirBodyTextOthersStayAsTheyAre)

@@ -6,11 +6,13 @@
 #include <QClipboard>
 #include <QMimeData>
 #include <QTest>
+#include <QTextTable>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 using namespace lf;
 using lf::qt::RichViewEdit;
@@ -353,6 +355,60 @@ TEST_F(RichViewEditTest, ColoursAlignmentAndTablesComeBackIntoTheDocument)
                             [](const SRichItem& item) { return item.IsTable(); }),
               1)
         << "an empty size inserts nothing";
+}
+
+TEST_F(RichViewEditTest, TableRowsAreAddedBelowTheCaretAndDeletedByTheSelectionEachOneUndoStep)
+{
+    EXPECT_FALSE(editor.InsertTableRowBelow()) << "the caret is in no table";
+    EXPECT_FALSE(editor.DeleteTableRows());
+
+    editor.moveCursor(QTextCursor::End);
+    editor.InsertTable(3, 2);
+    const auto table = [&]
+    {
+        const auto items = editor.Document().content.items;
+        const auto found =
+            std::find_if(items.begin(), items.end(), [](const SRichItem& item) { return item.IsTable(); });
+        return found == items.end() ? std::optional<RichTable>() : std::optional<RichTable>(*found->table);
+    };
+    QTextTable* qtTable = nullptr;
+    for (QTextFrame* frame : editor.document()->rootFrame()->childFrames())
+        qtTable = qtTable ? qtTable : qobject_cast<QTextTable*>(frame);
+    ASSERT_NE(qtTable, nullptr);
+    const auto caretIn = [&](int row, int col)
+    { editor.setTextCursor(qtTable->cellAt(row, col).firstCursorPosition()); };
+    caretIn(0, 1);
+    QTest::keyClicks(&editor, "a");
+    caretIn(1, 0);
+    QTest::keyClicks(&editor, "b");
+
+    caretIn(0, 1);
+    ASSERT_TRUE(editor.InsertTableRowBelow());
+    ASSERT_TRUE(table());
+    EXPECT_EQ(table()->RowCount(), 4);
+    EXPECT_EQ(qtTable->cellAt(0, 1).firstCursorPosition().block().text(), "a");
+    EXPECT_EQ(qtTable->cellAt(1, 0).firstCursorPosition().block().text(), "") << "the new row is empty";
+    EXPECT_EQ(qtTable->cellAt(2, 0).firstCursorPosition().block().text(), "b");
+    editor.undo();
+    EXPECT_EQ(table()->RowCount(), 3) << "one Undo takes the row back";
+
+    // A selection from row 0 into row 1 deletes both rows.
+    QTextCursor across = qtTable->cellAt(0, 0).firstCursorPosition();
+    across.setPosition(qtTable->cellAt(1, 1).firstCursorPosition().position(), QTextCursor::KeepAnchor);
+    editor.setTextCursor(across);
+    ASSERT_TRUE(editor.DeleteTableRows());
+    EXPECT_EQ(table()->RowCount(), 1);
+    editor.undo();
+    EXPECT_EQ(table()->RowCount(), 3);
+    EXPECT_EQ(qtTable->cellAt(1, 0).firstCursorPosition().block().text(), "b");
+
+    // Deleting every row deletes the table; the text before it stays.
+    QTextCursor all = qtTable->cellAt(0, 0).firstCursorPosition();
+    all.setPosition(qtTable->cellAt(2, 1).firstCursorPosition().position(), QTextCursor::KeepAnchor);
+    editor.setTextCursor(all);
+    ASSERT_TRUE(editor.DeleteTableRows());
+    EXPECT_FALSE(table());
+    EXPECT_EQ(editor.Document().content.items.front().text, "Hello ");
 }
 
 TEST_F(RichViewEditTest, ALinkAtTheCaretIsAJumpRun)

@@ -109,7 +109,8 @@ TEST(RtfImport, WhatTheExporterWritesComesBack)
     source.content.AddText("three", 0, 0);
     const RichDocument doc = Read(WriteRtf(source));
     EXPECT_EQ(RichPlainText(doc.content), "one two 😀\r\n\r\nthree");
-    const SRun* two = FindRun(Runs(doc), "two 😀");
+    const auto runs = Runs(doc);
+    const SRun* two = FindRun(runs, "two 😀");
     ASSERT_NE(two, nullptr);
     EXPECT_TRUE(two->style.bold);
     EXPECT_TRUE(two->style.italic);
