@@ -7,6 +7,9 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QIcon>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
 #include <QSignalBlocker>
 #include <QStyle>
 
@@ -78,15 +81,57 @@ void TCBaseEditAnswerFrame::SetUpPageButtons(QAbstractButton* previous, QAbstrac
     next->setEnabled(false);
 }
 
+namespace
+{
+
+// A page arrow drawn in the blue of the add and remove glyphs. The desktop themes draw their arrows in a
+// pale grey that hardly differs from the faded look of a disabled button, so a user could not tell that a
+// further page is there.
+QIcon DrawnArrow(bool forward)
+{
+    QIcon icon;
+    for (const int side : {16, 32})
+    {
+        QPixmap picture(side, side);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const qreal u = side / 16.0;
+        QPainterPath arrow;
+        // Pointing right; mirrored for the previous page.
+        arrow.moveTo(2 * u, 6 * u);
+        arrow.lineTo(8 * u, 6 * u);
+        arrow.lineTo(8 * u, 2.5 * u);
+        arrow.lineTo(14 * u, 8 * u);
+        arrow.lineTo(8 * u, 13.5 * u);
+        arrow.lineTo(8 * u, 10 * u);
+        arrow.lineTo(2 * u, 10 * u);
+        arrow.closeSubpath();
+        if (!forward)
+            painter.setTransform(QTransform(-1, 0, 0, 1, side, 0));
+        painter.fillPath(arrow, QColor(0x2F, 0x5E, 0x9E));
+        painter.end();
+        icon.addPixmap(picture);
+    }
+    return icon;
+}
+
+} // namespace
+
 void TCBaseEditAnswerFrame::SetGlyph(QAbstractButton* button, const char* iconName, const char* fallbackText)
 {
     const QString name = QString::fromLatin1(iconName);
+    if (name == QLatin1String("go-previous") || name == QLatin1String("go-next"))
+    {
+        button->setIcon(DrawnArrow(name == QLatin1String("go-next")));
+        return;
+    }
     QIcon icon = QIcon::fromTheme(name, QIcon::fromTheme(name + QStringLiteral("-symbolic")));
     if (icon.isNull())
     {
         static const std::pair<const char*, QStyle::StandardPixmap> kStyleGlyphs[] = {
-            {"go-previous", QStyle::SP_ArrowBack},          {"go-next", QStyle::SP_ArrowForward},
-            {"media-playback-start", QStyle::SP_MediaPlay}, {"media-playback-pause", QStyle::SP_MediaPause},
+            {"media-playback-start", QStyle::SP_MediaPlay},
+            {"media-playback-pause", QStyle::SP_MediaPause},
             {"media-playback-stop", QStyle::SP_MediaStop},
         };
         for (const auto& [themeName, glyph] : kStyleGlyphs)

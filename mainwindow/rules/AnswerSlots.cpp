@@ -299,10 +299,12 @@ void LoadCalculatedAnswer(const SCalculatedAnswerItem& answer, SCalculatedView& 
 
 bool StoreCalculatedAnswer(CCalculatedItem* item, int page, const SCalculatedView& view, bool& changed)
 {
-    if (!item || page < 0 || !FillUpCalculated(*item, page, changed))
+    if (!item || page < 0)
         return false;
     SCalculatedAnswerItem* answer = nullptr;
-    if (!item->GetCalculatedAnswer(page, answer))
+    // An answer this store makes takes every setting the page shows, as the page showed them.
+    const bool made = !item->GetCalculatedAnswer(page, answer);
+    if (!FillUpCalculated(*item, page, changed) || !item->GetCalculatedAnswer(page, answer))
         return false;
     if (answer->AnswerFormula != view.formula)
     {
@@ -319,7 +321,7 @@ bool StoreCalculatedAnswer(CCalculatedItem* item, int page, const SCalculatedVie
         params.ToleranceType = static_cast<std::uint8_t>(view.toleranceType);
         changed = true;
     }
-    if (view.showsChanged && view.shows != std::to_string(params.CorrectAnswerLength))
+    if ((view.showsChanged || made) && view.shows != std::to_string(params.CorrectAnswerLength))
     {
         params.CorrectAnswerLength = ReadInt(view.shows).value_or(2);
         changed = true;

@@ -26,6 +26,8 @@ constexpr std::size_t kKeptBackups = 12;
 // "yyyy_mm_dd_hh_mm_ss": where the stamp of a backup name has its separators.
 constexpr std::string_view kStampShape = "????_??_??_??_??_??";
 constexpr std::string_view kBackupExtension = ".bnf";
+// The seconds after the copy's own that its stamp may move on to when copies of those seconds exist.
+constexpr std::int64_t kBackupStampTries = 60;
 
 bool FileExists(const std::string& path)
 {
@@ -168,9 +170,19 @@ bool CDataStorage::MakeBackup()
     std::string folder;
     if (!GetBackupFolder(folder) || folder.empty())
         return false;
-    const std::string fileName = lf::sys::WithSlash(folder) + BackupBaseName(m_FileName) + "_(" +
-                                 MakeBackupTimeStamp(TimeNow()) + ")" + std::string(kBackupExtension);
-    return SaveXML(fileName, &m_Items2, /*clearModified=*/false, /*keepName=*/true);
+    // A copy never replaces an earlier one: when a copy of this second is there already (the timed copy
+    // and the one written just before a restore of it), the stamp moves on to the next free second.
+    const std::string base = lf::sys::WithSlash(folder) + BackupBaseName(m_FileName) + "_(";
+    const std::int64_t now = TimeNow();
+    for (std::int64_t second = now; second < now + kBackupStampTries; ++second)
+    {
+        const std::string fileName = base + MakeBackupTimeStamp(second) + ")" + std::string(kBackupExtension);
+        std::error_code error;
+        if (!fs::exists(fileName, error) && !error)
+            return SaveXML(fileName, &m_Items2, /*clearModified=*/false, /*keepName=*/true);
+    }
+    WriteLog("CDataStorage::MakeBackup - no free name for the copy in " + folder, 1, 1);
+    return false;
 }
 
 void CDataStorage::PurgeBackups()

@@ -513,16 +513,7 @@ TEST_F(ListCommandsTest, RenumberGivesTheSelectedRowsPrefixAndCountingNumbers)
         sent.clear();
         Open(Fruits);
         SelectRows(c.rows);
-        dialogs.AnswerModal(
-            [&c](QDialog& shown)
-            {
-                auto& renumber = static_cast<Tm_pRenumberDlg&>(shown);
-                renumber.m_pStartNum()->setValue(c.start);
-                renumber.m_pStepNum()->setValue(c.step);
-                renumber.m_pLayerStr()->setText(c.prefix);
-                shown.findChild<QPushButton*>("m_ReNumberBtn")->click();
-                return shown.result();
-            });
+        dialogs.AnswerModal(lf::test::RenumberWith(c.start, c.step, c.prefix));
         Press("m_ReNumber_Btn");
         std::vector<std::string> layers;
         for (int row = 0; row < Rows(); ++row)

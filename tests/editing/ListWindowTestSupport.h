@@ -7,11 +7,16 @@
 #include "editing/Listfrm.h"
 
 #include "mainwindow/Managerfrm.h"
+#include "mainwindow/dialogs/Renumberdlg.h"
 #include "model/collection/Itemsarray.h"
 #include "model/items/Datatypes.h"
 #include "tests/model/BookBuilder.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QTableView>
 #include <QTest>
 
@@ -24,6 +29,35 @@
 
 namespace lf::test
 {
+
+// The text of a cell of the list window's table.
+inline std::string ListCell(Tm_ListFrm& list, int row, int col)
+{
+    return list.Model().index(row, col).data().toString().toStdString();
+}
+inline QRect ListCellRect(Tm_ListFrm& list, int row, int col)
+{
+    return list.TableView()->visualRect(list.Model().index(row, col));
+}
+// A click on a cell of the list window's table (on the row-number column it highlights the row).
+inline void ClickListCell(Tm_ListFrm& list, int row, int col, Qt::KeyboardModifiers modifiers = {})
+{
+    QTest::mouseClick(list.TableView()->viewport(), Qt::LeftButton, modifiers,
+                      ListCellRect(list, row, col).center());
+}
+// The Renumber dialog's answer: the start, the step and the prefix typed, then Renumber pressed.
+inline std::function<int(QDialog&)> RenumberWith(int start, int step, std::string prefix)
+{
+    return [start, step, prefix](QDialog& shown)
+    {
+        auto& renumber = static_cast<Tm_pRenumberDlg&>(shown);
+        renumber.m_pStartNum()->setValue(start);
+        renumber.m_pStepNum()->setValue(step);
+        renumber.m_pLayerStr()->setText(QString::fromStdString(prefix));
+        shown.findChild<QPushButton*>("m_ReNumberBtn")->click();
+        return shown.result();
+    };
+}
 
 // The main window as the list sees it: the chapters chosen and the kinds of new questions are kept.
 class CountingMainWindow final : public IMainWindowReceiver
@@ -83,18 +117,11 @@ protected:
             book.multipleChoice("Q" + std::to_string(i), {"a", "b"}, 0).layer("1." + std::to_string(i));
     }
 
-    std::string Text(int row, int col) const
-    {
-        return list->Model().index(row, col).data().toString().toStdString();
-    }
-    QRect CellRect(int row, int col) const
-    {
-        return list->TableView()->visualRect(list->Model().index(row, col));
-    }
+    std::string Text(int row, int col) const { return ListCell(*list, row, col); }
+    QRect CellRect(int row, int col) const { return ListCellRect(*list, row, col); }
     void Click(int row, int col, Qt::KeyboardModifiers modifiers = {})
     {
-        QTest::mouseClick(list->TableView()->viewport(), Qt::LeftButton, modifiers,
-                          CellRect(row, col).center());
+        ClickListCell(*list, row, col, modifiers);
     }
     void Key(int key, Qt::KeyboardModifiers modifiers = {})
     {

@@ -95,32 +95,9 @@ protected:
     }
     void ShowAnswers() { Click("m_AnswerBtn"); }
 
-    lf::RichTable& Table()
-    {
-        lf::RichTable* table = Probe().AnswerTable();
-        EXPECT_NE(table, nullptr);
-        static lf::RichTable none;
-        return table ? *table : none;
-    }
-    int TableItem()
-    {
-        const lf::RichDocument& doc = Probe().QuestionView()->Document();
-        for (int i = 0; i < doc.ItemCount(); ++i)
-            if (doc.content.items[static_cast<std::size_t>(i)].IsTable())
-                return i;
-        return -1;
-    }
-    // A mouse press at a point of the document.
-    void PressAt(QPoint documentPoint)
-    {
-        const QPoint scroll(View().horizontalScrollBar()->value(), View().verticalScrollBar()->value());
-        QTest::mouseClick(View().viewport(), Qt::LeftButton, {}, documentPoint - scroll);
-    }
-    void Click(int row, int col = 1) { PressAt(View().CellRect(TableItem(), row, col).center()); }
+    void Click(int row, int col = 1) { ClickAnswerRow(row, col); }
     int Picture(int row) { return Table().Cell(row, 0).content.items.at(0).imageIndex; }
-    lf::RichColor Colour(int row) { return Table().Cell(row, 1).color; }
     std::string Partner(int row) { return lf::RichPlainText(Table().Cell(row, 1).content); }
-    std::string Label() { return Child<QLabel>("m_TimeStr")->text().toStdString(); }
     // A key pressed in the active main window, where the focus is, as the user presses it.
     void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
@@ -131,14 +108,6 @@ protected:
         QTest::keyClick(target, static_cast<Qt::Key>(key), modifiers);
     }
     QColor LabelColour() { return Child<QLabel>("m_TimeStr")->palette().color(QPalette::WindowText); }
-    // Rows of the table whose first cell names an answer with this grade.
-    int RowOfAnswer(int answerIndex)
-    {
-        for (int r = 0; r < Table().RowCount(); ++r)
-            if (Table().Cell(r, 0).hint == std::to_string(answerIndex))
-                return r;
-        return -1;
-    }
 };
 
 std::unique_ptr<CMultipleChoiceItem> Choices(int letMultiple, int count = 3)
@@ -788,25 +757,9 @@ TEST_F(Answering, HelpAndScaleWindowsAreMadeOnceAndKeepTheirState)
 // ---------------------------------------------------------------------------------------------------------
 // The whole loop on the sample book
 
-// The first answer of the question whose grade is credited (or not).
-int FirstAnswer(CBaseItem& item, bool credited)
-{
-    for (int i = 0; i < item.GetAnswerCount(); ++i)
-    {
-        SAnswerItem* a = nullptr;
-        if (item.GetAnswer(i, a) && (!a->Correct.empty() && a->Correct != "0") == credited)
-            return i;
-    }
-    return -1;
-}
-
 TEST_F(Answering, SampleBookFromTestThroughReviewAndFlashToTheSavedFile)
 {
-    const std::filesystem::path sample =
-        std::filesystem::path(lf::test::DataFile("x")).parent_path().parent_path().parent_path() / "samples" /
-        "The Sample Book.lnf";
-    ASSERT_TRUE(std::filesystem::exists(sample));
-    std::filesystem::copy_file(sample, MainWindowHarness::books.file("Sample.lnf"));
+    std::filesystem::copy_file(lf::test::SampleBookPath(), MainWindowHarness::books.file("Sample.lnf"));
     OpenFile("Sample.lnf", EPhase::Test);
     const int count = Book().GetSequenceCount();
     ASSERT_EQ(count, 20);
@@ -820,69 +773,10 @@ TEST_F(Answering, SampleBookFromTestThroughReviewAndFlashToTheSavedFile)
         CBaseItem& item = *Current();
         const std::string name = item.GetName();
         const bool wrong = q % 3 == 1;
-        ShowAnswers();
-        switch (item.GetQuestionType())
-        {
-        case qtMultipleChoice:
-            if (wrong)
-                Click(RowOfAnswer(FirstAnswer(item, false)));
-            else if (static_cast<CMultipleChoiceItem&>(item).GetLetMultipleAnswers() != 0)
-            {
-                for (int i = 0; i < item.GetAnswerCount(); ++i)
-                {
-                    SAnswerItem* a = nullptr;
-                    if (item.GetAnswer(i, a) && a->Correct != "0")
-                        Click(RowOfAnswer(i));
-                }
-            }
-            else
-                Click(RowOfAnswer(FirstAnswer(item, true)));
-            break;
-        case qtTrueFalse:
-        {
-            SAnswerItem* a = nullptr;
-            ASSERT_TRUE(item.GetAnswer(0, a));
-            const bool statement = a->Correct == "1";
-            Click(RowOfAnswer(statement != wrong ? 1 : 0));
-            break;
-        }
-        case qtShortAnswer:
-        case qtNumerical:
-        {
-            SAnswerItem* a = nullptr;
-            ASSERT_TRUE(item.GetAnswer(FirstAnswer(item, true), a));
-            typed[name] = wrong ? "nothing like it" : a->AnswerText;
-            Probe().DescriptionEditor()->InsertText(typed[name]);
-            break;
-        }
-        case qtMatching:
-            for (int i = 0; i < item.GetAnswerCount(); ++i)
-            {
-                SAnswerItem* pair = nullptr;
-                SAnswerItem* other = nullptr;
-                ASSERT_TRUE(item.GetAnswer(i, pair));
-                ASSERT_TRUE(item.GetAnswer((i + 1) % item.GetAnswerCount(), other));
-                const std::string partner = wrong ? other->Correct : pair->Correct;
-                dialogs.AnswerModal(
-                    [partner](QDialog& window)
-                    {
-                        auto& selector = dynamic_cast<Tm_pSelectorListFrm&>(window);
-                        selector.FormShow();
-                        auto* list = selector.findChild<QListWidget*>("m_pListBox");
-                        list->setCurrentItem(
-                            list->findItems(QString::fromStdString(partner), Qt::MatchExactly).at(0));
-                        selector.ChooseSelected();
-                        return selector.result();
-                    });
-                Click(RowOfAnswer(i));
-            }
-            break;
-        case qtEssay:
-            Probe().DescriptionEditor()->InsertText("Because of the tilt of its axis.");
-            break;
-        default:
-            break;
-        }
+        std::string text;
+        AnswerCurrentQuestion(wrong, &text);
+        if (!text.empty() && item.GetQuestionType() != qtEssay)
+            typed[name] = text;
         if (wrong && item.GetQuestionType() != qtEssay)
             answeredWrong.insert(name);
         if (q == 4)
@@ -928,7 +822,7 @@ TEST_F(Answering, SampleBookFromTestThroughReviewAndFlashToTheSavedFile)
     }
     ShowAnswers();
     ASSERT_EQ(Current()->GetQuestionType(), qtMultipleChoice);
-    EXPECT_EQ(Colour(RowOfAnswer(FirstAnswer(*Current(), true))), kCorrectColor);
+    EXPECT_EQ(Colour(RowOfAnswer(lf::test::FirstAnswer(*Current(), true))), kCorrectColor);
 
     // Saved and read again, the answers and the mark are in the file.
     Probe().SaveBook(false, false);

@@ -285,28 +285,9 @@ TEST_F(BookFilesTest, DeletingAListedBookMovesItsFileAway)
     EXPECT_LT(Books().IndexOf(BookPath("a.lnf")), 0);
 }
 
+// Restore Book with its dialog answered.
 class RestoreTest : public BookFilesTest
 {
-protected:
-    // Picks the copy with that file name in the dialog and presses Restore; then runs the extra step.
-    void ChooseCopy(const std::string& name, std::function<void()> then = {})
-    {
-        dialogs.AnswerModal(
-            [name, then](QDialog& dialog)
-            {
-                auto& restore = static_cast<Tm_pRestoreFrm&>(dialog);
-                const auto& copies = restore.Copies();
-                for (std::size_t i = 0; i < copies.size(); ++i)
-                    if (copies[i].FileName == name)
-                        Named<QTreeWidget>(restore, "m_pBackupFileListView")
-                            ->topLevelItem(static_cast<int>(i))
-                            ->setSelected(true);
-                Named<QPushButton>(restore, "m_pRestoreBtn")->click();
-                if (then)
-                    then();
-                return restore.result();
-            });
-    }
 };
 
 TEST_F(RestoreTest, RestoredCopyOpensInEditPhaseWithItsQuestions)
@@ -314,7 +295,7 @@ TEST_F(RestoreTest, RestoredCopyOpensInEditPhaseWithItsQuestions)
     const std::string copy = BookPath("Temp/a_(2001_01_01_00_00_00).bnf");
     WriteBook(copy, OneQuestion("Saved?"));
     ChangedEditBook();
-    ChooseCopy("a_(2001_01_01_00_00_00).bnf");
+    AnswerRestore("a_(2001_01_01_00_00_00).bnf");
     Click("m_RestoreBookBtn");
     EXPECT_TRUE(dialogs.messages.empty());
     ASSERT_TRUE(Storage().IsBookLoaded());
@@ -332,7 +313,7 @@ TEST_F(RestoreTest, VanishedCopyIsReportedAfterTheOpenBookWasBackedUpAndClosed)
     const std::string copy = BookPath("Temp/a_(2001_01_01_00_00_00).bnf");
     WriteBook(copy, OneQuestion("Saved?"));
     ChangedEditBook();
-    ChooseCopy("a_(2001_01_01_00_00_00).bnf", [copy] { fs::remove(copy); });
+    AnswerRestore("a_(2001_01_01_00_00_00).bnf", [copy] { fs::remove(copy); });
     dialogs.AnswerMessage(lf::qt::mrOk);
     Click("m_RestoreBookBtn");
     EXPECT_EQ(MessageTexts(),
@@ -358,7 +339,7 @@ TEST_F(RestoreTest, SafetyCopyOfABookPickedInTheChooserHoldsEveryQuestion)
     PickBook(BookPath("a.lnf"));
     ASSERT_TRUE(Storage().IsCategoriesOnlyLoaded());
     ASSERT_FALSE(Storage().IsBookLoaded());
-    ChooseCopy("a_(2001_01_01_00_00_00).bnf");
+    AnswerRestore("a_(2001_01_01_00_00_00).bnf");
     Click("m_RestoreBookBtn");
     EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_EQ(Items().GetCurrentItem()->GetName(), "Saved?");

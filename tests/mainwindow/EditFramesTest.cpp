@@ -311,6 +311,25 @@ TEST_F(EditFrames, AnUnbalancedFormulaIsRefusedByNextPage)
     EXPECT_TRUE(formula->isVisibleTo(&Main()));
 }
 
+TEST_F(EditFrames, AFirstFormulaTypedOnABlankCalculatedQuestionKeepsTheShownSettings)
+{
+    // A new calculated question has no answer yet: the page shows the frame's settings, and the answer the
+    // first store makes must hold what the page showed, so the page looks the same when it comes back.
+    Open(MakeItemOfKind(qtCalculated), EPhase::Edit);
+    Click("m_AnswerBtn");
+    ASSERT_NE(Frame(), nullptr);
+    auto* shows = Child<QComboBox>("m_pCorrctAnswerShowsDropdownList");
+    const QString shown = shows->currentText();
+    ASSERT_EQ(shown, "2");
+    Child<QLineEdit>("m_pAnswerFormula")->setText("{a}*2");
+    Child<QAbstractButton>("m_pUnitNumberAdd")->click();
+    SCalculatedAnswerItem* answer = nullptr;
+    ASSERT_TRUE(Current()->GetCalculated()->GetCalculatedAnswer(0, answer));
+    EXPECT_EQ(answer->AnswerFormula, "{a}*2");
+    EXPECT_EQ(answer->FormulaParams.CorrectAnswerLength, 2);
+    EXPECT_EQ(shows->currentText(), shown);
+}
+
 TEST_F(EditFrames, DeletePageOnACalculatedQuestionOnlyWritesTheLog)
 {
     Open(CalculatedWithFormula("{a}+1"), EPhase::Edit);
@@ -515,15 +534,13 @@ TEST_F(EditFrames, FormattingButtonsLeaveAReadOnlyEditorAlone)
 // explanation and the chapter number edited in the window, saved and opened again.
 TEST_F(EditFrames, EditsOfTheSampleBookSurviveUndoSaveAndReopenAndNothingElseChanges)
 {
-    const std::filesystem::path sample =
-        std::filesystem::path(lf::test::DataFile("x")).parent_path().parent_path().parent_path() / "samples" /
-        "The Sample Book.lnf";
+    const std::string sample = lf::test::SampleBookPath();
     ASSERT_TRUE(std::filesystem::exists(sample));
     std::filesystem::copy_file(sample, BookPath("Sample.lnf"));
     CItemsArray2 original;
     {
         CDataStorage reader;
-        ASSERT_TRUE(reader.LoadXML(sample.string(), &original, 0, true, false));
+        ASSERT_TRUE(reader.LoadXML(sample, &original, 0, true, false));
     }
     OpenBookFile("Sample.lnf", EPhase::Edit);
     StartSession();

@@ -27,20 +27,6 @@ namespace
 namespace fs = std::filesystem;
 using lf::qt::MsgKind;
 
-enum ImportIndex
-{
-    kImportMoodle = 0,
-    kImportBookV3 = 1,
-    kImportBookV4 = 2,
-    kImportCsv = 3,
-};
-enum ExportIndex
-{
-    kExportMoodle = 0,
-    kExportCsv = 2,
-    kExportCsvWithExplanation = 3,
-};
-
 std::string PlainText(const std::string& stored)
 {
     lf::RichDocument view;
@@ -95,18 +81,6 @@ protected:
     {
         return std::make_unique<Tm_ImpExpFrm2>(
             app.Storage(), app.Prefs(), [this] { ++saves; }, &app.Main());
-    }
-    static void ChooseImport(Tm_ImpExpFrm2& dialog, int index, const std::string& name)
-    {
-        dialog.Form().m_ImportFormatList->setCurrentIndex(index);
-        emit dialog.Form().m_ImportFormatList->activated(index);
-        dialog.Form().m_ImpotrFileNameStr->setText(QString::fromStdString(name));
-    }
-    static void ChooseExport(Tm_ImpExpFrm2& dialog, int index, const std::string& name)
-    {
-        dialog.Form().m_ExportFormatList->setCurrentIndex(index);
-        emit dialog.Form().m_ExportFormatList->activated(index);
-        dialog.Form().m_ExpotrFileNameStr->setText(QString::fromStdString(name));
     }
     std::string File(const std::string& name) { return work.file(name); }
     // OK for the next count notices.
@@ -471,7 +445,7 @@ protected:
     {
         app.Start();
         const std::string sample = app.BookPath("Sample.lnf");
-        fs::copy_file(fs::path(LF_SOURCE_DIR) / "samples" / "The Sample Book.lnf", sample);
+        fs::copy_file(SampleBookPath(), sample);
         app.OpenBookFile("Sample.lnf", EPhase::Edit);
     }
 };

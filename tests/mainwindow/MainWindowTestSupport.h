@@ -4,13 +4,23 @@
 // its probe.
 #pragma once
 
+#include "mainwindow/dialogs/Impexpfrm2.h"
+#include "mainwindow/dialogs/PreviewFrm.h"
+#include "mainwindow/dialogs/Printprefsdlg.h"
+#include "mainwindow/dialogs/Restorefrm.h"
+#include "mainwindow/dialogs/Scoredlg.h"
+#include "mainwindow/dialogs/Selectorlistfrm.h"
 #include "mainwindow/dialogs/TreeViewPopup.h"
 #include "mainwindow/frame/Application.h"
 #include "mainwindow/frame/Mainfrm.h"
 #include "mainwindow/frame/MainfrmProbe.h"
 #include "mainwindow/rules/BookTree.h"
+#include "model/items/Datatypes.h"
+#include "model/items/Datatypes_Kinds.h"
 #include "model/support/Log.h"
 #include "model/support/Registry.h"
+#include "platform/qt/RichView.h"
+#include "platform/qt/RichViewEdit.h"
 #include "tests/model/BookBuilder.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/qt/ManualClock.h"
@@ -26,11 +36,13 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSlider>
 #include <QStatusBar>
+#include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -39,7 +51,9 @@
 
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -74,6 +88,67 @@ inline void ThreeQuestions(BookBuilder& book)
 inline BookFill OneQuestion(const std::string& text)
 {
     return [text](BookBuilder& book) { book.multipleChoice(text, {"a", "b"}, 0).explanation("Because."); };
+}
+
+// The sample book that comes with the program, in the source tree.
+inline std::string SampleBookPath()
+{
+    return (std::filesystem::path(LF_TEST_DATA_DIR).parent_path().parent_path() / "samples" /
+            "The Sample Book.lnf")
+        .string();
+}
+
+// The first answer of the question that is credited (or not).
+inline int FirstAnswer(CBaseItem& item, bool credited)
+{
+    for (int i = 0; i < item.GetAnswerCount(); ++i)
+    {
+        SAnswerItem* a = nullptr;
+        if (item.GetAnswer(i, a) && (!a->Correct.empty() && a->Correct != "0") == credited)
+            return i;
+    }
+    return -1;
+}
+
+// The number of pages of a PDF file written by Qt's PDF engine.
+inline int PdfPageCount(const std::string& path)
+{
+    const std::string pdf = ReadFile(path);
+    EXPECT_EQ(pdf.rfind("%PDF", 0), 0u) << path;
+    const std::regex page("/Type\\s*/Page[^s]");
+    return static_cast<int>(
+        std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), page), std::sregex_iterator()));
+}
+
+// The entries of the Import/Export dialog's two lists.
+enum ImportIndex
+{
+    kImportMoodle = 0,
+    kImportBookV3 = 1,
+    kImportBookV4 = 2,
+    kImportCsv = 3,
+};
+enum ExportIndex
+{
+    kExportMoodle = 0,
+    kExportCsv = 2,
+    kExportCsvWithExplanation = 3,
+};
+
+// An import chosen in the Import/Export dialog as the user chooses it: the format, then the file's name.
+inline void ChooseImport(Tm_ImpExpFrm2& dialog, int index, const std::string& name)
+{
+    auto* formats = Named<QComboBox>(dialog, "m_ImportFormatList");
+    formats->setCurrentIndex(index);
+    emit formats->activated(index);
+    Named<QLineEdit>(dialog, "m_ImpotrFileNameStr")->setText(QString::fromStdString(name));
+}
+inline void ChooseExport(Tm_ImpExpFrm2& dialog, int index, const std::string& name)
+{
+    auto* formats = Named<QComboBox>(dialog, "m_ExportFormatList");
+    formats->setCurrentIndex(index);
+    emit formats->activated(index);
+    Named<QLineEdit>(dialog, "m_ExpotrFileNameStr")->setText(QString::fromStdString(name));
 }
 
 // The harness. Options start from the defaults with the test's books folder; a test writes the options it
@@ -246,6 +321,196 @@ public:
         for (int i = 0; i < combo->count(); ++i)
             entries.push_back(combo->itemText(i).toStdString());
         return entries;
+    }
+
+    // --- The answer table of the question view, clicked as the user clicks ---
+
+    lf::qt::RichView& QuestionView() { return *Probe().QuestionView(); }
+    lf::RichTable& Table()
+    {
+        lf::RichTable* table = Probe().AnswerTable();
+        EXPECT_NE(table, nullptr);
+        static lf::RichTable none;
+        return table ? *table : none;
+    }
+    // The item of the shown document that is the answer table, or -1.
+    int TableItem()
+    {
+        const lf::RichDocument& doc = QuestionView().Document();
+        for (int i = 0; i < doc.ItemCount(); ++i)
+            if (doc.content.items[static_cast<std::size_t>(i)].IsTable())
+                return i;
+        return -1;
+    }
+    // A mouse press at a point of the shown document.
+    void PressAt(QPoint documentPoint)
+    {
+        lf::qt::RichView& view = QuestionView();
+        const QPoint scroll(view.horizontalScrollBar()->value(), view.verticalScrollBar()->value());
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, documentPoint - scroll);
+    }
+    void ClickAnswerRow(int row, int col = 1)
+    {
+        PressAt(QuestionView().CellRect(TableItem(), row, col).center());
+    }
+    lf::RichColor Colour(int row) { return Table().Cell(row, 1).color; }
+    std::string Label() { return Child<QLabel>("m_TimeStr")->text().toStdString(); }
+    // The row of the table that shows the answer with that index, or -1.
+    int RowOfAnswer(int answerIndex)
+    {
+        for (int r = 0; r < Table().RowCount(); ++r)
+            if (Table().Cell(r, 0).hint == std::to_string(answerIndex))
+                return r;
+        return -1;
+    }
+    // Answers the current question of a Test session as the user does, right or wrong: the Answers button,
+    // then clicks on the choices (a matching partner picked from the selector list) or an answer typed.
+    // What was typed is handed back.
+    void AnswerCurrentQuestion(bool wrong, std::string* typed = nullptr)
+    {
+        CBaseItem* current = Items().GetCurrentItem();
+        ASSERT_NE(current, nullptr);
+        CBaseItem& item = *current;
+        Click("m_AnswerBtn");
+        switch (item.GetQuestionType())
+        {
+        case qtMultipleChoice:
+            if (wrong)
+                ClickAnswerRow(RowOfAnswer(FirstAnswer(item, false)));
+            else if (static_cast<CMultipleChoiceItem&>(item).GetLetMultipleAnswers() != 0)
+            {
+                for (int i = 0; i < item.GetAnswerCount(); ++i)
+                {
+                    SAnswerItem* a = nullptr;
+                    if (item.GetAnswer(i, a) && a->Correct != "0")
+                        ClickAnswerRow(RowOfAnswer(i));
+                }
+            }
+            else
+                ClickAnswerRow(RowOfAnswer(FirstAnswer(item, true)));
+            break;
+        case qtTrueFalse:
+        {
+            SAnswerItem* a = nullptr;
+            ASSERT_TRUE(item.GetAnswer(0, a));
+            const bool statement = a->Correct == "1";
+            ClickAnswerRow(RowOfAnswer(statement != wrong ? 1 : 0));
+            break;
+        }
+        case qtShortAnswer:
+        case qtNumerical:
+        {
+            SAnswerItem* a = nullptr;
+            ASSERT_TRUE(item.GetAnswer(FirstAnswer(item, true), a));
+            const std::string text = wrong ? "nothing like it" : a->AnswerText;
+            Probe().DescriptionEditor()->InsertText(text);
+            if (typed)
+                *typed = text;
+            break;
+        }
+        case qtMatching:
+            for (int i = 0; i < item.GetAnswerCount(); ++i)
+            {
+                SAnswerItem* pair = nullptr;
+                SAnswerItem* other = nullptr;
+                ASSERT_TRUE(item.GetAnswer(i, pair));
+                ASSERT_TRUE(item.GetAnswer((i + 1) % item.GetAnswerCount(), other));
+                const std::string partner = wrong ? other->Correct : pair->Correct;
+                dialogs.AnswerModal(
+                    [partner](QDialog& window)
+                    {
+                        auto& selector = dynamic_cast<Tm_pSelectorListFrm&>(window);
+                        selector.FormShow();
+                        auto* list = selector.findChild<QListWidget*>("m_pListBox");
+                        list->setCurrentItem(
+                            list->findItems(QString::fromStdString(partner), Qt::MatchExactly).at(0));
+                        selector.ChooseSelected();
+                        return selector.result();
+                    });
+                ClickAnswerRow(RowOfAnswer(i));
+            }
+            break;
+        case qtEssay:
+        {
+            const std::string text = "Because of the tilt of its axis.";
+            Probe().DescriptionEditor()->InsertText(text);
+            if (typed)
+                *typed = text;
+            break;
+        }
+        default:
+            break;
+        }
+    }
+
+    // --- Dialogs answered as the user answers them ---
+
+    // The score dialog answers result; its buttons are noted as "continue|all|incorrect", hidden ones empty.
+    void AnswerScore(int result, std::string* buttons = nullptr)
+    {
+        dialogs.AnswerModal(
+            [result, buttons](QDialog& window)
+            {
+                auto& score = dynamic_cast<Tm_ScoreDlg&>(window);
+                score.FormShow();
+                if (buttons != nullptr)
+                {
+                    const auto caption = [&](const char* name)
+                    {
+                        auto* button = score.findChild<QPushButton*>(QString::fromLatin1(name));
+                        return button->isHidden() ? std::string() : button->text().toStdString();
+                    };
+                    *buttons = caption("m_pContinueBtn") + "|" + caption("m_pReviewAllBtn") + "|" +
+                               caption("m_pReviewIncorrectBtn");
+                }
+                return result;
+            });
+    }
+    // The print settings dialog's answer: the dialog filled as it shows, the type set, then Print clicked.
+    void AnswerPrintSettings(int phase, int filter = 0, int numbers = 0, int mode = 0)
+    {
+        dialogs.AnswerModal(
+            [=](QDialog& dialog)
+            {
+                auto& settings = static_cast<Tm_PrintPrefsDlg&>(dialog);
+                settings.FormShow();
+                Named<QComboBox>(dialog, "m_pAvtiveModeComboBox")->setCurrentIndex(phase);
+                Named<QComboBox>(dialog, "m_pFilterComboBox")->setCurrentIndex(filter);
+                Named<QComboBox>(dialog, "m_NumberType")->setCurrentIndex(numbers);
+                Named<QComboBox>(dialog, "m_pModeComoBox")->setCurrentIndex(mode);
+                Named<QPushButton>(dialog, "m_PrintBtn")->click();
+                return dialog.result();
+            });
+    }
+    // The preview's answer: Print, after noting its page count.
+    void AnswerPreviewPrint(int* pages)
+    {
+        dialogs.AnswerModal(
+            [pages](QDialog& dialog)
+            {
+                *pages = static_cast<Tm_pPreviewFrm&>(dialog).PageCount();
+                return Tm_pPreviewFrm::kPrint;
+            });
+    }
+    // The Restore dialog's answer: the copy with that file name picked and Restore pressed; then the extra
+    // step runs.
+    void AnswerRestore(const std::string& name, std::function<void()> then = {})
+    {
+        dialogs.AnswerModal(
+            [name, then](QDialog& dialog)
+            {
+                auto& restore = static_cast<Tm_pRestoreFrm&>(dialog);
+                const auto& copies = restore.Copies();
+                for (std::size_t i = 0; i < copies.size(); ++i)
+                    if (copies[i].FileName == name)
+                        Named<QTreeWidget>(restore, "m_pBackupFileListView")
+                            ->topLevelItem(static_cast<int>(i))
+                            ->setSelected(true);
+                Named<QPushButton>(restore, "m_pRestoreBtn")->click();
+                if (then)
+                    then();
+                return restore.result();
+            });
     }
 
     // --- Messages and the log ---

@@ -7,6 +7,7 @@
 #include "platform/richtext/RichXml.h"
 #include "tests/editing/parsers/PasteTestSupport.h"
 #include "tests/mainwindow/MainWindowTestSupport.h"
+#include "tests/support/qt/SystemClipboard.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -23,22 +24,6 @@ constexpr const char* kParseFailed =
     "to the clipboard.\r\nThen make sure the parsing options have the proper settings for the "
     "data.\r\nFinally, "
     "try parsing it again.";
-
-// What another program puts on the clipboard.
-void CopyText(const std::string& text)
-{
-    auto* data = new QMimeData;
-    data->setText(QString::fromStdString(text));
-    QGuiApplication::clipboard()->setMimeData(data);
-}
-
-void CopyHtml(const std::string& html)
-{
-    auto* data = new QMimeData;
-    data->setHtml(QString::fromStdString(html));
-    data->setText(QStringLiteral("plain twin"));
-    QGuiApplication::clipboard()->setMimeData(data);
-}
 
 class ParseCommandsTest : public MainWindowHarness, public ::testing::Test
 {

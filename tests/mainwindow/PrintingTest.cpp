@@ -22,16 +22,6 @@ namespace
 
 using lf::qt::MsgKind;
 
-// The number of pages of a PDF file written by Qt's PDF engine.
-int PdfPageCount(const std::string& path)
-{
-    const std::string pdf = ReadFile(path);
-    EXPECT_EQ(pdf.rfind("%PDF", 0), 0u) << path;
-    const std::regex page("/Type\\s*/Page[^s]");
-    return static_cast<int>(
-        std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), page), std::sregex_iterator()));
-}
-
 // A book long enough for several pages: forty questions with five answers each.
 void ManyQuestions(BookBuilder& book)
 {
@@ -53,33 +43,6 @@ lf::qt::SPrintChoice AllPages(int pages)
 class Printing : public ::testing::Test
 {
 protected:
-    // The settings dialog's answer: the dialog filled as it shows, the type set, then Print clicked.
-    void AnswerSettings(int phase, int filter = 0, int numbers = 0, int mode = 0)
-    {
-        h.dialogs.AnswerModal(
-            [=](QDialog& dialog)
-            {
-                auto& settings = static_cast<Tm_PrintPrefsDlg&>(dialog);
-                settings.FormShow();
-                Named<QComboBox>(dialog, "m_pAvtiveModeComboBox")->setCurrentIndex(phase);
-                Named<QComboBox>(dialog, "m_pFilterComboBox")->setCurrentIndex(filter);
-                Named<QComboBox>(dialog, "m_NumberType")->setCurrentIndex(numbers);
-                Named<QComboBox>(dialog, "m_pModeComoBox")->setCurrentIndex(mode);
-                Named<QPushButton>(dialog, "m_PrintBtn")->click();
-                return dialog.result();
-            });
-    }
-    // The preview's answer: Print, after noting its page count.
-    void AnswerPreviewPrint()
-    {
-        h.dialogs.AnswerModal(
-            [this](QDialog& dialog)
-            {
-                previewPages = static_cast<Tm_pPreviewFrm&>(dialog).PageCount();
-                return Tm_pPreviewFrm::kPrint;
-            });
-    }
-
     MainWindowHarness h;
     TempDir out;
     int previewPages = 0;
@@ -106,8 +69,8 @@ TEST_F(Printing, EachPrintPhaseWritesAPdfOfTheChosenQuestions)
     {
         SCOPED_TRACE(phase);
         const std::string pdf = out.file("phase" + std::to_string(phase) + ".pdf");
-        AnswerSettings(phase);
-        AnswerPreviewPrint();
+        h.AnswerPrintSettings(phase);
+        h.AnswerPreviewPrint(&previewPages);
         // The print dialog is offered pages 1 to the count, all of them chosen.
         h.dialogs.AnswerPrintToPdf(AllPages(0), pdf);
         h.Trigger("Print1");
@@ -130,8 +93,8 @@ TEST_F(Printing, APageRangePrintsThosePagesOnly)
 {
     h.OpenBook(ManyQuestions, EPhase::Test);
     const std::string pdf = out.file("range.pdf");
-    AnswerSettings(3);
-    AnswerPreviewPrint();
+    h.AnswerPrintSettings(3);
+    h.AnswerPreviewPrint(&previewPages);
     lf::qt::SPrintChoice range;
     range.range = lf::qt::SPrintChoice::PageNums;
     range.fromPage = 2;
@@ -146,13 +109,13 @@ TEST_F(Printing, CancellingThePreviewOrThePrintDialogPrintsNothing)
 {
     h.OpenBook(ThreeQuestions, EPhase::Test);
     const std::string pdf = out.file("never.pdf");
-    AnswerSettings(0);
+    h.AnswerPrintSettings(0);
     h.dialogs.AnswerModal(Tm_pPreviewFrm::kCancel);
     h.Trigger("m_PrintBtn");
     EXPECT_TRUE(h.dialogs.printRequests.empty());
 
-    AnswerSettings(0);
-    AnswerPreviewPrint();
+    h.AnswerPrintSettings(0);
+    h.AnswerPreviewPrint(&previewPages);
     h.dialogs.AnswerPrint(std::nullopt);
     h.Trigger("m_PrintBtn");
     EXPECT_FALSE(std::filesystem::exists(pdf));

@@ -77,47 +77,10 @@ protected:
     void AnswerCurrent(bool right)
     {
         Click("m_AnswerBtn");
-        auto* view = Child<lf::qt::RichView>("m_DescriptionViewStr");
-        const lf::RichDocument& doc = view->Document();
-        const std::string hint = right ? "0" : "1";
-        for (int item = 0; item < doc.ItemCount(); ++item)
-        {
-            const lf::SRichItem& table = doc.content.items[static_cast<std::size_t>(item)];
-            if (!table.IsTable())
-                continue;
-            for (int row = 0; row < table.table->RowCount(); ++row)
-            {
-                if (table.table->Cell(row, 0).hint != hint)
-                    continue;
-                const QPoint scroll(view->horizontalScrollBar()->value(), view->verticalScrollBar()->value());
-                QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
-                                  view->CellRect(item, row, 1).center() - scroll);
-                ASSERT_TRUE(Items().IsModified()) << "the click recorded no choice";
-                return;
-            }
-        }
-        FAIL() << "no answer row " << hint;
-    }
-    // The score dialog answers result; its buttons are noted as "continue|all|incorrect", hidden ones empty.
-    void AnswerScore(int result, std::string* buttons = nullptr)
-    {
-        dialogs.AnswerModal(
-            [result, buttons](QDialog& window)
-            {
-                auto& score = dynamic_cast<Tm_ScoreDlg&>(window);
-                score.FormShow();
-                if (buttons != nullptr)
-                {
-                    const auto caption = [&](const char* name)
-                    {
-                        auto* button = score.findChild<QPushButton*>(QString::fromLatin1(name));
-                        return button->isHidden() ? std::string() : button->text().toStdString();
-                    };
-                    *buttons = caption("m_pContinueBtn") + "|" + caption("m_pReviewAllBtn") + "|" +
-                               caption("m_pReviewIncorrectBtn");
-                }
-                return result;
-            });
+        const int row = RowOfAnswer(right ? 0 : 1);
+        ASSERT_GE(row, 0) << "no answer row";
+        ClickAnswerRow(row);
+        ASSERT_TRUE(Items().IsModified()) << "the click recorded no choice";
     }
     void AnswerOk() { dialogs.AnswerMessage(lf::qt::mrOk); }
     void NextTo(std::int32_t number)

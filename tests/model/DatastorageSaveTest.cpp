@@ -493,6 +493,39 @@ TEST_F(DatastorageSave, ThirteenTimedCopiesLeaveTheTwelveNewest)
     EXPECT_EQ(*left.rbegin(), "Bio_(2012_03_03_14_17_21).bnf");
 }
 
+// Two copies in one second (the timed copy, then the one written just before that copy is restored): the
+// second copy takes the next free second and the first keeps what it held.
+TEST_F(DatastorageSave, ACopyInTheSameSecondNeverReplacesTheEarlierOne)
+{
+    ASSERT_TRUE(storage.OpenBook(dir.file("Bio.lnf")));
+    ASSERT_TRUE(storage.MakeBackup());
+    const std::string first = backups.file("Bio_(" + kStamp + ").bnf");
+    const std::string held = ReadFile(first);
+    storage.GetItemsPtr2()->AddNewItem(qtTrueFalse, nullptr, -1, -1);
+    ASSERT_TRUE(storage.MakeBackup());
+    ASSERT_TRUE(storage.MakeBackup());
+    EXPECT_EQ(FileNamesIn(backups.path()),
+              (std::set<std::string>{"Bio_(" + kStamp + ").bnf", "Bio_(2012_03_03_14_05_10).bnf",
+                                     "Bio_(2012_03_03_14_05_11).bnf"}));
+    EXPECT_EQ(ReadFile(first), held);
+    CDataStorage reader;
+    ASSERT_TRUE(reader.OpenBook(backups.file("Bio_(2012_03_03_14_05_10).bnf"), false));
+    EXPECT_EQ(reader.GetItemsPtr2()->GetCount(), storage.GetItemsPtr2()->GetCount());
+
+    // With every second of the next minute taken, no copy is written and none is replaced.
+    for (int second = 12; second < 60 + 9; ++second)
+    {
+        const int minute = 5 + second / 60;
+        const auto two = [](int n) { return std::string(n < 10 ? "0" : "") + std::to_string(n); };
+        WriteFile(backups.file("Bio_(2012_03_03_14_" + two(minute) + "_" + two(second % 60) + ").bnf"),
+                  "taken");
+    }
+    const std::size_t copies = FileNamesIn(backups.path()).size();
+    EXPECT_FALSE(storage.MakeBackup());
+    EXPECT_EQ(FileNamesIn(backups.path()).size(), copies);
+    EXPECT_EQ(ReadFile(first), held);
+}
+
 // Writes a file whose date lies minutesAgo in the past.
 void WriteDated(const std::string& path, int minutesAgo)
 {

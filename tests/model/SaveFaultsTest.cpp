@@ -1,6 +1,7 @@
 // Saves on a failing disk and saves cut short by a kill: for every writer of the program, a fault at any
 // call of one save leaves the old file as it was and no temporary file, and tells the caller; a killed
-// save leaves the whole old or the whole new file, and the next save clears what it left.
+// save leaves the whole old or the whole new file, and the next save clears what it left. A backup copy,
+// which never replaces a file, leaves the earlier copies as they were.
 #include "tests/model/DatastorageTestSupport.h"
 
 #include "model/storage/Palmdatabase.h"
@@ -90,7 +91,6 @@ enum class Writer
     NativeBook,
     HandheldBook,
     MediaBook,
-    Backup,
     OptionsStore,
 };
 
@@ -104,8 +104,6 @@ const char* WriterName(Writer writer)
         return "HandheldBook";
     case Writer::MediaBook:
         return "MediaBook";
-    case Writer::Backup:
-        return "Backup";
     case Writer::OptionsStore:
         return "OptionsStore";
     }
@@ -138,8 +136,6 @@ protected:
             return dir.file("book.pdb");
         case Writer::MediaBook:
             return dir.file("book.lnf4");
-        case Writer::Backup:
-            return dir.file("Unnamed_(2012_03_03_14_05_09).bnf");
         case Writer::OptionsStore:
             return dir.file("registry.xml");
         }
@@ -156,8 +152,6 @@ protected:
             return storage.SavePDB(Target(), &items(), kPdbBookType, false, true);
         case Writer::MediaBook:
             return storage.SaveWithContentXML(Target(), &items(), true, true);
-        case Writer::Backup:
-            return storage.MakeBackup();
         case Writer::OptionsStore:
         {
             lf::reg::RegistryStore store(Target());
@@ -231,8 +225,62 @@ TEST_P(SaveFaults, EveryFailingCallKeepsTheOldFileAndLeavesNoTemporaryFile)
 
 INSTANTIATE_TEST_SUITE_P(Writers, SaveFaults,
                          ::testing::Values(Writer::NativeBook, Writer::HandheldBook, Writer::MediaBook,
-                                           Writer::Backup, Writer::OptionsStore),
+                                           Writer::OptionsStore),
                          [](const auto& info) { return WriterName(info.param); });
+
+// A backup copy never replaces a file: two copies in one second are two files. A fault at any call of the
+// second copy leaves the first as it was and no temporary file; before the rename no second copy is
+// there, after it the whole one.
+class BackupFaults : public SaveFaults
+{
+protected:
+    std::string Copy(int second) const
+    {
+        return dir.file("Unnamed_(2012_03_03_14_05_" + std::string(second < 10 ? "0" : "") +
+                        std::to_string(second) + ").bnf");
+    }
+};
+
+TEST_F(BackupFaults, EveryFailingCallOfASecondCopyLeavesTheFirstAndNoTemporaryFile)
+{
+    ASSERT_TRUE(storage.MakeBackup());
+    const std::string old = ReadFile(Copy(9));
+    Change();
+    std::vector<FileCall> calls;
+    {
+        FaultHook record(0, 0);
+        ASSERT_TRUE(storage.MakeBackup());
+        calls = g_plan.calls;
+    }
+    const std::string fresh = ReadFile(Copy(10));
+    ASSERT_TRUE(fresh != old);
+    std::size_t firstRename = 0;
+    while (firstRename < calls.size() && calls[firstRename] != FileCall::Rename)
+        ++firstRename;
+    ASSERT_LT(firstRename, calls.size());
+
+    for (const int code : {ENOSPC, EIO})
+        for (std::size_t at = 1; at <= calls.size(); ++at)
+        {
+            fs::remove(Copy(10));
+            bool saved = false;
+            {
+                FaultHook fault(at, code);
+                saved = storage.MakeBackup();
+            }
+            EXPECT_TRUE(ReadFile(Copy(9)) == old) << "call " << at;
+            EXPECT_TRUE(TempFilesIn(dir.path()).empty()) << "call " << at;
+            if (at <= firstRename + 1)
+            {
+                EXPECT_FALSE(saved) << "call " << at;
+                EXPECT_FALSE(fs::exists(Copy(10))) << "call " << at;
+            }
+            else
+            {
+                EXPECT_TRUE(ReadFile(Copy(10)) == fresh) << "call " << at;
+            }
+        }
+}
 
 // Kills a child that saves at random moments of its save: the book is always whole, old or new, and
 // the parent's next save removes the temporary file a kill left.

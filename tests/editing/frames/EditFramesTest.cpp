@@ -20,7 +20,10 @@
 #include "platform/qt/RichViewEdit.h"
 #include "tests/editing/frames/FakeMedia.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QIcon>
+#include <QImage>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -217,6 +220,41 @@ struct PanelCase
     int height;
     int richEditors;
 };
+
+// How dark the drawn part of a picture is, from 0 (white or nothing drawn) to 1 (black).
+double InkDarkness(const QImage& picture)
+{
+    double ink = 0;
+    double cover = 0;
+    const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < argb.height(); ++y)
+        for (int x = 0; x < argb.width(); ++x)
+        {
+            const QColor c = QColor::fromRgba(argb.pixel(x, y));
+            const double alpha = c.alphaF();
+            ink += alpha * (1.0 - (0.2126 * c.redF() + 0.7152 * c.greenF() + 0.0722 * c.blueF()));
+            cover += alpha;
+        }
+    return cover > 0 ? ink / cover : 0;
+}
+
+TEST(EditFrames, PageArrowsStandOutWhenEnabledAndFadeWhenDisabled)
+{
+    TCShortAnswerEditAnswerFrame frame;
+    TCNumericalEditAnswerFrame units;
+    for (QAbstractButton* arrow : {static_cast<QAbstractButton*>(frame.Form().m_pQuestionGroupDec),
+                                   static_cast<QAbstractButton*>(frame.Form().m_pQuestionGroupInc),
+                                   static_cast<QAbstractButton*>(units.Form().m_pUnitNumberDec),
+                                   static_cast<QAbstractButton*>(units.Form().m_pUnitNumberInc)})
+    {
+        const QIcon icon = arrow->icon();
+        ASSERT_FALSE(icon.isNull()) << arrow->objectName().toStdString();
+        const double enabled = InkDarkness(icon.pixmap(16, QIcon::Normal).toImage());
+        const double disabled = InkDarkness(icon.pixmap(16, QIcon::Disabled).toImage());
+        EXPECT_GT(enabled, 0.5) << arrow->objectName().toStdString();
+        EXPECT_GT(enabled - disabled, 0.2) << arrow->objectName().toStdString();
+    }
+}
 
 TEST(EditFrames, PanelHeightsAndRichEditors)
 {

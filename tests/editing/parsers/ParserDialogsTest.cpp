@@ -8,6 +8,7 @@
 #include "platform/qt/QtClipboard.h"
 #include "platform/qt/RichViewEdit.h"
 #include "tests/editing/parsers/PasteTestSupport.h"
+#include "tests/support/qt/SystemClipboard.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -25,13 +26,6 @@ namespace lf::test
 {
 namespace
 {
-
-void CopyText(const std::string& text)
-{
-    auto* data = new QMimeData;
-    data->setText(QString::fromStdString(text));
-    QGuiApplication::clipboard()->setMimeData(data);
-}
 
 // The dialog over the window system's clipboard, on a book of its own.
 class ParsePreviewTest : public ::testing::Test
