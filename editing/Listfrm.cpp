@@ -422,9 +422,11 @@ void Tm_ListFrm::OnUpdateCells()
     const int rows = m_Items.GetGridCount();
     ui->m_TableView->setEnabled(rows > 0);
     m_LoadingDataProgressBar->setRange(0, std::max(0, rows - 1));
-    // Rows are laid out when they are painted, so the table is complete at once.
+    // Rows are laid out when they are painted, so the table is complete at once. The reset gives the
+    // columns the header's default width: the widths of the options come back before anything can paint
+    // (the progress bar repaints at once), or the rows would grow to the narrow columns and stay so tall.
+    m_PendingRowHeights.clear();
     m_pModel->Reload(rows);
-    m_LoadingDataProgressBar->setValue(std::max(0, rows - 1));
 
     // Three lines of the field font per row; the column widths of the options.
     const QFontMetrics metrics(lf::qt::ToQFont(lf::RichTextHost().fieldFont));
@@ -434,6 +436,7 @@ void Tm_ListFrm::OnUpdateCells()
         for (int col = 0; col < kColumnCount; ++col)
             ui->m_TableView->horizontalHeader()->resizeSection(col, m_Prefs.GetListColumnWidth(col));
     }
+    m_LoadingDataProgressBar->setValue(std::max(0, rows - 1));
     FillChapterCombo(*m_CategorySelectorList, m_Items, false, false, false);
     m_AnchorRow = -1;
     SetActive(0, 0, m_pModel->ActiveCellMode());

@@ -231,6 +231,38 @@ TEST_F(ListWindowTest, DraggedColumnWidthIsStoredAtOnceAndUsedByTheNextReload)
     EXPECT_EQ(header->sectionSize(6), 250);
 }
 
+TEST_F(ListWindowTest, RowsAreAsTallAsTheirCellsNeedAtTheColumnWidthsOfTheOptions)
+{
+    // An explanation that takes two lines of its column but eight of a column at the header's default width.
+    Open(EPhase::Edit,
+         [](BookBuilder& b)
+         {
+             b.chapter("Space")
+                 .multipleChoice("Closest planet?", {"Mercury", "Venus"}, 0)
+                 .explanation(
+                     "Mercury orbits the Sun at an average distance of about 58 million kilometres.");
+         });
+    QTableView* table = list->TableView();
+    const int threeLines = table->verticalHeader()->defaultSectionSize();
+    // The first show, a show after a hide, and a reload: each paints the rows at the widths of the options.
+    for (const char* step : {"first show", "shown again", "reloaded"})
+    {
+        SCOPED_TRACE(step);
+        table->viewport()->grab();
+        QApplication::processEvents();
+        EXPECT_EQ(table->columnWidth(8), 500);
+        EXPECT_EQ(table->rowHeight(0), threeLines);
+        if (std::string(step) == "first show")
+        {
+            list->hide();
+            list->show();
+        }
+        else
+            list->ReloadAll();
+        QApplication::processEvents();
+    }
+}
+
 TEST_F(ListWindowTest, EventsWhileHiddenAreLostAndShowingRebuilds)
 {
     Open(EPhase::Edit, [](BookBuilder& b) { Questions(b, 2); });

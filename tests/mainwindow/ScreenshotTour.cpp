@@ -204,13 +204,192 @@ void ClickListCell(Tm_ListFrm& list, int row, int col, Qt::KeyboardModifiers mod
     QApplication::processEvents();
 }
 
+// The pictures of the user's guide, written as compact PNG files; false when one could not be written.
+bool SaveGuidePicture(QWidget& widget, const QString& folder, const char* name)
+{
+    QApplication::processEvents();
+    const QString path = folder + "/" + name + ".png";
+    // Quality 0 is the strongest compression Qt's PNG writer has.
+    const bool saved = widget.grab().toImage().convertToFormat(QImage::Format_RGB32).save(path, "PNG", 0);
+    std::cout << path.toStdString() << (saved ? "\n" : ": not written\n");
+    return saved;
+}
+
+// Picks the book in the session panel's book chooser, as a click in its tree does.
+void ChooseBook(const Tm_MainFrmProbe& probe, std::int32_t index)
+{
+    probe.BookComboBox()->showPopup();
+    probe.TreeViewPopupForm()->SelectNode(index, 0);
+    probe.TreeViewPopupForm()->close();
+    QApplication::processEvents();
+}
+
+// Types text into a widget as keys, so the editors take it as the user's typing.
+void Type(QWidget* widget, const QString& text)
+{
+    if (!widget)
+        return;
+    QApplication::setActiveWindow(widget->window());
+    widget->setFocus();
+    QApplication::processEvents();
+    QTest::keyClicks(widget, text);
+    QApplication::processEvents();
+}
+
+// The user's guide in the README shows these windows: the intro screen, a Test session with its clock,
+// Review, Flash, the Edit phase with a question being written (its text, then its answers), the list
+// window and the import and export dialog, all on a copy of the sample book.
+int RunGuide(const QString& out, const std::string& sample)
+{
+    bool saved = true;
+    {
+        const std::string books = QDir::homePath().toStdString() + "/Books/";
+        QDir().mkpath(QString::fromStdString(books));
+        QFile::copy(QString::fromStdString(sample), QString::fromStdString(books + "The Sample Book.lnf"));
+        WriteValueToRegistry2("BooksDirectory", books);
+        WriteValueToRegistry("EnabledAutoUpdate", 0);
+
+        // Messages are answered OK, the study clock gets a limit of 20 minutes, the import and export
+        // dialog shows with its formats chosen; other dialogs are cancelled.
+        AnsweringDialogs answers;
+        answers.modal = [&](QDialog& dialog)
+        {
+            if (qobject_cast<Tm_TimerFrm*>(&dialog))
+            {
+                dialog.show();
+                Named<QSpinBox>(dialog, "m_hour")->setValue(0);
+                Named<QSpinBox>(dialog, "m_minute")->setValue(20);
+                Named<QSpinBox>(dialog, "m_sec")->setValue(0);
+                Named<QAbstractButton>(dialog, "m_OkBtn")->click();
+                return dialog.result();
+            }
+            if (auto* exchange = qobject_cast<Tm_ImpExpFrm2*>(&dialog))
+            {
+                Ui::Tm_ImpExpFrm2& form = exchange->Form();
+                exchange->show();
+                form.m_ImportFormatList->setCurrentIndex(0);
+                emit form.m_ImportFormatList->activated(0);
+                form.m_ImpotrFileNameStr->setText("/home/user/Quizzes/Biology quiz.xml");
+                form.m_ImpotrFileNameStr->setCursorPosition(0);
+                form.m_ExportFormatList->setCurrentIndex(2);
+                emit form.m_ExportFormatList->activated(2);
+                form.m_ExpotrFileNameStr->setText("/home/user/The Sample Book.csv");
+                form.m_ExpotrFileNameStr->setCursorPosition(0);
+                saved &= SaveGuidePicture(*exchange, out, "import-export");
+                return static_cast<int>(lf::qt::mrOk);
+            }
+            return static_cast<int>(lf::qt::mrCancel);
+        };
+        lf::qt::SetDialogs(&answers);
+
+        CApplicationWindows windows;
+        Tm_MainFrm& main = windows.MainFrm();
+        const Tm_MainFrmProbe probe(main);
+        main.FormShow({});
+        main.resize(1100, 750);
+        main.show();
+        saved &= SaveGuidePicture(main, out, "intro");
+
+        // The Multiple Choice style shows the answers under the question in every phase.
+        probe.FindAction("MultipleChoice1MenuItem")->trigger();
+
+        // Test, with the clock set to 20 minutes: the third question with two answers chosen.
+        Click(main, "m_TestBtn");
+        ChooseBook(probe, 0);
+        if (!Named<QCheckBox>(main, "m_pTimerCheckBox")->isChecked())
+            Click(main, "m_pTimerCheckBox");
+        Click(main, "m_TimerSeesoinBtn");
+        Click(main, "m_StartSessionBtn");
+        Click(main, "m_NextBtn");
+        ClickAnswerRow(main, 2);
+        Click(main, "m_NextBtn");
+        ClickAnswerRow(main, 1);
+        ClickAnswerRow(main, 2);
+        saved &= SaveGuidePicture(main, out, "test");
+
+        // Review: the second question, answered wrongly in the Test session, with its right answer.
+        Click(main, "m_RewieBtn");
+        ChooseBook(probe, 0);
+        Click(main, "m_StartSessionBtn");
+        Click(main, "m_NextBtn");
+        saved &= SaveGuidePicture(main, out, "review");
+
+        // Flash: the first question, one answer clicked for its feedback.
+        Click(main, "m_LearnMaterialBtn");
+        ChooseBook(probe, 0);
+        Click(main, "m_StartSessionBtn");
+        probe.StopHintTimers();
+        ClickAnswerRow(main, 0);
+        probe.StopHintTimers();
+        saved &= SaveGuidePicture(main, out, "flash");
+
+        // Edit, in the Moodle style that writes every kind: a new multiple-choice question, its name and
+        // text typed, then its answers with the right one given full marks.
+        Tm_ListFrm& list = windows.ListFrm();
+        Click(main, "m_EditBtn");
+        ChooseBook(probe, 0);
+        Click(main, "m_StartSessionBtn");
+        if (list.isVisible())
+            Click(main, "m_ListBtn");
+        main.resize(1100, 750);
+        probe.FindAction("Moodle1MenuItem")->trigger();
+        QApplication::processEvents();
+        if (QAction* multipleChoice = probe.FindAction("MultipleChoice1"))
+            multipleChoice->trigger();
+        Type(main.findChild<QWidget*>("m_pQuestionNameStr"), "Largest planet");
+        Type(probe.DescriptionEditor(), "Which planet is the largest in the solar system?");
+        saved &= SaveGuidePicture(main, out, "edit-question");
+        Click(main, "m_AnswerBtn");
+        const char* const choices[] = {"Mercury", "Jupiter", "Mars"};
+        for (int i = 0; i < 3; ++i)
+            Type(main.findChild<QWidget*>(QStringLiteral("m_pAnswer%1RVE").arg(i + 1)), choices[i]);
+        if (auto* right = main.findChild<QAbstractButton*>("m_pGrade1002Btn"))
+            right->click();
+        saved &= SaveGuidePicture(main, out, "edit-answers");
+
+        // The list window over the book from its first question, in the Edit phase.
+        Click(main, "m_QuestionBtn");
+        for (CItemsArray2& items = *windows.DataStorage().GetItemsPtr2(); items.GetCurrentNumber() > 1;)
+            Click(main, "m_PrevBtn");
+        Click(main, "m_ListBtn");
+        list.resize(1100, 560);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        saved &= SaveGuidePicture(list, out, "list");
+        Click(main, "m_ListBtn");
+
+        // Tools > Import and Export (the dialog's picture is taken while it shows).
+        Click(main, "m_ImportExportBtn");
+
+        main.close();
+        lf::qt::SetDialogs(nullptr);
+    }
+    return saved ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc > 2 && std::string(argv[1]) == "--guide")
+    {
+        const QString out = QDir(argv[2]).absolutePath();
+        const auto home = lf::test::EnterScratchHome();
+        int result = 0;
+        {
+            QApplication app(argc, argv);
+            PrepareApplication();
+            QDir().mkpath(out);
+            result = RunGuide(out, argc > 3 ? argv[3]
+                                            : std::string(LF_SOURCE_DIR) + "/samples/The Sample Book.lnf");
+        }
+        lf::test::LeaveScratchHome(home);
+        return result;
+    }
     if (argc < 2)
     {
-        std::cerr << "usage: lf_screenshot_tour <output folder> [sample book]\n";
+        std::cerr << "usage: lf_screenshot_tour <output folder> [sample book]\n"
+                     "       lf_screenshot_tour --guide <output folder> [sample book]\n";
         return 2;
     }
     const QString out = QDir(argv[1]).absolutePath();
