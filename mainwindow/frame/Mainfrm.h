@@ -12,11 +12,11 @@
 //   Mainfrm_Keys.cpp     the keyboard and wheel hook, the navigation buttons' keys
 //   Mainfrm_Help.cpp     help pages, tutorial and the about box
 //   Mainfrm_Print.cpp    printing the questions through the settings dialog and the preview
-//   Mainfrm_Commands.cpp the main menu's forwards, zoom, Contact Us, the commands still to come
+//   Mainfrm_Commands.cpp the main menu's forwards, zoom, Contact Us
 //   Mainfrm_Exchange.cpp the import and export dialog
 //   Mainfrm_QuestionCommands.cpp new, duplicate, convert and delete question, the kind menus
 //   Mainfrm_Links.cpp    hyperlinks and voice links, addresses typed, following a link
-//   Mainfrm_FontBoxes.cpp the font name and size boxes
+//   Mainfrm_FontBoxes.cpp the font name and size boxes, the formatting and table commands
 //   Mainfrm_RichText.cpp the field font of the options, the hidden scratch views, the font action
 //   Mainfrm_Parsers.cpp  the paste menu's parse commands, the parse preview and Multiple Paste
 //   Mainfrm_Capture.cpp  screen capture: the capture keys, the capture button and its menu

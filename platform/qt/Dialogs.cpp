@@ -12,6 +12,7 @@
 #include <QFontDialog>
 #include <QFontInfo>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -19,6 +20,7 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QScreen>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include <vector>
@@ -258,11 +260,19 @@ private:
         dialog.setDefaultSuffix(ToQString(ext));
         if (!request.fileName.empty())
             dialog.selectFile(ToQString(request.fileName));
-        // Qt's own dialog opens too small to show a file's size and date beside its name; a native
-        // dialog keeps its own size.
+        // Qt's own dialog opens too small to show a file's size and date beside its name, and its
+        // columns do not follow its width; a native dialog keeps its own look.
         const QSize wide(800, 500);
         if (const QScreen* screen = dialog.screen())
             dialog.resize(wide.boundedTo(screen->availableGeometry().size()).expandedTo(dialog.size()));
+        if (auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView")))
+        {
+            QHeaderView* header = details->header();
+            header->setStretchLastSection(false);
+            header->setSectionResizeMode(0, QHeaderView::Stretch);
+            for (int column = 1; column < header->count(); ++column)
+                header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+        }
         CommandGuardSuspend modal;
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return std::nullopt;
