@@ -726,8 +726,6 @@ private:
     void m_UndoBtnClick();
     void SelectAll1Click();
     void Clear1Click();
-    // Clears the main text editor as one step that Undo takes back.
-    void ToolButton1Click();
 
 public:
     // The enabling of the six edit buttons by the focused field, the clipboard and the archive.
@@ -747,7 +745,6 @@ public:
 
 private:
     bool CanPasteToActiveEditor() const;
-    bool CanPasteRichText() const;
     void CaptureClipboardToArchive();
     // The paste event of the main window's editors: the rich paste with fetching on; true when the
     // editor's own paste is to follow.
@@ -864,6 +861,4 @@ private:
     std::unique_ptr<Tm_NewVersionNotification> m_NewVersionNotification;
     std::string m_VersionPageUrl;
     int m_UpdateTimeoutMs = 0;
-    // The folder of the page that the HTML being imported came from.
-    std::string m_ImportBasePath;
 };

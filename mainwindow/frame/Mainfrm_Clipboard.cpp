@@ -80,8 +80,6 @@ void Tm_MainFrm::CreateClipboardCommands()
     bind(ui->m_pPasteMenuItem, &Tm_MainFrm::m_PasteBtnClick);
     bind(ui->SelectAll1, &Tm_MainFrm::SelectAll1Click);
     bind(ui->Clear1, &Tm_MainFrm::Clear1Click);
-    if (QAction* clear = FindAction("ToolButton1"))
-        bind(clear, &Tm_MainFrm::ToolButton1Click);
     BindRichPaste(m_DescriptionStr);
     BindRichPaste(m_pRichViewEditTMP);
 }
@@ -158,20 +156,9 @@ void Tm_MainFrm::Clear1Click()
         [](lf::qt::RichViewEdit& rich) { rich.textCursor().removeSelectedText(); });
 }
 
-void Tm_MainFrm::ToolButton1Click()
-{
-    if (m_DescriptionStr)
-        m_DescriptionStr->ClearContent();
-}
-
 bool Tm_MainFrm::CanPasteToActiveEditor() const
 {
     return lf::paste::CanPasteInto(ClipboardOffer(), m_pActiveRichEdit != nullptr);
-}
-
-bool Tm_MainFrm::CanPasteRichText() const
-{
-    return lf::paste::CanPasteRichText(ClipboardOffer());
 }
 
 void Tm_MainFrm::UpdateEditButtons()
@@ -316,14 +303,11 @@ bool Tm_MainFrm::ImportRichClipboard(lf::qt::RichViewEdit* editor)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     ClearRichView(m_RichViewTMP, true);
     const std::string html = lf::sys::CurrentClipboard().Data(lf::sys::kClipboardHtml);
-    m_ImportBasePath = lf::paste::HtmlBasePath(html);
     lf::SHtmlImportOptions options;
     options.fetchPictures = m_bFetchPictures != 0;
-    options.requestPicture = [this](const std::string& source, int width, int height, bool fetch)
-    {
-        return RvHtmlImporterImageRequired2(lf::paste::PictureAddress(m_ImportBasePath, source), width,
-                                            height, fetch);
-    };
+    options.requestPicture = [this, base = lf::paste::HtmlBasePath(html)](const std::string& source,
+                                                                          int width, int height, bool fetch)
+    { return RvHtmlImporterImageRequired2(lf::paste::PictureAddress(base, source), width, height, fetch); };
     lf::ImportHtml(html, m_RichViewTMP, options);
     ClearImportedImageCache();
     bool inserted = false;

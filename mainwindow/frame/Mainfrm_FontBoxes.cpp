@@ -142,12 +142,9 @@ void Tm_MainFrm::SetFontSizeList(const QString& family)
 
 void Tm_MainFrm::cmbFontClick()
 {
-    const QString name =
-        cmbFont->currentIndex() >= 0 && cmbFont->itemText(cmbFont->currentIndex()) == cmbFont->currentText()
-            ? cmbFont->itemText(cmbFont->currentIndex())
-            : cmbFont->currentText();
     if (m_bFontComboLock)
         return;
+    const QString name = cmbFont->currentText();
     {
         CFontComboLock lock(m_bFontComboLock);
         SetFontSizeList(name);
@@ -280,7 +277,6 @@ void Tm_MainFrm::OnCurTextStyleChanged(lf::qt::RichViewEdit* editor)
     CFontComboLock lock(m_bFontComboLock);
     cmbFont->setCurrentIndex(cmbFont->findText(family, Qt::MatchFixedString));
     cmbFont->setEditText(family);
-    cmbFontClick();
     SetFontSizeList(family);
     cmbFontSize->setCurrentIndex(cmbFontSize->findText(QString::number(size)));
     cmbFontSize->setEditText(size > 0 ? QString::number(size) : QString());

@@ -1,5 +1,6 @@
 #include "platform/richtext/RtfImport.h"
 
+#include "platform/sys/NumberText.h"
 #include "platform/sys/Utf8Text.h"
 
 #include <algorithm>
@@ -87,20 +88,6 @@ struct SRtfState
                halfPoints == o.halfPoints && colorIndex == o.colorIndex;
     }
 };
-
-bool IsHexDigit(char c)
-{
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return c - 'A' + 10;
-}
 
 bool IsLetter(char c)
 {
@@ -226,9 +213,11 @@ private:
             Character(U'-');
             break;
         case '\'':
-            if (m_at + 1 < m_rtf.size() && IsHexDigit(m_rtf[m_at]) && IsHexDigit(m_rtf[m_at + 1]))
+            if (m_at + 1 < m_rtf.size() && lf::sys::HexDigitValue(m_rtf[m_at]) >= 0 &&
+                lf::sys::HexDigitValue(m_rtf[m_at + 1]) >= 0)
             {
-                const int byte = HexValue(m_rtf[m_at]) * 16 + HexValue(m_rtf[m_at + 1]);
+                const int byte =
+                    lf::sys::HexDigitValue(m_rtf[m_at]) * 16 + lf::sys::HexDigitValue(m_rtf[m_at + 1]);
                 m_at += 2;
                 if (State().colorTable)
                     break;
