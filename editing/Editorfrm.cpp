@@ -8,10 +8,9 @@
 #include "model/support/Prefs.h"
 #include "platform/qt/Desktop.h"
 #include "platform/qt/Dialogs.h"
-#include "platform/qt/Pictures.h"
+#include "platform/qt/EventRules.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/RichViewEdit.h"
-#include "platform/richtext/RichTextOps.h"
 #include "platform/sys/NumberText.h"
 #include "ui_Editorfrm.h"
 
@@ -52,19 +51,6 @@ constexpr const char* kSymbols[] = {"©", "®", "™", "°", "±", "×", "÷", "
 
 // The table sizes of the table button's menu (rows by columns).
 constexpr int kTableSizes[][2] = {{2, 2}, {3, 3}, {4, 4}, {2, 5}};
-
-// Sets a flag for the rest of a scope, whichever way it ends.
-class CFlagScope
-{
-public:
-    explicit CFlagScope(std::uint8_t& flag) : m_Flag(flag) { m_Flag = 1; }
-    ~CFlagScope() { m_Flag = 0; }
-    CFlagScope(const CFlagScope&) = delete;
-    CFlagScope& operator=(const CFlagScope&) = delete;
-
-private:
-    std::uint8_t& m_Flag;
-};
 
 } // namespace
 
@@ -325,7 +311,7 @@ void TEditorForm::OnUpdate()
     CBaseItem* item = m_Items.GetCurrentItem();
     if (!item)
         return;
-    const CFlagScope loading(m_bLoading);
+    const lf::qt::ScopedFlag loading(m_bLoading);
     QComboBox* selector = ui->m_pQuestionFieldComboBox;
     int entry = selector->findData(m_FieldID);
     if (entry < 0 && selector->count() > 0)
@@ -423,7 +409,7 @@ void TEditorForm::m_ClearREBtnClick()
 void TEditorForm::OnCurrentStyleChange()
 {
     const QTextCharFormat format = ui->m_pDescriptionStr->currentCharFormat();
-    const CFlagScope updating(m_bUpdatingFontCombos);
+    const lf::qt::ScopedFlag updating(m_bUpdatingFontCombos);
     const QStringList families = format.fontFamilies().toStringList();
     const QString family = families.isEmpty() ? format.font().family() : families.first();
     {
@@ -460,7 +446,7 @@ void TEditorForm::cmbFontClick()
     const bool installed = QFontDatabase::hasFamily(name);
     if (installed)
     {
-        const CFlagScope updating(m_bUpdatingFontCombos);
+        const lf::qt::ScopedFlag updating(m_bUpdatingFontCombos);
         const QSignalBlocker quiet(ui->cmbFont);
         ui->cmbFont->setCurrentFont(QFont(name));
     }

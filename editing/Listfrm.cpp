@@ -523,6 +523,11 @@ void Tm_ListFrm::ScrollToActiveCell()
 {
     if (!HasTable() || ActiveRow() < 0 || ActiveRow() >= m_pModel->rowCount() || ActiveCol() < 0)
         return;
+    // A step within the rows on show (an arrow key, a click, the next question) scrolls nothing, so it
+    // lays nothing out again either.
+    const QRect shown = ui->m_TableView->visualRect(m_pModel->index(ActiveRow(), ActiveCol()));
+    if (shown.isValid() && ui->m_TableView->viewport()->rect().contains(shown))
+        return;
     // The scroll range follows a change of the rows' height only when the view lays itself out again,
     // which it otherwise does later: a reload followed by this scroll would stop at the old range's end.
     ui->m_TableView->doItemsLayout();

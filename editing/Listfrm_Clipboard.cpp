@@ -38,11 +38,6 @@ constexpr const char* kIncorrectFullRowColumnCount =
     "Incorrect column count. Look at the example file - Lernfold_Excel_Import_Format.xls for the Lernfold v3 "
     "format";
 
-void Inform(const char* text)
-{
-    lf::qt::MessageDlg(text, lf::qt::MsgKind::Information, lf::qt::MsgButtons::Ok);
-}
-
 // The layouts of spreadsheet rows: question, answer and explanation in 2 to 5 columns, or the full row of
 // 14 or 15 columns.
 bool IsFieldRowColumnCount(int columns)
@@ -199,7 +194,7 @@ void Tm_ListFrm::m_PasteBtnClick()
     }
     if (IsPlainTextKind(kind) && PasteDelimitedRows())
         return;
-    Inform(kUnknownClipboardFormat);
+    lf::qt::ShowMessage(kUnknownClipboardFormat);
 }
 
 void Tm_ListFrm::PasteOwnQuestionSet(bool keepChapters)
@@ -210,7 +205,7 @@ void Tm_ListFrm::PasteOwnQuestionSet(bool keepChapters)
     if (kind == CLIPBOARD_KIND_OWN_XML)
         PasteQuestionSet(-1, keepChapters);
     else
-        Inform(kIncorrectClipboardFormat);
+        lf::qt::ShowMessage(kIncorrectClipboardFormat);
 }
 
 void Tm_ListFrm::m_pPasteMenuItemClick()
@@ -231,7 +226,7 @@ void Tm_ListFrm::m_pPasteFormArchiveMenuItemClick()
     CClipboardArchive& archive = *m_pDataStorage->GetClipboardArchive();
     if (archive.GetCount() <= 0)
     {
-        Inform("Clipboard archive is empty!");
+        lf::qt::ShowMessage("Clipboard archive is empty!");
         return;
     }
     Tm_pClipboardArchiveFrm dialog(archive, this);
@@ -250,9 +245,9 @@ void Tm_ListFrm::PasteSpreadsheetRows(int wantedColumns)
     EndEditData(true);
     const bool fullRows = wantedColumns == 0;
     if (kind != CLIPBOARD_KIND_SPREADSHEET)
-        Inform(kIncorrectClipboardFormat);
+        lf::qt::ShowMessage(kIncorrectClipboardFormat);
     else if (fullRows ? !IsFullRowColumnCount(columns) : columns != wantedColumns)
-        Inform(fullRows ? kIncorrectFullRowColumnCount : kIncorrectColumnCount);
+        lf::qt::ShowMessage(fullRows ? kIncorrectFullRowColumnCount : kIncorrectColumnCount);
     else
     {
         InsertExcelRowsFromClipboard(columns, fullRows);
@@ -295,7 +290,7 @@ void Tm_ListFrm::m_pQuizletPasteMenuItemClick()
     const int kind = ClipboardKindAndColumns(columns);
     EndEditData(true);
     if (!IsPlainTextKind(kind))
-        Inform(kIncorrectClipboardFormat);
+        lf::qt::ShowMessage(kIncorrectClipboardFormat);
     else
         PasteDelimitedRows();
 }
@@ -307,7 +302,7 @@ void Tm_ListFrm::m_pFlashCardExchangePasteMenuItemClick()
     EndEditData(true);
     if (!IsPlainTextKind(kind))
     {
-        Inform(kIncorrectClipboardFormat);
+        lf::qt::ShowMessage(kIncorrectClipboardFormat);
         return;
     }
     int fields = 0;

@@ -41,11 +41,6 @@ bool Confirmed(const char* question)
            lf::qt::mrYes;
 }
 
-void Inform(const std::string& text)
-{
-    lf::qt::CurrentDialogs().Message(MsgKind::Information, text, MsgButtons::Ok);
-}
-
 } // namespace
 
 void Tm_ListFrm::WireCommands()
@@ -86,7 +81,7 @@ void Tm_ListFrm::m_FindBtnClick()
                         true, true, true))
     {
         // The collection has put the filter before the search back; the find box shows it again.
-        Inform(kNoMatch);
+        lf::qt::ShowMessage(kNoMatch);
         told = true;
         SyncFindControls();
     }
@@ -94,7 +89,7 @@ void Tm_ListFrm::m_FindBtnClick()
     {
         // Even the filter before lists nothing: every question of the chapter view.
         if (!told)
-            Inform(kNoMatch);
+            lf::qt::ShowMessage(kNoMatch);
         ResetSearch(false);
         m_Items.Search(std::string(), false, true, true, true, true, true);
     }
@@ -174,10 +169,10 @@ void Tm_ListFrm::m_ClearTrush_BtnClick()
     if (Phase() != EPhase::Edit)
         WriteLog(kNotInEditMode, 1, 1);
     else if (m_Items.GetActiveCategory() == kTrashCategoryID && m_Items.GetTrashCount() == 0)
-        Inform("Trash is empty");
+        lf::qt::ShowMessage("Trash is empty");
     else if (Confirmed("Do you want to empty the trash?") && m_Items.EmptyTrash())
     {
-        Inform("Trash emptied successfully.");
+        lf::qt::ShowMessage("Trash emptied successfully.");
         if (m_Items.GetActiveCategory() == kTrashCategoryID || m_Items.GetSequenceCount() <= 0)
             ShowAllQuestionsAfterTrash();
     }
@@ -312,10 +307,10 @@ void Tm_ListFrm::m_pRemoveDuplicatesBtnClick()
     const std::int32_t moved = m_Items.RemoveDuplicates();
     if (moved <= 0)
     {
-        Inform("Duplicates not found.");
+        lf::qt::ShowMessage("Duplicates not found.");
         return;
     }
-    Inform(std::to_string(moved) + " - duplicates moved to trash.");
+    lf::qt::ShowMessage(std::to_string(moved) + " - duplicates moved to trash.");
     m_FormManager.OnUpdateDate(EFormTarget::MainWindow, EFormEvent::ItemsDeleted);
 }
 

@@ -4,6 +4,7 @@
 #include "editing/EditorText.h"
 #include "mainwindow/frame/Mainfrm.h"
 #include "platform/qt/Desktop.h"
+#include "platform/qt/EventRules.h"
 #include "platform/qt/FontBoxes.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/RichActions.h"
@@ -48,19 +49,6 @@ protected:
 
 private:
     std::function<bool(QKeyEvent*)> m_OnKey;
-};
-
-// The font locked boxes are written under: their own handlers see the lock and do nothing.
-class CFontComboLock
-{
-public:
-    explicit CFontComboLock(std::uint8_t& lock) : m_Lock(lock) { m_Lock = 1; }
-    ~CFontComboLock() { m_Lock = 0; }
-    CFontComboLock(const CFontComboLock&) = delete;
-    CFontComboLock& operator=(const CFontComboLock&) = delete;
-
-private:
-    std::uint8_t& m_Lock;
 };
 
 } // namespace
@@ -146,7 +134,7 @@ void Tm_MainFrm::cmbFontClick()
         return;
     const QString name = cmbFont->currentText();
     {
-        CFontComboLock lock(m_bFontComboLock);
+        const lf::qt::ScopedFlag lock(m_bFontComboLock);
         SetFontSizeList(name);
     }
     QStringList names;
@@ -158,7 +146,7 @@ void Tm_MainFrm::cmbFontClick()
     else
     {
         {
-            CFontComboLock lock(m_bFontComboLock);
+            const lf::qt::ScopedFlag lock(m_bFontComboLock);
             cmbFont->setCurrentIndex(found);
         }
         lf::qt::SFontChoice font;
@@ -274,7 +262,7 @@ void Tm_MainFrm::OnCurTextStyleChanged(lf::qt::RichViewEdit* editor)
         if (size <= 0)
             size = style.size;
     }
-    CFontComboLock lock(m_bFontComboLock);
+    const lf::qt::ScopedFlag lock(m_bFontComboLock);
     cmbFont->setCurrentIndex(cmbFont->findText(family, Qt::MatchFixedString));
     cmbFont->setEditText(family);
     SetFontSizeList(family);
