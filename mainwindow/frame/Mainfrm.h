@@ -700,8 +700,8 @@ private:
     void m_pSymbolBrnClick();
     // --- Quick Edit (Mainfrm_QuickEdit.cpp) ---
 
-    // Makes the Quick Edit form, kept for the whole run (construction).
-    void CreateEditorForm();
+    // The Quick Edit form, made on first use.
+    TEditorForm& EditorForm();
     // The field Quick Edit starts on: the highlighted answer row's in the answers view (the answers
     // field without a row), the explanation in its view, else the question.
     std::int32_t QuickEditStartField() const;

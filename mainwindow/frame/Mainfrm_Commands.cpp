@@ -34,7 +34,6 @@ void Tm_MainFrm::ConnectMenuCommands()
     // Screen capture and the picture commands (Mainfrm_Capture.cpp, Mainfrm_Pictures.cpp).
     CreateCaptureCommands();
     CreatePictureCommands();
-    CreateEditorForm();
     // Cut, Copy, Paste, Undo and the editors' rich paste (Mainfrm_Clipboard.cpp).
     CreateClipboardCommands();
 }

@@ -41,8 +41,11 @@ private:
 
 } // namespace
 
-void Tm_MainFrm::CreateEditorForm()
+TEditorForm& Tm_MainFrm::EditorForm()
 {
+    // Made on first use and kept: most runs study and never open it.
+    if (m_pEditorForm)
+        return *m_pEditorForm;
     m_pEditorForm = new TEditorForm(*m_DataStorage.GetItemsPtr2(), m_Prefs, this);
     m_pEditorForm->setObjectName("EditorForm");
     SEditorFormHooks hooks;
@@ -51,6 +54,7 @@ void Tm_MainFrm::CreateEditorForm()
     hooks.removeHyperlink = [this](lf::qt::RichViewEdit* editor) { RemoveHyperlink(editor); };
     hooks.watchAddresses = [this](lf::qt::RichViewEdit* editor) { WatchEditorForAddresses(editor); };
     m_pEditorForm->SetHooks(std::move(hooks));
+    return *m_pEditorForm;
 }
 
 std::int32_t Tm_MainFrm::QuickEditStartField() const
@@ -84,12 +88,13 @@ void Tm_MainFrm::m_QuickEditBtnClick()
         WriteLog("Tm_MainFrm::m_QuickEditBtnClick - ERROR: pCopyCurrentItem == NULL!", 1, 1);
         return;
     }
-    m_pEditorForm->SetModeFlag(1);
-    m_pEditorForm->SetFieldID(QuickEditStartField());
-    const int result = m_pEditorForm->ShowModal();
+    TEditorForm& form = EditorForm();
+    form.SetModeFlag(1);
+    form.SetFieldID(QuickEditStartField());
+    const int result = form.ShowModal();
     if (result == TEditorForm::kOk)
     {
-        if (m_pEditorForm->IsModified())
+        if (form.IsModified())
         {
             edited->SetModifier(m_Prefs.m_AuthorId, true);
             PrepareItemSearchInfo(edited, &m_RichViewTMP, /*force=*/true, /*question=*/true, /*answers=*/true,
@@ -100,7 +105,7 @@ void Tm_MainFrm::m_QuickEditBtnClick()
         m_FormManager.OnUpdateDate(EFormTarget::ListWindow, EFormEvent::RowChanged, SFormRecord(edited));
         return;
     }
-    if (!m_pEditorForm->IsModified())
+    if (!form.IsModified())
         return;
     // Cancelled after changes: the copy takes the edited question's place, which goes.
     std::unique_ptr<CBaseItem> replaced = items.ReplacePointer(std::move(copy), false);
@@ -122,10 +127,11 @@ bool Tm_MainFrm::ExternalEditorFrm(lf::qt::RichViewEdit* editor)
         WriteLog("Tm_MainFrm::ExternalEditorFrm - ERROR, GetXMLFormRE return false (1)", 1, 1);
         return false;
     }
-    lf::qt::RichViewEdit& form = m_pEditorForm->Editor();
+    TEditorForm& quickEdit = EditorForm();
+    lf::qt::RichViewEdit& form = quickEdit.Editor();
     lf::editing::LoadEditorText(form, text);
-    m_pEditorForm->SetModeFlag(0);
-    if (m_pEditorForm->ShowModal() != TEditorForm::kOk)
+    quickEdit.SetModeFlag(0);
+    if (quickEdit.ShowModal() != TEditorForm::kOk)
         return false;
     if (!lf::editing::ReadEditorText(&form, {}, text))
     {
