@@ -71,8 +71,7 @@ std::string Slug(const QString& text)
 void SavePicture(QWidget& widget, const std::string& name)
 {
     QApplication::processEvents();
-    char number[8];
-    std::snprintf(number, sizeof number, "%03d", ++g_shot);
+    const QString number = QStringLiteral("%1").arg(++g_shot, 3, 10, QLatin1Char('0'));
     const QString path = g_out + "/" + number + "_" + QString::fromStdString(name) + ".png";
     widget.grab().save(path);
     std::cout << "  shot " << path.toStdString() << "\n";
