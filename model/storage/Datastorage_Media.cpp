@@ -134,29 +134,44 @@ std::map<std::string, std::string> PlaceNamesInFolder(const std::vector<std::str
     return places;
 }
 
-// Makes the questions of a book document name their media by the names they travel under: the picture,
-// the sound and the files linked from every rich text of each question.
+// Makes a question of a book document name its media by the names they travel under: the picture, the
+// sound and the files linked from every rich text of the question. The walk is the library's own, which
+// keeps no stack of its own however deep a crafted file nests.
+class CMediaRenamer final : public pugi::xml_tree_walker
+{
+public:
+    explicit CMediaRenamer(const std::map<std::string, std::string>& renames) : m_Renames(renames) {}
+
+    void RenameFields(pugi::xml_node question) const
+    {
+        for (const char* field : {"ImageToDisplay", "AudioFileName"})
+        {
+            pugi::xml_attribute attribute = question.attribute(field);
+            if (const auto renamed = m_Renames.find(attribute.value());
+                attribute && renamed != m_Renames.end())
+                attribute.set_value(renamed->second.c_str(), renamed->second.size());
+        }
+    }
+
+    bool for_each(pugi::xml_node& node) override
+    {
+        if (node.type() != pugi::node_cdata && node.type() != pugi::node_pcdata)
+            return true;
+        const std::string text = node.value();
+        if (std::string renamed = RenameLinkedFileNames(text, m_Renames); renamed != text)
+            node.set_value(renamed.c_str(), renamed.size());
+        return true;
+    }
+
+private:
+    const std::map<std::string, std::string>& m_Renames;
+};
+
 void RenameMediaInQuestion(pugi::xml_node question, const std::map<std::string, std::string>& renames)
 {
-    for (const char* field : {"ImageToDisplay", "AudioFileName"})
-    {
-        pugi::xml_attribute attribute = question.attribute(field);
-        if (const auto renamed = renames.find(attribute.value()); attribute && renamed != renames.end())
-            attribute.set_value(renamed->second.c_str(), renamed->second.size());
-    }
-    for (pugi::xml_node child = question.first_child(); child; child = child.next_sibling())
-    {
-        if (child.type() == pugi::node_element)
-        {
-            RenameMediaInQuestion(child, renames);
-            continue;
-        }
-        if (child.type() != pugi::node_cdata && child.type() != pugi::node_pcdata)
-            continue;
-        const std::string text = child.value();
-        if (std::string renamed = RenameLinkedFileNames(text, renames); renamed != text)
-            child.set_value(renamed.c_str(), renamed.size());
-    }
+    CMediaRenamer renamer(renames);
+    renamer.RenameFields(question);
+    question.traverse(renamer);
 }
 
 void RenameMediaInQuestions(pugi::xml_node root, const std::map<std::string, std::string>& renames)
