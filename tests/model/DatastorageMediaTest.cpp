@@ -72,6 +72,19 @@ protected:
         EXPECT_TRUE(storage.OpenBook(dir.file(name)));
         return *storage.GetItemsPtr2();
     }
+    // The book with its media built as a tree in doc by the storage's tree functions, saved as
+    // "expected.xml" in the layout of the streamed writer; the text of that file.
+    std::string SaveBookAsTree(CItemsArray2& items, pugi::xml_document& doc)
+    {
+        pugi::xml_node root = doc.append_child("Lernfold");
+        root.append_attribute("Version").set_value("1");
+        storage.SaveCategoriesToXML(root, &items);
+        storage.SaveQuestionsToXML(root, &items, false, false, false, false);
+        EXPECT_TRUE(storage.SaveContentsToXML(root, &items));
+        const std::string expected = dir.file("expected.xml");
+        EXPECT_TRUE(doc.save_file(expected.c_str(), "\t", pugi::format_indent));
+        return ReadFile(expected);
+    }
 };
 
 TEST_F(DatastorageMedia, WritesEachFileOnceSortedAndReadsThemBackByteForByte)
@@ -181,15 +194,8 @@ TEST_F(DatastorageMedia, StreamedFileIsTheDocumentOfTheWholeBook)
 
     ASSERT_TRUE(storage.SaveWithContentXML(dir.file("whole.lnf4"), &items, false));
     pugi::xml_document doc;
-    pugi::xml_node root = doc.append_child("Lernfold");
-    root.append_attribute("Version").set_value("1");
-    storage.SaveCategoriesToXML(root, &items);
-    storage.SaveQuestionsToXML(root, &items, false, false, false, false);
-    ASSERT_TRUE(storage.SaveContentsToXML(root, &items));
-    std::string expected = dir.file("expected.xml");
-    ASSERT_TRUE(doc.save_file(expected.c_str(), "\t", pugi::format_indent));
-    EXPECT_EQ(ReadFile(dir.file("whole.lnf4")), ReadFile(expected));
-    EXPECT_EQ(ContentNames(root), std::vector<std::string>{"pics\\cell.png"});
+    EXPECT_EQ(ReadFile(dir.file("whole.lnf4")), SaveBookAsTree(items, doc));
+    EXPECT_EQ(ContentNames(doc.child("Lernfold")), std::vector<std::string>{"pics\\cell.png"});
     // Nothing of the temporary file is left beside the book.
     EXPECT_EQ(FilesBelow(dir.path()),
               (std::set<std::string>{"expected.xml", "whole.lnf4", "whole/pics/cell.png"}));
@@ -279,17 +285,8 @@ TEST_F(DatastorageMedia, PicturesChosenAnywhereTravelAndAreShownInTheImportingBo
     EXPECT_EQ(FindByName(items, "same names")->GetAudioFileName(), outside.file("maps/cell.png"));
     EXPECT_FALSE(items.IsModified());
     // The same document built as a tree names the files alike.
-    {
-        pugi::xml_document tree;
-        pugi::xml_node root = tree.append_child("Lernfold");
-        root.append_attribute("Version").set_value("1");
-        storage.SaveCategoriesToXML(root, &items);
-        storage.SaveQuestionsToXML(root, &items, false, false, false, false);
-        ASSERT_TRUE(storage.SaveContentsToXML(root, &items));
-        const std::string expected = dir.file("expected.xml");
-        ASSERT_TRUE(tree.save_file(expected.c_str(), "\t", pugi::format_indent));
-        EXPECT_EQ(ReadFile(exported), ReadFile(expected));
-    }
+    pugi::xml_document tree;
+    EXPECT_EQ(ReadFile(exported), SaveBookAsTree(items, tree));
 
     // Imported into a new book in another folder, every file is there and every question names one.
     CItemsArray2& target = OpenNewBook("elsewhere/target.lnf");
