@@ -1,6 +1,11 @@
 // The book with embedded media (".lnf4"): the native book plus a `Contents` section that carries every
 // picture, sound and linked file its questions use as hexadecimal text, so a book and its media travel as
 // one file. Reading puts the files back into the open book's media folder before the questions are read.
+//
+// Every file travels under a name inside the media folder: a name that keeps to the folder travels as it
+// is; a file named by a full path (chosen outside the book's folder) or by a name leading out of the folder
+// travels under its file name, made unique among the book's names, and the written questions name it so.
+// Reading places a name that would lead outside the media folder by its last part, the same way.
 #include "model/storage/Datastorage.h"
 
 #include "model/storage/NativeBook.h"
@@ -10,11 +15,15 @@
 #include "model/storage/XmlUtils.h"
 #include "model/support/Folders.h"
 #include "model/support/Log.h"
+#include "platform/sys/NumberText.h"
 #include "platform/sys/PathText.h"
 #include "platform/sys/TextCase.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <map>
+#include <set>
 #include <string_view>
 #include <system_error>
 #include <vector>
@@ -22,14 +31,15 @@
 namespace
 {
 
-// A name worth embedding: a picture, sound or video file that is not a web address and names no "/" path.
+using lf::sys::PathBelowFolder;
+
+// A name worth embedding: a picture, sound or video file that is not a web address. Any other name is a
+// local file, wherever it lies.
 bool IsEmbeddableName(const std::string& name)
 {
-    return !name.empty() && name.find('/') == std::string::npos && IsMediaFileName(name);
+    return !name.empty() && !lf::sys::IsWebAddress(name) && IsMediaFileName(name);
 }
 
-// Collects the names one item uses: its picture and sound, and the files linked from its rich texts.
-// False when one of its answers cannot be fetched.
 bool CollectItemFileNames(CBaseItem* item, CStringArray& names)
 {
     names.Add(item->GetImageToDisplay());
@@ -93,20 +103,126 @@ bool CollectContentFileNames(const CItemsArray2* items, std::vector<std::string>
     return true;
 }
 
-// Where the stored name puts its file, relative to the media folder ("/" separated); empty when that place
-// is not inside the folder: a full path, a drive or web address, or a name with a ".." part.
-std::string ContentPathBelowFolder(const std::string& storedName)
+// The names that do not keep to the media folder and are placed (travels tells which), each with the name
+// of its place: its last part, or that part with "_1", "_2", ... before the extension where another name
+// of the list already has the place. Names that keep to the folder keep theirs; letter case does not make
+// two places, so the copy also holds on a file system that ignores it.
+std::map<std::string, std::string> PlaceNamesInFolder(const std::vector<std::string>& names,
+                                                      const std::function<bool(const std::string&)>& travels)
 {
-    // The writer drops one leading "\" of a stored name; the remainder counts.
-    const std::string_view name =
-        std::string_view(storedName).substr(!storedName.empty() && storedName.front() == '\\' ? 1 : 0);
-    if (!lf::sys::StaysInFolder(name))
-        return {};
-    const std::filesystem::path place =
-        std::filesystem::path(StoredNameToPath(std::string(name))).lexically_normal();
-    if (!place.has_filename())
-        return {};
-    return place.generic_string();
+    std::set<std::string> taken;
+    for (const std::string& name : names)
+    {
+        if (const std::string path = PathBelowFolder(name); !path.empty())
+            taken.insert(lf::sys::FoldCase(path));
+    }
+    std::map<std::string, std::string> places;
+    for (const std::string& name : names)
+    {
+        if (!PathBelowFolder(name).empty() || places.contains(name) || !travels(name))
+            continue;
+        const std::string last = lf::sys::PlaceBelowFolder(name);
+        if (last.empty())
+            continue;
+        std::string place = last;
+        for (std::int64_t n = 1; taken.contains(lf::sys::FoldCase(place)); ++n)
+            place =
+                lf::sys::WithoutExtension(last) + "_" + lf::sys::NumberText(n) + lf::sys::ExtensionOf(last);
+        taken.insert(lf::sys::FoldCase(place));
+        places.emplace(name, place);
+    }
+    return places;
+}
+
+// Makes a question of a book document name its media by the names they travel under: the picture, the
+// sound and the files linked from every rich text of the question. The walk is the library's own, which
+// keeps no stack of its own however deep a crafted file nests.
+class CMediaRenamer final : public pugi::xml_tree_walker
+{
+public:
+    explicit CMediaRenamer(const std::map<std::string, std::string>& renames) : m_Renames(renames) {}
+
+    void RenameFields(pugi::xml_node question) const
+    {
+        for (const char* field : {"ImageToDisplay", "AudioFileName"})
+        {
+            pugi::xml_attribute attribute = question.attribute(field);
+            if (const auto renamed = m_Renames.find(attribute.value());
+                attribute && renamed != m_Renames.end())
+                attribute.set_value(renamed->second.c_str(), renamed->second.size());
+        }
+    }
+
+    bool for_each(pugi::xml_node& node) override
+    {
+        if (node.type() != pugi::node_cdata && node.type() != pugi::node_pcdata)
+            return true;
+        const std::string text = node.value();
+        if (std::string renamed = RenameLinkedFileNames(text, m_Renames); renamed != text)
+            node.set_value(renamed.c_str(), renamed.size());
+        return true;
+    }
+
+private:
+    const std::map<std::string, std::string>& m_Renames;
+};
+
+void RenameMediaInQuestion(pugi::xml_node question, const std::map<std::string, std::string>& renames)
+{
+    CMediaRenamer renamer(renames);
+    renamer.RenameFields(question);
+    question.traverse(renamer);
+}
+
+void RenameMediaInQuestions(pugi::xml_node root, const std::map<std::string, std::string>& renames)
+{
+    if (renames.empty())
+        return;
+    for (pugi::xml_node question : root.child("Questions").children("Question"))
+        RenameMediaInQuestion(question, renames);
+}
+
+// One file the book carries: the name it is stored under and the file its bytes are read from.
+struct STravellingFile
+{
+    std::string storedName;
+    std::string path;
+};
+
+struct SContentPlan
+{
+    std::vector<STravellingFile> files; // in byte order of the stored names
+    std::map<std::string, std::string> renames;
+};
+
+// Which of the book's names travel and under which names. A name that keeps to the media folder travels
+// as it is when its file is found; a local file named any other way travels under a place of its own.
+SContentPlan PlanContents(const std::vector<std::string>& names, const std::string& bookFileName)
+{
+    const auto fileOf = [&bookFileName](const std::string& name)
+    {
+        std::string path = name;
+        ResolveMediaFileName(path, bookFileName);
+        // A drive path written on another system is kept, and names no file here.
+        std::error_code error;
+        return !path.empty() && path.front() == '/' && std::filesystem::is_regular_file(path, error)
+                   ? path
+                   : std::string();
+    };
+    SContentPlan plan;
+    plan.renames =
+        PlaceNamesInFolder(names, [&fileOf](const std::string& name) { return !fileOf(name).empty(); });
+    for (const std::string& name : names)
+    {
+        const auto renamed = plan.renames.find(name);
+        if (renamed == plan.renames.end() && PathBelowFolder(name).empty())
+            continue;
+        if (std::string path = fileOf(name); !path.empty())
+            plan.files.push_back({renamed == plan.renames.end() ? name : renamed->second, std::move(path)});
+    }
+    std::sort(plan.files.begin(), plan.files.end(),
+              [](const STravellingFile& a, const STravellingFile& b) { return a.storedName < b.storedName; });
+    return plan;
 }
 
 } // namespace
@@ -137,25 +253,23 @@ bool CDataStorage::SaveWithContentXML(const std::string& fileName, CItemsArray2*
                  1);
         return false;
     }
+    const SContentPlan plan = PlanContents(names, m_FileName);
     // Each file is read, turned into its `Content` and printed on its own after the questions, so only one
     // file's bytes are held at a time.
-    const std::string bookFileName = m_FileName;
-    const auto writeContents = [this, &names, &bookFileName](pugi::xml_writer& writer)
+    const auto writeContents = [this, &plan](pugi::xml_writer& writer)
     {
         constexpr unsigned kFormat = pugi::format_indent | pugi::format_no_declaration;
         pugi::xml_document part;
         bool any = false;
-        for (const std::string& name : names)
+        for (const STravellingFile& file : plan.files)
         {
             part.reset();
-            AppendFileAsHexElement("Content", name, part, bookFileName);
-            const pugi::xml_node content = part.first_child();
-            if (!content)
+            if (!AppendPathAsHexElement("Content", file.storedName, file.path, part))
                 continue;
             if (!any)
                 writer.write("\t<Contents>\n", 12);
             any = true;
-            content.print(writer, "\t", kFormat, pugi::encoding_utf8, 2);
+            part.first_child().print(writer, "\t", kFormat, pugi::encoding_utf8, 2);
             PumpEvents();
         }
         if (any)
@@ -164,7 +278,12 @@ bool CDataStorage::SaveWithContentXML(const std::string& fileName, CItemsArray2*
             writer.write("\t<Contents />\n", 14);
         return true;
     };
-    if (!WriteNativeBookFile(target, items, "CDataStorage::SaveWithContentXML", writeContents, Progress()))
+    // The copy names each file as it travels; the open book keeps its own names.
+    std::function<void(pugi::xml_node)> renameMedia;
+    if (!plan.renames.empty())
+        renameMedia = [&plan](pugi::xml_node question) { RenameMediaInQuestion(question, plan.renames); };
+    if (!WriteNativeBookFile(target, items, "CDataStorage::SaveWithContentXML", writeContents, Progress(),
+                             renameMedia))
         return false;
     if (clearModified)
         items->SetModified(false);
@@ -177,9 +296,11 @@ bool CDataStorage::SaveContentsToXML(pugi::xml_node root, CItemsArray2* items)
     std::vector<std::string> names;
     if (!items || !CollectContentFileNames(items, names))
         return false;
+    const SContentPlan plan = PlanContents(names, m_FileName);
     pugi::xml_node contents = root.append_child("Contents");
-    for (const std::string& name : names)
-        AppendFileAsHexElement("Content", name, contents, m_FileName);
+    for (const STravellingFile& file : plan.files)
+        AppendPathAsHexElement("Content", file.storedName, file.path, contents);
+    RenameMediaInQuestions(root, plan.renames);
     return true;
 }
 
@@ -230,8 +351,14 @@ bool CDataStorage::LoadContentsFromXML(pugi::xml_node root, CItemsArray2* items,
                  2, 1);
         return true;
     }
-    for (pugi::xml_node content = contents.child("Content"); content;
-         content = content.next_sibling("Content"))
+    std::vector<std::string> names;
+    for (pugi::xml_node content : contents.children("Content"))
+        names.push_back(content.attribute("FileName").value());
+    // A name that would lead outside the media folder is placed inside it by its last part, and the
+    // questions read next name the file there.
+    const std::map<std::string, std::string> places =
+        PlaceNamesInFolder(names, [](const std::string&) { return true; });
+    for (pugi::xml_node content : contents.children("Content"))
     {
         PumpEvents();
         const std::string name = content.attribute("FileName").value();
@@ -239,24 +366,32 @@ bool CDataStorage::LoadContentsFromXML(pugi::xml_node root, CItemsArray2* items,
         // An empty file travels as an empty text and has nothing to restore.
         if (hex.empty())
             continue;
-        const std::string relative = ContentPathBelowFolder(name);
-        if (relative.empty())
+        std::string place = PathBelowFolder(name);
+        if (const auto placed = places.find(name); placed != places.end())
         {
-            WriteLog("CDataStorage::LoadContentsFromXML - Content skipped, its file would lie outside the "
-                     "media folder: " +
-                         name,
+            place = placed->second;
+            WriteLog(
+                "CDataStorage::LoadContentsFromXML - Content placed by its file name, its stored name leads "
+                "outside the media folder: " +
+                    name + " -> " + place,
+                2, 1);
+        }
+        if (place.empty())
+        {
+            WriteLog("CDataStorage::LoadContentsFromXML - Content skipped, its name names no file: " + name,
                      2, 1);
             continue;
         }
         // A name with folders keeps them below the media folder, where the questions look for the file.
-        const std::size_t slash = relative.rfind('/');
+        const std::size_t slash = place.rfind('/');
         if (slash != std::string::npos)
-            CreateFolder(folder + relative.substr(0, slash));
-        if (!ExtractHexToFile(folder, name, hex))
+            CreateFolder(folder + place.substr(0, slash));
+        if (!ExtractHexToFile(folder, place, hex))
             WriteLog("CDataStorage::LoadContentsFromXML - Content skipped, not hexadecimal text or not "
                      "writable: " +
                          name,
                      2, 1);
     }
+    RenameMediaInQuestions(root, places);
     return true;
 }

@@ -399,7 +399,8 @@ bool SaveNativeBook(const std::string& fileName, CItemsArray2* items, bool clear
 
 bool WriteNativeBookFile(const std::string& target, CItemsArray2* items, const char* writerName,
                          const std::function<bool(pugi::xml_writer&)>& appendix,
-                         const SBookProgress& progress)
+                         const SBookProgress& progress,
+                         const std::function<void(pugi::xml_node)>& editQuestion)
 {
     // The book goes into a temporary file beside the target, which replaces the target only once it is
     // complete and on disk. Each question's element is made and printed on its own, at the depth it has in
@@ -431,6 +432,8 @@ bool WriteNativeBookFile(const std::string& target, CItemsArray2* items, const c
                 part.reset();
                 if (CBaseItem* item = items->GetItem(i))
                     WriteQuestionXml(part, items, item, false);
+                if (editQuestion && part.first_child())
+                    editQuestion(part.first_child());
                 part.first_child().print(writer, "\t", kFormat, pugi::encoding_utf8, 2);
                 progress.PumpEvents();
             }

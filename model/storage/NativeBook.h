@@ -80,11 +80,13 @@ struct SQuestionReadOptions
 bool SaveNativeBook(const std::string& fileName, CItemsArray2* items, bool clearModified, bool keepName,
                     const SBookProgress& progress);
 // Streams the book (declaration, root, chapters, questions, then what appendix prints at the root's
-// depth) into a temporary file beside target and renames it over target. False, logged under
+// depth) into a temporary file beside target and renames it over target; editQuestion, when given, may
+// change each question's element before it is printed (the items stay as they are). False, logged under
 // writerName, when the file cannot be created or written, would be empty, or appendix fails.
 bool WriteNativeBookFile(const std::string& target, CItemsArray2* items, const char* writerName,
                          const std::function<bool(pugi::xml_writer&)>& appendix,
-                         const SBookProgress& progress);
+                         const SBookProgress& progress,
+                         const std::function<void(pugi::xml_node)>& editQuestion = nullptr);
 void WriteChaptersXml(pugi::xml_node parent, const CItemsArray2* items);
 bool WriteQuestionsXml(pugi::xml_node parent, CItemsArray2* items, const SQuestionSelection& selection);
 // Appends the `Question` element of one item to questions.

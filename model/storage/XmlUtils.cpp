@@ -58,9 +58,15 @@ void AppendFileAsHexElement(const std::string& elementName, const std::string& s
 {
     std::string path = storedFileName;
     ResolveMediaFileName(path, bookFileName);
+    AppendPathAsHexElement(elementName, storedFileName, path, parent);
+}
+
+bool AppendPathAsHexElement(const std::string& elementName, const std::string& storedFileName,
+                            const std::string& path, pugi::xml_node parent)
+{
     std::string bytes;
-    if (!lf::sys::ReadWholeFile(path, bytes))
-        return;
+    if (path.empty() || !lf::sys::ReadWholeFile(path, bytes))
+        return false;
 
     std::string hex;
     hex.reserve(bytes.size() * 2);
@@ -69,33 +75,17 @@ void AppendFileAsHexElement(const std::string& elementName, const std::string& s
     pugi::xml_node element = parent.append_child(elementName.c_str());
     element.append_attribute("FileName").set_value(storedFileName.c_str());
     element.append_child(pugi::node_cdata).set_value(hex.c_str());
+    return true;
 }
-
-namespace
-{
-
-// The stored name as a path below the target folder, "/" separated; empty when the name could lead
-// outside that folder (a full path, a drive or web address, a ".." component) or names nothing.
-std::string SafeRelativeName(const std::string& storedFileName)
-{
-    // One leading "\" is dropped, as ResolveMediaFileName drops it; the remainder counts.
-    const std::string_view name =
-        std::string_view(storedFileName)
-            .substr(!storedFileName.empty() && storedFileName.front() == '\\' ? 1 : 0);
-    // A name that ends in a separator names a folder, not a file.
-    if (!lf::sys::StaysInFolder(name) || name.back() == '/' || name.back() == '\\')
-        return {};
-    return StoredNameToPath(std::string(name));
-}
-
-} // namespace
 
 bool ExtractHexToFile(const std::string& folder, const std::string& storedFileName,
                       const std::string& hexText)
 {
     if (hexText.size() < 2 || hexText.size() % 2 != 0)
         return false;
-    const std::string name = SafeRelativeName(storedFileName);
+    // A name that could lead outside the folder (a full path, a drive or web address, a ".." part) or names
+    // a folder is refused.
+    const std::string name = lf::sys::PathBelowFolder(storedFileName);
     if (name.empty())
         return false;
 

@@ -35,12 +35,16 @@ void AppendTextElement(const std::string& elementName, const std::string& text, 
 // Otherwise appends nothing.
 void AppendFileAsHexElement(const std::string& elementName, const std::string& storedFileName,
                             pugi::xml_node parent, const std::string& bookFileName);
+// The same for the file at path, stored under storedFileName (a file that travels under another name than
+// the one it has on disk). False, with nothing appended, when the file cannot be read whole.
+bool AppendPathAsHexElement(const std::string& elementName, const std::string& storedFileName,
+                            const std::string& path, pugi::xml_node parent);
 
 // Writes the bytes that hexText spells into folder + storedFileName, replacing an existing file through a
 // temporary file and a rename. One leading "\" of the name is dropped and "\" separates folders; folders
 // inside the name are not created. False, with nothing written, when the text has fewer than 2 characters,
 // an odd length or a character that is not hexadecimal, when the name is empty, a full path or holds a
-// ".." component, or when the file cannot be written.
+// ".." component, names a folder, or when the file cannot be written.
 bool ExtractHexToFile(const std::string& folder, const std::string& storedFileName,
                       const std::string& hexText);
 

@@ -539,6 +539,80 @@ void CollectLinkedFileNames(const std::string& richText, CStringArray& list)
     }
 }
 
+namespace
+{
+
+// The text as an XML attribute value between double quotes.
+std::string AttributeValueText(const std::string& text)
+{
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (const char c : text)
+    {
+        switch (c)
+        {
+        case '&':
+            escaped += "&amp;";
+            break;
+        case '<':
+            escaped += "&lt;";
+            break;
+        case '>':
+            escaped += "&gt;";
+            break;
+        case '"':
+            escaped += "&quot;";
+            break;
+        default:
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+} // namespace
+
+std::string RenameLinkedFileNames(const std::string& richText,
+                                  const std::map<std::string, std::string>& renames)
+{
+    if (renames.empty() || richText.find("tag") == std::string::npos)
+        return richText;
+    // Parsed in place, each attribute value starts where it starts in the text, so the tags can be
+    // replaced in the text itself and nothing else of a text written by any writer changes.
+    std::string buffer = richText;
+    pugi::xml_document document;
+    if (!document.load_buffer_inplace(buffer.data(), buffer.size(), pugi::parse_default, pugi::encoding_utf8))
+        return richText;
+    struct SReplacement
+    {
+        std::size_t begin = 0;
+        std::size_t end = 0;
+        const std::string* name = nullptr;
+    };
+    std::vector<SReplacement> replacements;
+    const pugi::xml_node content = document.child("LFDRoot").child("document");
+    for (pugi::xml_node text = content.child("text"); text; text = text.next_sibling("text"))
+    {
+        const pugi::xml_attribute tag = text.attribute("tag");
+        const auto renamed = renames.find(tag.value());
+        if (!tag || renamed == renames.end())
+            continue;
+        const char* value = tag.value();
+        if (value < buffer.data() || value > buffer.data() + buffer.size())
+            continue;
+        const std::size_t begin = static_cast<std::size_t>(value - buffer.data());
+        const char quote = begin > 0 ? richText[begin - 1] : '\0';
+        const std::size_t end = richText.find(quote, begin);
+        if ((quote != '"' && quote != '\'') || end == std::string::npos)
+            continue;
+        replacements.push_back({begin, end, &renamed->second});
+    }
+    std::string result = richText;
+    for (auto it = replacements.rbegin(); it != replacements.rend(); ++it)
+        result.replace(it->begin, it->end - it->begin, AttributeValueText(*it->name));
+    return result;
+}
+
 bool ReadFileToBuffer(const std::string& path, std::string& text)
 {
     if (!IsExistingFile(path))

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 
 // True for a book file name: at least 5 characters, not the handheld's "VAD-DIDU.PDB" (any letter case),
@@ -103,6 +104,11 @@ std::string MakeRelativeMediaName(const std::string& path, const std::string& bo
 // Appends the local media file names tagged in a stored rich text ("LFDRoot"/"document"/"text"@"tag");
 // web addresses and other files are skipped, repeats are kept.
 void CollectLinkedFileNames(const std::string& richText, CStringArray& list);
+// The stored rich text with every linked file name CollectLinkedFileNames would read that renames holds
+// replaced by its new name; every other byte stays as it was. The text itself when it does not parse or
+// links none of those names.
+std::string RenameLinkedFileNames(const std::string& richText,
+                                  const std::map<std::string, std::string>& renames);
 
 // The whole file up to its first zero byte; false when it cannot be opened or read.
 bool ReadFileToBuffer(const std::string& path, std::string& text);

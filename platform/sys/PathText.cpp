@@ -73,4 +73,47 @@ bool StaysInFolder(std::string_view name)
     }
 }
 
+namespace
+{
+
+// True when the last part of a "/" or "\" separated name names a file: not empty, "." or "..".
+bool EndsInFileName(std::string_view name)
+{
+    const std::size_t separator = name.find_last_of("/\\");
+    const std::string_view last = separator == std::string_view::npos ? name : name.substr(separator + 1);
+    return !last.empty() && last != "." && last != "..";
+}
+
+std::string WithSlashes(std::string_view name)
+{
+    std::string path(name);
+    for (char& c : path)
+    {
+        if (c == '\\')
+            c = '/';
+    }
+    return path;
+}
+
+} // namespace
+
+std::string PathBelowFolder(std::string_view name)
+{
+    if (!name.empty() && name.front() == '\\')
+        name.remove_prefix(1);
+    if (!StaysInFolder(name) || !EndsInFileName(name))
+        return {};
+    return WithSlashes(name);
+}
+
+std::string PlaceBelowFolder(std::string_view name)
+{
+    std::string path = PathBelowFolder(name);
+    if (!path.empty())
+        return path;
+    const std::size_t cut = name.find_last_of("/\\:");
+    const std::string_view last = cut == std::string_view::npos ? name : name.substr(cut + 1);
+    return EndsInFileName(last) ? std::string(last) : std::string();
+}
+
 } // namespace lf::sys

@@ -31,5 +31,14 @@ bool IsWebAddress(std::string_view name);
 // True when a relative name keeps to the folder it is relative to: it is not empty, does not start with
 // "/" or "\", holds no ":" (a drive letter or an address), and none of its parts between "/" or "\" is "..".
 bool StaysInFolder(std::string_view name);
+// Where a stored name that keeps to its folder puts its file below that folder, as a "/" path: one leading
+// "\" dropped (books written elsewhere store names so), every "\" read as "/" ("\pics\a.png" ->
+// "pics/a.png"). Empty when the name does not keep to the folder (see StaysInFolder) or names a folder (its
+// last part is empty or ".").
+std::string PathBelowFolder(std::string_view name);
+// Where any stored name puts its file below a folder: PathBelowFolder when the name keeps to the folder,
+// otherwise its last part alone, after the last "/", "\" or ":" ("/etc/a.png", "C:\a.png" and
+// "..\..\a.png" -> "a.png"). Empty when that names no file (empty, "." or "..").
+std::string PlaceBelowFolder(std::string_view name);
 
 } // namespace lf::sys

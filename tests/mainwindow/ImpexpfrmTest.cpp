@@ -11,6 +11,7 @@
 #include "tests/mainwindow/MainWindowTestSupport.h"
 #include "ui_Impexpfrm2.h"
 
+#include <QImage>
 #include <QProgressBar>
 
 #include <pugixml.hpp>
@@ -364,6 +365,50 @@ TEST_F(ImpExpDialog, ContentBookIntoANeverSavedBookAsksForASaveFirst)
         EXPECT_EQ(app.Items().GetCount(), before) << name;
     }
     EXPECT_EQ(saves, 2);
+}
+
+TEST_F(ImpExpDialog, ContentBookCarriesAPictureChosenOutsideTheBookAndTheImportingBookShowsIt)
+{
+    // The picture was chosen outside the book's folder, so the question names it by its full path.
+    TempDir outside;
+    QImage image(4, 3, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(QString::fromStdString(outside.file("sunset.png"))));
+    const std::string pictureBytes = ReadFile(outside.file("sunset.png"));
+    CBaseItem* first = FindByName(app.Items(), "First?");
+    ASSERT_NE(first, nullptr);
+    first->SetImageToDisplay(outside.file("sunset.png"));
+
+    const auto exporter = MakeDialog();
+    ChooseExport(*exporter, kExportBookV4, File("carry.lnf4"));
+    Ok();
+    exporter->m_ExportBtnClick();
+    EXPECT_EQ(app.MessageTexts(), std::vector<std::string>{Tm_ImpExpFrm2::kExported});
+    EXPECT_EQ(first->GetImageToDisplay(), outside.file("sunset.png"));
+    // From here only the copy in the exported book can show the picture.
+    fs::remove(outside.file("sunset.png"));
+
+    app.OpenBook([](BookBuilder& book) { book.description("Own question"); }, EPhase::Edit, "Target.lnf");
+    app.dialogs.messages.clear();
+    const auto importer = MakeDialog();
+    ChooseImport(*importer, kImportBookV4, File("carry.lnf4"));
+    Ok();
+    importer->m_ImportBtnClick();
+    EXPECT_EQ(app.MessageTexts(), std::vector<std::string>{Tm_ImpExpFrm2::kImported});
+    ASSERT_TRUE(fs::is_regular_file(app.BookPath("Target/sunset.png")));
+    EXPECT_EQ(ReadFile(app.BookPath("Target/sunset.png")), pictureBytes);
+    CBaseItem* imported = FindByName(app.Items(), "First?");
+    ASSERT_NE(imported, nullptr);
+    EXPECT_EQ(imported->GetImageToDisplay(), "sunset.png");
+
+    // The question view shows the picture, with no warning about a missing file.
+    app.dialogs.messages.clear();
+    app.Probe().ShowQuestionView(imported, false, true);
+    EXPECT_TRUE(app.MessageTexts().empty());
+    const auto& shown = app.Probe().QuestionView()->Document().content.items;
+    EXPECT_EQ(
+        std::count_if(shown.begin(), shown.end(), [](const lf::SRichItem& item) { return item.IsPicture(); }),
+        1);
 }
 
 TEST_F(ImpExpDialog, BothGroupsAndDoneAreHeldWhileARunGoesOn)

@@ -131,6 +131,7 @@ enum ImportIndex
 enum ExportIndex
 {
     kExportMoodle = 0,
+    kExportBookV4 = 1,
     kExportCsv = 2,
     kExportCsvWithExplanation = 3,
 };

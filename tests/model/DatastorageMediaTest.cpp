@@ -3,6 +3,7 @@
 #include "tests/model/DatastorageTestSupport.h"
 
 #include "model/items/Datatypes_Kinds.h"
+#include "model/support/Folders.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -70,6 +71,19 @@ protected:
         storage.CloseBook();
         EXPECT_TRUE(storage.OpenBook(dir.file(name)));
         return *storage.GetItemsPtr2();
+    }
+    // The book with its media built as a tree in doc by the storage's tree functions, saved as
+    // "expected.xml" in the layout of the streamed writer; the text of that file.
+    std::string SaveBookAsTree(CItemsArray2& items, pugi::xml_document& doc)
+    {
+        pugi::xml_node root = doc.append_child("Lernfold");
+        root.append_attribute("Version").set_value("1");
+        storage.SaveCategoriesToXML(root, &items);
+        storage.SaveQuestionsToXML(root, &items, false, false, false, false);
+        EXPECT_TRUE(storage.SaveContentsToXML(root, &items));
+        const std::string expected = dir.file("expected.xml");
+        EXPECT_TRUE(doc.save_file(expected.c_str(), "\t", pugi::format_indent));
+        return ReadFile(expected);
     }
 };
 
@@ -180,15 +194,8 @@ TEST_F(DatastorageMedia, StreamedFileIsTheDocumentOfTheWholeBook)
 
     ASSERT_TRUE(storage.SaveWithContentXML(dir.file("whole.lnf4"), &items, false));
     pugi::xml_document doc;
-    pugi::xml_node root = doc.append_child("Lernfold");
-    root.append_attribute("Version").set_value("1");
-    storage.SaveCategoriesToXML(root, &items);
-    storage.SaveQuestionsToXML(root, &items, false, false, false, false);
-    ASSERT_TRUE(storage.SaveContentsToXML(root, &items));
-    std::string expected = dir.file("expected.xml");
-    ASSERT_TRUE(doc.save_file(expected.c_str(), "\t", pugi::format_indent));
-    EXPECT_EQ(ReadFile(dir.file("whole.lnf4")), ReadFile(expected));
-    EXPECT_EQ(ContentNames(root), std::vector<std::string>{"pics\\cell.png"});
+    EXPECT_EQ(ReadFile(dir.file("whole.lnf4")), SaveBookAsTree(items, doc));
+    EXPECT_EQ(ContentNames(doc.child("Lernfold")), std::vector<std::string>{"pics\\cell.png"});
     // Nothing of the temporary file is left beside the book.
     EXPECT_EQ(FilesBelow(dir.path()),
               (std::set<std::string>{"expected.xml", "whole.lnf4", "whole/pics/cell.png"}));
@@ -206,6 +213,104 @@ TEST_F(DatastorageMedia, FileInAFolderOfTheMediaFolderComesBackThere)
     CItemsArray2& target = OpenNewBook("copy.lnf");
     ASSERT_TRUE(storage.LoadWithContentXML(dir.file("nested.lnf4"), &target, 0, true));
     EXPECT_EQ(ReadFile(dir.file("copy") + "/pics/cell.png"), "cell bytes");
+}
+
+// The stored rich text of a question with a picture chosen outside the book linked from it.
+std::string TextLinking(const std::string& fileName)
+{
+    return "<?xml version=\"1.0\"?>\n<LFDRoot>\n\t<document stringtags=\"1\">\n"
+           "\t\t<text textstyleno=\"0\" parastyleno=\"0\" newpara=\"1\">see &amp; </text>\n"
+           "\t\t<text textstyleno=\"0\" parastyleno=\"0\" newpara=\"0\" tag=\"" +
+           fileName + "\">the map</text>\n\t</document>\n</LFDRoot>\n";
+}
+
+// The one file a stored rich text links to.
+std::string LinkedName(const std::string& richText)
+{
+    CStringArray names;
+    CollectLinkedFileNames(richText, names);
+    return names.GetSize() == 1 ? names[0] : std::string("(") + std::to_string(names.GetSize()) + " links)";
+}
+
+// The bytes of the file a stored name of the book shows; "(missing)" when it names none.
+std::string ShownBytes(const std::string& storedName, const std::string& bookFileName)
+{
+    std::string path = storedName;
+    ResolveMediaFileName(path, bookFileName);
+    return fs::is_regular_file(path) ? ReadFile(path) : "(missing)";
+}
+
+TEST_F(DatastorageMedia, PicturesChosenAnywhereTravelAndAreShownInTheImportingBook)
+{
+    // Pictures and a sound chosen outside the book's folder are stored by their full paths; one picture
+    // lies in a folder of the media folder, and two files outside share the names of files inside.
+    TempDir outside;
+    fs::create_directories(outside.path() / "trip");
+    fs::create_directories(outside.path() / "maps");
+    WriteFile(outside.file("trip/holiday.png"), "holiday picture");
+    WriteFile(outside.file("trip/voice.wav"), "RIFF voice");
+    WriteFile(outside.file("maps/map.png"), "map from outside");
+    WriteFile(outside.file("maps/cell.png"), "another cell");
+    CItemsArray2& items = OpenNewBook("source.lnf");
+    const std::string media = dir.file("source") + "/";
+    fs::create_directories(media + "pics");
+    WriteFile(media + "pics/cell.png", "cell in a folder");
+    WriteFile(media + "map.png", "map inside");
+
+    BookBuilder book(items);
+    book.description("outside").name("picture and sound");
+    book.last()->SetImageToDisplay(outside.file("trip/holiday.png"));
+    book.last()->SetAudioFileName(outside.file("trip/voice.wav"));
+    book.essay(TextLinking(outside.file("maps/map.png"))).name("link");
+    book.last()->SetImageToDisplay("pics\\cell.png");
+    book.description("inside").name("same names");
+    book.last()->SetImageToDisplay("map.png");
+    book.last()->SetAudioFileName(outside.file("maps/cell.png"));
+    book.description("web").name("web");
+    book.last()->SetImageToDisplay("http://example.org/far.png");
+    items.SetModified(false);
+    const std::string linkText = FindByName(items, "link")->GetQuestionText();
+
+    const std::string exported = dir.file("travel.lnf4");
+    ASSERT_TRUE(storage.SaveWithContentXML(exported, &items, false));
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_file(exported.c_str(), pugi::parse_cdata | pugi::parse_escapes));
+    EXPECT_EQ(ContentNames(doc.child("Lernfold")),
+              (std::vector<std::string>{"cell.png", "holiday.png", "map.png", "map_1.png", "pics\\cell.png",
+                                        "voice.wav"}));
+    // The open book still names its files as the user chose them.
+    EXPECT_EQ(FindByName(items, "picture and sound")->GetImageToDisplay(), outside.file("trip/holiday.png"));
+    EXPECT_EQ(FindByName(items, "picture and sound")->GetAudioFileName(), outside.file("trip/voice.wav"));
+    EXPECT_EQ(FindByName(items, "link")->GetQuestionText(), linkText);
+    EXPECT_EQ(FindByName(items, "same names")->GetAudioFileName(), outside.file("maps/cell.png"));
+    EXPECT_FALSE(items.IsModified());
+    // The same document built as a tree names the files alike.
+    pugi::xml_document tree;
+    EXPECT_EQ(ReadFile(exported), SaveBookAsTree(items, tree));
+
+    // Imported into a new book in another folder, every file is there and every question names one.
+    CItemsArray2& target = OpenNewBook("elsewhere/target.lnf");
+    ASSERT_TRUE(storage.LoadWithContentXML(exported, &target, 0, true));
+    const std::string targetBook = dir.file("elsewhere/target.lnf");
+    const std::string back = dir.file("elsewhere/target") + "/";
+    EXPECT_EQ(FilesBelow(back), (std::set<std::string>{"cell.png", "holiday.png", "map.png", "map_1.png",
+                                                       "pics/cell.png", "voice.wav"}));
+    const CBaseItem* pictureAndSound = FindByName(target, "picture and sound");
+    const CBaseItem* link = FindByName(target, "link");
+    const CBaseItem* sameNames = FindByName(target, "same names");
+    ASSERT_TRUE(pictureAndSound && link && sameNames);
+    EXPECT_EQ(ShownBytes(pictureAndSound->GetImageToDisplay(), targetBook), "holiday picture");
+    EXPECT_EQ(ShownBytes(pictureAndSound->GetAudioFileName(), targetBook), "RIFF voice");
+    EXPECT_EQ(ShownBytes(LinkedName(link->GetQuestionText()), targetBook), "map from outside");
+    EXPECT_EQ(ShownBytes(link->GetImageToDisplay(), targetBook), "cell in a folder");
+    EXPECT_EQ(ShownBytes(sameNames->GetImageToDisplay(), targetBook), "map inside");
+    EXPECT_EQ(ShownBytes(sameNames->GetAudioFileName(), targetBook), "another cell");
+    EXPECT_EQ(FindByName(target, "web")->GetImageToDisplay(), "http://example.org/far.png");
+    // Only the link's name changed in the text.
+    std::string expectedText = linkText;
+    expectedText.replace(expectedText.find(outside.file("maps/map.png")), outside.file("maps/map.png").size(),
+                         "map_1.png");
+    EXPECT_EQ(link->GetQuestionText(), expectedText);
 }
 
 struct SNameCase
@@ -247,17 +352,19 @@ TEST_F(DatastorageMedia, EmptyNameOrNoFolderFailsAndLeavesTheOldFile)
 
 struct SContentCase
 {
-    const char* label;
+    const char* name;
     std::string fileName; // "{dir}" stands for the scratch folder
     std::string text;
-    bool logged;
+    std::string placed; // where the file lands below the media folder; empty: nowhere
+    const char* logged; // the log line the content leaves, if any
 };
 
-class DatastorageMediaRefusals : public DatastorageMedia, public ::testing::WithParamInterface<SContentCase>
+class DatastorageMediaHostileNames : public DatastorageMedia,
+                                     public ::testing::WithParamInterface<SContentCase>
 {
 };
 
-TEST_P(DatastorageMediaRefusals, WritesNothingForTheContentAndStillReadsTheBook)
+TEST_P(DatastorageMediaHostileNames, WritesOnlyInsideTheMediaFolderAndStillReadsTheBook)
 {
     std::string name = GetParam().fileName;
     if (const auto at = name.find("{dir}"); at != std::string::npos)
@@ -265,8 +372,9 @@ TEST_P(DatastorageMediaRefusals, WritesNothingForTheContentAndStillReadsTheBook)
     pugi::xml_document doc;
     pugi::xml_node root = doc.append_child("Lernfold");
     root.append_attribute("Version").set_value("1");
-    root.append_child("Questions").append_child("Question");
-    root.child("Questions").child("Question").append_attribute("QuestionType").set_value("8");
+    pugi::xml_node question = root.append_child("Questions").append_child("Question");
+    question.append_attribute("QuestionType").set_value("8");
+    question.append_attribute("ImageToDisplay").set_value(name.c_str());
     pugi::xml_node contents = root.append_child("Contents");
     pugi::xml_node bad = contents.append_child("Content");
     bad.append_attribute("FileName").set_value(name.c_str());
@@ -280,27 +388,53 @@ TEST_P(DatastorageMediaRefusals, WritesNothingForTheContentAndStillReadsTheBook)
 
     CItemsArray2& items = OpenNewBook("book/target.lnf");
     ASSERT_TRUE(storage.LoadWithContentXML(crafted, &items, 0, true));
-    EXPECT_EQ(items.GetCount(), 1);
-    EXPECT_EQ(FilesBelow(dir.path()), (std::set<std::string>{"in/crafted.lnf4", "book/target/good.png"}));
-    // A refused name makes no folder either, not even one its ".." parts would lead back into.
+    ASSERT_EQ(items.GetCount(), 1);
+    std::set<std::string> files{"in/crafted.lnf4", "book/target/good.png"};
+    if (!GetParam().placed.empty())
+        files.insert("book/target/" + GetParam().placed);
+    EXPECT_EQ(FilesBelow(dir.path()), files);
+    // No folder is made outside the media folder, not even one its ".." parts would lead back into.
     EXPECT_EQ(EntriesBelow(dir.path(), fs::file_type::directory),
               (std::set<std::string>{"in", "book", "book/target"}));
     EXPECT_EQ(ReadFile(dir.file("book/target/good.png")), "OK");
-    EXPECT_EQ(env.LogText().find("Content skipped") != std::string::npos, GetParam().logged);
+    if (!GetParam().placed.empty())
+    {
+        EXPECT_EQ(ReadFile(dir.file("book/target/" + GetParam().placed)), "NO");
+        // The question read names the file where it was placed.
+        EXPECT_EQ(items.GetItem(0)->GetImageToDisplay(), GetParam().placed);
+    }
+    else
+    {
+        EXPECT_EQ(items.GetItem(0)->GetImageToDisplay(), name);
+    }
+    if (GetParam().logged)
+        EXPECT_NE(env.LogText().find(GetParam().logged), std::string::npos);
+    else
+        EXPECT_EQ(env.LogText().find("LoadContentsFromXML - Content"), std::string::npos);
 }
 
+constexpr const char* kPlaced = "Content placed by its file name";
+constexpr const char* kSkipped = "Content skipped";
+
 INSTANTIATE_TEST_SUITE_P(
-    Contents, DatastorageMediaRefusals,
-    ::testing::Values(SContentCase{"ParentFolders", "..\\..\\evil.txt", "4F4B", true},
-                      SContentCase{"ParentInTheMiddle", "pics\\..\\..\\evil.png", "4F4B", true},
-                      SContentCase{"ParentWithSlash", "../in/evil.png", "4F4B", true},
-                      SContentCase{"ParentThenBackInside", "x\\..\\sub\\evil.png", "4F4B", true},
-                      SContentCase{"FullPath", "{dir}in/evil.png", "4F4B", true},
-                      SContentCase{"DriveLetter", "C:\\evil.png", "4F4B", true},
-                      SContentCase{"NotHexadecimal", "text.png", "4G4B", true},
-                      SContentCase{"OddLength", "odd.png", "4F4", true},
-                      SContentCase{"EmptyText", "empty.png", "", false}),
-    [](const ::testing::TestParamInfo<SContentCase>& info) { return info.param.label; });
+    Contents, DatastorageMediaHostileNames,
+    ::testing::Values(
+        SContentCase{"FullPath", "/etc/x.png", "4E4F", "x.png", kPlaced},
+        SContentCase{"FullPathInTheScratchFolder", "{dir}in/evil.png", "4E4F", "evil.png", kPlaced},
+        SContentCase{"DriveLetter", "C:\\x.png", "4E4F", "x.png", kPlaced},
+        SContentCase{"ParentFolders", "..\\..\\x.png", "4E4F", "x.png", kPlaced},
+        SContentCase{"ParentFoldersOfAnotherFile", "..\\..\\evil.txt", "4E4F", "evil.txt", kPlaced},
+        SContentCase{"ParentInTheMiddle", "a/../../x.png", "4E4F", "x.png", kPlaced},
+        SContentCase{"ParentInTheMiddleWithBackslash", "pics\\..\\..\\evil.png", "4E4F", "evil.png", kPlaced},
+        SContentCase{"ParentWithSlash", "../in/evil.png", "4E4F", "evil.png", kPlaced},
+        SContentCase{"ParentThenBackInside", "x\\..\\sub\\evil.png", "4E4F", "evil.png", kPlaced},
+        SContentCase{"SameFileNameAsAnotherContent", "/tmp/good.png", "4E4F", "good_1.png", kPlaced},
+        SContentCase{"SameFileNameInOtherCase", "/tmp/GOOD.png", "4E4F", "GOOD_1.png", kPlaced},
+        SContentCase{"NamesAFolder", "C:\\pics\\", "4E4F", "", kSkipped},
+        SContentCase{"NotHexadecimal", "text.png", "4G4B", "", kSkipped},
+        SContentCase{"OddLength", "odd.png", "4F4", "", kSkipped},
+        SContentCase{"EmptyText", "empty.png", "", "", nullptr}),
+    [](const ::testing::TestParamInfo<SContentCase>& info) { return info.param.name; });
 
 TEST_F(DatastorageMedia, BookWithoutFileNameWritesNoMediaAnywhere)
 {

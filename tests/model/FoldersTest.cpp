@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -304,6 +305,62 @@ TEST(MediaNames, CollectsOnlyLocalMediaTags)
     CollectLinkedFileNames("<Other><document><text tag=\"a.png\"/></document></Other>", names);
     EXPECT_EQ(names.GetSize(), 4);
 }
+
+struct RenameCase
+{
+    const char* name;
+    std::string text;
+    std::string renamed;
+};
+
+class RenameLinkedFileNamesTest : public ::testing::TestWithParam<RenameCase>
+{
+};
+
+TEST_P(RenameLinkedFileNamesTest, ChangesOnlyTheLinksTheBookCarries)
+{
+    const std::map<std::string, std::string> renames = {{"/home/u/heart.png", "heart.png"},
+                                                        {"/pics/a&b.png", "a&b.png"},
+                                                        {"/pics/x.png", "x_1.png"},
+                                                        {"C:\\q.png", "say \"q\".png"}};
+    EXPECT_EQ(RenameLinkedFileNames(GetParam().text, renames), GetParam().renamed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, RenameLinkedFileNamesTest,
+    ::testing::Values(
+        RenameCase{"EveryLinkAndNothingElse",
+                   "<?xml version=\"1.0\"?>\n<LFDRoot>\n\t<style/>\n\t<document stringtags=\"1\">\n"
+                   "\t\t<text textstyleno=\"0\" tag=\"/home/u/heart.png\">a &amp; b</text>\n"
+                   "\t\t<text tag=\"other.png\">c</text>\n"
+                   "\t\t<text tag='/pics/x.png'  br=\"1\">/pics/x.png</text>\n"
+                   "\t\t<text tag=\"/home/u/heart.png\"/>\n\t</document>\n</LFDRoot>\n",
+                   "<?xml version=\"1.0\"?>\n<LFDRoot>\n\t<style/>\n\t<document stringtags=\"1\">\n"
+                   "\t\t<text textstyleno=\"0\" tag=\"heart.png\">a &amp; b</text>\n"
+                   "\t\t<text tag=\"other.png\">c</text>\n"
+                   "\t\t<text tag='x_1.png'  br=\"1\">/pics/x.png</text>\n"
+                   "\t\t<text tag=\"heart.png\"/>\n\t</document>\n</LFDRoot>\n"},
+        RenameCase{"NamesWrittenWithReferences",
+                   "<LFDRoot><document><text tag=\"/pics/a&amp;b.png\">x</text>"
+                   "<text tag=\"C:\\q.png\">y</text></document></LFDRoot>",
+                   "<LFDRoot><document><text tag=\"a&amp;b.png\">x</text>"
+                   "<text tag=\"say &quot;q&quot;.png\">y</text></document></LFDRoot>"},
+        RenameCase{"LineEndsAndReferencesBeforeTheLink",
+                   "<LFDRoot>\r\n<document><text a=\"&lt;&#10;\">&lt;\r\n&gt;</text>\r\n"
+                   "<text tag=\"/pics/x.png\">z</text></document></LFDRoot>",
+                   "<LFDRoot>\r\n<document><text a=\"&lt;&#10;\">&lt;\r\n&gt;</text>\r\n"
+                   "<text tag=\"x_1.png\">z</text></document></LFDRoot>"},
+        RenameCase{"LinkInATableCellIsNotCarried",
+                   "<LFDRoot><document><table><row><cell><text tag=\"/pics/x.png\">z</text></cell></row>"
+                   "</table></document></LFDRoot>",
+                   "<LFDRoot><document><table><row><cell><text tag=\"/pics/x.png\">z</text></cell></row>"
+                   "</table></document></LFDRoot>"},
+        RenameCase{"OtherRoot", "<Other><document><text tag=\"/pics/x.png\"/></document></Other>",
+                   "<Other><document><text tag=\"/pics/x.png\"/></document></Other>"},
+        RenameCase{"NotXml", "<LFDRoot><document><text tag=\"/pics/x.png\">",
+                   "<LFDRoot><document><text tag=\"/pics/x.png\">"},
+        RenameCase{"PlainText", "see /pics/x.png", "see /pics/x.png"}),
+    [](const ::testing::TestParamInfo<RenameCase>& info) { return std::string(info.param.name); });
 
 struct UrlCase
 {

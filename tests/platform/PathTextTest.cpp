@@ -76,6 +76,8 @@ struct NameCase
     std::string_view text;
     bool web;
     bool staysInFolder;
+    std::string_view pathBelowFolder;
+    std::string_view placeBelowFolder;
 };
 
 class StoredNameTest : public ::testing::TestWithParam<NameCase>
@@ -89,31 +91,44 @@ TEST_P(StoredNameTest, TellsWebAddressesAndNamesThatKeepToTheirFolder)
     EXPECT_EQ(StaysInFolder(row.text), row.staysInFolder);
 }
 
+TEST_P(StoredNameTest, PlacesEveryFileInsideTheFolder)
+{
+    const NameCase& row = GetParam();
+    EXPECT_EQ(PathBelowFolder(row.text), row.pathBelowFolder);
+    EXPECT_EQ(PlaceBelowFolder(row.text), row.placeBelowFolder);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Names, StoredNameTest,
-    ::testing::Values(NameCase{"PlainName", "a.png", false, true},
-                      NameCase{"SubFolderWithSlash", "pics/a.png", false, true},
-                      NameCase{"SubFolderWithBackslash", "pics\\a.png", false, true},
-                      NameCase{"DotsInsideANameAreNotAParent", "a..b/..c/d..", false, true},
-                      NameCase{"CurrentFolderPart", "./a.png", false, true},
-                      NameCase{"Empty", "", false, false}, NameCase{"ParentAlone", "..", false, false},
-                      NameCase{"ParentWithSlash", "../a.png", false, false},
-                      NameCase{"ParentWithBackslash", "..\\a.png", false, false},
-                      NameCase{"ParentInTheMiddle", "pics/../../a.png", false, false},
-                      NameCase{"ParentThatComesBackInside", "pics\\..\\a.png", false, false},
-                      NameCase{"ParentAtTheEnd", "pics/..", false, false},
-                      NameCase{"AbsolutePath", "/etc/a.png", false, false},
-                      NameCase{"AbsoluteWithBackslash", "\\a.png", false, false},
-                      NameCase{"DriveLetter", "C:\\a.png", false, false},
-                      NameCase{"DriveRelative", "C:a.png", false, false},
-                      NameCase{"WebAddress", "http://example.com/a.png", true, false},
-                      NameCase{"SchemeInUpperCase", "HTTPS://example.com/a.png", true, false},
-                      NameCase{"FileAddress", "file:///home/a.png", true, false},
-                      NameCase{"SchemeLaterInTheName", "pics/x://a.png", true, false},
-                      NameCase{"WwwInAnyCase", "WWW.example.com/a.png", true, true},
-                      NameCase{"WwwWithoutItsPoint", "wwwroot/a.png", false, true},
-                      NameCase{"WwwNotAtTheStart", "pics/www.a.png", false, true},
-                      NameCase{"MailAddressIsNoWebAddress", "mailto:a@example.com", false, false}),
+    ::testing::Values(
+        NameCase{"PlainName", "a.png", false, true, "a.png", "a.png"},
+        NameCase{"SubFolderWithSlash", "pics/a.png", false, true, "pics/a.png", "pics/a.png"},
+        NameCase{"SubFolderWithBackslash", "pics\\a.png", false, true, "pics/a.png", "pics/a.png"},
+        NameCase{"DotsInsideANameAreNotAParent", "a..b/..c/d..", false, true, "a..b/..c/d..", "a..b/..c/d.."},
+        NameCase{"CurrentFolderPart", "./a.png", false, true, "./a.png", "./a.png"},
+        NameCase{"Empty", "", false, false, "", ""}, NameCase{"ParentAlone", "..", false, false, "", ""},
+        NameCase{"ParentWithSlash", "../a.png", false, false, "", "a.png"},
+        NameCase{"ParentWithBackslash", "..\\a.png", false, false, "", "a.png"},
+        NameCase{"ParentInTheMiddle", "pics/../../a.png", false, false, "", "a.png"},
+        NameCase{"ParentThatComesBackInside", "pics\\..\\a.png", false, false, "", "a.png"},
+        NameCase{"ParentAtTheEnd", "pics/..", false, false, "", ""},
+        NameCase{"AbsolutePath", "/etc/a.png", false, false, "", "a.png"},
+        NameCase{"AbsoluteWithBackslash", "\\a.png", false, false, "a.png", "a.png"},
+        NameCase{"AbsoluteWithTwoBackslashes", "\\\\server\\a.png", false, false, "", "a.png"},
+        NameCase{"DriveLetter", "C:\\a.png", false, false, "", "a.png"},
+        NameCase{"DriveRelative", "C:a.png", false, false, "", "a.png"},
+        NameCase{"DriveAlone", "C:", false, false, "", ""},
+        NameCase{"FolderOnly", "pics\\", false, true, "", ""},
+        NameCase{"CurrentFolderAtTheEnd", "pics/.", false, true, "", ""},
+        NameCase{"WebAddress", "http://example.com/a.png", true, false, "", "a.png"},
+        NameCase{"SchemeInUpperCase", "HTTPS://example.com/a.png", true, false, "", "a.png"},
+        NameCase{"FileAddress", "file:///home/a.png", true, false, "", "a.png"},
+        NameCase{"SchemeLaterInTheName", "pics/x://a.png", true, false, "", "a.png"},
+        NameCase{"WwwInAnyCase", "WWW.example.com/a.png", true, true, "WWW.example.com/a.png",
+                 "WWW.example.com/a.png"},
+        NameCase{"WwwWithoutItsPoint", "wwwroot/a.png", false, true, "wwwroot/a.png", "wwwroot/a.png"},
+        NameCase{"WwwNotAtTheStart", "pics/www.a.png", false, true, "pics/www.a.png", "pics/www.a.png"},
+        NameCase{"MailAddressIsNoWebAddress", "mailto:a@example.com", false, false, "", "a@example.com"}),
     [](const ::testing::TestParamInfo<NameCase>& info) { return std::string(info.param.name); });
 
 } // namespace
