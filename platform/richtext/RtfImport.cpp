@@ -463,9 +463,18 @@ private:
 
     void AddRun(const std::string& text, const SRtfState& look)
     {
+        const int styleNo = TextStyleNo(look);
+        // A run whose style came out as that of the run before it on the line (a style sheet or colour
+        // table read later can make two looks one style) goes on with that run.
+        if (m_lineHasText && !m_newParagraph && !m_lineBreak && !text.empty())
+            if (SRichItem& last = m_doc.content.items.back(); last.IsText() && last.styleNo == styleNo)
+            {
+                last.text += text;
+                return;
+            }
         if (m_newParagraph)
             m_paraNo = ParaStyleWithAlign(m_doc.styles, m_align);
-        SRichItem& item = m_doc.content.AddText(text, TextStyleNo(look), m_paraNo, m_newParagraph);
+        SRichItem& item = m_doc.content.AddText(text, styleNo, m_paraNo, m_newParagraph);
         item.lineBreak = !m_newParagraph && m_lineBreak;
         m_newParagraph = false;
         m_lineBreak = false;

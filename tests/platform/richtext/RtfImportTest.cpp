@@ -272,6 +272,8 @@ TEST(RtfImport, FormattingThatKeepsTheStyleKeepsTheRun)
     const SCase cases[] = {
         {R"({\rtf1{\colortbl ;\red0\green0\blue0;}a\cf1 b\cf0 c})", "abc"},
         {R"({\rtf1{\stylesheet{\s0\fs24 Normal;}}a\fs24 b\plain c\b0 d})", "abcd"},
+        // The style sheet comes last: the size read before it turns out to be the normal one.
+        {R"({\rtf1 a\fs24 b{\stylesheet{\s0 Normal;}}})", "ab"},
     };
     for (const SCase& c : cases)
     {
@@ -285,8 +287,9 @@ TEST(RtfImport, FormattingThatKeepsTheStyleKeepsTheRun)
 // sizes, empty lines, runs and formatting all survive our own round trip.
 TEST(RtfImport, WriteReadWriteGivesTheSameBytes)
 {
-    const char* const files[] = {"fuzz/rtf_import-size12.rtf", "fuzz/rtf_import-empty-paragraph-size.rtf",
-                                 "fuzz/rtf_import-run-split.rtf", "writer/formatting.rtf", "writer/quiz.rtf"};
+    const char* const files[] = {"fuzz/rtf_import-size12.rtf",    "fuzz/rtf_import-empty-paragraph-size.rtf",
+                                 "fuzz/rtf_import-run-split.rtf", "fuzz/rtf_import-late-style-sheet.rtf",
+                                 "writer/formatting.rtf",         "writer/quiz.rtf"};
     for (const char* file : files)
     {
         SCOPED_TRACE(file);
