@@ -347,7 +347,8 @@ bool Tm_ListFrm::InsertRowsFromClipboard(bool quotedCells, const std::string& se
     for (std::int32_t i = 0; i < lines.GetSize(); ++i)
     {
         CStringArray fields;
-        const bool split = quotedCells ? ParceCSVLine2(lines[i], lines, i, separator, &fields)
+        // A spreadsheet ends a row whose last cell is empty with the separator: that cell counts.
+        const bool split = quotedCells ? SplitDelimitedRow(lines[i], &lines, &i, separator, &fields)
                                        : SplitTextBySeparator(lines[i], &fields, separator);
         if (!split)
         {

@@ -59,10 +59,12 @@ std::size_t ClosingQuote(std::string_view text, std::size_t from)
     return std::string_view::npos;
 }
 
-// The splitter behind ParceCSVLine and ParceCSVLine2 (lines and index given: quoted fields may go on
-// over the following lines). Works along the line without recursion, so any line length is safe.
+// The splitter behind ParceCSVLine, ParceCSVLine2 and SplitDelimitedRow (lines and index given: quoted
+// fields may go on over the following lines; keepLastEmpty: a separator at the end of the line stands for
+// an empty last field). Works along the line without recursion, so any line length is safe.
 bool SplitDelimited(const std::string& first, const CStringArray* lines, std::int32_t* index,
-                    const std::string& separator, CStringArray* fields, const char* logName)
+                    const std::string& separator, CStringArray* fields, const char* logName,
+                    bool keepLastEmpty)
 {
     if (!fields)
         return false;
@@ -84,6 +86,8 @@ bool SplitDelimited(const std::string& first, const CStringArray* lines, std::in
             }
             fields->Add(std::string(rest.substr(0, pos)));
             rest.remove_prefix(pos + separator.size());
+            if (rest.empty() && keepLastEmpty)
+                fields->Add(std::string());
             continue;
         }
 
@@ -114,6 +118,11 @@ bool SplitDelimited(const std::string& first, const CStringArray* lines, std::in
         fields->Add(Unquote(gathered));
 
         const std::string_view after = rest.substr(close + 1);
+        if (keepLastEmpty && after == separator)
+        {
+            fields->Add(std::string());
+            return true;
+        }
         if (after.size() < 2)
             return true;
         const std::size_t pos = after.find(separator);
@@ -123,6 +132,8 @@ bool SplitDelimited(const std::string& first, const CStringArray* lines, std::in
             return false;
         }
         rest = after.substr(pos + separator.size());
+        if (rest.empty() && keepLastEmpty)
+            fields->Add(std::string());
     }
     return true;
 }
@@ -137,6 +148,17 @@ std::string FieldPlainText(const std::string& stored, const std::string& separat
     return plain;
 }
 
+// The plain text of a field as a plain field takes it: line breaks as blanks (a CR LF pair gives two).
+std::string PlainFieldText(const std::string& stored, const std::string& separator, lf::RichDocument& view)
+{
+    if (stored.empty())
+        return {};
+    std::string text = FieldPlainText(stored, separator, view);
+    std::replace(text.begin(), text.end(), '\r', ' ');
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return text;
+}
+
 // Appends the separator (unless first) and the field, quoted when asked.
 void AppendField(std::string& line, const std::string& separator, bool first, const std::string& text,
                  bool quote)
@@ -147,6 +169,31 @@ void AppendField(std::string& line, const std::string& separator, bool first, co
         (line += '"').append(text) += '"';
     else
         line += text;
+}
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// True when the separator could be found in a bare field followed by the separator, other than right
+// after the field: the field holds it, or ends with the separator's start and the separator's rest
+// repeats that start (with " - ", "a -" and " - " read as "a" and a field beginning with "- ").
+bool SeparatorCouldSplit(std::string_view text, std::string_view separator)
+{
+    if (text.find(separator) != std::string_view::npos)
+        return true;
+    for (std::size_t k = 1; k < separator.size(); ++k)
+        if (text.ends_with(separator.substr(0, k)) &&
+            separator.substr(k) == separator.substr(0, separator.size() - k))
+            return true;
+    return false;
+}
+
+// True when the splitters would not read a bare field as the text it holds: an empty field (a last one is
+// dropped), one that starts with a quote (read as quoted) or with a byte-order mark (at the start of a
+// file read as the file's mark), and one the separator could split.
+bool BareFieldReadsDifferently(std::string_view text, std::string_view separator)
+{
+    return text.empty() || text.front() == '"' || text.starts_with(kByteOrderMark) ||
+           SeparatorCouldSplit(text, separator);
 }
 
 // The settings every question made from a row gets.
@@ -216,13 +263,20 @@ bool IsExportedQuestion(const CBaseItem* item)
 
 bool ParceCSVLine(const std::string& line, const std::string& separator, CStringArray* fields)
 {
-    return SplitDelimited(line, nullptr, nullptr, separator, fields, "ParceCSVLine");
+    return SplitDelimited(line, nullptr, nullptr, separator, fields, "ParceCSVLine", false);
 }
 
 bool ParceCSVLine2(const std::string& line, const CStringArray& lines, std::int32_t& index,
                    const std::string& separator, CStringArray* fields)
 {
-    return SplitDelimited(line, &lines, &index, separator, fields, "ParceCSVLine2");
+    return SplitDelimited(line, &lines, &index, separator, fields, "ParceCSVLine2", false);
+}
+
+bool SplitDelimitedRow(const std::string& line, const CStringArray* lines, std::int32_t* index,
+                       const std::string& separator, CStringArray* fields)
+{
+    return SplitDelimited(line, lines, index, separator, fields, lines ? "ParceCSVLine2" : "ParceCSVLine",
+                          true);
 }
 
 bool ReadTextFile(const std::string& fileName, std::string& text)
@@ -239,23 +293,24 @@ bool ReadTextFile(const std::string& fileName, std::string& text)
 void AppendCSVField(const std::string& stored, std::string& line, const std::string& separator, bool first,
                     lf::RichDocument& view)
 {
-    if (stored.empty())
-        return AppendField(line, separator, first, "", false);
-    const std::string text = ReplaceAllText(FieldPlainText(stored, separator, view), "\"", "\"\"");
+    const std::string plain = stored.empty() ? std::string() : FieldPlainText(stored, separator, view);
     const bool quote =
-        text.find(separator) != std::string::npos || text.find_first_of("\r\n\"") != std::string::npos;
-    AppendField(line, separator, first, text, quote);
+        BareFieldReadsDifferently(plain, separator) || plain.find_first_of("\r\n\"") != std::string::npos;
+    AppendField(line, separator, first, quote ? ReplaceAllText(plain, "\"", "\"\"") : plain, quote);
 }
 
 void AppendPlainField(const std::string& stored, std::string& line, const std::string& separator, bool first,
                       lf::RichDocument& view)
 {
-    if (stored.empty())
-        return AppendField(line, separator, first, "", false);
-    std::string text = FieldPlainText(stored, separator, view);
-    std::replace(text.begin(), text.end(), '\r', ' ');
-    std::replace(text.begin(), text.end(), '\n', ' ');
-    AppendField(line, separator, first, text, false);
+    AppendField(line, separator, first, PlainFieldText(stored, separator, view), false);
+}
+
+void AppendPlainFileField(const std::string& stored, std::string& line, const std::string& separator,
+                          bool first, lf::RichDocument& view)
+{
+    const std::string text = PlainFieldText(stored, separator, view);
+    const bool quote = BareFieldReadsDifferently(text, separator);
+    AppendField(line, separator, first, quote ? ReplaceAllText(text, "\"", "\"\"") : text, quote);
 }
 
 void AppendExcelField(const std::string& stored, std::string& line, const std::string& separator, bool first,
@@ -267,7 +322,7 @@ void AppendExcelField(const std::string& stored, std::string& line, const std::s
     std::replace(text.begin(), text.end(), '\r', '\n');
     text = ReplaceAllText(text, "\"", "\"\"");
     const bool quote =
-        text.find(separator) != std::string::npos || text.find_first_of("\n\"") != std::string::npos;
+        SeparatorCouldSplit(text, separator) || text.find_first_of("\n\"") != std::string::npos;
     AppendField(line, separator, first, text, quote);
 }
 
@@ -349,8 +404,8 @@ bool LoadDelimitedText(EDelimitedFormat format, const std::string& fileName, CIt
             context.ShowProgress(i, lines.GetSize());
         fields.RemoveAll();
         const bool split = format == EDelimitedFormat::Csv
-                               ? ParceCSVLine2(lines[i], lines, i, separator, &fields)
-                               : ParceCSVLine(lines[i], separator, &fields);
+                               ? SplitDelimitedRow(lines[i], &lines, &i, separator, &fields)
+                               : SplitDelimitedRow(lines[i], nullptr, nullptr, separator, &fields);
         // Success means that some row made a question, whatever the last row held.
         if (split && FieldsQuestion(fields, items, qtMultipleChoice, -1, false, &factory))
             imported = true;
@@ -380,7 +435,7 @@ bool SaveDelimitedText(bool csv, const std::string& fileName, CItemsArray2* item
 
     lf::RichDocument scratch;
     lf::RichDocument& view = context.view ? *context.view : scratch;
-    const FieldWriter write = csv ? AppendCSVField : AppendPlainField;
+    const FieldWriter write = csv ? AppendCSVField : AppendPlainFileField;
     std::string text;
     for (std::int32_t i = 0; i < items->GetCount(); ++i)
     {

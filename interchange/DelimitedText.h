@@ -33,20 +33,38 @@ bool ParceCSVLine(const std::string& line, const std::string& separator, CString
 bool ParceCSVLine2(const std::string& line, const CStringArray& lines, std::int32_t& index,
                    const std::string& separator, CStringArray* fields);
 
+// A row of a file or of a table pasted from a spreadsheet, split as ParceCSVLine (lines and index null) or
+// ParceCSVLine2 split it, except that a separator at the end stands for an empty last field: a spreadsheet
+// writes a row whose last cell is empty so ("q,"), and that row is a question with an empty answer.
+bool SplitDelimitedRow(const std::string& line, const CStringArray* lines, std::int32_t* index,
+                       const std::string& separator, CStringArray* fields);
+
 // The text of a file as UTF-8 (without a byte-order mark; a file that is not valid UTF-8 is read as
 // Windows-1252). False when the file cannot be read.
 bool ReadTextFile(const std::string& fileName, std::string& text);
 
 // --- Field writers (each appends the separator first unless first, then the field) ---
 
-// The plain text of the stored text; quoted (quotes doubled) when it holds the separator, a CR, an LF or
-// a quote; with a tab separator, tabs become four blanks.
+// The fields of files are written so that the splitters read each back as the text it holds: quoted
+// (quotes doubled) when the bare field would read differently, that is when it is empty (an empty last
+// field would be dropped: "" is written), starts with a quote or a byte-order mark, holds the separator, or
+// ends with a part of a separator of several characters that joins the separator after it ("a -" before
+// " - ").
+
+// The plain text of the stored text; quoted as a file's field must be, and also when it holds a CR, an LF
+// or a quote; with a tab separator, tabs become four blanks.
 void AppendCSVField(const std::string& stored, std::string& line, const std::string& separator, bool first,
                     lf::RichDocument& view);
-// The plain text with its line breaks as blanks (a CR LF pair gives two); never quoted.
+// The plain text with its line breaks as blanks (a CR LF pair gives two); never quoted. For the clipboard:
+// what reads it (the question list's paste with a chosen separator, a flash-card site) takes each piece as
+// it stands and keeps an empty last piece.
 void AppendPlainField(const std::string& stored, std::string& line, const std::string& separator, bool first,
                       lf::RichDocument& view);
-// The plain text with LF line breaks; quoted (quotes doubled) when it holds the separator, an LF or a quote.
+// AppendPlainField's text for a file, quoted as a file's field must be.
+void AppendPlainFileField(const std::string& stored, std::string& line, const std::string& separator,
+                          bool first, lf::RichDocument& view);
+// The plain text with LF line breaks; quoted (quotes doubled) when it holds an LF or a quote, or the
+// separator could split it; an empty field stays bare (a spreadsheet reads an empty cell either way).
 void AppendExcelField(const std::string& stored, std::string& line, const std::string& separator, bool first,
                       lf::RichDocument& view);
 
@@ -76,8 +94,8 @@ enum class EDelimitedFormat
     FlashCardExchange = 2 // records end at a bare LF; CR LF inside a record shows as the text "\r\n"
 };
 
-// Appends a question for every row of the file to items (emptied first with clearFirst). True when at
-// least one row made a question.
+// Appends a question for every row of the file (SplitDelimitedRow) to items (emptied first with clearFirst).
+// True when at least one row made a question.
 bool LoadDelimitedText(EDelimitedFormat format, const std::string& fileName, CItemsArray2* items,
                        const std::string& separator, bool clearFirst, const SExchangeContext& context);
 
@@ -85,7 +103,7 @@ bool LoadDelimitedText(EDelimitedFormat format, const std::string& fileName, CIt
 // ".csv" (any case).
 std::string DelimitedTextFileName(const std::string& fileName, bool keepName);
 // Writes one line per multiple-choice question of items that is neither deleted nor in the Trash:
-// question, answer and, when asked, the explanation, as CSV fields (csv) or plain fields. ".csv" is
+// question, answer and, when asked, the explanation, as CSV fields (csv) or plain file fields. ".csv" is
 // appended unless keepName or the name ends in ".txt" or ".csv" (any case). False for an empty name,
 // nothing to write or a failed write; an old file stays whole in every failure.
 bool SaveDelimitedText(bool csv, const std::string& fileName, CItemsArray2* items,

@@ -38,6 +38,12 @@ bool IsBlank(char c)
     return c == ' ' || c == '\t';
 }
 
+// What may stand between a tag's name and its attributes.
+bool IsTagBlank(char c)
+{
+    return IsBlank(c) || c == '\r' || c == '\n' || c == '\f';
+}
+
 // What ends an address as typing ends one: a blank, ";" or ",".
 bool EndsWord(char c)
 {
@@ -126,17 +132,24 @@ std::string ValueAt(std::string_view html, std::size_t at)
 
 std::string HtmlBasePath(std::string_view html)
 {
-    const std::string lower =
-        lf::sys::FoldCase(std::string(html.substr(0, std::min<std::size_t>(html.size(), 65536))));
-    if (const std::size_t base = lower.find("<base "); base != std::string::npos)
+    // Tag, attribute and header names are ASCII: they are searched in the page itself, so every position
+    // found is one in the page whatever its other characters are. The address sits near the top.
+    const std::string_view head = html.substr(0, std::min<std::size_t>(html.size(), 65536));
+    for (std::size_t base = lf::sys::FindAsciiNoCase(head, "<base"); base != std::string_view::npos;
+         base = lf::sys::FindAsciiNoCase(head, "<base", base + 5))
     {
-        const std::size_t close = lower.find('>', base);
-        const std::size_t href = lower.find("href=", base);
-        if (href != std::string::npos && (close == std::string::npos || href < close))
+        // "<base" followed by a blank; "<basefont" and the like are other tags.
+        const std::size_t name = base + 5;
+        if (name >= html.size() || !IsTagBlank(html[name]))
+            continue;
+        const std::size_t close = html.find('>', name);
+        const std::size_t href = lf::sys::FindAsciiNoCase(html.substr(0, close), "href=", name);
+        if (href != std::string_view::npos)
             if (const std::string address = ValueAt(html, href + 5); !address.empty())
                 return FolderOf(address);
+        break;
     }
-    if (const std::size_t source = lower.find("sourceurl:"); source != std::string::npos)
+    if (const std::size_t source = lf::sys::FindAsciiNoCase(head, "sourceurl:"); source != std::string::npos)
         return FolderOf(ValueAt(html, source + 10));
     return {};
 }
@@ -146,8 +159,8 @@ namespace
 
 bool IsWebAddress(const std::string& text)
 {
-    const std::string lower = lf::sys::FoldCase(text.substr(0, 8));
-    return lower.starts_with("http://") || lower.starts_with("https://");
+    return lf::sys::StartsWithAsciiNoCase(text, "http://") ||
+           lf::sys::StartsWithAsciiNoCase(text, "https://");
 }
 
 } // namespace

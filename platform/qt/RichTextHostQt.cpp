@@ -28,11 +28,6 @@ lf::RichPictureCache& FetchedPictures()
     return cache;
 }
 
-bool StartsWithNoCase(const std::string& text, const std::string& prefix)
-{
-    return text.size() >= prefix.size() && lf::sys::FoldCase(text.substr(0, prefix.size())) == prefix;
-}
-
 // The bytes as a picture, with the format they really have; empty when they are none.
 lf::SRichPicture AsPicture(const QByteArray& bytes)
 {
@@ -67,7 +62,7 @@ std::string PictureFileSuffix(const std::string& address)
     const std::size_t dot = segment.find_last_of('.');
     if (dot == std::string::npos)
         return {};
-    const std::string suffix = lf::sys::FoldCase(segment.substr(dot));
+    const std::string suffix = lf::sys::AsciiLower(segment.substr(dot));
     static const char* const kPictureSuffixes[] = {".png", ".jpg", ".jpeg", ".gif", ".bmp",
                                                    ".ico", ".svg", ".webp", ".tif", ".tiff"};
     for (const char* known : kPictureSuffixes)
@@ -80,7 +75,8 @@ lf::SRichPicture FetchPicture(const std::string& source, int timeoutMs)
 {
     if (source.empty())
         return {};
-    if (StartsWithNoCase(source, "http://") || StartsWithNoCase(source, "https://"))
+    if (lf::sys::StartsWithAsciiNoCase(source, "http://") ||
+        lf::sys::StartsWithAsciiNoCase(source, "https://"))
     {
         const SHttpReply reply = HttpGetAndWait(source, timeoutMs, kMaxPictureBytes);
         if (!reply.ok)
@@ -96,9 +92,9 @@ lf::SRichPicture FetchPicture(const std::string& source, int timeoutMs)
         file.seek(0);
         return AsPicture(file.readAll());
     }
-    if (StartsWithNoCase(source, "www."))
+    if (lf::sys::StartsWithAsciiNoCase(source, "www."))
         return FetchPicture("http://" + source, timeoutMs);
-    if (StartsWithNoCase(source, "data:"))
+    if (lf::sys::StartsWithAsciiNoCase(source, "data:"))
     {
         const std::size_t comma = source.find(',');
         if (comma == std::string::npos)
@@ -106,13 +102,13 @@ lf::SRichPicture FetchPicture(const std::string& source, int timeoutMs)
         const std::string header = source.substr(0, comma);
         const QByteArray payload = QByteArray::fromStdString(source.substr(comma + 1));
         const bool base64 =
-            header.size() >= 7 && lf::sys::FoldCase(header.substr(header.size() - 7)) == ";base64";
+            header.size() >= 7 && lf::sys::SameTextAsciiNoCase(header.substr(header.size() - 7), ";base64");
         return AsPicture(base64 ? QByteArray::fromBase64(payload) : QByteArray::fromPercentEncoding(payload));
     }
     // A file address or a path: as written, else with its percent escapes decoded, else with the ".."
     // steps taken out.
     QString path = ToQString(source);
-    if (StartsWithNoCase(source, "file:"))
+    if (lf::sys::StartsWithAsciiNoCase(source, "file:"))
     {
         const QUrl url = QUrl::fromEncoded(QByteArray::fromStdString(source), QUrl::TolerantMode);
         path = url.isValid() && url.isLocalFile() ? url.toLocalFile() : path.mid(5);
@@ -148,8 +144,9 @@ std::string GetBrowserBodyText(const SHttpReply& reply)
     while (start < reply.body.size() && std::isspace(static_cast<unsigned char>(reply.body[start])))
         ++start;
     const std::string head = reply.body.substr(start, 64);
-    const bool html = lf::sys::FoldCase(reply.contentType).find("html") != std::string::npos ||
-                      StartsWithNoCase(head, "<!doctype html") || StartsWithNoCase(head, "<html");
+    const bool html = lf::sys::FindAsciiNoCase(reply.contentType, "html") != std::string::npos ||
+                      lf::sys::StartsWithAsciiNoCase(head, "<!doctype html") ||
+                      lf::sys::StartsWithAsciiNoCase(head, "<html");
     if (!html)
         return reply.body;
     lf::RichDocument page;

@@ -169,6 +169,7 @@ private:
 
     std::string ParagraphStart(int paraNo, bool inTable)
     {
+        m_ParagraphFormatted = false;
         std::string out = "\\pard\\plain";
         if (inTable)
             out += "\\intbl";
@@ -193,10 +194,19 @@ private:
         return out + " ";
     }
 
+    // A run as a group of its own. An empty run (an empty paragraph or line) writes its formatting in the
+    // paragraph itself instead, after resetting what an earlier one set: the formatting in force at the
+    // paragraph's end is what gives an empty line its size, and a group closes before that.
     void WriteRun(std::string& out, const SRichItem& item)
     {
         const SRichTextStyle& style = TextStyle(item.styleNo);
-        out += "{\\f" + Num(FontIndex(style.fontName)) + "\\fs" + Num(std::max(1, style.size) * 2);
+        const bool empty = item.text.empty();
+        if (empty)
+            out += "\\plain";
+        else
+            out += m_ParagraphFormatted ? "\\plain{" : "{";
+        m_ParagraphFormatted = empty;
+        out += "\\f" + Num(FontIndex(style.fontName)) + "\\fs" + Num(std::max(1, style.size) * 2);
         if (style.bold)
             out += "\\b";
         if (style.italic)
@@ -214,6 +224,8 @@ private:
         if (style.backColor != kNoColor)
             out += "\\highlight" + Num(ColourIndex(style.backColor));
         out += " ";
+        if (empty)
+            return;
         AppendRtfText(out, item.text);
         out += "}";
     }
@@ -414,6 +426,8 @@ private:
     SRtfPicture m_Last;
     std::vector<std::string> m_Fonts;
     std::vector<RichColor> m_Colours;
+    // An empty run set the paragraph's own formatting, which later runs must not inherit.
+    bool m_ParagraphFormatted = false;
 };
 
 // Breaks one line into pieces of at most width characters, at the last blank where there is one.

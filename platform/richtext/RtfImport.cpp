@@ -61,8 +61,9 @@ constexpr std::array<std::string_view, 40> kSkippedDestinations = {
 
 // Nesting deeper than this is read as one level: its text stays, its formatting is that of the level.
 constexpr std::size_t kMaxDepth = 256;
-// The RTF default size in half-points; runs of that size keep the base style's size.
+// The size RTF gives text that names none, in half-points.
 constexpr int kDefaultHalfPoints = 24;
+constexpr int kMaxHalfPoints = 3276;
 
 struct SRtfState
 {
@@ -75,6 +76,13 @@ struct SRtfState
     int unicodeSkip = 1;
     bool skip = false;
     bool colorTable = false;
+    // Inside the style sheet: the table itself, or one style of it with its number (0 until "\s" names
+    // another; -1 for a character, section or table style) and its size (0 for none).
+    bool styleSheet = false;
+    bool styleEntry = false;
+    int entryStyle = 0;
+    int entryHalfPoints = 0;
+    bool defaultCharacters = false; // the document's default character formatting
 
     void Plain()
     {
@@ -140,6 +148,12 @@ private:
         }
         SRtfState next = State();
         next.colorTable = false;
+        if (next.styleSheet && !next.styleEntry)
+        {
+            next.styleEntry = true;
+            next.entryStyle = 0;
+            next.entryHalfPoints = 0;
+        }
         m_stack.push_back(next);
         m_groupStart = true;
     }
@@ -153,8 +167,15 @@ private:
             --m_overflow;
             return;
         }
-        if (m_stack.size() > 1)
-            m_stack.pop_back();
+        if (m_stack.size() <= 1)
+            return;
+        const SRtfState& closing = m_stack.back();
+        if (closing.styleEntry && !m_stack[m_stack.size() - 2].styleEntry && closing.entryStyle == 0)
+        {
+            m_normalDeclared = true;
+            m_normalHalfPoints = closing.entryHalfPoints;
+        }
+        m_stack.pop_back();
     }
 
     void ControlWord()
@@ -244,6 +265,29 @@ private:
         const bool on = !hasParam || param != 0;
         if (word != "u")
             m_pendingSkip = 0;
+        if (word == "stylesheet")
+        {
+            s.skip = true;
+            s.styleSheet = true;
+            return;
+        }
+        if (word == "defchp")
+        {
+            s.skip = true;
+            s.defaultCharacters = true;
+            return;
+        }
+        if (s.styleEntry)
+        {
+            if (word == "s")
+                s.entryStyle = std::max(param, 0);
+            else if (word == "cs" || word == "ds" || word == "ts" || word == "tsrowd")
+                s.entryStyle = -1;
+            else if (word == "fs")
+                s.entryHalfPoints = hasParam ? std::clamp(param, 0, kMaxHalfPoints) : 0;
+        }
+        else if (s.defaultCharacters && word == "fs")
+            m_defaultHalfPoints = hasParam ? std::clamp(param, 0, kMaxHalfPoints) : 0;
         if (std::find(kSkippedDestinations.begin(), kSkippedDestinations.end(), word) !=
             kSkippedDestinations.end())
         {
@@ -293,7 +337,7 @@ private:
         else if (word == "strike" || word == "striked")
             s.strikeOut = on;
         else if (word == "fs")
-            s.halfPoints = hasParam ? std::clamp(param, 0, 3276) : 0;
+            s.halfPoints = hasParam ? std::clamp(param, 0, kMaxHalfPoints) : 0;
         else if (word == "cf")
             s.colorIndex = std::max(param, 0);
         else if (word == "plain")
@@ -374,11 +418,31 @@ private:
         }
         if (s.skip || cp == 0 || (cp < 0x20 && cp != U'\t'))
             return;
+        // A formatting word that leaves the run's style as it was (a size written again, black named as a
+        // colour) goes on with the run.
         if (!m_run.empty() && !m_runState.SameLook(s))
-            Flush();
+        {
+            if (TextStyleNo(m_runState) != TextStyleNo(s))
+                Flush();
+            else
+                m_runState = s;
+        }
         if (m_run.empty())
             m_runState = s;
         lf::sys::AppendUtf8(m_run, cp);
+    }
+
+    // The size of the document's normal text, which keeps the base size: the size of style 0 of its style
+    // sheet (the default character size, else RTF's default, when the style names none). 0 without a
+    // style sheet: every size the text names is then taken as it is, so what our own writer wrote (it
+    // names every run's size and writes no style sheet) reads back at its size.
+    int NormalHalfPoints() const
+    {
+        if (!m_normalDeclared)
+            return 0;
+        if (m_normalHalfPoints > 0)
+            return m_normalHalfPoints;
+        return m_defaultHalfPoints > 0 ? m_defaultHalfPoints : kDefaultHalfPoints;
     }
 
     int TextStyleNo(const SRtfState& s)
@@ -388,7 +452,7 @@ private:
         style.italic = style.italic || s.italic;
         style.underline = style.underline || s.underline;
         style.strikeOut = style.strikeOut || s.strikeOut;
-        if (s.halfPoints > 0 && s.halfPoints != kDefaultHalfPoints)
+        if (s.halfPoints > 0 && s.halfPoints != NormalHalfPoints())
             style.size = std::max(1, (s.halfPoints + 1) / 2);
         // Colour 0 is "automatic" in the usual table; any entry that is not black counts.
         if (s.colorIndex > 0 && s.colorIndex < static_cast<int>(m_colors.size()) &&
@@ -399,9 +463,18 @@ private:
 
     void AddRun(const std::string& text, const SRtfState& look)
     {
+        const int styleNo = TextStyleNo(look);
+        // A run whose style came out as that of the run before it on the line (a style sheet or colour
+        // table read later can make two looks one style) goes on with that run.
+        if (m_lineHasText && !m_newParagraph && !m_lineBreak && !text.empty())
+            if (SRichItem& last = m_doc.content.items.back(); last.IsText() && last.styleNo == styleNo)
+            {
+                last.text += text;
+                return;
+            }
         if (m_newParagraph)
             m_paraNo = ParaStyleWithAlign(m_doc.styles, m_align);
-        SRichItem& item = m_doc.content.AddText(text, TextStyleNo(look), m_paraNo, m_newParagraph);
+        SRichItem& item = m_doc.content.AddText(text, styleNo, m_paraNo, m_newParagraph);
         item.lineBreak = !m_newParagraph && m_lineBreak;
         m_newParagraph = false;
         m_lineBreak = false;
@@ -448,6 +521,9 @@ private:
     std::vector<RichColor> m_colors;
     RichColor m_color = 0;
     RichAlign m_align = RichAlign::Left;
+    bool m_normalDeclared = false;
+    int m_normalHalfPoints = 0;
+    int m_defaultHalfPoints = 0;
     std::string m_run;
     SRtfState m_runState;
     bool m_newParagraph = true;

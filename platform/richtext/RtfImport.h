@@ -11,8 +11,9 @@ namespace lf
 {
 
 // Appends the text of an RTF document at the end of the document. Text takes text style 0 of the
-// document's sheet as its base: a run in the RTF's default size (12 points) keeps the base size, other
-// sizes and the formatting find or add equal styles in the sheet. Bytes written as "\'xx" are read in
+// document's sheet as its base: a run that names no size, or the size of the RTF's normal style (style 0
+// of its style sheet), keeps the base size; other sizes and the formatting find or add equal styles in
+// the sheet. Runs whose formatting gives the same style are one run. Bytes written as "\'xx" are read in
 // Windows-1252. Input that is no RTF, or breaks off, gives what could be read; nothing is thrown.
 void ImportRtf(const std::string& rtf, RichDocument& doc);
 

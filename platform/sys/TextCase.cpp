@@ -154,4 +154,19 @@ bool SameTextAsciiNoCase(std::string_view a, std::string_view b)
     return true;
 }
 
+bool StartsWithAsciiNoCase(std::string_view text, std::string_view prefix)
+{
+    return text.size() >= prefix.size() && SameTextAsciiNoCase(text.substr(0, prefix.size()), prefix);
+}
+
+std::size_t FindAsciiNoCase(std::string_view text, std::string_view what, std::size_t from)
+{
+    if (from > text.size() || what.size() > text.size() - from)
+        return std::string_view::npos;
+    for (std::size_t at = from; at + what.size() <= text.size(); ++at)
+        if (SameTextAsciiNoCase(text.substr(at, what.size()), what))
+            return at;
+    return std::string_view::npos;
+}
+
 } // namespace lf::sys

@@ -40,5 +40,11 @@ std::string AsciiLower(std::string_view text);
 std::string AsciiUpper(std::string_view text);
 // True when the two texts are equal once ASCII letters are lower-cased.
 bool SameTextAsciiNoCase(std::string_view a, std::string_view b);
+// True when text starts with prefix once ASCII letters are lower-cased.
+bool StartsWithAsciiNoCase(std::string_view text, std::string_view prefix);
+// The position of the first occurrence of what in text at or after from, ASCII letters compared without
+// regard to case; npos when there is none. The position is one in text itself (a Unicode fold of the text
+// could change its length before the match).
+std::size_t FindAsciiNoCase(std::string_view text, std::string_view what, std::size_t from = 0);
 
 } // namespace lf::sys

@@ -35,6 +35,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -317,6 +318,26 @@ TEST_F(ListClipboardTest, CalcRowsOfThreeColumnsPasteAsQuestionsBeforeTheActiveR
     EXPECT_EQ(answer->AnswerText, "Yes");
     EXPECT_EQ(items.GetItem(3)->GetGeneralFeedback(), "Arithmetic");
     EXPECT_EQ(sent, (std::vector<int>{24}));
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+// A spreadsheet ends a row whose last cell is empty with the separator: the row is a question with an
+// empty answer (or explanation), not a row of one field that makes nothing.
+TEST_F(ListClipboardTest, SpreadsheetRowsWithAnEmptyLastCellPasteAsQuestions)
+{
+    Open(1);
+    SetSpreadsheet(DifOf(2, 2), "Sun?\tStar\nMoon?\t\n");
+    Button("m_PasteBtn");
+    std::vector<std::string> texts = BookTexts();
+    std::sort(texts.begin(), texts.end());
+    EXPECT_EQ(texts, (std::vector<std::string>{"Moon?", "Q1", "Sun?"}));
+    for (std::int32_t i = 0; i < items.GetCount(); ++i)
+        if (items.GetItem(i)->GetQuestionText() == "Moon?")
+        {
+            SAnswerItem* answer = nullptr;
+            ASSERT_TRUE(items.GetItem(i)->GetAnswer(0, answer));
+            EXPECT_EQ(answer->AnswerText, "");
+        }
     EXPECT_TRUE(dialogs.messages.empty());
 }
 

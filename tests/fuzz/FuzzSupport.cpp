@@ -34,7 +34,10 @@ private:
 
 std::string MakeScratch()
 {
-    std::string folder = "/tmp/lernfold-fuzz-XXXXXX";
+    // In memory where the system has such a folder: the writers sync every file they write, which on a
+    // disk would make a target that writes files run a few inputs a second.
+    std::string folder =
+        ::access("/dev/shm", W_OK) == 0 ? "/dev/shm/lernfold-fuzz-XXXXXX" : "/tmp/lernfold-fuzz-XXXXXX";
     if (const char* tmp = std::getenv("TMPDIR"); tmp && *tmp)
         folder = std::string(tmp) + "/lernfold-fuzz-XXXXXX";
     if (!::mkdtemp(folder.data()))
@@ -47,11 +50,20 @@ std::string MakeScratch()
     return folder;
 }
 
+void RemoveScratch()
+{
+    std::error_code error;
+    std::filesystem::remove_all(Scratch(), error);
+}
+
 } // namespace
 
 const std::string& Scratch()
 {
     static const std::string folder = MakeScratch();
+    // Registered once the folder's name is made, so it is removed before the name goes; a folder in
+    // memory would otherwise hold on to memory after the run.
+    [[maybe_unused]] static const bool removedAtExit = std::atexit(RemoveScratch) == 0;
     return folder;
 }
 

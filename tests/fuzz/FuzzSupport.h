@@ -9,7 +9,8 @@
 namespace lf::fuzz
 {
 
-// The process's scratch folder, made on first use ("/tmp/lernfold-fuzz-XXXXXX/", ending in "/"). The
+// The process's scratch folder, made on first use ("lernfold-fuzz-XXXXXX/" in $TMPDIR, else in /dev/shm
+// where it can be written, else in /tmp; ending in "/") and removed when the run ends normally. The
 // options store and the log live there from then on.
 const std::string& Scratch();
 

@@ -1,13 +1,18 @@
-// The RTF reader; property: no text run holds a line break, every run is valid UTF-8, and every item's
-// style exists in the sheet.
+// The RTF reader, and our RTF writer over what it reads. Properties: no text run holds a line break, every
+// run is valid UTF-8, and every item's style exists in the sheet; what the reader made, written by our
+// writer and read again, has the same text and is written as the same bytes (sizes, empty lines and runs
+// survive our own round trip).
 #include "platform/richtext/PlainText.h"
+#include "platform/richtext/RtfExport.h"
 #include "platform/richtext/RtfImport.h"
 #include "platform/sys/Utf8Text.h"
 #include "tests/fuzz/FuzzSupport.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+namespace
 {
-    const std::string rtf(reinterpret_cast<const char*>(data), size);
+
+lf::RichDocument Read(const std::string& rtf)
+{
     lf::RichDocument doc(lf::RichStyleSheet::Default());
     lf::ImportRtf(rtf, doc);
     for (const lf::SRichItem& item : doc.content.items)
@@ -19,6 +24,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!doc.styles.HasTextStyle(item.styleNo) || !doc.styles.HasParaStyle(item.paraNo))
             lf::fuzz::Fail("an item names a style the sheet does not have");
     }
-    lf::RichPlainText(doc.content);
+    return doc;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const lf::RichDocument doc = Read(std::string(reinterpret_cast<const char*>(data), size));
+    const std::string once = lf::WriteRtf(doc);
+    const lf::RichDocument again = Read(once);
+    if (lf::RichPlainText(again.content) != lf::RichPlainText(doc.content))
+        lf::fuzz::Fail("the text changed through our writer and reader");
+    if (lf::WriteRtf(again) != once)
+        lf::fuzz::Fail("write, read and write again gave other bytes");
     return 0;
 }

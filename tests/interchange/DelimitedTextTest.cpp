@@ -4,6 +4,7 @@
 #include "interchange/DelimitedText.h"
 
 #include "interchange/ExchangeFormats.h"
+#include "interchange/TextUtils.h"
 #include "model/collection/Bacup.h"
 #include "model/storage/Datastorage.h"
 #include "model/storage/XmlUtils.h"
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
@@ -111,6 +113,41 @@ TEST(DelimitedSplit, ParceCSVLine2GoesOnOverLines)
     fields.RemoveAll();
     ASSERT_TRUE(ParceCSVLine2(leading[0], leading, index, ",", &fields));
     EXPECT_EQ(Fields(fields), (Strings{"\r\nabc", "d"}));
+}
+
+// A row of a file or a pasted table: a separator at its end stands for an empty last field (a spreadsheet
+// writes a row whose last cell is empty so); everything else is split as ParceCSVLine splits it.
+TEST(DelimitedSplit, RowsKeepAnEmptyLastField)
+{
+    struct Case
+    {
+        std::string line;
+        std::string separator;
+        bool ok;
+        Strings fields;
+    };
+    const Case cases[] = {
+        {"q,", ",", true, {"q", ""}},         {"q,a,", ",", true, {"q", "a", ""}},
+        {"\"q\",", ",", true, {"q", ""}},     {"\"q\" ,", ",", true, {"q", ""}},
+        {"q,\"\"", ",", true, {"q", ""}},     {",", ",", true, {"", ""}},
+        {"q\t", "\t", true, {"q", ""}},       {"q - ", " - ", true, {"q", ""}},
+        {"\"q\" - ", " - ", true, {"q", ""}}, {"q", ",", true, {"q"}},
+        {"\"q\"x", ",", true, {"q"}},         {"", ",", true, {}},
+        {"a,b", ",", true, {"a", "b"}},
+    };
+    for (const Case& c : cases)
+    {
+        CStringArray fields;
+        EXPECT_EQ(SplitDelimitedRow(c.line, nullptr, nullptr, c.separator, &fields), c.ok) << c.line;
+        EXPECT_EQ(Fields(fields), c.fields) << c.line;
+    }
+    // Over lines, as ParceCSVLine2.
+    const CStringArray lines = Array({"1,\"x", "y\",", "next"});
+    std::int32_t index = 0;
+    CStringArray fields;
+    ASSERT_TRUE(SplitDelimitedRow(lines[0], &lines, &index, ",", &fields));
+    EXPECT_EQ(Fields(fields), (Strings{"1", "x\r\ny", ""}));
+    EXPECT_EQ(index, 1);
 }
 
 TEST(DelimitedSplit, SeparatorSplitAndTextLines)
@@ -246,7 +283,18 @@ TEST(DelimitedFields, WritersQuoteAndFlattenAsTheirTargetsNeed)
         {AppendExcelField, "\t", "one\r\ntwo", "\"one\ntwo\""},
         {AppendExcelField, "\t", "a,b", "a,b"},
         {AppendExcelField, "\t", "a \"b\"", "\"a \"\"b\"\"\""},
-        {AppendCSVField, ",", "", ""},
+        // An empty field of a file is written so that it reads back (a bare empty last field is dropped);
+        // the clipboard copies keep it bare: what reads them keeps an empty last piece.
+        {AppendCSVField, ",", "", "\"\""},
+        {AppendPlainFileField, "\t", "", "\"\""},
+        {AppendPlainField, "\t", "", ""},
+        {AppendExcelField, "\t", "", ""},
+        {AppendPlainFileField, "\t", "\"Hamlet\" act one", "\"\"\"Hamlet\"\" act one\""},
+        {AppendPlainFileField, "\t", "the \"Hamlet\"\r\nact", "the \"Hamlet\"  act"},
+        {AppendPlainField, "\t", "\"Hamlet\" act one", "\"Hamlet\" act one"},
+        {AppendCSVField, " - ", "a -", "\"a -\""},
+        {AppendExcelField, " - ", "a -", "\"a -\""},
+        {AppendCSVField, " - ", "a-", "a-"},
     };
     for (const Case& c : cases)
     {
@@ -257,6 +305,77 @@ TEST(DelimitedFields, WritersQuoteAndFlattenAsTheirTargetsNeed)
         c.write(c.text, line, c.separator, true, view);
         EXPECT_EQ(line, c.field) << c.text;
     }
+}
+
+// Every field a file's writer writes reads back through the row splitter as the text it holds, as first,
+// middle or last field, whatever the separator: one character or several whose parts repeat (" - ", "::",
+// "aba"), where a field ending in the start of the separator would run into the one after it.
+TEST(DelimitedFields, FileFieldsReadBackAsTheTextTheyHold)
+{
+    BookEnvironment env;
+    lf::RichDocument view;
+    using Writer = void (*)(const std::string&, std::string&, const std::string&, bool, lf::RichDocument&);
+    struct SWriter
+    {
+        const char* name;
+        Writer write;
+        bool keepsLineBreaks;
+    };
+    const SWriter writers[] = {{"csv", AppendCSVField, true}, {"plain", AppendPlainFileField, false}};
+    const char* const separators[] = {",", "\t", ";", " - ", "::", "aba"};
+    const char* const texts[] = {
+        "plain",
+        "",
+        "a -",
+        "a - b",
+        "- a",
+        "a ",
+        " a",
+        "a:",
+        ":a",
+        "ab",
+        "ba",
+        "a,b",
+        "ends,",
+        "\"q\" first",
+        "mid \"q\"",
+        "ends \"",
+        "\"",
+        "\"\"",
+        "a\tb",
+        "one\r\ntwo",
+        "\xEF\xBB\xBF"
+        "mark first",
+    };
+    for (const SWriter& w : writers)
+        for (const char* separator : separators)
+            for (const char* text : texts)
+            {
+                const std::string sep = separator;
+                std::string expected = text;
+                if (sep == "\t")
+                    expected = ReplaceAllText(expected, "\t", "    ");
+                if (!w.keepsLineBreaks)
+                    std::replace_if(
+                        expected.begin(), expected.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+                const std::vector<Strings> rows = {{text, "x"}, {"x", text, "y"}, {"x", text}};
+                for (const Strings& row : rows)
+                {
+                    std::string line;
+                    for (std::size_t f = 0; f < row.size(); ++f)
+                        w.write(row[f], line, sep, f == 0, view);
+                    const CStringArray lines = SplitTextLines(line);
+                    std::int32_t index = 0;
+                    CStringArray fields;
+                    ASSERT_TRUE(SplitDelimitedRow(lines[0], &lines, &index, sep, &fields)) << line;
+                    Strings wanted = row;
+                    for (std::string& field : wanted)
+                        if (field == text)
+                            field = expected;
+                    EXPECT_EQ(Fields(fields), wanted) << w.name << " [" << sep << "] " << line;
+                    EXPECT_EQ(index + 1, lines.GetSize()) << line;
+                }
+            }
 }
 
 TEST(DelimitedFields, TheAnswerALineCarries)
@@ -389,7 +508,7 @@ TEST_F(DelimitedFiles, ExportLinesNamesAndFailures)
 
     ASSERT_TRUE(SaveDelimitedText(true, dir.file("out"), &book, ",", true, false, context));
     EXPECT_EQ(ReadFile(dir.file("out.csv")), "\"Capital, of France?\",Paris,\"line one\r\nline two\"\r\n"
-                                             "\"Say \"\"hi\"\"\",hi,\r\n");
+                                             "\"Say \"\"hi\"\"\",hi,\"\"\r\n");
     ASSERT_TRUE(SaveDelimitedText(false, dir.file("out.TXT"), &book, "\t", false, false, context));
     EXPECT_EQ(ReadFile(dir.file("out.TXT")), "Capital, of France?\tParis\r\nSay \"hi\"\thi\r\n");
     ASSERT_TRUE(SaveDelimitedText(true, dir.file("out.dat"), &book, ",", false, false, context));
@@ -408,6 +527,151 @@ TEST_F(DelimitedFiles, ExportLinesNamesAndFailures)
     EXPECT_FALSE(SaveDelimitedText(true, dir.file("busy.csv"), &book, ",", false, false, context));
     EXPECT_FALSE(SaveDelimitedText(true, dir.file("no/folder/x.csv"), &book, ",", false, false, context));
     EXPECT_FALSE(SaveDelimitedText(true, "", &book, ",", false, false, context));
+}
+
+// Export, import and export again give the same file on every layout the import and export dialog offers
+// (and with a separator of several characters): no question is lost, and every text comes back. The
+// questions hold what once went wrong: no credited answer (an empty last field), a byte-order mark at
+// the start of the first question (the start of the file), quotes, separators, line breaks and blanks.
+struct SLayoutCase
+{
+    const char* name;
+    bool csv;
+    const char* separator;
+    bool withExplanation;
+    const char* file;
+    EDelimitedFormat format;
+};
+
+void PrintTo(const SLayoutCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class DelimitedLayouts : public DelimitedFiles, public ::testing::WithParamInterface<SLayoutCase>
+{
+};
+
+TEST_P(DelimitedLayouts, ExportImportExportGivesTheSameFile)
+{
+    const SLayoutCase& c = GetParam();
+    BookBuilder(book)
+        .multipleChoice("\xEF\xBB\xBFMarked at the start", {"a"}, 0)
+        .multipleChoice("No credited answer", {"x", "y"}, -1)
+        .explanation("why")
+        .multipleChoice("Capital, of \"France\"?", {"Paris", "Rome"}, 0)
+        .explanation("line one\r\nline two")
+        .multipleChoice("\"Quoted\" first", {"ends with a dash -"}, 0)
+        .explanation("- starts with one")
+        .multipleChoice("tab\there  and  blanks ", {" a "}, 0)
+        .multipleChoice("Empty credited answer", {""}, 0)
+        .trueFalse("not exported", true);
+    const std::string first = dir.file(std::string("first") + c.file);
+    const std::string second = dir.file(std::string("second") + c.file);
+    ASSERT_TRUE(SaveDelimitedText(c.csv, first, &book, c.separator, c.withExplanation, false, context));
+
+    CItemsArray2 again;
+    again.Clear();
+    ASSERT_TRUE(LoadDelimitedText(c.format, first, &again, c.separator, false, context));
+    ASSERT_EQ(again.GetCount(), 6) << ReadFile(first);
+    EXPECT_EQ(again.GetItem(0)->GetQuestionText(), "\xEF\xBB\xBFMarked at the start");
+    EXPECT_EQ(AnswerOf(again.GetItem(1), 0)->AnswerText, "");
+    EXPECT_EQ(AnswerOf(again.GetItem(3), 0)->AnswerText, "ends with a dash -");
+    ASSERT_TRUE(SaveDelimitedText(c.csv, second, &again, c.separator, c.withExplanation, false, context));
+    EXPECT_EQ(ReadFile(second), ReadFile(first));
+}
+
+// As the import and export dialog pairs its writers and readers, and two separators of several characters.
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, DelimitedLayouts,
+    ::testing::Values(SLayoutCase{"CsvQA", true, ",", false, ".csv", EDelimitedFormat::Csv},
+                      SLayoutCase{"FlashCardExchange", true, ",", true, ".csv", EDelimitedFormat::Csv},
+                      SLayoutCase{"Quizlet", false, "\t", false, ".txt", EDelimitedFormat::QuizletText},
+                      SLayoutCase{"CsvWithDash", true, " - ", true, ".csv", EDelimitedFormat::Csv},
+                      SLayoutCase{"PlainWithDash", false, " - ", true, ".txt", EDelimitedFormat::QuizletText},
+                      SLayoutCase{"PlainWithColons", false, "::", true, ".txt",
+                                  EDelimitedFormat::QuizletText}),
+    [](const ::testing::TestParamInfo<SLayoutCase>& info) { return std::string(info.param.name); });
+
+// The inputs that once lost a question or a character, read, written and read again.
+TEST_F(DelimitedFiles, FoundInputsKeepTheirQuestionsOverImportAndExport)
+{
+    struct SCase
+    {
+        const char* file;
+        const char* question;
+        const char* answer;
+        const char* written;
+    };
+    const SCase cases[] = {
+        {"fuzz/delimited_text-lost-empty-answer.csv", "a", "", "a,\"\"\r\n"},
+        // The first mark is the file's, the second the question's: written inside quotes, where it cannot
+        // be taken for the file's mark.
+        {"fuzz/delimited_text-lost-bom.csv",
+         "\xEF\xBB\xBF"
+         "a",
+         "b",
+         "\"\xEF\xBB\xBF"
+         "a\",b\r\n"},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        std::string path = DataFile(c.file);
+        for (int round = 0; round < 2; ++round)
+        {
+            book.Clear();
+            ASSERT_TRUE(LoadDelimitedText(EDelimitedFormat::Csv, path, &book, ",", false, context));
+            ASSERT_EQ(book.GetCount(), 1);
+            EXPECT_EQ(Question(0), c.question);
+            EXPECT_EQ(Answer(0), c.answer);
+            path = dir.file("round.csv");
+            ASSERT_TRUE(SaveDelimitedText(true, path, &book, ",", false, false, context));
+            EXPECT_EQ(ReadFile(path), c.written);
+        }
+    }
+}
+
+// The copies for flash-card sites go back into the question list through its paste with a chosen
+// separator, which takes each piece as it stands: bare fields, an empty last one included, come back.
+TEST_F(DelimitedFiles, PlainCopiesReadBackThroughTheListsPaste)
+{
+    lf::sys::MemoryClipboard clipboard;
+    lf::sys::SetClipboard(&clipboard);
+    const auto selectAll = [](CItemsArray2& items)
+    {
+        for (std::int32_t i = 0; i < items.GetCount(); ++i)
+            items.GetItem(i)->SetStatus(qsSelected, true);
+        items.SetCurrentMode(eamEditMode, false);
+        items.SetActiveCategory(kAllCategoriesID, false);
+        items.SetFilterQuestion(true);
+    };
+    BookBuilder(book).multipleChoice("\"Hamlet\" act one", {"x"}, -1).multipleChoice("Sun?", {"star"}, 0);
+    book.GetItem(1)->SetGeneralFeedback("hot");
+    selectAll(book);
+    for (bool withExplanation : {false, true})
+    {
+        SCOPED_TRACE(withExplanation);
+        ASSERT_TRUE(CopySelectionToClipboard(false, &book, "\t", withExplanation, context));
+        const std::string copy = clipboard.Data(lf::sys::kClipboardText);
+        CItemsArray2 pasted;
+        pasted.Clear();
+        const CStringArray lines = SplitTextLines(copy);
+        for (std::int32_t i = 0; i < lines.GetSize(); ++i)
+        {
+            CStringArray fields;
+            ASSERT_TRUE(SplitTextBySeparator(lines[i], &fields, "\t"));
+            ASSERT_NE(AddQuestionFromFields(fields, &pasted, qtMultipleChoice, -1, false), nullptr)
+                << lines[i];
+        }
+        ASSERT_EQ(pasted.GetCount(), 2);
+        EXPECT_EQ(pasted.GetItem(0)->GetQuestionText(), "\"Hamlet\" act one");
+        EXPECT_EQ(AnswerOf(pasted.GetItem(0), 0)->AnswerText, "");
+        selectAll(pasted);
+        ASSERT_TRUE(CopySelectionToClipboard(false, &pasted, "\t", withExplanation, context));
+        EXPECT_EQ(clipboard.Data(lf::sys::kClipboardText), copy);
+    }
+    lf::sys::SetClipboard(nullptr);
 }
 
 TEST_F(DelimitedFiles, ClipboardCopiesOfTheSelectedQuestions)

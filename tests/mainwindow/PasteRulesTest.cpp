@@ -1,11 +1,14 @@
 // The rules of pasting: the road by what the clipboard offers, Paste's enabling, text with links, and where
 // the pictures of pasted pages are looked for.
 #include "mainwindow/rules/PasteRules.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 using namespace lf;
 using namespace lf::paste;
+using lf::test::DataFile;
+using lf::test::ReadFile;
 
 TEST(PasteRules, RoadAndEnablingByWhatTheClipboardOffers)
 {
@@ -68,12 +71,44 @@ TEST(PasteRules, AddressesInPastedTextBecomeLinks)
         EXPECT_TRUE(runs[i] == expected[i]) << i << ": " << runs[i].text << " " << runs[i].tag;
 }
 
+// The page's address is read at the place it was found in the page itself: letters before it that change
+// length when case-folded ("İ" folds to three bytes) neither shift the address nor read past the page.
+TEST(PasteRules, ThePagesFolderComesFromItsBaseOrItsSourceAddress)
+{
+    struct SCase
+    {
+        const char* name;
+        std::string html;
+        const char* base;
+    };
+    const SCase cases[] = {
+        {"base", "<html><head><base href=\"http://h/dir/page.html\"></head>", "http://h/dir/"},
+        {"source line", "Version:0.9\r\nSourceURL:https://h/a/b.html\r\n<html>", "https://h/a/"},
+        {"neither", "<p>no address</p>", ""},
+        {"capitals", "<HTML><BASE HREF='http://h/Dir/p.html'>", "http://h/Dir/"},
+        {"base on two lines", "<base\n  target=x href=http://h/d/>", "http://h/d/"},
+        {"basefont is no base", "<basefont href=http://x/y/><base href=\"http://h/d/\">", "http://h/d/"},
+        {"href after the tag", "<base target=x><a href=\"http://x/y/z\">", ""},
+        {"one dotted capital I before", "İ<base href=http://example.org/dir/page.html>",
+         "http://example.org/dir/"},
+        {"many before", std::string(40, 'x') + "İİİİẞẞ<Base Href=\"http://h/d/p\">", "http://h/d/"},
+        {"two before an empty address", "İİ<base href=>", ""},
+        {"before the source line", "İİİVersion:0.9\r\nSourceURL:file:///home/u/page.html\r\n",
+         "file:///home/u/"},
+        {"fuzz: crash", ReadFile(DataFile("fuzz/html_base-crash-fold.html")), ""},
+        {"fuzz: shift", ReadFile(DataFile("fuzz/html_base-shift-fold.html")), "http://example.org/dir/"},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::string base;
+        EXPECT_NO_THROW(base = HtmlBasePath(c.html));
+        EXPECT_EQ(base, c.base);
+    }
+}
+
 TEST(PasteRules, PicturesAreLookedForInThePagesFolder)
 {
-    EXPECT_EQ(HtmlBasePath("<html><head><base href=\"http://h/dir/page.html\"></head>"), "http://h/dir/");
-    EXPECT_EQ(HtmlBasePath("Version:0.9\r\nSourceURL:https://h/a/b.html\r\n<html>"), "https://h/a/");
-    EXPECT_EQ(HtmlBasePath("<p>no address</p>"), "");
-
     struct SCase
     {
         const char* base;

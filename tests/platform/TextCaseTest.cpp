@@ -61,4 +61,35 @@ TEST(TextCase, AsciiCaseChangesOnlyAsciiLettersAndKeepsEveryByteInPlace)
     EXPECT_FALSE(lf::sys::SameTextAsciiNoCase("@", "`")); // the neighbours of the letters stay apart
 }
 
+// The search answers positions in the text itself, whatever a Unicode fold would make of the letters
+// before the match ("İ" folds to three bytes, "ẞ" to two).
+TEST(TextCase, AsciiSearchFindsPositionsInTheTextItself)
+{
+    struct SCase
+    {
+        std::string text;
+        std::string what;
+        std::size_t from;
+        std::size_t found;
+    };
+    const std::size_t none = std::string_view::npos;
+    const SCase cases[] = {
+        {"<BASE href=x>", "<base ", 0, 0},
+        {"İİ<Base href=>", "<base ", 0, 4},
+        {"ẞẞẞ<base ", "<base ", 0, 9},
+        {"a<base <BASE ", "<base ", 1, 1},
+        {"a<base <BASE ", "<base ", 2, 7},
+        {"<bas", "<base ", 0, none},
+        {"abc", "", 1, 1},
+        {"abc", "c", 4, none},
+        {"Äx", "äx", 0, none}, // only ASCII letters meet their other case
+    };
+    for (const SCase& c : cases)
+        EXPECT_EQ(lf::sys::FindAsciiNoCase(c.text, c.what, c.from), c.found) << c.text << " / " << c.what;
+    EXPECT_TRUE(lf::sys::StartsWithAsciiNoCase("HTTPS://x", "https://"));
+    EXPECT_FALSE(lf::sys::StartsWithAsciiNoCase("http", "https://"));
+    // The long s folds to "s" in Unicode; a scheme is ASCII.
+    EXPECT_FALSE(lf::sys::StartsWithAsciiNoCase("httpſ://x", "https://"));
+}
+
 } // namespace

@@ -165,3 +165,135 @@ TEST(RtfImport, EmptyParagraphsStayAndAlignmentMakesAParagraphStyle)
               RichAlign::Center);
     EXPECT_EQ(doc.content.items[2].paraNo, 0);
 }
+
+// Our writer names the size of every run and writes no style sheet: every size comes back as written,
+// 12 points (RTF's own default) too, and 11.5 points read as 12 stays 12 through another round.
+TEST(RtfImport, EverySizeOurWriterWroteComesBack)
+{
+    RichDocument source(RichStyleSheet::Default());
+    const int sizes[] = {6, 8, 10, 11, 12, 13, 16, 24};
+    for (const int size : sizes)
+    {
+        SRichTextStyle look = source.styles.textStyles[0];
+        look.size = size;
+        source.content.AddText("size " + std::to_string(size), source.styles.FindOrAddTextStyle(look), 0);
+    }
+    const std::vector<SRun> runs = Runs(Read(WriteRtf(source)));
+    ASSERT_EQ(runs.size(), std::size(sizes));
+    for (std::size_t i = 0; i < runs.size(); ++i)
+        EXPECT_EQ(runs[i].style.size, sizes[i]) << runs[i].text;
+
+    const RichDocument half = Read(ReadFile(DataFile("fuzz/rtf_import-size12.rtf")));
+    for (const RichDocument& doc : {half, Read(WriteRtf(half))})
+    {
+        const std::vector<SRun> read = Runs(doc);
+        ASSERT_EQ(read.size(), 2u);
+        EXPECT_EQ(read[0].style.size, RichStyleSheet::Default().textStyles[0].size) << "no size named";
+        EXPECT_EQ(read[1].style.size, 12) << "\\fs23";
+    }
+}
+
+// A word processor's normal text keeps the field's size: the size of style 0 of its style sheet (or,
+// when that style names none, of its default character formatting, else RTF's 12 points) is the base.
+TEST(RtfImport, TheNormalStylesSizeKeepsTheBaseSize)
+{
+    const int base = RichStyleSheet::Default().textStyles[0].size;
+    struct SCase
+    {
+        const char* name;
+        const char* rtf;
+        int normal;
+        int other;
+    };
+    const SCase cases[] = {
+        {"no style sheet", R"({\rtf1 \fs24 normal\fs22 other})", 12, 11},
+        {"style 0 named",
+         R"({\rtf1{\stylesheet{\s0\fs22 Normal;}{\s1\fs40 Heading;}}\fs22 normal\fs24 other})", base, 12},
+        {"style 0 by default",
+         R"({\rtf1{\stylesheet{\ql\fs20 Normal;}{\*\cs10\fs30 Font;}}\s0\fs20 normal\fs30 other})", base, 15},
+        {"size from the default characters",
+         R"({\rtf1{\*\defchp \fs22}{\stylesheet{\ql Normal;}}\fs22 normal\fs24 other})", base, 12},
+        {"RTF's default", R"({\rtf1{\stylesheet{\ql Normal;}}\fs24 normal\fs22 other})", base, 11},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::vector<SRun> runs = Runs(Read(c.rtf));
+        ASSERT_EQ(runs.size(), 2u);
+        EXPECT_EQ(runs[0].text, "normal");
+        EXPECT_EQ(runs[0].style.size, c.normal);
+        EXPECT_EQ(runs[1].style.size, c.other);
+    }
+}
+
+// An empty paragraph or line keeps its size through our writer and reader, so empty lines keep their
+// height; the formatting an empty line sets does not reach the text after it.
+TEST(RtfImport, EmptyLinesKeepTheirSize)
+{
+    RichDocument source(RichStyleSheet::Default());
+    SRichTextStyle small = source.styles.textStyles[0];
+    small.size = 6;
+    small.bold = true;
+    SRichTextStyle large = source.styles.textStyles[0];
+    large.size = 20;
+    const int smallNo = source.styles.FindOrAddTextStyle(small);
+    const int largeNo = source.styles.FindOrAddTextStyle(large);
+    source.content.AddText("text", 0, 0);
+    source.content.AddText("", smallNo, 0);
+    source.content.AddText("", largeNo, 0, false).lineBreak = true;
+    source.content.AddText("after", 0, 0, false).lineBreak = true;
+    const std::vector<SRun> runs = Runs(Read(WriteRtf(source)));
+    ASSERT_EQ(runs.size(), 4u);
+    EXPECT_EQ(runs[1].text, "");
+    EXPECT_TRUE(runs[1].newParagraph);
+    EXPECT_EQ(runs[1].style.size, 6);
+    EXPECT_TRUE(runs[1].style.bold);
+    EXPECT_TRUE(runs[2].lineBreak);
+    EXPECT_EQ(runs[2].style.size, 20);
+    EXPECT_FALSE(runs[2].style.bold);
+    EXPECT_EQ(runs[3].text, "after");
+    EXPECT_EQ(runs[3].style.size, source.styles.textStyles[0].size);
+
+    const RichDocument found = Read(ReadFile(DataFile("fuzz/rtf_import-empty-paragraph-size.rtf")));
+    const std::vector<SRun> again = Runs(Read(WriteRtf(found)));
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(again[0].style.size, 6);
+}
+
+// Formatting words that leave the style as it was (black named as a colour, the normal size named again)
+// do not cut the run, so what our writer writes as one group comes back as one run.
+TEST(RtfImport, FormattingThatKeepsTheStyleKeepsTheRun)
+{
+    struct SCase
+    {
+        const char* rtf;
+        const char* run;
+    };
+    const SCase cases[] = {
+        {R"({\rtf1{\colortbl ;\red0\green0\blue0;}a\cf1 b\cf0 c})", "abc"},
+        {R"({\rtf1{\stylesheet{\s0\fs24 Normal;}}a\fs24 b\plain c\b0 d})", "abcd"},
+        // The style sheet comes last: the size read before it turns out to be the normal one.
+        {R"({\rtf1 a\fs24 b{\stylesheet{\s0 Normal;}}})", "ab"},
+    };
+    for (const SCase& c : cases)
+    {
+        const std::vector<SRun> runs = Runs(Read(c.rtf));
+        ASSERT_EQ(runs.size(), 1u) << c.rtf;
+        EXPECT_EQ(runs[0].text, c.run);
+    }
+}
+
+// What the reader makes of a document, written by our writer, read and written again gives the same bytes:
+// sizes, empty lines, runs and formatting all survive our own round trip.
+TEST(RtfImport, WriteReadWriteGivesTheSameBytes)
+{
+    const char* const files[] = {"fuzz/rtf_import-size12.rtf",    "fuzz/rtf_import-empty-paragraph-size.rtf",
+                                 "fuzz/rtf_import-run-split.rtf", "fuzz/rtf_import-late-style-sheet.rtf",
+                                 "writer/formatting.rtf",         "writer/quiz.rtf"};
+    for (const char* file : files)
+    {
+        SCOPED_TRACE(file);
+        const std::string once = WriteRtf(Read(ReadFile(DataFile(file))));
+        EXPECT_EQ(WriteRtf(Read(once)), once);
+    }
+}
