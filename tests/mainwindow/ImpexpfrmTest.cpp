@@ -305,6 +305,31 @@ TEST_F(ImpExpDialog, ExportOverAnExistingFileAsksAndKeepsABackupBesideIt)
     EXPECT_FALSE(app.Items().IsModified());
 }
 
+TEST_F(ImpExpDialog, EveryFinishedExportShowsTheWholeBar)
+{
+    const struct
+    {
+        int index;
+        const char* name;
+    } exports[] = {{kExportMoodle, "quiz.xml"},
+                   {kExportContentBook, "book.lnf4"},
+                   {kExportCsv, "qa.csv"},
+                   {kExportCsvWithExplanation, "qax.csv"},
+                   {kExportFlashCardExchange, "cards.csv"},
+                   {kExportQuizlet, "set.txt"}};
+    for (const auto& e : exports)
+    {
+        app.dialogs.messages.clear();
+        const auto dialog = MakeDialog();
+        ChooseExport(*dialog, e.index, File(e.name));
+        Ok();
+        dialog->m_ExportBtnClick();
+        EXPECT_EQ(app.MessageTexts(), std::vector<std::string>{Tm_ImpExpFrm2::kExported}) << e.name;
+        EXPECT_TRUE(dialog->Form().m_ProgressBar->isVisibleTo(dialog.get())) << e.name;
+        EXPECT_EQ(dialog->Form().m_ProgressBar->value(), 100) << e.name;
+    }
+}
+
 TEST_F(ImpExpDialog, NameWithoutTheWritersExtensionAsksAboutTheFileThatWouldBeReplaced)
 {
     WriteFile(File("Week1.xml"), "<quiz/>");
