@@ -250,6 +250,25 @@ TEST_F(PrintSettings, AChoiceThatTakesNothingIsRefusedWithTheReason)
 
 // --- The preview ---
 
+TEST_F(Printing, SettingsDialogHasTheFixedSizeOfItsForm)
+{
+    h.OpenBook(ThreeQuestions, EPhase::Edit);
+    QSize shown, smallest, largest;
+    h.dialogs.AnswerModal(
+        [&](QDialog& settings)
+        {
+            settings.show();
+            shown = settings.size();
+            smallest = settings.minimumSize();
+            largest = settings.maximumSize();
+            return int(lf::qt::mrCancel);
+        });
+    h.Trigger("Print1");
+    EXPECT_EQ(shown, QSize(440, 420));
+    EXPECT_EQ(smallest, shown);
+    EXPECT_EQ(largest, shown);
+}
+
 TEST_F(Printing, SheetSavedAsTextKeepsTheAnswerLettersAndMarksTheRightOnes)
 {
     h.OpenBook(
