@@ -11,6 +11,7 @@
 #include "platform/qt/EventRules.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/RichViewEdit.h"
+#include "platform/qt/Toolbars.h"
 #include "platform/sys/NumberText.h"
 #include "ui_Editorfrm.h"
 
@@ -21,6 +22,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QSignalBlocker>
+#include <QToolBar>
 #include <QToolButton>
 
 using lf::qt::ToQString;
@@ -59,6 +61,8 @@ TEditorForm::TEditorForm(CItemsArray2& items, CPrefs& prefs, QWidget* owner)
 {
     ui->setupUi(this);
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    for (QToolBar* toolbar : {ui->m_EditToolBar, ui->m_EditToolBar2})
+        lf::qt::KeepOverflowButtonVisible(*toolbar);
     resize(770, 500);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());

@@ -87,6 +87,9 @@ public:
         m_form.m_ProgressLabel->clear();
         m_form.m_ProgressBar->setValue(0);
     }
+    // A run that came to its end shows the whole bar, whatever steps its reader or writer reported
+    // (writers count the questions they start, and the book with its content files reports none).
+    void Finish() { m_form.m_ProgressBar->setValue(100); }
 
 private:
     Ui::Tm_ImpExpFrm2& m_form;
@@ -340,6 +343,7 @@ void Tm_ImpExpFrm2::m_ImportBtnClick()
     SetRunning(false);
     if (imported)
     {
+        m_pProgress->Finish();
         m_DataStorage.GetItemsPtr2()->SetModified(true);
         MessageDlg(kImported, MsgKind::Information, MsgButtons::Ok);
     }
@@ -423,6 +427,8 @@ void Tm_ImpExpFrm2::m_ExportBtnClick()
 
     const bool exported = RunExport(index, name);
     SetRunning(false);
+    if (exported)
+        m_pProgress->Finish();
     MessageDlg(exported ? kExported : kExportFailed, MsgKind::Information, MsgButtons::Ok);
 }
 

@@ -15,6 +15,7 @@
 #include "platform/qt/QtText.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPixmap>
@@ -73,11 +74,13 @@ Tm_PrefsFrm::Tm_PrefsFrm(CPrefs& prefs, CDataStorage& storage, QWidget* parent)
 {
     ui->setupUi(this);
     FixToFormSize();
-    ui->m_pSkinViewDefImg->setPixmap(DefaultSkinPreview());
+    m_DefaultPreview = DefaultSkinPreview();
+    ui->m_pSkinViewDefImg->setPixmap(m_DefaultPreview);
     // The list keeps its place when "None" hides the preview.
     QSizePolicy preview = ui->m_pSkinView->sizePolicy();
     preview.setRetainSizeWhenHidden(true);
     ui->m_pSkinView->setSizePolicy(preview);
+    ui->m_pSkinView->viewport()->installEventFilter(this);
     connect(ui->m_OkBtn, &QPushButton::clicked, this,
             [this]
             {
@@ -190,9 +193,30 @@ bool Tm_PrefsFrm::LoadSkinPreview()
         return false;
     ui->m_pSkinView->horizontalScrollBar()->setValue(0);
     ui->m_pSkinView->verticalScrollBar()->setValue(0);
-    QPixmap picture(ToQString(preview));
-    ui->m_pSkinViewImg->setPixmap(picture);
-    return !picture.isNull();
+    m_SkinPreview = QPixmap(ToQString(preview));
+    FitSkinPreviews();
+    return !m_SkinPreview.isNull();
+}
+
+void Tm_PrefsFrm::FitSkinPreviews()
+{
+    const QSize frame = ui->m_pSkinView->viewport()->size().shrunkBy(ui->skinViewLayout->contentsMargins());
+    const auto fit = [&frame](const QPixmap& picture)
+    {
+        if (picture.isNull() || frame.isEmpty() ||
+            (picture.width() <= frame.width() && picture.height() <= frame.height()))
+            return picture;
+        return picture.scaled(frame, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    };
+    ui->m_pSkinViewDefImg->setPixmap(fit(m_DefaultPreview));
+    ui->m_pSkinViewImg->setPixmap(fit(m_SkinPreview));
+}
+
+bool Tm_PrefsFrm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ui->m_pSkinView->viewport() && event->type() == QEvent::Resize)
+        FitSkinPreviews();
+    return TFormDialog::eventFilter(watched, event);
 }
 
 void Tm_PrefsFrm::m_pSkinListClick()

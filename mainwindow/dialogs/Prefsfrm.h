@@ -6,6 +6,8 @@
 
 #include "mainwindow/dialogs/FormDialog.h"
 
+#include <QPixmap>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -71,9 +73,16 @@ public:
     // Writes the options; true (and the dialog closes with OK) when every step succeeded.
     bool m_OkBtnClick();
 
+protected:
+    // Fits the preview into its frame again whenever the frame changes size.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     // The row of the skin list the dialog acts on: the selected one, else the first; -1 for none.
     int ActiveSkinRow() const;
+    // Shows the previews whole inside their frame: a picture larger than the frame is scaled down to it,
+    // keeping its shape; a smaller one keeps its own size.
+    void FitSkinPreviews();
     // The program folder's book installer.
     static std::string BookInstallerPath();
 
@@ -82,6 +91,9 @@ private:
     CDataStorage& m_DataStorage;
     std::vector<std::string> m_SkinFiles;
     std::string m_SkinsFolder;
+    // The previews as drawn or read, before they are fitted into the frame.
+    QPixmap m_DefaultPreview;
+    QPixmap m_SkinPreview;
 };
 
 class TCBooksPathPrefsFrm : public TFormDialog

@@ -21,7 +21,9 @@ Tm_PrintPrefsDlg::Tm_PrintPrefsDlg(CItemsArray2& items, CPrefs& prefs, std::int3
       m_Prefs(prefs), m_ChapterFilter(chapterFilter), m_Phase(phase)
 {
     ui->setupUi(this);
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    // A dialog of a fixed size, as the others: a window that can be resized gets a handle from the window
+    // manager, a strip under the buttons that looks like a panel of another window.
+    FixToFormSize();
     connect(ui->m_PrintBtn, &QPushButton::clicked, this, &Tm_PrintPrefsDlg::m_PrintBtnClick);
     connect(ui->m_CancelBtn, &QPushButton::clicked, this, [this] { done(kCancel); });
     connect(ui->m_SelectAllCatCheck, &QCheckBox::clicked, this, &Tm_PrintPrefsDlg::m_SelectAllCatCheckClick);

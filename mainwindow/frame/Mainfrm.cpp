@@ -23,6 +23,7 @@
 #include "platform/qt/HttpClient.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/RichView.h"
+#include "platform/qt/Toolbars.h"
 #include "platform/sys/SystemServices.h"
 #include "ui_Mainfrm.h"
 
@@ -32,6 +33,7 @@
 #include <QLabel>
 #include <QScreen>
 #include <QStatusBar>
+#include <QToolBar>
 
 using lf::qt::ToQString;
 using lf::qt::ToStdString;
@@ -72,6 +74,10 @@ Tm_MainFrm::Tm_MainFrm(CPrefs& prefs, CDataStorage& storage, FormManager& formMa
     ApplySkin(m_Prefs);
     ui->setupUi(this);
     setObjectName("m_MainFrm");
+    // A toolbar cut off by a narrow window (beside the list window) offers the rest through its overflow
+    // button.
+    for (QToolBar* toolbar : findChildren<QToolBar*>())
+        lf::qt::KeepOverflowButtonVisible(*toolbar);
 
     m_FontSizeStep = m_Prefs.GetMainFormFontSize();
     ui->SelectedRange75MenuItem->setVisible(false);

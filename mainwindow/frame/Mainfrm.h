@@ -410,7 +410,8 @@ private:
     // The notification window and the version page's address (construction).
     void CreateUpdateCheck();
     // Asks the version page whether a newer version exists; manual (Help > Check for Updates) also says
-    // when none does. One check at a time: a second one while the page is on its way does nothing.
+    // when none does, when the page could not be reached and when the build names no page (no page: no
+    // request at all). One check at a time: a second one while the page is on its way does nothing.
     void CheckForNewVersion(std::uint8_t manual);
     // The page came (or the request ended): judges the reply of the check that sender made.
     void OnVersionPageLoaded(const lf::qt::HttpClient* sender, const lf::qt::SHttpReply& reply);

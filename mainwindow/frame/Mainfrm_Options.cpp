@@ -20,14 +20,15 @@
 using lf::qt::MsgButtons;
 using lf::qt::MsgKind;
 
+// The page the new-version check reads, a setting of the build; without one the program asks nothing.
 #ifndef LF_VERSION_PAGE
-#define LF_VERSION_PAGE "https://lernfold.example/version.txt"
+#define LF_VERSION_PAGE ""
 #endif
 
 namespace
 {
 
-// A check whose page never comes ends after this long, without a word.
+// A check whose page never comes ends after this long.
 constexpr int kVersionPageTimeoutMs = 30000;
 
 } // namespace
@@ -77,6 +78,13 @@ void Tm_MainFrm::CheckForNewVersion(std::uint8_t manual)
 {
     if (m_bUpdateCheckRunning)
         return;
+    if (m_VersionPageUrl.empty())
+    {
+        // Nothing to ask: the check at start-up passes in silence, the user who asked is told why.
+        if (manual)
+            lf::qt::MessageDlg(lf::version::kNoVersionPage, MsgKind::Information, MsgButtons::Ok);
+        return;
+    }
     m_bManualUpdateCheck = manual;
     m_pUpdateBrowser = std::make_unique<lf::qt::HttpClient>();
     m_bUpdateNavigationFailed = 0;
@@ -88,7 +96,7 @@ void Tm_MainFrm::CheckForNewVersion(std::uint8_t manual)
         [this, sender](const lf::qt::SHttpReply& reply) { OnVersionPageLoaded(sender, reply); },
         [this, sender](const lf::qt::SHttpReply& reply)
         {
-            // A failed request, an error page or the time limit: the check ends without a word.
+            // A failed request, an error page or the time limit: the page was not reached.
             if (sender == m_pUpdateBrowser.get())
                 OnVersionPageError();
             OnVersionPageLoaded(sender, reply);
@@ -103,8 +111,15 @@ void Tm_MainFrm::OnVersionPageError()
 void Tm_MainFrm::OnVersionPageLoaded(const lf::qt::HttpClient* sender, const lf::qt::SHttpReply& reply)
 {
     m_bUpdateCheckRunning = 0;
-    if (m_bUpdateNavigationFailed || sender != m_pUpdateBrowser.get())
+    if (sender != m_pUpdateBrowser.get())
         return;
+    if (m_bUpdateNavigationFailed)
+    {
+        // The check at start-up fails in silence; the user who asked learns that nothing was found out.
+        if (m_bManualUpdateCheck)
+            lf::qt::MessageDlg(lf::version::kVersionPageUnreachable, MsgKind::Warning, MsgButtons::Ok);
+        return;
+    }
     const lf::version::SVersionReply answer =
         lf::version::ParseVersionReply(lf::qt::GetBrowserBodyText(reply));
     const auto numbers = lf::version::CompleteReplyNumbers(answer);

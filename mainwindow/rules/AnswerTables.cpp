@@ -471,9 +471,21 @@ bool FillPrintAnswerRow(RichTable& table, RichStyleSheet& printSheet, EPhase pri
         return false;
     if (!FillRowCells(table, printSheet, row, answerIndex, answerText, chosen, base, withFeedback, feedback))
         return false;
-    if (correct && printPhase >= EPhase::Review && printPhase <= EPhase::Edit)
+    const bool shaded = correct && printPhase >= EPhase::Review && printPhase <= EPhase::Edit;
+    if (shaded)
         SetCellsColour(table, row, kPrintCorrectColor, withFeedback);
+    table.Cell(row, 0).content.items.front().text = PrintAnswerLabel(row, shaded);
     return true;
+}
+
+std::string PrintAnswerLabel(int row, bool right)
+{
+    std::string label = right ? "*" : "";
+    if (row >= 0 && row < 26)
+        label += static_cast<char>('a' + row);
+    else
+        label += lf::sys::NumberText(row + 1);
+    return label + ".";
 }
 
 bool FillPrintMatchingRow(RichTable& table, RichStyleSheet& printSheet, int row, int answerIndex,

@@ -97,8 +97,14 @@ void ColourAnswerRow(RichTable& table, const SAnswerBlockState& state, int row, 
 // Gives cells 0 and 1 of a row a colour (kNoColor clears it).
 void SetRowColour(RichTable& table, int row, RichColor colour);
 
+// The words that stand for an answer row's picture when the printed sheet is saved as text: the row's
+// letter ("a." for the first row, "b." for the second, ... from the 27th row on its number, "27."), with a
+// "*" before it when the sheet shades the row as a right answer ("*b.").
+std::string PrintAnswerLabel(int row, bool right);
+
 // Print variants: the texts are mapped into the print view's sheet, and a correct row is shaded grey in
-// the Review, Flash and Edit print phases instead of taking the screen colours.
+// the Review, Flash and Edit print phases instead of taking the screen colours. The row's picture carries
+// its PrintAnswerLabel for the text of the sheet.
 bool FillPrintAnswerRow(RichTable& table, RichStyleSheet& printSheet, EPhase printPhase, int row,
                         int answerIndex, const std::string& answerText, bool chosen, bool correct, int base,
                         bool withFeedback, const std::string& feedback);

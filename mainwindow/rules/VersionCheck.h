@@ -8,6 +8,13 @@
 namespace lf::version
 {
 
+// What a check from the Help menu says when it gets no answer: the page could not be reached (no
+// network, an error status, no reply in time), or the build names no page to ask.
+inline constexpr const char* kVersionPageUnreachable =
+    "Lernfold could not check for a new version: the update page could not be reached.";
+inline constexpr const char* kNoVersionPage = "This build of Lernfold has no update page to check for a new "
+                                              "version.";
+
 // This program: 4.9, build 610.
 inline constexpr int kOwnMajor = 4;
 inline constexpr int kOwnMinor = 9;

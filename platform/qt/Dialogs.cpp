@@ -15,6 +15,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -32,6 +33,43 @@ namespace
 {
 
 Dialogs* g_dialogs = nullptr;
+
+// The window a dialog opened now stands over. A dialog opened from a modal window (the Save As that an
+// import asks for) belongs over that window whatever owner the caller named: owned by a window behind
+// it, the window manager would keep it under the modal one, where the user can neither see nor reach it.
+QWidget* DialogOwner(QWidget* requested)
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && (!requested || (requested->window() != modal && !modal->isAncestorOf(requested))))
+        return modal;
+    return requested ? requested : QApplication::activeWindow();
+}
+
+// Gives a window made by a caller the owner above for the length of its modal run, and its own back.
+class ScopedOwner
+{
+public:
+    explicit ScopedOwner(QDialog& dialog) : m_dialog(dialog), m_owner(dialog.parentWidget())
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal == &dialog || DialogOwner(m_owner) != modal)
+            return;
+        m_lifted = true;
+        m_dialog.setParent(modal, m_dialog.windowFlags());
+    }
+    ~ScopedOwner()
+    {
+        if (m_lifted)
+            m_dialog.setParent(m_owner, m_dialog.windowFlags());
+    }
+    ScopedOwner(const ScopedOwner&) = delete;
+    ScopedOwner& operator=(const ScopedOwner&) = delete;
+
+private:
+    QDialog& m_dialog;
+    QPointer<QWidget> m_owner;
+    bool m_lifted = false;
+};
 
 std::string Replace(std::string text, const std::string& from, const std::string& to)
 {
@@ -141,8 +179,7 @@ public:
                 const std::string& caption) override
     {
         QMessageBox box(IconOf(kind), ToQString(caption.empty() ? DefaultCaption(kind) : caption),
-                        ToQString(Replace(text, "\r\n", "\n")), ButtonsOf(buttons),
-                        QApplication::activeWindow());
+                        ToQString(Replace(text, "\r\n", "\n")), ButtonsOf(buttons), DialogOwner(nullptr));
         const int escape = EscapeAnswer(buttons);
         box.setEscapeButton(escape == mrCancel ? QMessageBox::Cancel
                                                : (escape == mrNo ? QMessageBox::No : QMessageBox::Ok));
@@ -180,7 +217,7 @@ public:
     {
         CommandGuardSuspend modal;
         const QString folder =
-            QFileDialog::getExistingDirectory(owner, ToQString(title), ToQString(initialFolder));
+            QFileDialog::getExistingDirectory(DialogOwner(owner), ToQString(title), ToQString(initialFolder));
         if (folder.isEmpty())
             return std::nullopt;
         return lf::sys::WithSlash(ToStdString(folder));
@@ -193,7 +230,7 @@ public:
         QFont start = ToQFont(font);
         const QString shownFamily = QFontInfo(start).family();
         start.setFamily(shownFamily);
-        FontColorDialog dialog(owner, start, ToQColor(font.color));
+        FontColorDialog dialog(DialogOwner(owner), start, ToQColor(font.color));
         CommandGuardSuspend modal;
         if (dialog.exec() != QDialog::Accepted)
             return false;
@@ -215,7 +252,7 @@ public:
         }
         printer.setCopyCount(choice.copies);
         printer.setCollateCopies(choice.collate);
-        QPrintDialog dialog(&printer, owner);
+        QPrintDialog dialog(&printer, DialogOwner(owner));
         dialog.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintToFile |
                           QAbstractPrintDialog::PrintCollateCopies | QAbstractPrintDialog::PrintShowPageSize);
         dialog.setMinMax(choice.minPage, choice.maxPage);
@@ -237,6 +274,7 @@ public:
 
     int RunModal(QDialog& dialog) override
     {
+        const ScopedOwner owner(dialog);
         CommandGuardSuspend modal;
         const int result = dialog.exec();
         return result == QDialog::Rejected ? mrCancel : result;
@@ -245,7 +283,7 @@ public:
 private:
     std::optional<std::string> RunFileDialog(const SFileDialog& request, QFileDialog::AcceptMode mode)
     {
-        QFileDialog dialog(request.owner, ToQString(request.title));
+        QFileDialog dialog(DialogOwner(request.owner), ToQString(request.title));
         dialog.setAcceptMode(mode);
         dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                            : QFileDialog::AnyFile);

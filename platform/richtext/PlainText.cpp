@@ -5,7 +5,10 @@
 namespace lf
 {
 
-void AppendRichPlainText(const RichContent& content, std::string& out)
+namespace
+{
+
+void AppendText(const RichContent& content, std::string& out, bool hotspotWords)
 {
     bool first = true;
     for (const SRichItem& item : content.items)
@@ -13,7 +16,7 @@ void AppendRichPlainText(const RichContent& content, std::string& out)
         if (!first && item.StartsLine())
             out += "\r\n";
         first = false;
-        if (item.IsText())
+        if (item.IsText() || (hotspotWords && item.styleNo == kRichStyleHotspot))
             out += item.text;
         else if (item.IsTable())
         {
@@ -29,17 +32,31 @@ void AppendRichPlainText(const RichContent& content, std::string& out)
                     if (!firstCell)
                         out += '\t';
                     firstCell = false;
-                    AppendRichPlainText(cell.content, out);
+                    AppendText(cell.content, out, hotspotWords);
                 }
             }
         }
     }
 }
 
+} // namespace
+
+void AppendRichPlainText(const RichContent& content, std::string& out)
+{
+    AppendText(content, out, false);
+}
+
 std::string RichPlainText(const RichContent& content)
 {
     std::string out;
-    AppendRichPlainText(content, out);
+    AppendText(content, out, false);
+    return out;
+}
+
+std::string RichPageText(const RichContent& content)
+{
+    std::string out;
+    AppendText(content, out, true);
     return out;
 }
 

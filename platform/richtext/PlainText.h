@@ -13,6 +13,9 @@ namespace lf
 // "\t", its rows by "\r\n".
 std::string RichPlainText(const RichContent& content);
 void AppendRichPlainText(const RichContent& content, std::string& out);
+// The text of a page as its reader reads it: the plain text above, with each hotspot read as the words
+// that stand for its picture (its text; a printed answer row's "a.").
+std::string RichPageText(const RichContent& content);
 
 } // namespace lf
 

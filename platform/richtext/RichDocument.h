@@ -60,7 +60,7 @@ struct SRichItem
     int paraNo = 0;
     bool newParagraph = true; // false: continues the paragraph of the item before
     bool lineBreak = false;   // continues the paragraph on a new line
-    std::string text;         // text runs
+    std::string text;         // text runs; a hotspot's words in the text of a page (a printed answer's "a.")
     std::string tag;          // a hyperlink's target, or a caller's mark ("Answer")
     std::string name;         // item name of pictures, hotspots and tables
     // Pictures and hot pictures.

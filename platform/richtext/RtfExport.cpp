@@ -508,7 +508,7 @@ std::string WriteRtf(const RichDocument& doc, const RtfPictureSource& pictures)
 
 std::string WriteRichText(const RichDocument& doc, int lineWidth)
 {
-    const std::string plain = RichPlainText(doc.content);
+    const std::string plain = RichPageText(doc.content);
     std::string out;
     std::size_t start = 0;
     while (start <= plain.size())

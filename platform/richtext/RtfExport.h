@@ -30,8 +30,9 @@ bool PngSize(const std::string& png, int& width, int& height);
 // The document as RTF text (ASCII: every other character as a Unicode escape).
 std::string WriteRtf(const RichDocument& doc, const RtfPictureSource& pictures = {});
 
-// The document's plain text with every line broken at a blank (or, with none, hard) so that it holds at
-// most lineWidth characters; lines end with "\n". A lineWidth below 1 breaks nothing.
+// The document's text as its page reads (RichPageText: a hotspot gives its words) with every line broken
+// at a blank (or, with none, hard) so that it holds at most lineWidth characters; lines end with "\n". A
+// lineWidth below 1 breaks nothing.
 std::string WriteRichText(const RichDocument& doc, int lineWidth);
 
 // Saves the RTF or the plain text in place of the file at path; false, with error, when the file

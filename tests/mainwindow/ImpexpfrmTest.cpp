@@ -11,8 +11,14 @@
 #include "tests/mainwindow/MainWindowTestSupport.h"
 #include "ui_Impexpfrm2.h"
 
+<<<<<<< HEAD
 #include <QImage>
+=======
+#include <QFileDialog>
+>>>>>>> h51win
 #include <QProgressBar>
+#include <QTimer>
+#include <QWindow>
 
 #include <pugixml.hpp>
 
@@ -303,6 +309,31 @@ TEST_F(ImpExpDialog, ExportOverAnExistingFileAsksAndKeepsABackupBesideIt)
     EXPECT_FALSE(app.Items().IsModified());
 }
 
+TEST_F(ImpExpDialog, EveryFinishedExportShowsTheWholeBar)
+{
+    const struct
+    {
+        int index;
+        const char* name;
+    } exports[] = {{kExportMoodle, "quiz.xml"},
+                   {kExportContentBook, "book.lnf4"},
+                   {kExportCsv, "qa.csv"},
+                   {kExportCsvWithExplanation, "qax.csv"},
+                   {kExportFlashCardExchange, "cards.csv"},
+                   {kExportQuizlet, "set.txt"}};
+    for (const auto& e : exports)
+    {
+        app.dialogs.messages.clear();
+        const auto dialog = MakeDialog();
+        ChooseExport(*dialog, e.index, File(e.name));
+        Ok();
+        dialog->m_ExportBtnClick();
+        EXPECT_EQ(app.MessageTexts(), std::vector<std::string>{Tm_ImpExpFrm2::kExported}) << e.name;
+        EXPECT_TRUE(dialog->Form().m_ProgressBar->isVisibleTo(dialog.get())) << e.name;
+        EXPECT_EQ(dialog->Form().m_ProgressBar->value(), 100) << e.name;
+    }
+}
+
 TEST_F(ImpExpDialog, NameWithoutTheWritersExtensionAsksAboutTheFileThatWouldBeReplaced)
 {
     WriteFile(File("Week1.xml"), "<quiz/>");
@@ -367,6 +398,7 @@ TEST_F(ImpExpDialog, ContentBookIntoANeverSavedBookAsksForASaveFirst)
     EXPECT_EQ(saves, 2);
 }
 
+<<<<<<< HEAD
 TEST_F(ImpExpDialog, ContentBookCarriesAPictureChosenOutsideTheBookAndTheImportingBookShowsIt)
 {
     // The picture was chosen outside the book's folder, so the question names it by its full path.
@@ -380,7 +412,7 @@ TEST_F(ImpExpDialog, ContentBookCarriesAPictureChosenOutsideTheBookAndTheImporti
     first->SetImageToDisplay(outside.file("sunset.png"));
 
     const auto exporter = MakeDialog();
-    ChooseExport(*exporter, kExportBookV4, File("carry.lnf4"));
+    ChooseExport(*exporter, kExportContentBook, File("carry.lnf4"));
     Ok();
     exporter->m_ExportBtnClick();
     EXPECT_EQ(app.MessageTexts(), std::vector<std::string>{Tm_ImpExpFrm2::kExported});
@@ -409,6 +441,98 @@ TEST_F(ImpExpDialog, ContentBookCarriesAPictureChosenOutsideTheBookAndTheImporti
     EXPECT_EQ(
         std::count_if(shown.begin(), shown.end(), [](const lf::SRichItem& item) { return item.IsPicture(); }),
         1);
+=======
+// The scripted answers of the harness, except that the file dialogs are the program's own, shown for real.
+class RealFileDialogs final : public lf::qt::Dialogs
+{
+public:
+    explicit RealFileDialogs(ScriptedDialogs& scripted) : m_scripted(scripted)
+    {
+        lf::qt::SetDialogs(nullptr);
+        m_real = &lf::qt::CurrentDialogs();
+        lf::qt::SetDialogs(this);
+    }
+    ~RealFileDialogs() override { lf::qt::SetDialogs(&m_scripted); }
+    RealFileDialogs(const RealFileDialogs&) = delete;
+    RealFileDialogs& operator=(const RealFileDialogs&) = delete;
+
+    int Message(MsgKind kind, const std::string& text, lf::qt::MsgButtons buttons,
+                const std::string& caption) override
+    {
+        return m_scripted.Message(kind, text, buttons, caption);
+    }
+    std::optional<std::string> OpenFile(const lf::qt::SFileDialog& dialog) override
+    {
+        return m_real->OpenFile(dialog);
+    }
+    std::optional<std::string> SaveFile(const lf::qt::SFileDialog& dialog) override
+    {
+        return m_real->SaveFile(dialog);
+    }
+    std::optional<std::string> PickFolder(QWidget* owner, const std::string& title,
+                                          const std::string& initialFolder) override
+    {
+        return m_scripted.PickFolder(owner, title, initialFolder);
+    }
+    bool ChooseFont(QWidget* owner, lf::qt::SFontChoice& font) override
+    {
+        return m_scripted.ChooseFont(owner, font);
+    }
+    bool ChoosePrint(QWidget* owner, QPrinter& printer, lf::qt::SPrintChoice& choice) override
+    {
+        return m_scripted.ChoosePrint(owner, printer, choice);
+    }
+    int RunModal(QDialog& dialog) override { return m_scripted.RunModal(dialog); }
+
+private:
+    ScriptedDialogs& m_scripted;
+    lf::qt::Dialogs* m_real = nullptr;
+};
+
+TEST_F(ImpExpDialog, SaveAsAskedForByAnImportStandsOverTheImportWindow)
+{
+    ASSERT_TRUE(app.Storage().SaveWithContentXML(File("pack.lnf4"), &app.Items(), false));
+    app.StartSession();
+    app.Trigger("NewBook1");
+    ASSERT_TRUE(app.Storage().GetFileName().empty());
+
+    RealFileDialogs fileDialogs(app.dialogs);
+    bool saveAsShown = false;
+    app.dialogs.AnswerModal(
+        [&](QDialog& window)
+        {
+            // Shown as the dialog service shows it: modal over the whole program.
+            window.setWindowModality(Qt::ApplicationModal);
+            window.show();
+            auto& dialog = dynamic_cast<Tm_ImpExpFrm2&>(window);
+            ChooseImport(dialog, kImportBookV4, File("pack.lnf4"));
+            Ok(2);
+            // The Save As is answered once it shows; none within five seconds fails the test.
+            QTimer watch;
+            int waited = 0;
+            QObject::connect(&watch, &QTimer::timeout,
+                             [&]
+                             {
+                                 auto* saveAs = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                                 if (!saveAs && ++waited < 500)
+                                     return;
+                                 watch.stop();
+                                 ASSERT_NE(saveAs, nullptr) << "no Save As dialog";
+                                 saveAsShown = true;
+                                 EXPECT_EQ(saveAs->windowHandle()->transientParent(), window.windowHandle());
+                                 saveAs->reject();
+                             });
+            watch.start(10);
+            dialog.Form().m_ImportBtn->click();
+            watch.stop();
+            window.hide();
+            return int(lf::qt::mrOk);
+        });
+    app.Trigger("ImportandExport1");
+    EXPECT_EQ(app.MessageTexts(),
+              (std::vector<std::string>{Tm_ImpExpFrm2::kSaveBookFirst, Tm_ImpExpFrm2::kImportFailed}));
+    EXPECT_TRUE(saveAsShown);
+>>>>>>> h51win
 }
 
 TEST_F(ImpExpDialog, BothGroupsAndDoneAreHeldWhileARunGoesOn)

@@ -131,9 +131,11 @@ enum ImportIndex
 enum ExportIndex
 {
     kExportMoodle = 0,
-    kExportBookV4 = 1,
+    kExportContentBook = 1,
     kExportCsv = 2,
     kExportCsvWithExplanation = 3,
+    kExportFlashCardExchange = 4,
+    kExportQuizlet = 5,
 };
 
 // An import chosen in the Import/Export dialog as the user chooses it: the format, then the file's name.

@@ -2,6 +2,7 @@
 // the manual check's "most current" message, the silent endings, one check at a time, the time limit,
 // and the Download button's addresses.
 #include "mainwindow/dialogs/NewVersionNotification.h"
+#include "mainwindow/rules/VersionCheck.h"
 #include "tests/mainwindow/MainWindowTestSupport.h"
 #include "tests/support/qt/LoopbackServer.h"
 #include "tests/support/qt/RecordingDesktop.h"
@@ -123,27 +124,71 @@ TEST_F(NewVersionCheck, SameVersionIsReportedOnlyWhenAskedFromTheMenu)
     EXPECT_EQ(server.requests, 2);
 }
 
-TEST_F(NewVersionCheck, IncompleteRepliesAndFailuresEndSilentlyAlsoFromTheMenu)
+TEST_F(NewVersionCheck, IncompleteRepliesEndSilentlyAlsoFromTheMenu)
 {
     LoopbackServer missingAddress(LoopbackServer::TextReply("MAJOR_VER=4;MINOR_VER=9;BUILD_NUM=611"));
     LoopbackServer notANumber(LoopbackServer::TextReply(
         "MAJOR_VER=4;MINOR_VER=x;BUILD_NUM=611;DOWNLOAD_URL=http://dl.example/setup"));
-    LoopbackServer errorPage(LoopbackServer::TextReply(
-        "MAJOR_VER=4;MINOR_VER=9;BUILD_NUM=611;DOWNLOAD_URL=http://dl.example/setup", "404 Not Found"));
-    std::string refused;
-    {
-        LoopbackServer closed("x");
-        refused = closed.Url();
-    }
     StartWith(missingAddress.Url(), false);
-    for (const std::string& page : {missingAddress.Url(), notANumber.Url(), errorPage.Url(), refused})
+    for (const std::string& page : {missingAddress.Url(), notANumber.Url()})
     {
         Probe().SetVersionPage(page, 5000);
         CheckManually();
         EXPECT_TRUE(dialogs.messages.empty()) << page;
         EXPECT_TRUE(dialogs.modalWindows.empty()) << page;
     }
-    EXPECT_EQ(missingAddress.requests + notANumber.requests + errorPage.requests, 3);
+    EXPECT_EQ(missingAddress.requests + notANumber.requests, 2);
+}
+
+// A page that cannot be reached (an error status, a refused connection, no reply within the time limit):
+// the check at start-up ends in silence, the one from the menu says that it could not check.
+TEST_F(NewVersionCheck, UnreachablePageIsReportedOnlyWhenAskedFromTheMenu)
+{
+    LoopbackServer errorPage(LoopbackServer::TextReply(
+        "MAJOR_VER=4;MINOR_VER=9;BUILD_NUM=611;DOWNLOAD_URL=http://dl.example/setup", "404 Not Found"));
+    LoopbackServer silent("");
+    std::string refused;
+    {
+        LoopbackServer closed("x");
+        refused = closed.Url();
+    }
+    for (const std::string& page : {errorPage.Url(), refused, silent.Url()})
+    {
+        StartWith(page, true, 400);
+        WaitForTheCheck();
+        EXPECT_TRUE(dialogs.messages.empty()) << page;
+
+        dialogs.AnswerMessage(lf::qt::mrOk);
+        CheckManually();
+        ASSERT_EQ(dialogs.messages.size(), 1u) << page;
+        EXPECT_EQ(
+            dialogs.messages[0],
+            (lf::qt::SMessage{
+                lf::qt::MsgKind::Warning, lf::version::kVersionPageUnreachable, lf::qt::MsgButtons::Ok, {}}))
+            << page;
+        EXPECT_TRUE(dialogs.modalWindows.empty()) << page;
+        dialogs.messages.clear();
+        windows.reset();
+    }
+    EXPECT_EQ(errorPage.requests, 2);
+    EXPECT_EQ(silent.requests, 2);
+}
+
+// A build made without a page (the default) asks nothing at start-up, and says so from the menu.
+TEST_F(NewVersionCheck, BuildWithoutAPageAsksNothingAndSaysSoFromTheMenu)
+{
+    StartWith("", true);
+    EXPECT_FALSE(Probe().UpdateCheckRunning());
+    QApplication::processEvents();
+    EXPECT_TRUE(dialogs.messages.empty());
+
+    dialogs.AnswerMessage(lf::qt::mrOk);
+    Trigger("CheckforUpdates1");
+    EXPECT_FALSE(Probe().UpdateCheckRunning());
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0],
+              (lf::qt::SMessage{
+                  lf::qt::MsgKind::Information, lf::version::kNoVersionPage, lf::qt::MsgButtons::Ok, {}}));
 }
 
 TEST_F(NewVersionCheck, OneCheckAtATimeAndAPageThatNeverComesEndsAtTheTimeLimit)
@@ -156,13 +201,16 @@ TEST_F(NewVersionCheck, OneCheckAtATimeAndAPageThatNeverComesEndsAtTheTimeLimit)
     EXPECT_TRUE(Probe().UpdateCheckRunning());
     QTest::qWait(100);
     EXPECT_EQ(silent.requests, 1);
-    // The time limit ends the check without a word, and the next check runs again.
+    // The time limit ends the check, which says once that the page was not reached, and the next check
+    // runs again.
+    dialogs.AnswerMessage(lf::qt::mrOk);
     WaitForTheCheck();
-    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{lf::version::kVersionPageUnreachable});
+    dialogs.AnswerMessage(lf::qt::mrOk);
     Trigger("CheckforUpdates1");
     EXPECT_TRUE(QTest::qWaitFor([&] { return silent.requests == 2; }, 10000));
     WaitForTheCheck();
-    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_EQ(MessageTexts().size(), 2u);
 }
 
 TEST_F(NewVersionCheck, NotificationCheckBoxWritesTheStartUpOptionAtOnce)

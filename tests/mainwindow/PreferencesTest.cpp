@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 
 #include <gtest/gtest.h>
@@ -119,6 +120,37 @@ TEST_F(PreferencesTest, SkinListOffersNoneDefaultAndTheSkinFilesOnly)
     EXPECT_FALSE(Named<QLabel>(*dialog, "m_pSkinViewDefImg")->isVisible());
     Choose(*dialog, "None");
     EXPECT_FALSE(Named<QScrollArea>(*dialog, "m_pSkinView")->isVisible());
+}
+
+TEST_F(PreferencesTest, SkinPreviewShowsWholeInsideItsFrame)
+{
+    // A preview as large as the shipped ones are, and the tiny one of "Blue".
+    std::filesystem::create_directories(Skins() + "/Large");
+    std::ofstream(Skins() + "/Large/Large.ssk") << "QWidget {}";
+    QImage(660, 456, QImage::Format_RGB32).save(QString::fromStdString(Skins() + "/Large/Large.png"));
+    Prefs().m_EnableSkin = true;
+    Prefs().m_UseDefaultSkin = true;
+    const auto dialog = ShowDialog();
+    auto* frame = Named<QScrollArea>(*dialog, "m_pSkinView");
+    for (const char* row : {"Default", "Large", "Blue"})
+    {
+        Choose(*dialog, row);
+        QApplication::processEvents();
+        auto* picture =
+            Named<QLabel>(*dialog, std::string(row) == "Default" ? "m_pSkinViewDefImg" : "m_pSkinViewImg");
+        ASSERT_TRUE(picture->isVisible()) << row;
+        const QSize shown = picture->pixmap().size();
+        EXPECT_LE(shown.width(), frame->viewport()->width()) << row;
+        EXPECT_LE(shown.height(), frame->viewport()->height()) << row;
+        EXPECT_FALSE(frame->horizontalScrollBar()->isVisible()) << row;
+        EXPECT_FALSE(frame->verticalScrollBar()->isVisible()) << row;
+    }
+    // The large picture keeps its shape; the small one its size.
+    Choose(*dialog, "Large");
+    const QSize large = Named<QLabel>(*dialog, "m_pSkinViewImg")->pixmap().size();
+    EXPECT_NEAR(static_cast<double>(large.width()) / large.height(), 660.0 / 456.0, 0.02);
+    Choose(*dialog, "Blue");
+    EXPECT_EQ(Named<QLabel>(*dialog, "m_pSkinViewImg")->pixmap().size(), QSize(40, 30));
 }
 
 TEST_F(PreferencesTest, RelativeSkinPathSelectsItsRowAndOkStoresItRelativeAgain)

@@ -194,6 +194,36 @@ TEST_F(PrintDocument, MultipleChoiceFlashSheetPrintsOnlyCreditedAnswersShaded)
     EXPECT_TRUE(Shaded(tables[0], 1));
 }
 
+// The sheet as text (the preview's "Save as TXT") keeps each answer's letter and marks with "*" the rows
+// the sheet shades as right answers: none on the Test sheet, only the credited rows on the Flash sheet.
+TEST_F(PrintDocument, PageTextKeepsTheLettersAndMarksTheRightAnswersWhereTheSheetShadesThem)
+{
+    book.multipleChoice("Largest planet?", {"Mars", "Jupiter", "Venus"}, 1)
+        .trueFalse("The Sun is a star.", true);
+    const struct
+    {
+        EPhase phase;
+        const char* text;
+    } sheets[] = {
+        {EPhase::Test, "1\r\nLargest planet?\r\na.\tMars\r\nb.\tJupiter\r\nc.\tVenus\r\n"
+                       "2\r\nThe Sun is a star.\r\na.\tTrue\r\nb.\tFalse\r\n\r\nExplanation:\r\n1\r\n2\r\n"},
+        {EPhase::Review, "1\r\nLargest planet?\r\na.\tMars\r\n*b.\tJupiter\r\nc.\tVenus\r\n"
+                         "2\r\nThe Sun is a star.\r\n*a.\tTrue\r\nb.\tFalse\r\n"},
+        {EPhase::Flash, "1\r\nLargest planet?\r\n*a.\tJupiter\r\n2\r\nThe Sun is a star.\r\n*a.\tTrue\r\n"},
+        {EPhase::Edit, "1\r\nLargest planet?\r\na.\tMars\r\n*b.\tJupiter\r\nc.\tVenus\r\n"
+                       "2\r\nThe Sun is a star.\r\n*a.\tTrue\r\nb.\tFalse\r\n"},
+    };
+    for (const auto& sheet : sheets)
+    {
+        const RichDocument doc = Print(sheet.phase);
+        EXPECT_EQ(lf::RichPageText(doc.content), sheet.text) << ToNumber(sheet.phase);
+        // Only the text of the page reads the pictures; the document's plain text stays as it was.
+        EXPECT_EQ(Text(doc).find('*'), std::string::npos);
+    }
+    EXPECT_EQ(lf::display::PrintAnswerLabel(25, false), "z.");
+    EXPECT_EQ(lf::display::PrintAnswerLabel(26, true), "*27.");
+}
+
 TEST_F(PrintDocument, MultipleChoiceReviewSheetMarksTheChoiceShadesTheRightAnswerAndShowsFeedback)
 {
     book.multipleChoice("Pick?", {"a", "b"}, 0).answered(false);

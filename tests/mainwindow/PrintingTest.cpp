@@ -250,6 +250,61 @@ TEST_F(PrintSettings, AChoiceThatTakesNothingIsRefusedWithTheReason)
 
 // --- The preview ---
 
+TEST_F(Printing, SettingsDialogHasTheFixedSizeOfItsForm)
+{
+    h.OpenBook(ThreeQuestions, EPhase::Edit);
+    QSize shown, smallest, largest;
+    h.dialogs.AnswerModal(
+        [&](QDialog& settings)
+        {
+            settings.show();
+            shown = settings.size();
+            smallest = settings.minimumSize();
+            largest = settings.maximumSize();
+            return int(lf::qt::mrCancel);
+        });
+    h.Trigger("Print1");
+    EXPECT_EQ(shown, QSize(440, 420));
+    EXPECT_EQ(smallest, shown);
+    EXPECT_EQ(largest, shown);
+}
+
+TEST_F(Printing, SheetSavedAsTextKeepsTheAnswerLettersAndMarksTheRightOnes)
+{
+    h.OpenBook(
+        [](BookBuilder& book)
+        {
+            book.multipleChoice("Largest planet?", {"Mars", "Jupiter", "Venus"}, 1)
+                .trueFalse("The Sun is a star.", true);
+        },
+        EPhase::Edit);
+    const struct
+    {
+        int phase;
+        const char* answers; // the lines of the two answer blocks
+    } sheets[] = {
+        {0, "a.\tMars\nb.\tJupiter\nc.\tVenus\n2\nThe Sun is a star.\na.\tTrue\nb.\tFalse\n"},
+        {3, "a.\tMars\n*b.\tJupiter\nc.\tVenus\n2\nThe Sun is a star.\n*a.\tTrue\nb.\tFalse\n"},
+    };
+    for (const auto& sheet : sheets)
+    {
+        // File > Print, the sheet of the phase, and the preview's Save as a text file.
+        const std::string text = out.file("sheet" + std::to_string(sheet.phase) + ".txt");
+        h.AnswerPrintSettings(sheet.phase);
+        h.dialogs.AnswerSave(text);
+        h.dialogs.AnswerModal(
+            [](QDialog& preview)
+            {
+                Named<QToolButton>(preview, "m_pSaveBtn")->click();
+                return int(Tm_pPreviewFrm::kCancel);
+            });
+        h.Trigger("Print1");
+        ASSERT_TRUE(h.dialogs.AllAnswersUsed());
+        EXPECT_EQ(ReadFile(text).rfind(std::string("1\nLargest planet?\n") + sheet.answers, 0), 0u)
+            << ReadFile(text);
+    }
+}
+
 class Preview : public Printing
 {
 protected:

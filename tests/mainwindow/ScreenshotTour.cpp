@@ -80,6 +80,8 @@
 #include <QTableView>
 #include <QTest>
 #include <QTextCursor>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <functional>
 #include <set>
@@ -234,6 +236,30 @@ void Type(QWidget* widget, const QString& text)
     QApplication::processEvents();
     QTest::keyClicks(widget, text);
     QApplication::processEvents();
+}
+
+// The main window of the Edit phase at its narrowest, as the list window leaves it: the toolbars that
+// cannot show every button show their overflow button, and each cut bar opened by it.
+void SaveEditToolbarsBesideList(Tm_MainFrm& main, const QString& out)
+{
+    const QSize kept = main.size();
+    main.resize(main.minimumWidth(), kept.height());
+    Save(main, out, "list_4b_edit_toolbars_narrow");
+    const std::pair<const char*, const char*> bars[] = {{"m_pToolbar1Panel", "list_4c_standard_bar_opened"},
+                                                        {"m_pToolbar2Panel", "list_4d_edit_bar_opened"}};
+    for (const auto& [bar, name] : bars)
+        if (auto* toolbar = main.findChild<QToolBar*>(bar))
+            if (auto* overflow = toolbar->findChild<QToolButton*>("qt_toolbar_ext_button");
+                overflow && overflow->isVisible())
+            {
+                // The bar opens over the window's next rows once the main window has laid it out again.
+                overflow->click();
+                QTest::qWait(300);
+                Save(main, out, name);
+                overflow->click();
+                QTest::qWait(300);
+            }
+    main.resize(kept);
 }
 
 // The user's guide in the README shows these windows: the intro screen, a Test session with its clock,
@@ -597,6 +623,7 @@ int main(int argc, char** argv)
             Save(list, out, name);
         }
         Save(main, out, "list_4_main_beside");
+        SaveEditToolbarsBesideList(main, out);
         ClickListCell(list, 1, 0);
         ClickListCell(list, 3, 0, Qt::ControlModifier);
         ClickListCell(list, 5, 0, Qt::ShiftModifier);

@@ -11,6 +11,7 @@
 #include "platform/qt/RichViewEdit.h"
 #include "platform/richtext/RichXml.h"
 #include "tests/mainwindow/MainWindowTestSupport.h"
+#include "tests/support/qt/LoopbackServer.h"
 #include "tests/support/qt/RecordingDesktop.h"
 
 #include <QApplication>
@@ -77,15 +78,18 @@ const char* NameOf(EState state)
     return names[static_cast<int>(state)];
 }
 
-// A harness with a desktop that opens nothing, brought into a state.
+// A harness with a desktop that opens nothing, brought into a state. The program is pointed at a version
+// page that never answers, so that Check for Updates has a page to ask and stays on its way.
 struct SWindowInState
 {
     lf::test::RecordingDesktop desktop;
+    lf::test::LoopbackServer versionPage{""};
     MainWindowHarness window;
 
     explicit SWindowInState(EState state)
     {
         window.Start();
+        window.Probe().SetVersionPage(versionPage.Url(), 600000);
         if (state == EState::Intro)
             return;
         const EPhase phases[] = {EPhase::Test, EPhase::Review, EPhase::Flash, EPhase::Edit};

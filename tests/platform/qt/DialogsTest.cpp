@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
@@ -330,6 +331,78 @@ TEST(QtDialogs, RunModalGivesTheWindowsResultAndCancelForTheCloseBox)
         ClickWhenModal([&](QWidget* modal) { c.close(qobject_cast<QDialog*>(modal)); });
         EXPECT_EQ(lf::qt::CurrentDialogs().RunModal(dialog), c.result);
     }
+}
+
+TEST(QtDialogs, DialogOpenedFromAModalWindowStandsOverItWhateverOwnerItNames)
+{
+    // The main window opens a modal window; a command there asks for another dialog naming the main
+    // window (or nobody) as its owner, as the book commands do. The window manager keeps a dialog above
+    // the window it belongs to, so it must belong to the modal window, not to the one behind it.
+    QWidget main;
+    main.show();
+    QDialog kept(&main); // a window made beforehand and shown through the service
+    lf::qt::SFileDialog file;
+    file.owner = &main;
+    const struct
+    {
+        const char* name;
+        std::function<void()> open;
+    } cases[] = {
+        {"message", [] { lf::qt::MessageDlg("?", MsgKind::Confirmation, MsgButtons::YesNo); }},
+        {"open", [&] { lf::qt::CurrentDialogs().OpenFile(file); }},
+        {"save", [&] { lf::qt::CurrentDialogs().SaveFile(file); }},
+        {"folder", [&] { lf::qt::CurrentDialogs().PickFolder(&main, "Folder", {}); }},
+        {"font",
+         [&]
+         {
+             lf::qt::SFontChoice font;
+             lf::qt::CurrentDialogs().ChooseFont(&main, font);
+         }},
+        {"print",
+         [&]
+         {
+             QPrinter printer;
+             lf::qt::SPrintChoice choice;
+             lf::qt::CurrentDialogs().ChoosePrint(&main, printer, choice);
+         }},
+        {"window", [&] { lf::qt::CurrentDialogs().RunModal(kept); }},
+    };
+    for (const auto& c : cases)
+    {
+        QDialog outer(&main);
+        QWindow* over = nullptr;
+        QWidget* shownOwner = nullptr;
+        ClickWhenModal(
+            [&](QWidget* front)
+            {
+                ClickWhenModal(
+                    [&](QWidget* dialog)
+                    {
+                        EXPECT_NE(dialog, front) << c.name;
+                        over = dialog->windowHandle() ? dialog->windowHandle()->transientParent() : nullptr;
+                        shownOwner = dialog->parentWidget();
+                        qobject_cast<QDialog*>(dialog)->reject();
+                    });
+                c.open();
+                qobject_cast<QDialog*>(front)->reject();
+            });
+        lf::qt::CurrentDialogs().RunModal(outer);
+        EXPECT_EQ(over, outer.windowHandle()) << c.name;
+        EXPECT_EQ(shownOwner, &outer) << c.name;
+    }
+    // The window made beforehand is the main window's again.
+    EXPECT_EQ(kept.parentWidget(), &main);
+
+    // With no modal window in front, a dialog keeps the owner it names.
+    QWidget* shownOwner = nullptr;
+    ClickWhenModal(
+        [&](QWidget* dialog)
+        {
+            shownOwner = dialog->parentWidget();
+            qobject_cast<QDialog*>(dialog)->reject();
+        });
+    lf::qt::CurrentDialogs().SaveFile(file);
+    EXPECT_EQ(shownOwner, &main);
 }
 
 TEST(QtDialogs, FontDialogKeepsStyleFlagsAndTheUntouchedSystemColour)

@@ -1,0 +1,153 @@
+// Every command of the main window's toolbars stays in reach when the list window takes half the screen:
+// the main window at the narrowest size the list placement gives, in each skin shipped and each question
+// style, shows each button on its bar or offers it through the bar's overflow button, which must be drawn
+// where the user can see it.
+#include "editing/Listfrm.h"
+#include "mainwindow/dialogs/Skins.h"
+#include "mainwindow/rules/WindowMetrics.h"
+#include "tests/mainwindow/MainWindowTestSupport.h"
+
+#include <QImage>
+#include <QTest>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace lf::test
+{
+namespace
+{
+
+struct SToolbarCase
+{
+    const char* name;
+    const char* skin; // a skin file under resources/Skins, or nullptr for the built-in look
+    EQuestionStyle style;
+};
+
+std::ostream& operator<<(std::ostream& out, const SToolbarCase& c)
+{
+    return out << c.name;
+}
+
+const SToolbarCase kCases[] = {
+    {"BuiltInSkinMoodle", nullptr, EQuestionStyle::Moodle},
+    {"BuiltInSkinMultipleChoice", nullptr, EQuestionStyle::MultipleChoice},
+    {"GraphiteFlashcard", "Graphite.ssk", EQuestionStyle::Flashcard},
+    {"SandstoneMoodle", "Sandstone/Sandstone.ssk", EQuestionStyle::Moodle},
+};
+
+// The toolbar's overflow button, which Qt makes for every toolbar.
+QToolButton* OverflowButton(QToolBar& bar)
+{
+    return bar.findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+}
+
+// Whether the button shows something on its face: some pixel well darker than the face's lightest tone
+// (an arrow). A skin's padding used to leave the narrow overflow button an empty strip.
+bool DrawsSomething(QWidget& button)
+{
+    const QImage face = button.grab().toImage();
+    int lightest = 0;
+    int darkest = 255;
+    for (int y = 0; y < face.height(); ++y)
+        for (int x = 0; x < face.width(); ++x)
+        {
+            const int gray = qGray(face.pixel(x, y));
+            lightest = std::max(lightest, gray);
+            darkest = std::min(darkest, gray);
+        }
+    return !face.isNull() && lightest - darkest > 60;
+}
+
+// Whether the action's button lies wholly on the bar, clear of the overflow button.
+bool ShownOnBar(QToolBar& bar, QAction* action)
+{
+    QWidget* button = bar.widgetForAction(action);
+    if (!button || !button->isVisible())
+        return false;
+    QToolButton* overflow = OverflowButton(bar);
+    const int end = overflow && overflow->isVisible() ? overflow->x() : bar.width();
+    return button->x() >= 0 && button->geometry().right() < end;
+}
+
+class ToolbarReach : public MainWindowHarness, public ::testing::TestWithParam<SToolbarCase>
+{
+protected:
+    void OpenSampleInEditBesideTheList()
+    {
+        const SToolbarCase& c = GetParam();
+        WriteValueToRegistry("ViewMode", static_cast<int>(c.style));
+        std::string skinFile;
+        if (c.skin)
+        {
+            skinFile = (std::filesystem::path(SampleBookPath()).parent_path().parent_path() / "resources" /
+                        "Skins" / c.skin)
+                           .string();
+            WriteValueToRegistry("EnableSkin", 1);
+            WriteValueToRegistry("UseDefaultSkin", 0);
+            WriteValueToRegistry2("ExternalSkinPath", skinFile);
+        }
+        Start();
+        ASSERT_EQ(qApp->styleSheet().toStdString(), c.skin ? ReadFile(skinFile) : BuiltInSkin());
+        // The narrowest place beside the list: half of a small screen's width, raised to 560.
+        Prefs().m_MainFormExtPlacement = {0, 0, 560, 700, false};
+        std::filesystem::copy_file(SampleBookPath(), BookPath("The Sample Book.lnf"));
+        OpenBookFile("The Sample Book.lnf", EPhase::Edit);
+        StartSession();
+        if (!windows->ListFrm().isVisible())
+            Click("m_ListBtn");
+        ASSERT_TRUE(windows->ListFrm().isVisible());
+    }
+};
+
+TEST_P(ToolbarReach, EveryButtonIsOnItsBarOrBehindAVisibleOverflowButton)
+{
+    OpenSampleInEditBesideTheList();
+    // The placement asks for less than the main window's smallest width, which it then takes.
+    EXPECT_EQ(Main().width(), std::max(kMinMainWidth, Main().minimumWidth()));
+
+    int cutOff = 0;
+    for (const char* name : {"m_pToolbar1Panel", "m_pToolbar2Panel", "m_pToolbar3Panel", "m_pToolbar4Panel"})
+    {
+        QToolBar& bar = *Child<QToolBar>(name);
+        ASSERT_TRUE(bar.isVisible()) << name;
+        std::vector<QAction*> hidden;
+        for (QAction* action : bar.actions())
+            if (action->isVisible() && !action->isSeparator() && !ShownOnBar(bar, action))
+                hidden.push_back(action);
+        if (hidden.empty())
+            continue;
+        cutOff += static_cast<int>(hidden.size());
+
+        QToolButton* overflow = OverflowButton(bar);
+        ASSERT_NE(overflow, nullptr) << name;
+        ASSERT_TRUE(overflow->isVisible()) << name;
+        EXPECT_GE(overflow->width(), 8) << name;
+        EXPECT_TRUE(DrawsSomething(*overflow)) << name << ": the overflow button shows nothing";
+        // The overflow button lays out the rest of the bar; the buttons cut off show and work from there.
+        QTest::mouseClick(overflow, Qt::LeftButton);
+        for (QAction* action : hidden)
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] { return bar.widgetForAction(action) && bar.widgetForAction(action)->isVisible(); }))
+                << action->objectName().toStdString();
+        QTest::mouseClick(overflow, Qt::LeftButton);
+    }
+    // Beside the list the main window cannot show all of its Edit toolbars.
+    EXPECT_GT(cutOff, 0);
+
+    // The parse commands that only the Paste button's menu offers come with the button.
+    QToolBar& editBar = *Child<QToolBar>("m_pToolbar2Panel");
+    auto* paste = qobject_cast<QToolButton*>(editBar.widgetForAction(Probe().FindAction("m_PasteBtn")));
+    ASSERT_NE(paste, nullptr);
+    ASSERT_NE(paste->menu(), nullptr);
+    for (const char* parse : {"ParseWithPreview21", "ParseDescriptions1", "ParseDescriptionWithPreview1",
+                              "m_pParseQuestionsandAnswersMBEMenuItem"})
+        EXPECT_TRUE(paste->menu()->actions().contains(Probe().FindAction(parse))) << parse;
+}
+
+INSTANTIATE_TEST_SUITE_P(SkinsAndStyles, ToolbarReach, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace lf::test
