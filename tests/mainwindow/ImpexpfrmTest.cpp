@@ -11,11 +11,8 @@
 #include "tests/mainwindow/MainWindowTestSupport.h"
 #include "ui_Impexpfrm2.h"
 
-<<<<<<< HEAD
-#include <QImage>
-=======
 #include <QFileDialog>
->>>>>>> h51win
+#include <QImage>
 #include <QProgressBar>
 #include <QTimer>
 #include <QWindow>
@@ -398,7 +395,6 @@ TEST_F(ImpExpDialog, ContentBookIntoANeverSavedBookAsksForASaveFirst)
     EXPECT_EQ(saves, 2);
 }
 
-<<<<<<< HEAD
 TEST_F(ImpExpDialog, ContentBookCarriesAPictureChosenOutsideTheBookAndTheImportingBookShowsIt)
 {
     // The picture was chosen outside the book's folder, so the question names it by its full path.
@@ -441,7 +437,8 @@ TEST_F(ImpExpDialog, ContentBookCarriesAPictureChosenOutsideTheBookAndTheImporti
     EXPECT_EQ(
         std::count_if(shown.begin(), shown.end(), [](const lf::SRichItem& item) { return item.IsPicture(); }),
         1);
-=======
+}
+
 // The scripted answers of the harness, except that the file dialogs are the program's own, shown for real.
 class RealFileDialogs final : public lf::qt::Dialogs
 {
@@ -532,7 +529,6 @@ TEST_F(ImpExpDialog, SaveAsAskedForByAnImportStandsOverTheImportWindow)
     EXPECT_EQ(app.MessageTexts(),
               (std::vector<std::string>{Tm_ImpExpFrm2::kSaveBookFirst, Tm_ImpExpFrm2::kImportFailed}));
     EXPECT_TRUE(saveAsShown);
->>>>>>> h51win
 }
 
 TEST_F(ImpExpDialog, BothGroupsAndDoneAreHeldWhileARunGoesOn)
