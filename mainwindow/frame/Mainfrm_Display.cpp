@@ -21,6 +21,7 @@
 #include "platform/sys/TextTrim.h"
 #include "ui_Mainfrm.h"
 
+#include <QApplication>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -130,6 +131,30 @@ void Tm_MainFrm::ApplyPaneVisibility()
     }
     m_DescriptionStr->setVisible(editor);
     m_DescriptionViewStr->setVisible(!editor && phase != EPhase::Edit);
+}
+
+void Tm_MainFrm::LeaveHiddenEditor()
+{
+    // A hidden editor still takes keys, pastes and pictures, and nothing would store them: the answers
+    // pane of an essay, say, shows no editor while the question's text still sits in it.
+    if (m_DescriptionStr->isVisibleTo(this))
+        return;
+    if (m_pActiveRichEdit == m_DescriptionStr)
+    {
+        m_pActiveRichEdit = nullptr;
+        UpdateEditButtons();
+    }
+    QWidget* focused = QApplication::focusWidget();
+    if (!focused || (focused != m_DescriptionStr && !m_DescriptionStr->isAncestorOf(focused)))
+        return;
+    QWidget* button = m_ActiveView == EView::Question      ? static_cast<QWidget*>(ui->m_QuestionBtn)
+                      : m_ActiveView == EView::Answers     ? ui->m_AnswerBtn
+                      : m_ActiveView == EView::Explanation ? ui->m_ExplainBtn
+                                                           : nullptr;
+    if (button && button->isVisibleTo(this))
+        button->setFocus(Qt::OtherFocusReason);
+    else
+        focused->clearFocus();
 }
 
 void Tm_MainFrm::OnUpdateForm(std::uint8_t flags, std::uint8_t focus)
