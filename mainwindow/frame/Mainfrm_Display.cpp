@@ -25,6 +25,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <cmath>
 #include <filesystem>
 #include <utility>
 
@@ -55,6 +56,12 @@ bool Shows(const QWidget* widget)
 {
     return widget && widget->isVisibleTo(widget->window());
 }
+
+// The Test phase's answer field: room between the pane's border and its frame, and a frame that turns
+// blue while the field has the focus, as an edit field's does.
+constexpr int kAnswerFieldMargin = 8;
+constexpr const char* kAnswerFieldLook =
+    "QTextEdit { border: 2px solid #c3ccd8; border-radius: 3px; } QTextEdit:focus { border-color: #3d7bd9; }";
 
 // A stored media name as a path: trimmed and resolved against the book's media folder.
 std::string MediaPath(const std::string& stored, const std::string& bookFileName)
@@ -157,6 +164,34 @@ void Tm_MainFrm::LeaveHiddenEditor()
         focused->clearFocus();
 }
 
+void Tm_MainFrm::ShapeAnswerField()
+{
+    const CBaseItem* item = m_DataStorage.GetItemsPtr2()->GetCurrentItem();
+    const bool field = m_DataStorage.GetPhase() == EPhase::Test && m_ActiveView == EView::Answers && item &&
+                       Shows(m_DescriptionStr);
+    const int margin = field ? kAnswerFieldMargin : 0;
+    ui->m_pQuestionPaneLayout->setContentsMargins(margin, margin, margin, margin);
+    const QString look = field ? QString::fromLatin1(kAnswerFieldLook) : QString();
+    if (m_DescriptionStr->styleSheet() != look)
+    {
+        m_DescriptionStr->setStyleSheet(look);
+        m_DescriptionStr->ensurePolished();
+    }
+    if (field && display::OneLineTypedAnswer(item->GetQuestionType()))
+    {
+        // As high as the answer's line (or the lines of a longer answer loaded into it), at the top.
+        const int text = static_cast<int>(std::ceil(m_DescriptionStr->document()->size().height()));
+        m_DescriptionStr->setFixedHeight(text + 2 * m_DescriptionStr->frameWidth());
+        ui->m_pQuestionPaneLayout->setAlignment(m_DescriptionStr, Qt::AlignTop);
+    }
+    else
+    {
+        m_DescriptionStr->setMinimumHeight(0);
+        m_DescriptionStr->setMaximumHeight(QWIDGETSIZE_MAX);
+        ui->m_pQuestionPaneLayout->setAlignment(m_DescriptionStr, Qt::Alignment());
+    }
+}
+
 void Tm_MainFrm::OnUpdateForm(std::uint8_t flags, std::uint8_t focus)
 {
     if (!ui->m_MainView->isVisibleTo(this))
@@ -240,6 +275,8 @@ void Tm_MainFrm::OnUpdateForm(std::uint8_t flags, std::uint8_t focus)
     }
     if (phase != EPhase::Edit)
         ApplyZoom();
+    else
+        ShapeAnswerField();
 }
 
 void Tm_MainFrm::UpdateFilterBar(std::uint8_t flags, CBaseItem* item, EPhase phase)
@@ -433,4 +470,6 @@ void Tm_MainFrm::ApplyZoom()
     if (m_FontSizeStep != 0 || zoomed->ZoomStep() != 0)
         zoomed->SetZoomStep(m_FontSizeStep);
     UpdateZoomButtons();
+    // The answer field's one line grows and shrinks with the text.
+    ShapeAnswerField();
 }
