@@ -239,6 +239,9 @@ void Tm_MainFrm::OnUpdateForm(std::uint8_t flags, std::uint8_t focus)
         ui->m_QuestionScroll->setRange(1, std::max(items.GetSequenceCount(), 1));
         ui->m_QuestionScroll->setValue(items.GetCurrentNumber());
     }
+    // With one question there is nothing to move through, and an empty bar under the pane only reads as
+    // a scroll bar of the text.
+    ShowIf(ui->m_QuestionScroll, items.GetSequenceCount() > 1);
     UpdateFilterBar(flags, item, phase);
 
     if (phase == EPhase::Review && pane)
@@ -403,6 +406,9 @@ void Tm_MainFrm::UpdatePaneContent(CBaseItem* item, EPhase phase, std::uint8_t f
         ui->m_RecordCategoryList->setCurrentIndex(ui->m_RecordCategoryList->findData(item->GetCategoryID()));
         m_LastRecordCategoryIndex = ui->m_RecordCategoryList->currentIndex();
     }
+    // The font boxes show the look at the caret of the editor the pane offers, before any click into it.
+    if (edit && m_pActiveRichEdit && m_pActiveRichEdit->isVisibleTo(this))
+        OnCurTextStyleChanged(m_pActiveRichEdit);
     if (!caption.empty())
         caption = display::PaneCaption(m_ActiveView, item->GetQuestionTypeName());
     ui->m_ActiveViewModeCaption->setText(ToQString(caption));
