@@ -427,6 +427,11 @@ private:
     void RenderAnswerBlock(CBaseItem* item, bool replace);
     // Which of the editor and the read-only view shows for the active view and the current question.
     void ApplyPaneVisibility();
+    // Takes the keyboard focus and the editing commands away from the main editor while it is hidden.
+    void LeaveHiddenEditor();
+    // The typed answer of the Test phase drawn as an answer field: framed, one line high for the kinds
+    // that take one line.
+    void ShapeAnswerField();
     // The answer table on show and the first cell of its highlighted row; null once the pane's content
     // has been rebuilt.
     lf::RichTable* AnswerTable() const;

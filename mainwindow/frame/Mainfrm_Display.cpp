@@ -21,9 +21,11 @@
 #include "platform/sys/TextTrim.h"
 #include "ui_Mainfrm.h"
 
+#include <QApplication>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <cmath>
 #include <filesystem>
 #include <utility>
 
@@ -54,6 +56,12 @@ bool Shows(const QWidget* widget)
 {
     return widget && widget->isVisibleTo(widget->window());
 }
+
+// The Test phase's answer field: room between the pane's border and its frame, and a frame that turns
+// blue while the field has the focus, as an edit field's does.
+constexpr int kAnswerFieldMargin = 8;
+constexpr const char* kAnswerFieldLook =
+    "QTextEdit { border: 2px solid #c3ccd8; border-radius: 3px; } QTextEdit:focus { border-color: #3d7bd9; }";
 
 // A stored media name as a path: trimmed and resolved against the book's media folder.
 std::string MediaPath(const std::string& stored, const std::string& bookFileName)
@@ -132,6 +140,58 @@ void Tm_MainFrm::ApplyPaneVisibility()
     m_DescriptionViewStr->setVisible(!editor && phase != EPhase::Edit);
 }
 
+void Tm_MainFrm::LeaveHiddenEditor()
+{
+    // A hidden editor still takes keys, pastes and pictures, and nothing would store them: the answers
+    // pane of an essay, say, shows no editor while the question's text still sits in it.
+    if (m_DescriptionStr->isVisibleTo(this))
+        return;
+    if (m_pActiveRichEdit == m_DescriptionStr)
+    {
+        m_pActiveRichEdit = nullptr;
+        UpdateEditButtons();
+    }
+    QWidget* focused = QApplication::focusWidget();
+    if (!focused || (focused != m_DescriptionStr && !m_DescriptionStr->isAncestorOf(focused)))
+        return;
+    QWidget* button = m_ActiveView == EView::Question      ? static_cast<QWidget*>(ui->m_QuestionBtn)
+                      : m_ActiveView == EView::Answers     ? ui->m_AnswerBtn
+                      : m_ActiveView == EView::Explanation ? ui->m_ExplainBtn
+                                                           : nullptr;
+    if (button && button->isVisibleTo(this))
+        button->setFocus(Qt::OtherFocusReason);
+    else
+        focused->clearFocus();
+}
+
+void Tm_MainFrm::ShapeAnswerField()
+{
+    const CBaseItem* item = m_DataStorage.GetItemsPtr2()->GetCurrentItem();
+    const bool field = m_DataStorage.GetPhase() == EPhase::Test && m_ActiveView == EView::Answers && item &&
+                       Shows(m_DescriptionStr);
+    const int margin = field ? kAnswerFieldMargin : 0;
+    ui->m_pQuestionPaneLayout->setContentsMargins(margin, margin, margin, margin);
+    const QString look = field ? QString::fromLatin1(kAnswerFieldLook) : QString();
+    if (m_DescriptionStr->styleSheet() != look)
+    {
+        m_DescriptionStr->setStyleSheet(look);
+        m_DescriptionStr->ensurePolished();
+    }
+    if (field && display::OneLineTypedAnswer(item->GetQuestionType()))
+    {
+        // As high as the answer's line (or the lines of a longer answer loaded into it), at the top.
+        const int text = static_cast<int>(std::ceil(m_DescriptionStr->document()->size().height()));
+        m_DescriptionStr->setFixedHeight(text + 2 * m_DescriptionStr->frameWidth());
+        ui->m_pQuestionPaneLayout->setAlignment(m_DescriptionStr, Qt::AlignTop);
+    }
+    else
+    {
+        m_DescriptionStr->setMinimumHeight(0);
+        m_DescriptionStr->setMaximumHeight(QWIDGETSIZE_MAX);
+        ui->m_pQuestionPaneLayout->setAlignment(m_DescriptionStr, Qt::Alignment());
+    }
+}
+
 void Tm_MainFrm::OnUpdateForm(std::uint8_t flags, std::uint8_t focus)
 {
     if (!ui->m_MainView->isVisibleTo(this))
@@ -179,6 +239,9 @@ void Tm_MainFrm::OnUpdateForm(std::uint8_t flags, std::uint8_t focus)
         ui->m_QuestionScroll->setRange(1, std::max(items.GetSequenceCount(), 1));
         ui->m_QuestionScroll->setValue(items.GetCurrentNumber());
     }
+    // With one question there is nothing to move through, and an empty bar under the pane only reads as
+    // a scroll bar of the text.
+    ShowIf(ui->m_QuestionScroll, items.GetSequenceCount() > 1);
     UpdateFilterBar(flags, item, phase);
 
     if (phase == EPhase::Review && pane)
@@ -215,6 +278,8 @@ void Tm_MainFrm::OnUpdateForm(std::uint8_t flags, std::uint8_t focus)
     }
     if (phase != EPhase::Edit)
         ApplyZoom();
+    else
+        ShapeAnswerField();
 }
 
 void Tm_MainFrm::UpdateFilterBar(std::uint8_t flags, CBaseItem* item, EPhase phase)
@@ -341,6 +406,9 @@ void Tm_MainFrm::UpdatePaneContent(CBaseItem* item, EPhase phase, std::uint8_t f
         ui->m_RecordCategoryList->setCurrentIndex(ui->m_RecordCategoryList->findData(item->GetCategoryID()));
         m_LastRecordCategoryIndex = ui->m_RecordCategoryList->currentIndex();
     }
+    // The font boxes show the look at the caret of the editor the pane offers, before any click into it.
+    if (edit && m_pActiveRichEdit && m_pActiveRichEdit->isVisibleTo(this))
+        OnCurTextStyleChanged(m_pActiveRichEdit);
     if (!caption.empty())
         caption = display::PaneCaption(m_ActiveView, item->GetQuestionTypeName());
     ui->m_ActiveViewModeCaption->setText(ToQString(caption));
@@ -408,4 +476,6 @@ void Tm_MainFrm::ApplyZoom()
     if (m_FontSizeStep != 0 || zoomed->ZoomStep() != 0)
         zoomed->SetZoomStep(m_FontSizeStep);
     UpdateZoomButtons();
+    // The answer field's one line grows and shrinks with the text.
+    ShapeAnswerField();
 }

@@ -926,6 +926,9 @@ void Tm_MainFrm::m_RichEditEnter()
 {
     m_pActiveRichEdit = m_DescriptionStr;
     UpdateEditButtons();
+    // Entering shows the caret's look as the frame editors do: the caret may sit in text of the same
+    // look as before, which tells the boxes nothing.
+    OnCurTextStyleChanged(m_DescriptionStr);
 }
 
 void Tm_MainFrm::m_AnswerStrEnter(lf::qt::RichViewEdit* editor)

@@ -111,6 +111,7 @@ void Tm_MainFrm::SetActiveView(EView view, std::uint8_t flags, std::uint8_t redr
         ApplyPaneVisibility();
         OnUpdateForm(flags, redraw);
         UpdateToolbars(0);
+        LeaveHiddenEditor();
     }
     UpdateWindowTitle();
 }

@@ -107,6 +107,11 @@ bool TypedInTest(int kind)
     return kind == qtEssay || kind == qtShortAnswer || kind == qtCalculated || kind == qtNumerical;
 }
 
+bool OneLineTypedAnswer(int kind)
+{
+    return kind == qtShortAnswer || kind == qtCalculated || kind == qtNumerical;
+}
+
 SPaneButtons PaneButtons(const SPaneButtonsInput& in)
 {
     const bool flashcard = IsFlashcardStyle(in.viewMode);

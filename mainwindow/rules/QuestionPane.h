@@ -77,6 +77,8 @@ bool AnswersUnderQuestion(int qaxFormat, EQuestionStyle viewMode);
 // The kinds answered in Test phase by typing into the pane's editor (essay, short answer, calculated,
 // numerical).
 bool TypedInTest(int kind);
+// Of those, the kinds whose answer is one line (all but the essay).
+bool OneLineTypedAnswer(int kind);
 
 // The filter bar by phase.
 struct SFilterBarLayout

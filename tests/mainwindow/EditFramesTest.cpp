@@ -19,6 +19,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTextCursor>
 #include <QToolButton>
@@ -443,6 +444,57 @@ TEST_F(EditFrames, FontBoxesShowTheCaretsFontAndSetTheChosenOneOnTheSelection)
     Click("m_AnswerBtn");
     EXPECT_NE(Current()->GetQuestionText().find(family.toStdString()), std::string::npos)
         << Current()->GetQuestionText();
+}
+
+// File > New Book, a new question and each pane fill the font boxes with the look at the caret at once,
+// before any click into the text.
+TEST_F(EditFrames, NewBookAndEachPaneShowTheCaretsFontAtOnce)
+{
+    auto* font = Child<QComboBox>("cmbFont");
+    auto* size = Child<QComboBox>("cmbFontSize");
+    const lf::SRichTextStyle& normal = Probe().DescriptionEditor()->Document().styles.textStyles[0];
+    const std::string name = normal.fontName;
+    const std::string points = std::to_string(normal.size);
+    ASSERT_FALSE(name.empty());
+    const auto boxes = [&]
+    { return font->currentText().toStdString() + " " + size->currentText().toStdString(); };
+
+    Click("m_NewBtn");
+    ASSERT_EQ(Storage().GetPhase(), EPhase::Edit);
+    EXPECT_EQ(boxes(), name + " " + points);
+
+    for (const char* step : {"NewQuestion", "m_AnswerBtn", "m_ExplainBtn", "m_QuestionBtn"})
+    {
+        SCOPED_TRACE(step);
+        font->setEditText(QString());
+        size->setEditText(QString());
+        if (std::string(step) == "NewQuestion")
+            Trigger("m_NewRecordBtn");
+        else
+            Click(step);
+        EXPECT_EQ(boxes(), name + " " + points);
+    }
+}
+
+// The question bar under the pane moves through the questions: a new book's one question has nothing to
+// move through, so no bar shows under it (it would only read as a scroll bar of the text).
+TEST_F(EditFrames, QuestionBarShowsOnlyWithASecondQuestionToMoveTo)
+{
+    Click("m_NewBtn");
+    ASSERT_EQ(Items().GetSequenceCount(), 1);
+    EXPECT_FALSE(Shows("m_QuestionScroll"));
+    Trigger("m_NewRecordBtn");
+    ASSERT_EQ(Items().GetSequenceCount(), 2);
+    EXPECT_TRUE(Shows("m_QuestionScroll"));
+    dialogs.AnswerModal(
+        [](QDialog& ask)
+        {
+            ask.findChild<QPushButton*>("m_pYesBtn")->click();
+            return ask.result();
+        });
+    Trigger("m_DeleteRecordBtn");
+    ASSERT_EQ(Items().GetSequenceCount(), 1);
+    EXPECT_FALSE(Shows("m_QuestionScroll"));
 }
 
 TEST_F(EditFrames, FormattingButtonsActOnTheActiveEditorsSelectionAndShowTheCaretsLook)

@@ -181,6 +181,58 @@ TEST_F(KeyHookTest, TypingInTheTypedAnswerEditorReachesTheEditor)
     EXPECT_EQ(Probe().ActiveView(), EView::Answers);
 }
 
+// Key A on a typed kind opens the answer as a field: framed, with the focus and so the caret, one line
+// high for the kinds answered in one line, the whole pane for an essay.
+TEST_F(KeyHookTest, KeyAOpensATypedAnswerAsAFramedFieldWithTheCaret)
+{
+    WriteValueToRegistry("ViewMode", 3);
+    WriteBook(BookPath("a.lnf"),
+              [](lf::test::BookBuilder& book)
+              {
+                  book.item(qtShortAnswer, "Capital of France?")
+                      .item(qtNumerical, "Planets?")
+                      .item(qtCalculated, "Twice {x}?")
+                      .item(qtEssay, "Why seasons?");
+              });
+    Tm_MainFrm& main = Start();
+    ASSERT_TRUE(ChoosePhase(EPhase::Test));
+    PickBook(BookPath("a.lnf"));
+    Child<QComboBox>("m_TestList")->setCurrentIndex(0);
+    StartSession();
+    Activate(&main);
+    lf::qt::RichViewEdit* field = Probe().DescriptionEditor();
+    const QWidget* pane = Child<QWidget>("m_pQuestionPane");
+    for (int n = 1; n <= 4; ++n)
+    {
+        const int kind = Items().GetCurrentItem()->GetQuestionType();
+        SCOPED_TRACE(kind);
+        ASSERT_EQ(Counter(), std::to_string(n) + "/4");
+        EXPECT_FALSE(field->isVisible());
+        Press(Qt::Key_A);
+        ASSERT_TRUE(field->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), field);
+        EXPECT_FALSE(field->isReadOnly());
+        EXPECT_GT(field->frameWidth(), 0);
+        // The frame stands off the pane's own border once the layout has run.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return field->geometry().left() > 4; }, 2000));
+        const int line = field->fontMetrics().height();
+        if (kind == qtEssay)
+            EXPECT_TRUE(QTest::qWaitFor([&] { return field->height() > pane->height() / 2; }, 2000));
+        else
+        {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return field->height() < 4 * line; }, 2000));
+            EXPECT_GE(field->height(), line);
+        }
+        Press(Qt::Key_X);
+        EXPECT_EQ(field->toPlainText().toStdString(), "x");
+        if (n < 4)
+            Child<QPushButton>("m_NextBtn")->click();
+    }
+    // The question itself shows no field.
+    Child<QPushButton>("m_QuestionBtn")->click();
+    EXPECT_FALSE(field->isVisible());
+}
+
 TEST_F(KeyHookTest, EditPhaseAltArrowsAndCtrlN)
 {
     SessionIn(EPhase::Edit);

@@ -393,6 +393,54 @@ int RunGuide(const QString& out, const std::string& sample)
     return saved ? 0 : 1;
 }
 
+// The answer fields: a typed answer in Test after key A (a field with its frame and caret), and the
+// answers pane of an essay in the Moodle style, made from File > New Book (no field there: an essay keeps
+// no answer of its own). Each on windows of its own, so no book asks to be saved in between.
+void SaveAnswerFieldShots(const QString& out)
+{
+    AnsweringDialogs answers;
+    lf::qt::SetDialogs(&answers);
+    const auto start = [](CApplicationWindows& windows)
+    {
+        Tm_MainFrm& main = windows.MainFrm();
+        main.FormShow({});
+        main.resize(1100, 760);
+        main.show();
+        Tm_MainFrmProbe(main).FindAction("Moodle1MenuItem")->trigger();
+        main.activateWindow();
+        QApplication::setActiveWindow(&main);
+        return Tm_MainFrmProbe(main);
+    };
+    {
+        CApplicationWindows windows;
+        Tm_MainFrm& main = windows.MainFrm();
+        const Tm_MainFrmProbe probe = start(windows);
+        Click(main, "m_TestBtn");
+        ChooseBook(probe, 0);
+        Click(main, "m_StartSessionBtn");
+        for (CItemsArray2& items = *windows.DataStorage().GetItemsPtr2();
+             items.GetCurrentItem() && items.GetCurrentItem()->GetQuestionType() != qtShortAnswer;)
+            Click(main, "m_NextBtn");
+        QApplication::processEvents();
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &main, Qt::Key_A);
+        QTest::keyClicks(QApplication::focusWidget(), "Moon");
+        Save(main, out, "31_test_typed_answer_field");
+    }
+    {
+        CApplicationWindows windows;
+        Tm_MainFrm& main = windows.MainFrm();
+        const Tm_MainFrmProbe probe = start(windows);
+        Click(main, "NewBook1");
+        for (QAction* kind : main.findChild<QMenu*>("m_pAddNewQuestionPopupMenu")->actions())
+            if (kind->objectName() == "Essay1")
+                kind->trigger();
+        Type(probe.DescriptionEditor(), "What makes rain?");
+        Click(main, "m_AnswerBtn");
+        Save(main, out, "32_edit_essay_answers_moodle");
+    }
+    lf::qt::SetDialogs(nullptr);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -1014,6 +1062,7 @@ int main(int argc, char** argv)
         books.show();
         Save(books, out, "home_page_books");
     }
+    SaveAnswerFieldShots(out);
     lf::test::LeaveScratchHome(home);
     return 0;
 }
