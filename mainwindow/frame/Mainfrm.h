@@ -680,7 +680,8 @@ private:
     void UnregisterHotKeys();
     // The window system's keys the capture keys are taken from, made on first use.
     lf::qt::GlobalKeys& CaptureKeyService();
-    // A capture key pressed: a capture of its kind at 100 percent, no window hidden.
+    // A capture key pressed: a capture of its kind at 100 percent, no window hidden; nothing while a
+    // capture or a long pass runs.
     void OnHotKey(int id);
     // A capture of the menu or the button: the windows hidden while the screen is taken; afterwards the
     // focus is back in the editor that took the picture.
@@ -815,6 +816,8 @@ private:
     // The keys the window system gives the capture keys (made at the first registration), their
     // registration, and the capture button's menu (owned by the window).
     std::unique_ptr<lf::qt::GlobalKeys> m_pGlobalKeys;
+    // Set while a capture key's capture runs (the region window waits for the user meanwhile).
+    bool m_bHotKeyCapturing = false;
     std::unique_ptr<lf::pictures::CCaptureHotKeys> m_pHotKeys;
     QMenu* m_pCapturePopupMenu = nullptr;
     EView m_ActiveView = EView::Intro;

@@ -133,8 +133,16 @@ void Tm_MainFrm::UnregisterHotKeys()
 
 void Tm_MainFrm::OnHotKey(int id)
 {
-    if (const std::optional<ECaptureKind> kind = lf::pictures::CaptureKindOfHotKey(id))
-        InsertScreenCapture(*kind, 100);
+    // The keys come from the window system, not as user input, so the event pumps of a running capture
+    // or a long pass over the book let them through: such a press is dropped, not run in the middle.
+    if (m_bCapturingScreen || m_bHotKeyCapturing || IsUpdating())
+        return;
+    const std::optional<ECaptureKind> kind = lf::pictures::CaptureKindOfHotKey(id);
+    if (!kind)
+        return;
+    m_bHotKeyCapturing = true;
+    InsertScreenCapture(*kind, 100);
+    m_bHotKeyCapturing = false;
 }
 
 void Tm_MainFrm::RunMenuCapture(ECaptureKind kind, int percent)

@@ -69,7 +69,8 @@ public:
         : m_connection(connection), m_root(root), m_symbols(xcb_key_symbols_alloc(connection))
     {
         const std::uint16_t alt = ModifierOf(connection, m_symbols, kAltLSym);
-        m_modifiers = static_cast<std::uint16_t>(XCB_MOD_MASK_CONTROL | (alt ? alt : static_cast<std::uint16_t>(XCB_MOD_MASK_1)));
+        m_modifiers = static_cast<std::uint16_t>(XCB_MOD_MASK_CONTROL |
+                                                 (alt ? alt : static_cast<std::uint16_t>(XCB_MOD_MASK_1)));
         m_numLock = ModifierOf(connection, m_symbols, kNumLockSym);
         m_lockCombinations = {0, XCB_MOD_MASK_LOCK};
         if (m_numLock)

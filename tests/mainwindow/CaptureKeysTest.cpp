@@ -79,6 +79,8 @@ enum class EStep
     PressDesktop,  // Ctrl+Alt+D
     PressWindow,   // Ctrl+Alt+W
     PressClient,   // Ctrl+Alt+C
+    Busy,          // the main window's updating flag set, as during a long pass over the book
+    Idle,          // and cleared again
     CloseWindow,   // the main window goes
 };
 
@@ -170,6 +172,10 @@ TEST_P(CaptureKeys, AreTakenAndGivenBackAsTheSessionsAndTheWindowSay)
             double_->Press(step == EStep::PressDesktop ? 0 : step == EStep::PressWindow ? 1 : 2);
             QApplication::processEvents();
             break;
+        case EStep::Busy:
+        case EStep::Idle:
+            Probe().SetUpdating(step == EStep::Busy);
+            break;
         case EStep::CloseWindow:
             pictures = Pictures();
             windows.reset();
@@ -209,6 +215,13 @@ INSTANTIATE_TEST_SUITE_P(
               {},
               kGrabAll,
               {1},
+              1},
+        SCase{"AKeyPressedDuringALongPassInsertsNothing",
+              {EStep::EditSession, EStep::Busy, EStep::PressDesktop, EStep::Idle, EStep::PressDesktop},
+              {},
+              {},
+              kGrabAll,
+              {},
               1},
         SCase{
             "EveryKeyRefusedIsLoggedById", {EStep::EditSession}, {0, 1, 2, 3}, {}, kGrabAll, {0, 1, 2, 3}, 0},
