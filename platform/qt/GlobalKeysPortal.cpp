@@ -164,6 +164,12 @@ private:
 
     void Sync()
     {
+        // The same keys again (a new Edit session) keep their session, so the desktop does not ask anew.
+        std::set<int> wantedIds;
+        for (const auto& [id, letter] : m_wanted)
+            wantedIds.insert(id);
+        if (!m_session.isEmpty() && m_request.isEmpty() && wantedIds == m_bound)
+            return;
         CloseSession();
         if (m_wanted.empty())
             return;
@@ -217,9 +223,14 @@ private:
                     for (const auto& [id, letter] : wanted)
                     {
                         if (bound.count(ShortcutId(id)) > 0)
+                        {
                             m_bound.insert(id);
+                        }
                         else
+                        {
+                            m_wanted.erase(id);
                             Refused(id);
+                        }
                     }
                 });
     }
@@ -227,7 +238,10 @@ private:
     void RefuseAll(const std::map<int, char>& wanted)
     {
         for (const auto& [id, letter] : wanted)
+        {
+            m_wanted.erase(id);
             Refused(id);
+        }
     }
 
     void CloseSession()

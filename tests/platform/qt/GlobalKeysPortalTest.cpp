@@ -280,6 +280,8 @@ TEST_F(PortalKeys, TheKeysAreBoundInOneSessionAndThoseTheDesktopTurnsDownAreRepo
                                         "capture-key-2=CTRL+ALT+c capture-key-3=CTRL+ALT+r"}));
     EXPECT_TRUE(QTest::qWaitFor([&] { return refused == (std::vector<int>{2}); }, 10000));
     EXPECT_EQ(refused, (std::vector<int>{2}));
+    EXPECT_FALSE(keys->Holds(2));
+    EXPECT_TRUE(keys->Holds(3));
 
     // Presses of the bound keys come through; the refused one and another session's do not.
     portal->Activate(portal->Session(), QStringLiteral("capture-key-2"));
@@ -290,6 +292,15 @@ TEST_F(PortalKeys, TheKeysAreBoundInOneSessionAndThoseTheDesktopTurnsDownAreRepo
     portal->Activate(portal->Session(), QStringLiteral("capture-key-0"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return pressed == (std::vector<int>{3, 0}); }, 10000));
     EXPECT_EQ(pressed, (std::vector<int>{3, 0}));
+
+    // A new Edit session gives the held keys back and takes them again: the desktop is not asked anew.
+    for (const int id : {0, 1, 3})
+        keys->Release(id);
+    for (const int id : {0, 1, 3})
+        keys->Grab(id, letters[id]);
+    portal->Activate(portal->Session(), QStringLiteral("capture-key-1"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pressed == (std::vector<int>{3, 0, 1}); }, 10000));
+    EXPECT_EQ(portal->Calls().size(), 2U);
 }
 
 TEST_F(PortalKeys, ReleasingThemClosesTheSessionAndPressesStop)
