@@ -215,6 +215,15 @@ bool Tm_MainFrm::CaptureScreen(QWidget* owner, QImage& picture, ECaptureKind kin
     }
     case ECaptureKind::Region:
     {
+        // A key pressed in another program: the application comes to the front with the selection window,
+        // so Enter and Esc reach it. A menu capture has hidden the window, which stays hidden.
+        if (QWidget* window = owner->window(); window->isVisible())
+        {
+            if (window->isMinimized())
+                window->showNormal();
+            window->raise();
+            window->activateWindow();
+        }
         TCSelectionFrm selection(owner);
         if (lf::qt::CurrentDialogs().RunModal(selection) != lf::qt::mrOk)
             return false;

@@ -280,6 +280,31 @@ TEST_F(CaptureKeysOnX11, KeysTypedInAnotherProgramPutItsScreenIntoTheQuestion)
     EXPECT_EQ(QGuiApplication::focusWindow(), nullptr);
 }
 
+TEST_F(CaptureKeysOnX11, TheRectangleKeyBringsLernfoldForwardWithTheSelectionWindow)
+{
+    lf::qt::RichViewEdit& editor = EditSession();
+    ASSERT_NO_FATAL_FAILURE(StartOtherProgram());
+    // Esc in the selection window: nothing goes in.
+    dialogs.AnswerModal(lf::qt::mrCancel);
+    keyboard.CtrlAlt('r');
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.modalWindows.size() == 1; }, 5000));
+    EXPECT_EQ(dialogs.modalWindows[0], "TCSelectionFrm");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Main().isActiveWindow(); }, 5000));
+    EXPECT_NE(keyboard.Focus(), otherWindow);
+    EXPECT_TRUE(Pictures(editor).empty());
+
+    // Enter on a rectangle: its picture goes in.
+    dialogs.AnswerModal(
+        [](QDialog& shown)
+        {
+            shown.setGeometry(kOtherRect);
+            return lf::qt::mrOk;
+        });
+    keyboard.CtrlAlt('r');
+    ASSERT_TRUE(PicturesBecome(editor, 1));
+    EXPECT_EQ(Decoded(*Pictures(editor)[0]).size(), kOtherRect.size());
+}
+
 TEST_F(CaptureKeysOnX11, TheKeysWorkWithCapsLockAndNumLockOn)
 {
     lf::qt::RichViewEdit& editor = EditSession();
