@@ -180,7 +180,7 @@ private:
         Request(QStringLiteral("CreateSession"), {}, options,
                 [this, wanted](uint response, const QVariantMap& results)
                 {
-                    // A string by the specification; some portals send an object path.
+                    // A string as the portal documents it; some portals send an object path.
                     const QVariant handle = results.value(QStringLiteral("session_handle"));
                     m_session = handle.userType() == qMetaTypeId<QDBusObjectPath>()
                                     ? handle.value<QDBusObjectPath>().path()
