@@ -20,6 +20,7 @@
 #include "platform/qt/Desktop.h"
 #include "platform/qt/Dialogs.h"
 #include "platform/qt/EventRules.h"
+#include "platform/qt/GlobalKeys.h"
 #include "platform/qt/HttpClient.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/RichView.h"

@@ -74,7 +74,6 @@ class QComboBox;
 class QKeyEvent;
 class QTextEdit;
 class QMenu;
-class QShortcut;
 class QImage;
 class Tm_pHelpFrm;
 class Tm_pScaleFrm;
@@ -92,6 +91,7 @@ struct SParseResult;
 struct SPasteParseContext;
 namespace lf::qt
 {
+class GlobalKeys;
 class HttpClient;
 struct SHttpReply;
 } // namespace lf::qt
@@ -679,17 +679,22 @@ private:
 
     // The capture button with its drop-down menu, the capture menu items (construction).
     void CreateCaptureCommands();
-    // The four capture keys (Ctrl+Alt+D, W, C, R) as application shortcuts: registered when an Edit-phase
-    // session starts, released when a session of another phase starts and when the window goes.
+    // The four capture keys (Ctrl+Alt+D, W, C, R), taken from the window system so they work in every
+    // program: registered when an Edit-phase session starts, released when a session of another phase
+    // starts and when the window goes. A key that cannot be had is logged and left out.
     void RegisterHotKeys(bool unregisterFirst);
     void UnregisterHotKeys();
-    // A capture key pressed: a capture of its kind at 100 percent, no window hidden.
+    // The window system's keys the capture keys are taken from, made on first use.
+    lf::qt::GlobalKeys& CaptureKeyService();
+    // A capture key pressed: a capture of its kind at 100 percent, no window hidden; nothing while a
+    // capture or a long pass runs.
     void OnHotKey(int id);
-    // A capture of the menu or the button: the windows hidden while the screen is taken.
+    // A capture of the menu or the button: the windows hidden while the screen is taken; afterwards the
+    // focus is back in the editor that took the picture.
     void RunMenuCapture(lf::pictures::ECaptureKind kind, int percent);
     // Takes the screen and inserts it at the caret of the target editor as one editing step, only while
-    // the Edit phase shows a question pane.
-    void InsertScreenCapture(lf::pictures::ECaptureKind kind, int percent);
+    // the Edit phase shows a question pane; the editor the picture went into, null when none went in.
+    lf::qt::RichViewEdit* InsertScreenCapture(lf::pictures::ECaptureKind kind, int percent);
     // Takes the picture of the kind; false when there is no window, the region was cancelled or nothing
     // could be taken.
     bool CaptureScreen(QWidget* owner, QImage& picture, lf::pictures::ECaptureKind kind);
@@ -814,9 +819,11 @@ private:
     QMenu* m_pAddNewQuestionPopupMenu = nullptr;
     QMenu* m_pDuplicatePopupMenu = nullptr;
     QMenu* m_pConvertPopupMenu = nullptr;
-    // The capture keys while registered (owned by the window), their registration, and the capture
-    // button's menu (owned by the window).
-    std::array<QShortcut*, 4> m_CaptureKeys{};
+    // The keys the window system gives the capture keys (made at the first registration), their
+    // registration, and the capture button's menu (owned by the window).
+    std::unique_ptr<lf::qt::GlobalKeys> m_pGlobalKeys;
+    // Set while a capture key's capture runs (the region window waits for the user meanwhile).
+    bool m_bHotKeyCapturing = false;
     std::unique_ptr<lf::pictures::CCaptureHotKeys> m_pHotKeys;
     QMenu* m_pCapturePopupMenu = nullptr;
     EView m_ActiveView = EView::Intro;

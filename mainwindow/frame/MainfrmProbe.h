@@ -4,10 +4,12 @@
 #pragma once
 
 #include "mainwindow/frame/Mainfrm.h"
+#include "platform/qt/GlobalKeys.h"
 
 #include <QAction>
 
 #include <cstdint>
+#include <set>
 #include <string>
 
 class Tm_MainFrmProbe
@@ -56,6 +58,16 @@ public:
     std::uint64_t KeyHookDecisions() const { return m.KeyHookDecisions(); }
     lf::keys::SKeySnapshot KeySnapshot() const { return m.KeySnapshot(); }
 
+    // The capture keys held now, by their ids (none before the first Edit-phase session).
+    std::set<int> CaptureKeysHeld() const
+    {
+        std::set<int> held;
+        for (int id = 0; id <= 3 && m.m_pGlobalKeys; ++id)
+            if (m.m_pGlobalKeys->Holds(id))
+                held.insert(id);
+        return held;
+    }
+
     std::int32_t FontSizeStep() const { return m.m_FontSizeStep; }
     bool UpdateCheckRunning() const { return m.m_bUpdateCheckRunning != 0; }
     Tm_NewVersionNotification& NewVersionNotification() const { return *m.m_NewVersionNotification; }
@@ -85,6 +97,8 @@ public:
     }
     void OnUpdateForm(std::uint8_t flags, std::uint8_t focus) const { m.OnUpdateForm(flags, focus); }
     void RemoveHyperlink(lf::qt::RichViewEdit* editor) const { m.RemoveHyperlink(editor); }
+    // A capture key pressed, as the window system reports it.
+    void OnHotKey(int id) const { m.OnHotKey(id); }
     // The editors' popup menu as it would show now.
     void FillEditorPopupMenu(QMenu& menu) const { m.FillEditorPopupMenu(menu); }
     // Delete Page where no button offers it (the calculated frame has none).

@@ -6,13 +6,14 @@
 #include "model/support/Log.h"
 #include "platform/qt/Desktop.h"
 #include "platform/qt/Dialogs.h"
+#include "platform/qt/GlobalKeys.h"
 #include "platform/qt/Pictures.h"
 #include "platform/qt/ScreenCapture.h"
 #include "ui_Mainfrm.h"
 
 #include <QApplication>
 #include <QMenu>
-#include <QShortcut>
+#include <QPointer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -43,28 +44,13 @@ constexpr SCaptureItem kCaptureItems[] = {
     {"m_pSelectedRange25MenuItem", "Selected Range 25%", ECaptureKind::Region, 25, true},
 };
 
-// The key sequence of a capture key.
-QKeySequence CaptureKeySequence(int id)
-{
-    return QKeySequence(Qt::CTRL | Qt::ALT | static_cast<Qt::Key>(lf::pictures::CaptureHotKeyLetter(id)));
-}
-
-// Whether another command of the program answers the key sequence already: then the capture key cannot
-// have it.
-bool KeySequenceTaken(const QKeySequence& keys, const std::array<QShortcut*, 4>& own)
-{
-    for (QWidget* window : QApplication::topLevelWidgets())
-    {
-        for (const QAction* action : window->findChildren<QAction*>())
-            if (action->shortcuts().contains(keys))
-                return true;
-        for (const QShortcut* shortcut : window->findChildren<QShortcut*>())
-            if (shortcut->isEnabled() && shortcut->key() == keys &&
-                std::find(own.begin(), own.end(), shortcut) == own.end())
-                return true;
-    }
-    return false;
-}
+// What a capture key takes, for a desktop that lists the keys it hands out.
+constexpr const char* kCaptureKeyDescriptions[] = {
+    "Screen capture: desktop",
+    "Screen capture: window in front",
+    "Screen capture: client area of the window in front",
+    "Screen capture: selected rectangle",
+};
 
 } // namespace
 
@@ -73,20 +59,14 @@ void Tm_MainFrm::CreateCaptureCommands()
     m_pHotKeys = std::make_unique<lf::pictures::CCaptureHotKeys>(
         [this](int id)
         {
-            const QKeySequence keys = CaptureKeySequence(id);
-            if (m_CaptureKeys[id] || KeySequenceTaken(keys, m_CaptureKeys))
-                return m_CaptureKeys[id] != nullptr;
-            auto* shortcut = new QShortcut(keys, this);
-            shortcut->setContext(Qt::ApplicationShortcut);
-            connect(shortcut, &QShortcut::activated, this, [this, id] { OnHotKey(id); });
-            m_CaptureKeys[id] = shortcut;
-            return true;
+            const char letter = lf::pictures::CaptureHotKeyLetter(id);
+            CaptureKeyService().SetDescription(id, kCaptureKeyDescriptions[id]);
+            // A key a command of the program answers stays that command's: a grab would take it away.
+            if (lf::qt::KeySequenceTakenInProgram(lf::qt::CtrlAltKeys(letter)))
+                return false;
+            return CaptureKeyService().Grab(id, letter);
         },
-        [this](int id)
-        {
-            delete m_CaptureKeys[id];
-            m_CaptureKeys[id] = nullptr;
-        },
+        [this](int id) { CaptureKeyService().Release(id); },
         [](const std::string& line) { WriteLog(line, 1, 1); });
 
     m_pCapturePopupMenu = new QMenu(this);
@@ -125,6 +105,20 @@ void Tm_MainFrm::CreateCaptureCommands()
             [this] { RunMenuCapture(ECaptureKind::Region, 25); });
 }
 
+lf::qt::GlobalKeys& Tm_MainFrm::CaptureKeyService()
+{
+    if (!m_pGlobalKeys)
+    {
+        m_pGlobalKeys = lf::qt::MakeGlobalKeys(this, [](const std::string& line)
+                                               { WriteLog("Tm_MainFrm::RegisterHotKeys - " + line, 1, 1); });
+        m_pGlobalKeys->SetPressedHandler([this](int id) { OnHotKey(id); });
+        // A desktop that answers later (the portal) refuses a key after registration has run.
+        m_pGlobalKeys->SetRefusedHandler([](int id)
+                                         { WriteLog(lf::pictures::HotKeyRegistrationError(id), 1, 1); });
+    }
+    return *m_pGlobalKeys;
+}
+
 void Tm_MainFrm::RegisterHotKeys(bool unregisterFirst)
 {
     if (m_pHotKeys)
@@ -139,12 +133,22 @@ void Tm_MainFrm::UnregisterHotKeys()
 
 void Tm_MainFrm::OnHotKey(int id)
 {
-    if (const std::optional<ECaptureKind> kind = lf::pictures::CaptureKindOfHotKey(id))
-        InsertScreenCapture(*kind, 100);
+    // The keys come from the window system, not as user input, so the event pumps of a running capture
+    // or a long pass over the book let them through: such a press is dropped, not run in the middle.
+    if (m_bCapturingScreen || m_bHotKeyCapturing || IsUpdating())
+        return;
+    const std::optional<ECaptureKind> kind = lf::pictures::CaptureKindOfHotKey(id);
+    if (!kind)
+        return;
+    m_bHotKeyCapturing = true;
+    InsertScreenCapture(*kind, 100);
+    m_bHotKeyCapturing = false;
 }
 
 void Tm_MainFrm::RunMenuCapture(ECaptureKind kind, int percent)
 {
+    const QPointer<QWidget> focused = QApplication::focusWidget();
+    const bool wasActive = isActiveWindow();
     m_bCapturingScreen = 1;
     hide();
     const bool listShown = IsListWindowVisible();
@@ -154,23 +158,32 @@ void Tm_MainFrm::RunMenuCapture(ECaptureKind kind, int percent)
     lf::qt::CurrentDesktop().ProcessEvents();
     lf::qt::CurrentDesktop().Sleep(50);
     lf::qt::CurrentDesktop().ProcessEvents();
-    InsertScreenCapture(kind, percent);
+    const QPointer<lf::qt::RichViewEdit> took = InsertScreenCapture(kind, percent);
     show();
     if (listShown)
         m_pListWindow->ShowList();
+    // Shown again, the window would hand the focus to its first control (the font box), where Undo and
+    // typing do nothing: the user goes on in the editor the picture went into, or where the focus was,
+    // in the window that was active.
+    if (wasActive)
+        activateWindow();
+    if (took)
+        took->setFocus();
+    else if (focused)
+        focused->setFocus();
     m_bCapturingScreen = 0;
 }
 
-void Tm_MainFrm::InsertScreenCapture(ECaptureKind kind, int percent)
+lf::qt::RichViewEdit* Tm_MainFrm::InsertScreenCapture(ECaptureKind kind, int percent)
 {
     if (!lf::pictures::CaptureGoesIntoQuestion(m_DataStorage.GetPhase(), m_ActiveView))
-        return;
+        return nullptr;
     QImage image;
     if (!CaptureScreen(this, image, kind))
-        return;
+        return nullptr;
     lf::qt::RichViewEdit* target = TopLevelEditor(PictureTargetEditor());
     if (!target)
-        return;
+        return nullptr;
     const lf::pictures::SSize shown =
         lf::pictures::CaptureDisplaySize({image.width(), image.height()}, percent);
     lf::RichDocument fragment(target->Document().styles);
@@ -180,6 +193,7 @@ void Tm_MainFrm::InsertScreenCapture(ECaptureKind kind, int percent)
     picture.vAlign = lf::RichPictureAlign::Baseline;
     // One editing step: one Undo takes the capture out again.
     target->InsertDocument(fragment);
+    return target;
 }
 
 bool Tm_MainFrm::CaptureScreen(QWidget* owner, QImage& picture, ECaptureKind kind)
@@ -201,6 +215,15 @@ bool Tm_MainFrm::CaptureScreen(QWidget* owner, QImage& picture, ECaptureKind kin
     }
     case ECaptureKind::Region:
     {
+        // A key pressed in another program: the application comes to the front with the selection window,
+        // so Enter and Esc reach it. A menu capture has hidden the window, which stays hidden.
+        if (QWidget* window = owner->window(); window->isVisible())
+        {
+            if (window->isMinimized())
+                window->showNormal();
+            window->raise();
+            window->activateWindow();
+        }
         TCSelectionFrm selection(owner);
         if (lf::qt::CurrentDialogs().RunModal(selection) != lf::qt::mrOk)
             return false;

@@ -70,9 +70,9 @@ char CaptureHotKeyLetter(int id);
 // The log line of a hot key that could not be registered.
 std::string HotKeyRegistrationError(int id);
 
-// The four capture keys as the window registers them with whatever offers keys (the X server or the
-// application's shortcuts). Registration tries ids 0 to 3 in order; a key that cannot be registered is
-// logged and left out, the others stay. Release frees them once registration has run.
+// The four capture keys as the window registers them with whatever offers keys (the X server, the
+// desktop portal, or the application's shortcuts). Registration tries ids 0 to 3 in order; a key that cannot
+// be registered is logged and left out, the others stay. Release frees them once registration has run.
 class CCaptureHotKeys
 {
 public:

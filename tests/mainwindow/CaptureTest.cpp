@@ -4,13 +4,13 @@
 // another command holds. The suite runs this on the offscreen platform; the same program runs under Xvfb
 // on the X11 platform (see tests/CMakeLists.txt), where the window in front is told by _NET_ACTIVE_WINDOW.
 #include "mainwindow/dialogs/Selectionfrm.h"
+#include "mainwindow/rules/PictureRules.h"
 #include "platform/qt/RichViewEdit.h"
 #include "platform/qt/ScreenCapture.h"
 #include "tests/mainwindow/MainWindowTestSupport.h"
 
 #include <QGuiApplication>
 #include <QPainter>
-#include <QShortcut>
 #include <QTest>
 
 #include <xcb/xcb.h>
@@ -95,6 +95,17 @@ protected:
                 return lf::qt::mrOk;
             });
     }
+    // Waits for the keyboard focus to be in widget; the widget that has it otherwise.
+    static testing::AssertionResult FocusComesTo(QWidget& widget)
+    {
+        if (QTest::qWaitFor([&] { return QApplication::focusWidget() == &widget; }, 5000))
+            return testing::AssertionSuccess();
+        QWidget* focused = QApplication::focusWidget();
+        return testing::AssertionFailure()
+               << "the focus is in "
+               << (focused ? focused->metaObject()->className() + (" " + focused->objectName().toStdString())
+                           : std::string("no widget"));
+    }
     // The pictures of the editor's document.
     static std::vector<const lf::SRichItem*> Pictures(lf::qt::RichViewEdit& editor)
     {
@@ -114,21 +125,20 @@ protected:
     std::set<std::string> CaptureKeys()
     {
         std::set<std::string> keys;
-        for (QShortcut* shortcut : Main().findChildren<QShortcut*>())
-        {
-            const QString text = shortcut->key().toString();
-            if (text.startsWith(QStringLiteral("Ctrl+Alt+")))
-                keys.insert(text.mid(9).toStdString());
-        }
+        for (const int id : Probe().CaptureKeysHeld())
+            keys.insert(std::string(1, lf::pictures::CaptureHotKeyLetter(id)));
         return keys;
     }
-    QShortcut* CaptureKey(const char* letter)
+    // A capture key pressed, as the window system reports it; a key not held fails the test.
+    void PressCaptureKey(const char* letter)
     {
-        for (QShortcut* shortcut : Main().findChildren<QShortcut*>())
-            if (shortcut->key().toString() == QStringLiteral("Ctrl+Alt+") + QLatin1String(letter))
-                return shortcut;
+        for (const int id : Probe().CaptureKeysHeld())
+            if (lf::pictures::CaptureHotKeyLetter(id) == letter[0])
+            {
+                Probe().OnHotKey(id);
+                return;
+            }
         ADD_FAILURE() << "no capture key " << letter;
-        return nullptr;
     }
 
     CPatternWindow pattern;
@@ -192,7 +202,7 @@ TEST_F(Capture, TheKeysAreRegisteredForAnEditSessionOnlyAndDoNothingOnTheIntroSc
 
     // The intro screen: the region key shows no selection window and inserts nothing.
     Probe().SetActiveView(EView::Intro, 0, 0);
-    emit CaptureKey("R")->activated();
+    PressCaptureKey("R");
     EXPECT_TRUE(dialogs.modalWindows.empty());
     EXPECT_TRUE(Pictures(editor).empty());
 
@@ -212,6 +222,35 @@ TEST_F(Capture, AKeyAnotherCommandHoldsIsLoggedAndTheOthersStay)
     EXPECT_TRUE(LogHas("Tm_MainFrm::RegisterHotKeys - ERROR: Can't Registr Hot Key, group - 2!"));
     EXPECT_FALSE(LogHas("group - 0!"));
     EXPECT_EQ(CaptureKeys(), (std::set<std::string>{"D", "R", "W"}));
+}
+
+TEST_F(Capture, AfterACaptureTheFocusIsBackInTheEditorSoCtrlZAndUndoTakeThePictureOut)
+{
+    lf::qt::RichViewEdit& editor = EditSession();
+    Main().activateWindow();
+    editor.setFocus();
+    ASSERT_TRUE(FocusComesTo(editor));
+
+    // The desktop from the menu; Ctrl+Z goes where the keyboard's keys go.
+    Trigger("Desktop1");
+    ASSERT_EQ(Pictures(editor).size(), 1U);
+    ASSERT_TRUE(FocusComesTo(editor));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(Pictures(editor).empty());
+    EXPECT_EQ(editor.toPlainText().toStdString(), "Look: ");
+
+    // A rectangle; the Undo button acts on the field with the focus.
+    dialogs.AnswerModal(
+        [](QDialog& shown)
+        {
+            shown.setGeometry(10, 10, 40, 30);
+            return lf::qt::mrOk;
+        });
+    Trigger("SelectedRectangle1");
+    ASSERT_EQ(Pictures(editor).size(), 1U);
+    ASSERT_TRUE(FocusComesTo(editor));
+    Trigger("m_UndoBtn");
+    EXPECT_TRUE(Pictures(editor).empty());
 }
 
 TEST_F(Capture, TheWindowInFrontIsTakenWhereTheWindowSystemTellsWhichItIs)
@@ -244,7 +283,7 @@ TEST_F(Capture, TheWindowInFrontIsTakenWhereTheWindowSystemTellsWhichItIs)
         EXPECT_FALSE(lf::qt::ForegroundWindow().has_value());
     }
     // The client-area key: the pattern in front is taken; where nothing is known, nothing goes in.
-    emit CaptureKey("C")->activated();
+    PressCaptureKey("C");
     const auto pictures = Pictures(editor);
     if (!OnX11())
     {
