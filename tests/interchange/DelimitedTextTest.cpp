@@ -43,16 +43,18 @@ CStringArray Array(const std::vector<std::string>& texts)
 
 using Strings = std::vector<std::string>;
 
+// A line, its separator, and how it splits.
+struct SplitCase
+{
+    std::string line;
+    std::string separator;
+    bool ok;
+    Strings fields;
+};
+
 TEST(DelimitedSplit, ParceCSVLineTable)
 {
-    struct Case
-    {
-        std::string line;
-        std::string separator;
-        bool ok;
-        Strings fields;
-    };
-    const Case cases[] = {
+    const SplitCase cases[] = {
         {"\"a\",second", ",", true, {"a", "second"}},
         {"\"\",b", ",", true, {"", "b"}},
         {"a,,b", ",", true, {"a", "", "b"}},
@@ -71,7 +73,7 @@ TEST(DelimitedSplit, ParceCSVLineTable)
         {"a::b:c", "::", true, {"a", "b:c"}},
         {"a,b", "", false, {}},
     };
-    for (const Case& c : cases)
+    for (const SplitCase& c : cases)
     {
         CStringArray fields;
         EXPECT_EQ(ParceCSVLine(c.line, c.separator, &fields), c.ok) << c.line;
@@ -119,14 +121,7 @@ TEST(DelimitedSplit, ParceCSVLine2GoesOnOverLines)
 // writes a row whose last cell is empty so); everything else is split as ParceCSVLine splits it.
 TEST(DelimitedSplit, RowsKeepAnEmptyLastField)
 {
-    struct Case
-    {
-        std::string line;
-        std::string separator;
-        bool ok;
-        Strings fields;
-    };
-    const Case cases[] = {
+    const SplitCase cases[] = {
         {"q,", ",", true, {"q", ""}},         {"q,a,", ",", true, {"q", "a", ""}},
         {"\"q\",", ",", true, {"q", ""}},     {"\"q\" ,", ",", true, {"q", ""}},
         {"q,\"\"", ",", true, {"q", ""}},     {",", ",", true, {"", ""}},
@@ -135,7 +130,7 @@ TEST(DelimitedSplit, RowsKeepAnEmptyLastField)
         {"\"q\"x", ",", true, {"q"}},         {"", ",", true, {}},
         {"a,b", ",", true, {"a", "b"}},
     };
-    for (const Case& c : cases)
+    for (const SplitCase& c : cases)
     {
         CStringArray fields;
         EXPECT_EQ(SplitDelimitedRow(c.line, nullptr, nullptr, c.separator, &fields), c.ok) << c.line;

@@ -6,6 +6,7 @@
 #include "mainwindow/rules/PictureRules.h"
 #include "platform/qt/RichViewEdit.h"
 #include "platform/qt/ScreenCapture.h"
+#include "tests/mainwindow/EditorPictures.h"
 #include "tests/mainwindow/MainWindowTestSupport.h"
 
 #include <QGuiApplication>
@@ -204,11 +205,7 @@ protected:
     }
     static std::vector<const lf::SRichItem*> Pictures(lf::qt::RichViewEdit& editor)
     {
-        std::vector<const lf::SRichItem*> pictures;
-        for (const lf::SRichItem& item : editor.Document().content.items)
-            if (item.IsPicture())
-                pictures.push_back(&item);
-        return pictures;
+        return lf::test::PicturesOf(editor);
     }
     // Waits for the question to hold count pictures (a key press travels through the X server first).
     static testing::AssertionResult PicturesBecome(lf::qt::RichViewEdit& editor, std::size_t count)

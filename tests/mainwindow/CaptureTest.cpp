@@ -7,6 +7,7 @@
 #include "mainwindow/rules/PictureRules.h"
 #include "platform/qt/RichViewEdit.h"
 #include "platform/qt/ScreenCapture.h"
+#include "tests/mainwindow/EditorPictures.h"
 #include "tests/mainwindow/MainWindowTestSupport.h"
 
 #include <QGuiApplication>
@@ -106,14 +107,9 @@ protected:
                << (focused ? focused->metaObject()->className() + (" " + focused->objectName().toStdString())
                            : std::string("no widget"));
     }
-    // The pictures of the editor's document.
     static std::vector<const lf::SRichItem*> Pictures(lf::qt::RichViewEdit& editor)
     {
-        std::vector<const lf::SRichItem*> pictures;
-        for (const lf::SRichItem& item : editor.Document().content.items)
-            if (item.IsPicture())
-                pictures.push_back(&item);
-        return pictures;
+        return lf::test::PicturesOf(editor);
     }
     static QImage Decoded(const lf::SRichItem& item)
     {

@@ -194,16 +194,17 @@ TEST_F(NewVersionCheck, BuildWithoutAPageAsksNothingAndSaysSoFromTheMenu)
 TEST_F(NewVersionCheck, OneCheckAtATimeAndAPageThatNeverComesEndsAtTheTimeLimit)
 {
     LoopbackServer silent("");
-    StartWith(silent.Url(), false, 400);
+    // A limit long enough for a loaded machine to see the check still running after its request.
+    StartWith(silent.Url(), false, 1500);
+    // The time limit ends the check, which says once that the page was not reached (answered before, as
+    // the limit may come while the test still waits), and the next check runs again.
+    dialogs.AnswerMessage(lf::qt::mrOk);
     Trigger("CheckforUpdates1");
     Trigger("CheckforUpdates1");
     EXPECT_TRUE(QTest::qWaitFor([&] { return silent.requests == 1; }, 10000));
     EXPECT_TRUE(Probe().UpdateCheckRunning());
     QTest::qWait(100);
     EXPECT_EQ(silent.requests, 1);
-    // The time limit ends the check, which says once that the page was not reached, and the next check
-    // runs again.
-    dialogs.AnswerMessage(lf::qt::mrOk);
     WaitForTheCheck();
     EXPECT_EQ(MessageTexts(), std::vector<std::string>{lf::version::kVersionPageUnreachable});
     dialogs.AnswerMessage(lf::qt::mrOk);

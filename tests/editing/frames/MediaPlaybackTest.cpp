@@ -112,13 +112,14 @@ TEST(MediaPlayback, WaveFilePlaysToItsEndWithoutAWindow)
     frame.PlayFile(WaveFile(dir));
     QProgressBar* progress = frame.Form().m_pPlayerProgressBar;
     EXPECT_EQ(frame.Player().Length(), 1000);
-    QTRY_COMPARE_WITH_TIMEOUT(frame.Player().Mode(), EPlayerMode::Playing, 5000);
+    // QTRY_* only records a failure in Qt's own test runner, so the waits are gtest assertions.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame.Player().Mode() == EPlayerMode::Playing; }, 5000));
     // The position reaches the length, and the player stops there.
-    QTRY_VERIFY_WITH_TIMEOUT(frame.Player().Mode() == EPlayerMode::Stopped, 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame.Player().Mode() == EPlayerMode::Stopped; }, 10000));
     // The buttons and the bar follow on the next status refresh.
-    QTRY_COMPARE_WITH_TIMEOUT(progress->value(), 1000, 2000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return progress->value() == 1000; }, 2000)) << progress->value();
     EXPECT_EQ(progress->maximum(), 1000);
-    QTRY_VERIFY_WITH_TIMEOUT(frame.Form().m_pPlayBtn->isEnabled(), 2000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame.Form().m_pPlayBtn->isEnabled(); }, 2000));
     EXPECT_FALSE(frame.Form().m_pStopBtn->isEnabled());
     EXPECT_EQ(frame.VideoScreen(), nullptr);
 }
@@ -133,11 +134,11 @@ TEST(MediaPlayback, VideoOpensItsWindowAtItsSizeAndHidesItAtTheEnd)
     ASSERT_NE(screen, nullptr);
     EXPECT_TRUE(screen->isVisible());
     EXPECT_EQ(screen->size(), QSize(64, 48));
-    QTRY_VERIFY_WITH_TIMEOUT(!screen->isVisible(), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen->isVisible(); }, 10000));
     // Back at the start, ready to play again.
     EXPECT_EQ(frame.Player().Mode(), EPlayerMode::Stopped);
     EXPECT_EQ(frame.Player().Position(), 0);
-    QTRY_VERIFY_WITH_TIMEOUT(frame.Form().m_pPlayBtn->isEnabled(), 2000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame.Form().m_pPlayBtn->isEnabled(); }, 2000));
 }
 
 TEST(MediaPlayback, UnreadableFileIsSwallowed)
