@@ -536,14 +536,19 @@ const SCommandRow kCommandTable[] = {
     {"rvActionUnderline", EState::EditSession, "editor=changed"},
 };
 
-TEST(WindowCommands, EveryCommandOfTheFormReachesItsHandler)
+// Whether a command can be used in a state: shown and enabled, as the user finds it.
+bool UsableIn(const std::string& name, EState state)
+{
+    SCommandWindow window(state, EPrep::None);
+    return Usable(window.window.Main(), name);
+}
+
+TEST(WindowCommands, EveryCommandOfTheFormIsInTheTableOnce)
 {
     std::set<std::string> listed;
     for (const SCommandRow& row : kCommandTable)
         EXPECT_TRUE(listed.insert(row.action).second) << row.action << " is listed twice";
 
-    // Every command of the form is in the table, and each can be used in the state the table names.
-    std::set<std::string> reachable;
     std::set<std::string> commands;
     for (EState state : {EState::Intro, EState::TestSession, EState::ReviewSession, EState::FlashSession,
                          EState::EditSession})
@@ -551,37 +556,43 @@ TEST(WindowCommands, EveryCommandOfTheFormReachesItsHandler)
         SCommandWindow survey(state, EPrep::None);
         const std::set<std::string> here = CommandsOfTheForm(survey.window.Main());
         commands.insert(here.begin(), here.end());
-        for (const std::string& name : here)
-            if (Usable(survey.window.Main(), name))
-                reachable.insert(name + "@" + NameOf(state));
     }
     for (const std::string& name : commands)
         EXPECT_TRUE(listed.count(name)) << "{\"" << name << "\", EState::?, \"?\"}, is not in the table";
     for (const std::string& name : listed)
         EXPECT_TRUE(commands.count(name)) << name << " is no command of the form";
-
-    for (const SCommandRow& row : kCommandTable)
-    {
-        if (std::string(row.effect) == "hidden")
-        {
-            // Never shown, yet connected: the command is there for the edition or window that shows it.
-            SWindowInState w(EState::EditSession);
-            EXPECT_TRUE(QObject::disconnect(w.window.Probe().FindAction(row.action), &QAction::triggered,
-                                            nullptr, nullptr))
-                << row.action << " is connected to nothing";
-            for (EState state : {EState::Intro, EState::TestSession, EState::ReviewSession,
-                                 EState::FlashSession, EState::EditSession})
-                EXPECT_FALSE(reachable.count(std::string(row.action) + "@" + NameOf(state)))
-                    << row.action << " shows in the " << NameOf(state);
-            continue;
-        }
-        EXPECT_TRUE(reachable.count(std::string(row.action) + "@" + NameOf(row.state)))
-            << row.action << " cannot be used in the " << NameOf(row.state);
-        const std::string effect = EffectOfCommand(row.action, row.state, row.prep);
-        EXPECT_EQ(effect, row.effect) << row.action << " in the " << NameOf(row.state);
-        EXPECT_FALSE(effect.empty()) << row.action << " does nothing";
-    }
 }
+
+// Each command of the table, one case each, so a slow run of one never holds the others.
+class EveryCommand : public ::testing::TestWithParam<SCommandRow>
+{
+};
+
+TEST_P(EveryCommand, ReachesItsHandler)
+{
+    const SCommandRow& row = GetParam();
+    if (std::string(row.effect) == "hidden")
+    {
+        // Never shown, yet connected: the command is there for the edition or window that shows it.
+        SWindowInState w(EState::EditSession);
+        EXPECT_TRUE(QObject::disconnect(w.window.Probe().FindAction(row.action), &QAction::triggered, nullptr,
+                                        nullptr))
+            << row.action << " is connected to nothing";
+        for (EState state : {EState::Intro, EState::TestSession, EState::ReviewSession, EState::FlashSession,
+                             EState::EditSession})
+            EXPECT_FALSE(UsableIn(row.action, state)) << row.action << " shows in the " << NameOf(state);
+        return;
+    }
+    EXPECT_TRUE(UsableIn(row.action, row.state))
+        << row.action << " cannot be used in the " << NameOf(row.state);
+    const std::string effect = EffectOfCommand(row.action, row.state, row.prep);
+    EXPECT_EQ(effect, row.effect) << row.action << " in the " << NameOf(row.state);
+    EXPECT_FALSE(effect.empty()) << row.action << " does nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowCommands, EveryCommand, ::testing::ValuesIn(kCommandTable),
+                         [](const ::testing::TestParamInfo<SCommandRow>& info)
+                         { return std::string(info.param.action); });
 
 // --- The forwards of the main menu ---
 
