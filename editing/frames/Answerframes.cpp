@@ -32,6 +32,8 @@ TCTrueFalseEditAnswerFrame::TCTrueFalseEditAnswerFrame(QWidget* parent)
 {
     ui->setupUi(this);
     TakeForm(ui->m_pViewPanel);
+    DescribeField(EFrameField::TrueOrFalse, ui->m_pTrueFalseComboBox);
+    m_Controls.firstFocus = ui->m_pTrueFalseComboBox;
 }
 
 TCTrueFalseEditAnswerFrame::~TCTrueFalseEditAnswerFrame() = default;
@@ -59,6 +61,16 @@ TCShortAnswerEditAnswerFrame::TCShortAnswerEditAnswerFrame(QWidget* parent)
     ui->setupUi(this);
     TakeForm(ui->m_pViewPanel);
     TakeGradeSlots(*ui, /*withPenalties=*/false);
+    Ui::TCShortAnswerEditAnswerFrame& f = *ui;
+    m_Controls.answerSlots = {{
+        {f.m_pAnswerGroup1, nullptr, f.m_pAnswer1, f.m_pGrade1ComboBox, nullptr, f.m_pAnswerFeedback1RVE},
+        {f.m_pAnswerGroup2, nullptr, f.m_pAnswer2, f.m_pGrade2ComboBox, nullptr, f.m_pAnswerFeedback2RVE},
+        {f.m_pAnswerGroup3, nullptr, f.m_pAnswer3, f.m_pGrade3ComboBox, nullptr, f.m_pAnswerFeedback3RVE},
+        {f.m_pAnswerGroup4, nullptr, f.m_pAnswer4, f.m_pGrade4ComboBox, nullptr, f.m_pAnswerFeedback4RVE},
+        {f.m_pAnswerGroup5, nullptr, f.m_pAnswer5, f.m_pGrade5ComboBox, nullptr, f.m_pAnswerFeedback5RVE},
+    }};
+    DescribeField(EFrameField::CaseSensitivity, f.m_pCaseSensitivityComboBox);
+    m_Controls.firstFocus = f.m_pAnswer1;
 }
 
 TCShortAnswerEditAnswerFrame::~TCShortAnswerEditAnswerFrame() = default;
@@ -76,8 +88,23 @@ TCMatchingEditAnswerFrame::TCMatchingEditAnswerFrame(QWidget* parent)
 {
     ui->setupUi(this);
     TakeForm(ui->m_pViewPanel);
-    SetUpPageButtons(ui->m_pQuestionGroupDec, ui->m_pQuestionGroupAdd, ui->m_pQuestionGroupDelete,
-                     ui->m_pQuestionGroupInc);
+    TakePageButtons(/*units=*/false, ui->m_pQuestionGroupDec, ui->m_pQuestionGroupAdd,
+                    ui->m_pQuestionGroupDelete, ui->m_pQuestionGroupInc);
+    Ui::TCMatchingEditAnswerFrame& f = *ui;
+    m_Controls.answerSlots = {{
+        {f.m_pQuestionGroup1, f.m_pQuestion1RVE, nullptr, nullptr, nullptr, nullptr, nullptr,
+         f.m_pAnswer1Str},
+        {f.m_pQuestionGroup2, f.m_pQuestion2RVE, nullptr, nullptr, nullptr, nullptr, nullptr,
+         f.m_pAnswer2Str},
+        {f.m_pQuestionGroup3, f.m_pQuestion3RVE, nullptr, nullptr, nullptr, nullptr, nullptr,
+         f.m_pAnswer3Str},
+        {f.m_pQuestionGroup4, f.m_pQuestion4RVE, nullptr, nullptr, nullptr, nullptr, nullptr,
+         f.m_pAnswer4Str},
+        {f.m_pQuestionGroup5, f.m_pQuestion5RVE, nullptr, nullptr, nullptr, nullptr, nullptr,
+         f.m_pAnswer5Str},
+    }};
+    DescribeField(EFrameField::Shuffle, f.m_pShuffleCheck);
+    m_Controls.firstFocus = f.m_pQuestion1RVE;
 }
 
 TCMatchingEditAnswerFrame::~TCMatchingEditAnswerFrame() = default;
@@ -107,6 +134,18 @@ TCMultiChoiceEditAnswerFrame::TCMultiChoiceEditAnswerFrame(QWidget* parent)
     TakeForm(ui->m_pViewPanel);
     ui->m_pLetMultipleAnswersComboBox->setCurrentIndex(1); // "One answer only"
     TakeGradeSlots(*ui, /*withPenalties=*/true);
+    Ui::TCMultiChoiceEditAnswerFrame& f = *ui;
+    m_Controls.answerSlots = {{
+        {f.m_pChoiceGroup1, f.m_pAnswer1RVE, nullptr, f.m_pGrade1ComboBox, nullptr, f.m_pAnswerFeedback1RVE},
+        {f.m_pChoiceGroup2, f.m_pAnswer2RVE, nullptr, f.m_pGrade2ComboBox, nullptr, f.m_pAnswerFeedback2RVE},
+        {f.m_pChoiceGroup3, f.m_pAnswer3RVE, nullptr, f.m_pGrade3ComboBox, nullptr, f.m_pAnswerFeedback3RVE},
+        {f.m_pChoiceGroup4, f.m_pAnswer4RVE, nullptr, f.m_pGrade4ComboBox, nullptr, f.m_pAnswerFeedback4RVE},
+        {f.m_pChoiceGroup5, f.m_pAnswer5RVE, nullptr, f.m_pGrade5ComboBox, nullptr, f.m_pAnswerFeedback5RVE},
+    }};
+    DescribeField(EFrameField::LetMultipleAnswers, f.m_pLetMultipleAnswersComboBox);
+    DescribeField(EFrameField::Numbering, f.m_pNumberTypeComboBox);
+    DescribeField(EFrameField::Shuffle, f.m_pShuffleCheck);
+    m_Controls.firstFocus = f.m_pAnswer1RVE;
 }
 
 TCMultiChoiceEditAnswerFrame::~TCMultiChoiceEditAnswerFrame() = default;
@@ -127,8 +166,25 @@ TCNumericalEditAnswerFrame::TCNumericalEditAnswerFrame(QWidget* parent)
     ui->setupUi(this);
     TakeForm(ui->m_pViewPanel);
     TakeGradeSlots(*ui, /*withPenalties=*/false);
-    SetUpPageButtons(ui->m_pUnitNumberDec, ui->m_pUnitNumberAdd, ui->m_pUnitNumberDelete,
-                     ui->m_pUnitNumberInc);
+    TakePageButtons(/*units=*/true, ui->m_pUnitNumberDec, ui->m_pUnitNumberAdd, ui->m_pUnitNumberDelete,
+                    ui->m_pUnitNumberInc);
+    Ui::TCNumericalEditAnswerFrame& f = *ui;
+    m_Controls.answerSlots = {{
+        {f.m_pAnswerGroup1, nullptr, f.m_pAnswer1, f.m_pGrade1ComboBox, nullptr, f.m_pAnswerFeedback1RVE,
+         f.m_pAcceptedError1Str},
+        {f.m_pAnswerGroup2, nullptr, f.m_pAnswer2, f.m_pGrade2ComboBox, nullptr, f.m_pAnswerFeedback2RVE,
+         f.m_pAcceptedError2Str},
+        {f.m_pAnswerGroup3, nullptr, f.m_pAnswer3, f.m_pGrade3ComboBox, nullptr, f.m_pAnswerFeedback3RVE,
+         f.m_pAcceptedError3Str},
+        {f.m_pAnswerGroup4, nullptr, f.m_pAnswer4, f.m_pGrade4ComboBox, nullptr, f.m_pAnswerFeedback4RVE,
+         f.m_pAcceptedError4Str},
+        {f.m_pAnswerGroup5, nullptr, f.m_pAnswer5, f.m_pGrade5ComboBox, nullptr, f.m_pAnswerFeedback5RVE,
+         f.m_pAcceptedError5Str},
+    }};
+    m_Controls.unit = {f.m_pUnitGroup, f.m_pUnitValueStr, f.m_pUnitDescriptionStr};
+    m_Controls.decimalNumbers = {f.m_pAcceptedError1Str, f.m_pAcceptedError2Str, f.m_pAcceptedError3Str,
+                                 f.m_pAcceptedError4Str, f.m_pAcceptedError5Str};
+    m_Controls.firstFocus = f.m_pAnswer1;
 }
 
 TCNumericalEditAnswerFrame::~TCNumericalEditAnswerFrame() = default;
@@ -148,6 +204,8 @@ TCRandomShortAnswerMatchingEditAnswerFrame::TCRandomShortAnswerMatchingEditAnswe
 {
     ui->setupUi(this);
     TakeForm(ui->m_pViewPanel);
+    DescribeField(EFrameField::QuestionCount, ui->m_pQuestionNumberComboBox);
+    m_Controls.firstFocus = ui->m_pQuestionNumberComboBox;
 }
 
 TCRandomShortAnswerMatchingEditAnswerFrame::~TCRandomShortAnswerMatchingEditAnswerFrame() = default;
@@ -170,14 +228,41 @@ TCCalculatedEditAnswerFrame::TCCalculatedEditAnswerFrame(QWidget* parent)
     SetUpGradeSlot({ui->m_pGradeComboBox, ui->m_pGrade100Btn, ui->m_pGradeNoneBtn}, /*withPenalties=*/false,
                    kGradeIndex100);
     ui->m_pCorrctAnswerShowsDropdownList->setCurrentIndex(2);
-    // One answer only: the answer page buttons are there for the main window's paging but never shown.
+    // One answer only: the answer page buttons are there for the main window's paging but never shown,
+    // and a page is never deleted.
     SetUpPageButtons(ui->m_pQuestionGroupDec, ui->m_pQuestionGroupAdd, ui->m_pQuestionGroupDelete,
                      ui->m_pQuestionGroupInc);
+    DescribeButton(EFrameButton::PreviousPage, ui->m_pQuestionGroupDec);
+    DescribeButton(EFrameButton::AddPage, ui->m_pQuestionGroupAdd);
+    DescribeButton(EFrameButton::NextPage, ui->m_pQuestionGroupInc);
     ui->m_pAnswerPageButtons->hide();
-    SetUpPageButtons(ui->m_pUnitNumberDec, ui->m_pUnitNumberAdd, ui->m_pUnitNumberDelete,
-                     ui->m_pUnitNumberInc);
+    TakePageButtons(/*units=*/true, ui->m_pUnitNumberDec, ui->m_pUnitNumberAdd, ui->m_pUnitNumberDelete,
+                    ui->m_pUnitNumberInc);
     ui->m_pVariablesGrid->horizontalHeader()->setDefaultSectionSize(90);
     ui->m_pVariablesGrid->verticalHeader()->setDefaultSectionSize(18);
+
+    Ui::TCCalculatedEditAnswerFrame& f = *ui;
+    m_Controls.calculated = {f.m_pViewPanel,
+                             f.m_pViewPanelPage2,
+                             f.m_pAnswerGroup,
+                             f.m_pAnswerFormula,
+                             f.m_pGradeComboBox,
+                             f.m_pToleranceStr,
+                             f.m_pToleranceTypeDropdownList,
+                             f.m_pCorrctAnswerShowsDropdownList,
+                             f.m_pFormatDropdownList,
+                             f.m_pAnswerFeedbackRVE,
+                             f.m_pVariablesGrid,
+                             f.m_pPreviewStr,
+                             f.m_pCountItemsList};
+    m_Controls.unit = {f.m_pUnitGroup, f.m_pUnitValueStr, f.m_pUnitDescriptionStr};
+    DescribeButton(EFrameButton::VariablesPage, f.m_pCalculateNextPageBtn);
+    DescribeButton(EFrameButton::AnswerPage, f.m_pCalculatePrevPageBtn);
+    DescribeButton(EFrameButton::AddDataSets, f.m_pAddVariablesBtn);
+    DescribeButton(EFrameButton::DeleteDataSets, f.m_pDeleteVariablesBtn);
+    DescribeButton(EFrameButton::UpdateDataSets, f.m_pUpdateVariableBtn);
+    DescribeButton(EFrameButton::Calculate, f.m_pCalculateBtn);
+    m_Controls.firstFocus = f.m_pAnswerFormula;
 }
 
 TCCalculatedEditAnswerFrame::~TCCalculatedEditAnswerFrame() = default;
@@ -208,8 +293,17 @@ TCMultiChoiceV3EditAnswerFrame::TCMultiChoiceV3EditAnswerFrame(QWidget* parent)
 {
     ui->setupUi(this);
     TakeForm(ui->m_pViewPanel);
-    SetUpPageButtons(ui->m_pQuestionGroupDec, ui->m_pQuestionGroupAdd, ui->m_pQuestionGroupDelete,
-                     ui->m_pQuestionGroupInc);
+    TakePageButtons(/*units=*/false, ui->m_pQuestionGroupDec, ui->m_pQuestionGroupAdd,
+                    ui->m_pQuestionGroupDelete, ui->m_pQuestionGroupInc);
+    Ui::TCMultiChoiceV3EditAnswerFrame& f = *ui;
+    m_Controls.answerSlots = {{
+        {f.m_pChoiceGroup1, f.m_pAnswer1RVE, nullptr, nullptr, f.m_pGrade1CheckBox},
+        {f.m_pChoiceGroup2, f.m_pAnswer2RVE, nullptr, nullptr, f.m_pGrade2CheckBox},
+        {f.m_pChoiceGroup3, f.m_pAnswer3RVE, nullptr, nullptr, f.m_pGrade3CheckBox},
+        {f.m_pChoiceGroup4, f.m_pAnswer4RVE, nullptr, nullptr, f.m_pGrade4CheckBox},
+        {f.m_pChoiceGroup5, f.m_pAnswer5RVE, nullptr, nullptr, f.m_pGrade5CheckBox},
+    }};
+    m_Controls.firstFocus = f.m_pAnswer1RVE;
 }
 
 TCMultiChoiceV3EditAnswerFrame::~TCMultiChoiceV3EditAnswerFrame() = default;

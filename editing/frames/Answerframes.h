@@ -1,6 +1,6 @@
 // The frames of the answers pane, one per kind of question (two for multiple choice: the Moodle style
-// with grades and feedback, and the plain style with a "correct" box per choice). Their controls keep
-// the names the main window reads and writes them by; Form() gives them.
+// with grades and feedback, and the plain style with a "correct" box per choice). Each describes its
+// controls for the main window (Controls()); Form() gives them by their names on the form.
 #pragma once
 
 #include "editing/frames/Baseeditanswerframe.h"

@@ -25,8 +25,8 @@ void TCBaseEditAnswerFrame::TakeForm(QWidget* viewPanel)
 {
     m_pViewPanel = viewPanel;
     const QList<lf::qt::RichViewEdit*> editors = findChildren<lf::qt::RichViewEdit*>();
-    m_RichEditors.assign(editors.begin(), editors.end());
-    for (lf::qt::RichViewEdit* editor : m_RichEditors)
+    m_Controls.richEditors.assign(editors.begin(), editors.end());
+    for (lf::qt::RichViewEdit* editor : m_Controls.richEditors)
     {
         // Each editor keeps a sheet of its own, so a style one editor adds never shows up in another.
         editor->Document().styles = lf::RichStyleSheet::Default();
@@ -48,6 +48,8 @@ bool TCBaseEditAnswerFrame::HandleShortcutKey(SShortcutKey key)
 }
 
 void TCBaseEditAnswerFrame::RunCommand(EFrameCommand, int) {}
+
+void TCBaseEditAnswerFrame::SetQuestionContext(const std::string&, const std::string&) {}
 
 void TCBaseEditAnswerFrame::SetUpGradeSlot(const SGradeSlot& slot, bool withPenalties, int startIndex)
 {
@@ -79,6 +81,16 @@ void TCBaseEditAnswerFrame::SetUpPageButtons(QAbstractButton* previous, QAbstrac
     previous->setEnabled(false);
     remove->setEnabled(false);
     next->setEnabled(false);
+}
+
+void TCBaseEditAnswerFrame::TakePageButtons(bool units, QAbstractButton* previous, QAbstractButton* add,
+                                            QAbstractButton* remove, QAbstractButton* next)
+{
+    SetUpPageButtons(previous, add, remove, next);
+    DescribeButton(units ? EFrameButton::PreviousUnit : EFrameButton::PreviousPage, previous);
+    DescribeButton(units ? EFrameButton::AddUnit : EFrameButton::AddPage, add);
+    DescribeButton(units ? EFrameButton::DeleteUnit : EFrameButton::DeletePage, remove);
+    DescribeButton(units ? EFrameButton::NextUnit : EFrameButton::NextPage, next);
 }
 
 namespace

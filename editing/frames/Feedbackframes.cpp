@@ -10,6 +10,7 @@ TCEssayEditFeedbackFrame::TCEssayEditFeedbackFrame(QWidget* parent)
 {
     ui->setupUi(this);
     TakeForm(ui->m_pViewPanel);
+    DescribeField(EFrameField::AnswerFeedback, ui->m_pFeedBackRVE);
 }
 
 TCEssayEditFeedbackFrame::~TCEssayEditFeedbackFrame() = default;
@@ -25,6 +26,9 @@ TCMultiChoiceEditFeedbackFrame::TCMultiChoiceEditFeedbackFrame(QWidget* parent)
 {
     ui->setupUi(this);
     TakeForm(ui->m_pViewPanel);
+    DescribeField(EFrameField::CorrectFeedback, ui->m_pOverallFeedback1RVE);
+    DescribeField(EFrameField::PartlyCorrectFeedback, ui->m_pOverallFeedback2RVE);
+    DescribeField(EFrameField::IncorrectFeedback, ui->m_pOverallFeedback3RVE);
 }
 
 TCMultiChoiceEditFeedbackFrame::~TCMultiChoiceEditFeedbackFrame() = default;
@@ -50,6 +54,8 @@ TCTrueFalseEditFeedbackFrame::TCTrueFalseEditFeedbackFrame(QWidget* parent)
 {
     ui->setupUi(this);
     TakeForm(ui->m_pViewPanel);
+    DescribeField(EFrameField::TrueFeedback, ui->m_pFeedBackForTrueRVE);
+    DescribeField(EFrameField::FalseFeedback, ui->m_pFeedBackForFalseRVE);
 }
 
 TCTrueFalseEditFeedbackFrame::~TCTrueFalseEditFeedbackFrame() = default;

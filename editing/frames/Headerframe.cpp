@@ -61,6 +61,13 @@ TCHeaderEditQuestionFrame::TCHeaderEditQuestionFrame(CPrefs& prefs, QWidget* par
     connect(ui->m_pImageBtn, &QAbstractButton::clicked, this, [this] { m_pImageBtnClick(); });
     connect(ui->m_pVoiceBtn, &QAbstractButton::clicked, this, [this] { m_pVoiceBtnClick(); });
     connect(ui->m_pRecordBtn, &QAbstractButton::clicked, this, [this] { m_pRecordBtnClick(); });
+    DescribeField(EFrameField::Name, ui->m_pQuestionNameStr);
+    DescribeField(EFrameField::Picture, ui->m_pImageStr);
+    DescribeField(EFrameField::MediaFile, ui->m_pVoiceStr);
+    DescribeField(EFrameField::DefaultGrade, ui->m_pDefaultQuestionGrade);
+    DescribeField(EFrameField::Penalty, ui->m_pPenaltyFactor);
+    m_Controls.wholeNumbers = {ui->m_pDefaultQuestionGrade};
+    m_Controls.decimalNumbers = {ui->m_pPenaltyFactor};
 }
 
 TCHeaderEditQuestionFrame::~TCHeaderEditQuestionFrame() = default;

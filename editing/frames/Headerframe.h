@@ -27,7 +27,7 @@ public:
 
     // Sets the texts below from the open book's file name (empty for a book never saved) and the current
     // question's ID; the main window calls it every time it loads the question pane.
-    void SetQuestionContext(const std::string& bookFileName, const std::string& itemID);
+    void SetQuestionContext(const std::string& bookFileName, const std::string& itemID) override;
 
     std::string m_BookFileName;
     std::string m_BookFolder;  // folder of the book's file, ending in "/"; empty for an unsaved book

@@ -580,7 +580,9 @@ private:
     void ReleaseEditorEvents();
     void DestroyEditFrame();
     void DockEditFrame(EView view);
-    void WireEditFrame(EView view);
+    // Attaches the window's handlers to the controls the frame describes: its buttons, grade boxes, name
+    // and number fields and rich editors; gives the focus to its first control.
+    void WireEditFrame();
     void BindRichEditEvents(lf::qt::RichViewEdit* editor);
     // Rebuilds the frame when the kind, the view or the style differ from its last build.
     void RebuildEditFrameIfChanged(CBaseItem& item);

@@ -1,10 +1,9 @@
 // The Edit phase's editors: the frame docked beside the main editor for the view, the question style and
-// the kind; loading each pane into the editors; the stores of the frames; the field-exit road that stores
-// at once and tells the list window; the active editor, Redo, the chapter-number keys and the editors'
-// popup menu.
+// the kind, wired through the controls it describes; loading each pane into the editors; the kinds' own
+// frame fields as one table of rows that load and store them; the field-exit road that stores at once and
+// tells the list window; the active editor, Redo, the chapter-number keys and the editors' popup menu.
 #include "editing/frames/Answerframes.h"
 #include "editing/frames/Feedbackframes.h"
-#include "editing/frames/FrameAs.h"
 #include "editing/frames/Headerframe.h"
 #include "mainwindow/frame/EditorText.h"
 #include "mainwindow/frame/Mainfrm.h"
@@ -16,19 +15,7 @@
 #include "platform/qt/QtText.h"
 #include "platform/qt/RichViewEdit.h"
 #include "platform/richtext/RichTextOps.h"
-#include "ui_Calculatededitanswerframe.h"
-#include "ui_Essayeditfeedbackframe.h"
-#include "ui_Headereditquestionframe.h"
 #include "ui_Mainfrm.h"
-#include "ui_Matchingeditanswerframe.h"
-#include "ui_Multichoiceeditanswerframe.h"
-#include "ui_Multichoiceeditfeedbackframe.h"
-#include "ui_Multichoicev3editanswerframe.h"
-#include "ui_Numericaleditanswerframe.h"
-#include "ui_Randomshortanswermatchingeditanswerframe.h"
-#include "ui_Shortanswereditanswerframe.h"
-#include "ui_Truefalseeditanswerframe.h"
-#include "ui_Truefalseeditfeedbackframe.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -41,9 +28,13 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <array>
 #include <charconv>
 #include <functional>
+#include <optional>
+#include <tuple>
 #include <unordered_map>
+#include <vector>
 
 using lf::qt::ToQString;
 using lf::qt::ToStdString;
@@ -253,7 +244,7 @@ void Tm_MainFrm::CreateEditFrame(EView view)
     }
     m_pEditFrame->setObjectName("m_pEditFrame");
     DockEditFrame(view);
-    WireEditFrame(view);
+    WireEditFrame();
 }
 
 void Tm_MainFrm::DockEditFrame(EView view)
@@ -309,161 +300,65 @@ void Tm_MainFrm::BindRichEditEvents(lf::qt::RichViewEdit* editor)
     BindRichPaste(editor);
 }
 
-void Tm_MainFrm::WireEditFrame(EView view)
+void Tm_MainFrm::WireEditFrame()
 {
-    TCBaseEditAnswerFrame* frame = m_pEditFrame.get();
-    const auto clicked = [this](QAbstractButton* button, void (Tm_MainFrm::*handler)())
+    const SFrameControls& controls = m_pEditFrame->Controls();
+    // Focus is given before the editors are bound, so no enter handler runs for it. A rich editor that
+    // starts with it is the active editor.
+    if (QWidget* first = controls.firstFocus)
     {
-        if (button)
-            connect(button, &QAbstractButton::clicked, this, [this, handler] { (this->*handler)(); });
+        if (first->isVisibleTo(this))
+            first->setFocus();
+        if (auto* editor = qobject_cast<lf::qt::RichViewEdit*>(first))
+            m_pActiveRichEdit = editor;
+    }
+    // In the order of EFrameButton.
+    static constexpr std::array<void (Tm_MainFrm::*)(), kFrameButtonCount> kButtonHandlers = {
+        &Tm_MainFrm::PreviousAnswerPageClick,
+        &Tm_MainFrm::AddAnswerPageClick,
+        &Tm_MainFrm::DeleteAnswerPageClick,
+        &Tm_MainFrm::NextAnswerPageClick,
+        &Tm_MainFrm::PreviousUnitClick,
+        &Tm_MainFrm::AddUnitClick,
+        &Tm_MainFrm::DeleteUnitClick,
+        &Tm_MainFrm::NextUnitClick,
+        &Tm_MainFrm::CalculateNextPageClick,
+        &Tm_MainFrm::CalculatePrevPageClick,
+        &Tm_MainFrm::CalculateAddVariablesClick,
+        &Tm_MainFrm::CalculateDeleteVariablesClick,
+        &Tm_MainFrm::CalculateUpdateClick,
+        &Tm_MainFrm::CalculateClick,
     };
-    const auto pageButtons = [&](auto& form, bool withDelete)
-    {
-        clicked(form.m_pQuestionGroupDec, &Tm_MainFrm::PreviousAnswerPageClick);
-        clicked(form.m_pQuestionGroupInc, &Tm_MainFrm::NextAnswerPageClick);
-        clicked(form.m_pQuestionGroupAdd, &Tm_MainFrm::AddAnswerPageClick);
-        if (withDelete)
-            clicked(form.m_pQuestionGroupDelete, &Tm_MainFrm::DeleteAnswerPageClick);
-    };
-    const auto unitButtons = [&](auto& form)
-    {
-        clicked(form.m_pUnitNumberDec, &Tm_MainFrm::PreviousUnitClick);
-        clicked(form.m_pUnitNumberInc, &Tm_MainFrm::NextUnitClick);
-        clicked(form.m_pUnitNumberAdd, &Tm_MainFrm::AddUnitClick);
-        clicked(form.m_pUnitNumberDelete, &Tm_MainFrm::DeleteUnitClick);
-    };
+    for (std::size_t b = 0; b < kFrameButtonCount; ++b)
+        if (QAbstractButton* button = controls.buttons[b])
+            connect(button, &QAbstractButton::clicked, this,
+                    [this, handler = kButtonHandlers[b]] { (this->*handler)(); });
     // A grade box the user changes is written back; loads run while the window updates.
-    const auto touched = [this](QComboBox* box, int index)
-    {
-        if (box)
-            connect(box, &QComboBox::currentIndexChanged, this,
-                    [this, index]
+    const std::array<QComboBox*, std::tuple_size_v<decltype(m_GradeTouched)>> gradeBoxes = {
+        controls.answerSlots[0].grade, controls.answerSlots[1].grade, controls.answerSlots[2].grade,
+        controls.answerSlots[3].grade, controls.answerSlots[4].grade, controls.calculated.grade,
+        controls.calculated.shows,
+    };
+    for (std::size_t k = 0; k < gradeBoxes.size(); ++k)
+        if (gradeBoxes[k])
+            connect(gradeBoxes[k], &QComboBox::currentIndexChanged, this,
+                    [this, k]
                     {
                         if (!m_bUpdating)
-                            m_GradeTouched[static_cast<std::size_t>(index)] = true;
+                            m_GradeTouched[k] = true;
                     });
-    };
-    const auto gradeBoxes = [&](auto& form)
-    {
-        touched(form.m_pGrade1ComboBox, 0);
-        touched(form.m_pGrade2ComboBox, 1);
-        touched(form.m_pGrade3ComboBox, 2);
-        touched(form.m_pGrade4ComboBox, 3);
-        touched(form.m_pGrade5ComboBox, 4);
-    };
-    const auto focusFirst = [this](QWidget* control)
-    {
-        // Focus is given before the editors are bound, so no enter handler runs for it.
-        if (control && control->isVisibleTo(this))
-            control->setFocus();
-    };
-
-    if (auto* header = FrameAs<TCHeaderEditQuestionFrame>(frame))
-    {
-        Ui::TCHeaderEditQuestionFrame& form = header->Form();
-        m_pEditorEvents->Watch(form.m_pQuestionNameStr,
-                               {nullptr, [this] { OnQuestionNameExit(); }, nullptr, nullptr});
+    if (QWidget* name = controls.Field(EFrameField::Name))
+        m_pEditorEvents->Watch(name, {nullptr, [this] { OnQuestionNameExit(); }, nullptr, nullptr});
+    for (QLineEdit* box : controls.wholeNumbers)
         m_pEditorEvents->Watch(
-            form.m_pDefaultQuestionGrade,
-            {nullptr, nullptr, [this](QKeyEvent* e) { return OnKeyPressLetInteger(e); }, nullptr});
+            box, {nullptr, nullptr, [this](QKeyEvent* e) { return OnKeyPressLetInteger(e); }, nullptr});
+    for (QLineEdit* box : controls.decimalNumbers)
         m_pEditorEvents->Watch(
-            form.m_pPenaltyFactor,
-            {nullptr, nullptr, [this](QKeyEvent* e) { return OnKeyPressLetFloat(e); }, nullptr});
-        return;
-    }
-    std::vector<lf::qt::RichViewEdit*> bound;
-    if (auto* choice = FrameAs<TCMultiChoiceEditAnswerFrame>(frame))
-    {
-        auto& form = choice->Form();
-        focusFirst(form.m_pAnswer1RVE);
-        m_pActiveRichEdit = form.m_pAnswer1RVE;
-        bound = {form.m_pAnswer1RVE,         form.m_pAnswer2RVE,         form.m_pAnswer3RVE,
-                 form.m_pAnswer4RVE,         form.m_pAnswer5RVE,         form.m_pAnswerFeedback1RVE,
-                 form.m_pAnswerFeedback2RVE, form.m_pAnswerFeedback3RVE, form.m_pAnswerFeedback4RVE,
-                 form.m_pAnswerFeedback5RVE};
-        pageButtons(form, true);
-        gradeBoxes(form);
-    }
-    else if (auto* v3 = FrameAs<TCMultiChoiceV3EditAnswerFrame>(frame))
-    {
-        auto& form = v3->Form();
-        focusFirst(form.m_pAnswer1RVE);
-        m_pActiveRichEdit = form.m_pAnswer1RVE;
-        bound = {form.m_pAnswer1RVE, form.m_pAnswer2RVE, form.m_pAnswer3RVE, form.m_pAnswer4RVE,
-                 form.m_pAnswer5RVE};
-        pageButtons(form, true);
-    }
-    else if (auto* trueFalse = FrameAs<TCTrueFalseEditAnswerFrame>(frame))
-        focusFirst(trueFalse->Form().m_pTrueFalseComboBox);
-    else if (auto* shortAnswer = FrameAs<TCShortAnswerEditAnswerFrame>(frame))
-    {
-        auto& form = shortAnswer->Form();
-        focusFirst(form.m_pAnswer1);
-        bound = {form.m_pAnswerFeedback1RVE, form.m_pAnswerFeedback2RVE, form.m_pAnswerFeedback3RVE,
-                 form.m_pAnswerFeedback4RVE, form.m_pAnswerFeedback5RVE};
-        pageButtons(form, true);
-        gradeBoxes(form);
-    }
-    else if (auto* matching = FrameAs<TCMatchingEditAnswerFrame>(frame))
-    {
-        auto& form = matching->Form();
-        focusFirst(form.m_pQuestion1RVE);
-        m_pActiveRichEdit = form.m_pQuestion1RVE;
-        bound = {form.m_pQuestion1RVE, form.m_pQuestion2RVE, form.m_pQuestion3RVE, form.m_pQuestion4RVE,
-                 form.m_pQuestion5RVE};
-        pageButtons(form, true);
-    }
-    else if (auto* calculated = FrameAs<TCCalculatedEditAnswerFrame>(frame))
-    {
-        auto& form = calculated->Form();
-        focusFirst(form.m_pAnswerFormula);
-        bound = {form.m_pAnswerFeedbackRVE};
-        pageButtons(form, false);
-        unitButtons(form);
-        touched(form.m_pGradeComboBox, 5);
-        touched(form.m_pCorrctAnswerShowsDropdownList, 6);
-        // The answer format is chosen from its list only.
-        form.m_pFormatDropdownList->setEditable(false);
-        clicked(form.m_pCalculateNextPageBtn, &Tm_MainFrm::CalculateNextPageClick);
-        clicked(form.m_pCalculatePrevPageBtn, &Tm_MainFrm::CalculatePrevPageClick);
-        clicked(form.m_pAddVariablesBtn, &Tm_MainFrm::CalculateAddVariablesClick);
-        clicked(form.m_pDeleteVariablesBtn, &Tm_MainFrm::CalculateDeleteVariablesClick);
-        clicked(form.m_pUpdateVariableBtn, &Tm_MainFrm::CalculateUpdateClick);
-        clicked(form.m_pCalculateBtn, &Tm_MainFrm::CalculateClick);
-    }
-    else if (auto* numerical = FrameAs<TCNumericalEditAnswerFrame>(frame))
-    {
-        auto& form = numerical->Form();
-        focusFirst(form.m_pAnswer1);
-        bound = {form.m_pAnswerFeedback1RVE, form.m_pAnswerFeedback2RVE, form.m_pAnswerFeedback3RVE,
-                 form.m_pAnswerFeedback4RVE, form.m_pAnswerFeedback5RVE};
-        pageButtons(form, true);
-        unitButtons(form);
-        gradeBoxes(form);
-        for (QLineEdit* error :
-             {form.m_pAcceptedError1Str, form.m_pAcceptedError2Str, form.m_pAcceptedError3Str,
-              form.m_pAcceptedError4Str, form.m_pAcceptedError5Str})
-            m_pEditorEvents->Watch(
-                error, {nullptr, nullptr, [this](QKeyEvent* e) { return OnKeyPressLetFloat(e); }, nullptr});
-    }
-    else if (auto* random = FrameAs<TCRandomShortAnswerMatchingEditAnswerFrame>(frame))
-        focusFirst(random->Form().m_pQuestionNumberComboBox);
-    else if (auto* feedback = FrameAs<TCMultiChoiceEditFeedbackFrame>(frame))
-    {
-        auto& form = feedback->Form();
-        bound = {form.m_pOverallFeedback1RVE, form.m_pOverallFeedback2RVE, form.m_pOverallFeedback3RVE};
-    }
-    else if (auto* trueFalseFeedback = FrameAs<TCTrueFalseEditFeedbackFrame>(frame))
-    {
-        auto& form = trueFalseFeedback->Form();
-        bound = {form.m_pFeedBackForTrueRVE, form.m_pFeedBackForFalseRVE};
-    }
-    else if (auto* essay = FrameAs<TCEssayEditFeedbackFrame>(frame))
-    {
-        if (view == EView::Explanation)
-            bound = {essay->Form().m_pFeedBackRVE};
-    }
-    for (lf::qt::RichViewEdit* editor : bound)
+            box, {nullptr, nullptr, [this](QKeyEvent* e) { return OnKeyPressLetFloat(e); }, nullptr});
+    // The answer format is chosen from its list only.
+    if (controls.calculated.format)
+        controls.calculated.format->setEditable(false);
+    for (lf::qt::RichViewEdit* editor : controls.richEditors)
         BindRichEditEvents(editor);
 }
 
@@ -475,38 +370,413 @@ void Tm_MainFrm::RebuildEditFrameIfChanged(CBaseItem& item)
 }
 
 // ---------------------------------------------------------------------------------------------------------
-// Pane loaders
+// The kinds' own fields, both directions side by side
 
 namespace
 {
 
-// A stored text into an editor, replacing what it showed.
-void LoadRich(lf::qt::RichViewEdit* editor, const std::string& text)
+// A frame field as the rows read and write it, whatever control shows it: a box's entry, a check box's
+// tick, a line's text or a rich editor's stored text.
+class CFieldControl
 {
-    if (!editor)
-        return;
-    if (text.empty())
-        ClearRichView(editor->Document(), true);
-    else
-        SetXMLToRE(text, editor->Document(), true, true, true);
-    editor->Format();
-}
+public:
+    explicit CFieldControl(QWidget* control) : m_Control(control) {}
 
-bool StoreRich(lf::qt::RichViewEdit* editor, const std::string& stored,
-               void (*write)(CBaseItem&, std::string), CBaseItem& item, bool& changed)
-{
-    std::string text;
-    if (!lf::editing::ReadEditorText(editor, stored, text))
-        return false;
-    if (text != stored)
+    int Index() const
     {
-        write(item, std::move(text));
+        auto* box = qobject_cast<QComboBox*>(m_Control);
+        return box ? box->currentIndex() : -1;
+    }
+    void SetIndex(int index) const
+    {
+        if (auto* box = qobject_cast<QComboBox*>(m_Control))
+            box->setCurrentIndex(index);
+    }
+    bool Checked() const
+    {
+        auto* check = qobject_cast<QCheckBox*>(m_Control);
+        return check && check->isChecked();
+    }
+    void SetChecked(bool checked) const
+    {
+        if (auto* check = qobject_cast<QCheckBox*>(m_Control))
+            check->setChecked(checked);
+    }
+    std::string Text() const
+    {
+        auto* line = qobject_cast<QLineEdit*>(m_Control);
+        return line ? ToStdString(line->text()) : std::string();
+    }
+    void SetText(const std::string& text) const
+    {
+        if (auto* line = qobject_cast<QLineEdit*>(m_Control))
+            line->setText(ToQString(text));
+    }
+    // The editor's text as it is to be stored over stored; false when it cannot be read.
+    bool RichText(const std::string& stored, std::string& text) const
+    {
+        auto* editor = qobject_cast<lf::qt::RichViewEdit*>(m_Control);
+        return editor && lf::editing::ReadEditorText(editor, stored, text);
+    }
+    void SetRichText(const std::string& text) const
+    {
+        if (auto* editor = qobject_cast<lf::qt::RichViewEdit*>(m_Control))
+            lf::editing::LoadEditorText(*editor, text);
+    }
+
+private:
+    QWidget* m_Control;
+};
+
+// One field of a kind's frame and the question's value it shows.
+struct SFieldRow
+{
+    EFrameField field;
+    void (*load)(CBaseItem& item, const CFieldControl& control);
+    // False stops the store: the question is not of the frame's kind, or an editor cannot be read.
+    bool (*store)(CBaseItem& item, const CFieldControl& control, bool& changed);
+};
+
+// What a kind's frame shows of its question beside its answer slots, unit and calculated answer: the
+// pane it docks in and its fields, in the order they are stored.
+struct SFrameRows
+{
+    std::optional<EView> pane;
+    std::vector<SFieldRow> rows;
+};
+
+// Writes value through set when get differs from it.
+template <class Item, class Value>
+bool WriteIfDifferent(Item& item, Value (Item::*get)() const, void (Item::*set)(Value), Value value,
+                      bool& changed)
+{
+    if ((item.*get)() != value)
+    {
+        (item.*set)(value);
         changed = true;
     }
     return true;
 }
 
+bool WriteText(CBaseItem& item, const std::string& (CBaseItem::*get)() const,
+               void (CBaseItem::*set)(std::string), std::string value, bool& changed)
+{
+    if ((item.*get)() != value)
+    {
+        (item.*set)(std::move(value));
+        changed = true;
+    }
+    return true;
+}
+
+// What an emptied header field stores.
+constexpr char kNoText[] = "";
+constexpr char kUnnamed[] = "Unnamed";
+constexpr char kFullGrade[] = "1";
+constexpr char kTenthPenalty[] = "0.1";
+
+// Reads a rich field and writes its text through write when it differs from stored.
+template <class Write>
+bool StoreRichText(const CFieldControl& control, const std::string& stored, Write write, bool& changed)
+{
+    std::string text;
+    if (!control.RichText(stored, text))
+        return false;
+    if (text != stored)
+    {
+        write(std::move(text));
+        changed = true;
+    }
+    return true;
+}
+
+// A text field of every question; an emptied field stores Empty.
+template <const std::string& (CBaseItem::*Get)() const, void (CBaseItem::*Set)(std::string),
+          const char* Empty = kNoText>
+SFieldRow TextRow(EFrameField field)
+{
+    return {field, [](CBaseItem& q, const CFieldControl& c) { c.SetText((q.*Get)()); },
+            [](CBaseItem& q, const CFieldControl& c, bool& changed)
+            {
+                std::string text = c.Text();
+                if (text.empty())
+                    text = Empty;
+                return WriteText(q, Get, Set, std::move(text), changed);
+            }};
+}
+
+// A rich field of the part of a question's kind that find gives; a question without that part shows and
+// stores nothing there.
+template <class Part, Part* (CBaseItem::*Find)(), const std::string& (Part::*Get)() const,
+          void (Part::*Set)(std::string)>
+SFieldRow RichRow(EFrameField field)
+{
+    return {field,
+            [](CBaseItem& q, const CFieldControl& c)
+            {
+                if (Part* part = (q.*Find)())
+                    c.SetRichText((part->*Get)());
+            },
+            [](CBaseItem& q, const CFieldControl& c, bool& changed)
+            {
+                Part* part = (q.*Find)();
+                return !part || StoreRichText(
+                                    c, (part->*Get)(),
+                                    [part](std::string text) { (part->*Set)(std::move(text)); }, changed);
+            }};
+}
+
+// The first answer's grade as the true/false box shows it: 1 ("True") for a stored 1 only.
+int TrueOrFalseIndex(CBaseItem& item)
+{
+    SAnswerItem* answer = nullptr;
+    int correct = 0;
+    if (item.GetAnswer(0, answer))
+        std::from_chars(answer->Correct.data(), answer->Correct.data() + answer->Correct.size(), correct);
+    return correct == 1 ? 1 : 0;
+}
+
+const SFrameRows& FrameRows(EEditFrame kind)
+{
+    static const SFrameRows kHeader{
+        EView::Question,
+        {
+            TextRow<&CBaseItem::GetName, &CBaseItem::SetName, kUnnamed>(EFrameField::Name),
+            TextRow<&CBaseItem::GetImageToDisplay, &CBaseItem::SetImageToDisplay>(EFrameField::Picture),
+            TextRow<&CBaseItem::GetAudioFileName, &CBaseItem::SetAudioFileName>(EFrameField::MediaFile),
+            TextRow<&CBaseItem::GetDefaultQuestionGrade, &CBaseItem::SetDefaultQuestionGrade, kFullGrade>(
+                EFrameField::DefaultGrade),
+            TextRow<&CBaseItem::GetPenaltyFactor, &CBaseItem::SetPenaltyFactor, kTenthPenalty>(
+                EFrameField::Penalty),
+        }};
+    static const SFrameRows kMultiChoice{
+        EView::Answers,
+        {
+            // Entry 1 is "One answer only".
+            {EFrameField::LetMultipleAnswers,
+             [](CBaseItem& q, const CFieldControl& c)
+             {
+                 CMultipleChoiceItem* choice = q.GetMultipleChoice();
+                 c.SetIndex(choice && choice->GetLetMultipleAnswers() == 0 ? 1 : 0);
+             },
+             [](CBaseItem& q, const CFieldControl& c, bool& changed)
+             {
+                 CMultipleChoiceItem* choice = q.GetMultipleChoice();
+                 if (!choice)
+                     return false;
+                 const int index = c.Index();
+                 return index < 0 || WriteIfDifferent(*choice, &CMultipleChoiceItem::GetLetMultipleAnswers,
+                                                      &CMultipleChoiceItem::SetLetMultipleAnswers,
+                                                      index == 1 ? 0 : 1, changed);
+             }},
+            {EFrameField::Numbering,
+             [](CBaseItem& q, const CFieldControl& c)
+             {
+                 CMultipleChoiceItem* choice = q.GetMultipleChoice();
+                 c.SetIndex(choice ? choice->GetNumberAnswerType() : 0);
+             },
+             [](CBaseItem& q, const CFieldControl& c, bool& changed)
+             {
+                 CMultipleChoiceItem* choice = q.GetMultipleChoice();
+                 if (!choice)
+                     return false;
+                 const int index = c.Index();
+                 return index < 0 ||
+                        WriteIfDifferent(*choice, &CMultipleChoiceItem::GetNumberAnswerType,
+                                         &CMultipleChoiceItem::SetNumberAnswerType, index, changed);
+             }},
+            {EFrameField::Shuffle,
+             [](CBaseItem& q, const CFieldControl& c)
+             {
+                 CMultipleChoiceItem* choice = q.GetMultipleChoice();
+                 c.SetChecked(choice && choice->GetShuffle() != 0);
+             },
+             [](CBaseItem& q, const CFieldControl& c, bool& changed)
+             {
+                 CMultipleChoiceItem* choice = q.GetMultipleChoice();
+                 return choice && WriteIfDifferent(*choice, &CMultipleChoiceItem::GetShuffle,
+                                                   &CMultipleChoiceItem::SetShuffle,
+                                                   static_cast<std::uint8_t>(c.Checked() ? 1 : 0), changed);
+             }},
+        }};
+    static const SFrameRows kShortAnswer{
+        EView::Answers,
+        {
+            {EFrameField::CaseSensitivity,
+             [](CBaseItem& q, const CFieldControl& c)
+             {
+                 CShortAnswerItem* typed = q.GetShortAnswer();
+                 c.SetIndex(typed && typed->GetCaseSensitivity() ? 1 : 0);
+             },
+             [](CBaseItem& q, const CFieldControl& c, bool& changed)
+             {
+                 CShortAnswerItem* typed = q.GetShortAnswer();
+                 return !typed || WriteIfDifferent(*typed, &CShortAnswerItem::GetCaseSensitivity,
+                                                   &CShortAnswerItem::SetCaseSensitivity,
+                                                   static_cast<std::uint8_t>(c.Index() == 1), changed);
+             }},
+        }};
+    static const SFrameRows kMatching{
+        EView::Answers,
+        {
+            {EFrameField::Shuffle,
+             [](CBaseItem& q, const CFieldControl& c)
+             {
+                 CMatchingItem* pairs = q.GetMatching();
+                 c.SetChecked(pairs && pairs->GetShuffle() != 0);
+             },
+             [](CBaseItem& q, const CFieldControl& c, bool& changed)
+             {
+                 CMatchingItem* pairs = q.GetMatching();
+                 return !pairs ||
+                        WriteIfDifferent(*pairs, &CMatchingItem::GetShuffle, &CMatchingItem::SetShuffle,
+                                         static_cast<std::uint8_t>(c.Checked() ? 1 : 0), changed);
+             }},
+        }};
+    static const SFrameRows kTrueFalse{
+        EView::Answers,
+        {
+            {EFrameField::TrueOrFalse,
+             [](CBaseItem& q, const CFieldControl& c) { c.SetIndex(TrueOrFalseIndex(q)); },
+             [](CBaseItem& q, const CFieldControl& c, bool& changed)
+             {
+                 SAnswerItem* answer = nullptr;
+                 if (!q.GetAnswer(0, answer))
+                     return true;
+                 const bool isTrue = c.Index() == 1;
+                 if ((TrueOrFalseIndex(q) == 1) != isTrue)
+                 {
+                     answer->Correct = isTrue ? "1" : "0";
+                     changed = true;
+                 }
+                 return true;
+             }},
+        }};
+    // The box lists the counts from 2.
+    static const SFrameRows kRandom{
+        EView::Answers,
+        {
+            {EFrameField::QuestionCount,
+             [](CBaseItem& q, const CFieldControl& c)
+             {
+                 if (CRandomShortAnswerMatchingItem* random = q.GetRandomShortAnswerMatching())
+                     c.SetIndex(random->GetNumberOfQuestionsToSelect() - 2);
+             },
+             [](CBaseItem& q, const CFieldControl& c, bool& changed)
+             {
+                 CRandomShortAnswerMatchingItem* random = q.GetRandomShortAnswerMatching();
+                 const int index = c.Index();
+                 return !random || index < 0 ||
+                        WriteIfDifferent(*random,
+                                         &CRandomShortAnswerMatchingItem::GetNumberOfQuestionsToSelect,
+                                         &CRandomShortAnswerMatchingItem::SetNumberOfQuestionsToSelect,
+                                         index + 2, changed);
+             }},
+        }};
+    static const SFrameRows kAnswerSlotsOnly{EView::Answers, {}};
+    using Choice = CMultipleChoiceItem;
+    using TrueFalse = CTrueFalseItem;
+    static const SFrameRows kMultiChoiceFeedback{
+        EView::Explanation,
+        {
+            RichRow<Choice, &CBaseItem::GetMultipleChoice, &Choice::GetFeedbackForAnyCorrectResponse,
+                    &Choice::SetFeedbackForAnyCorrectResponse>(EFrameField::CorrectFeedback),
+            RichRow<Choice, &CBaseItem::GetMultipleChoice, &Choice::GetFeedbackForAnyPartiallyCorrectResponse,
+                    &Choice::SetFeedbackForAnyPartiallyCorrectResponse>(EFrameField::PartlyCorrectFeedback),
+            RichRow<Choice, &CBaseItem::GetMultipleChoice, &Choice::GetFeedbackForAnyIncorrectResponse,
+                    &Choice::SetFeedbackForAnyIncorrectResponse>(EFrameField::IncorrectFeedback),
+        }};
+    static const SFrameRows kTrueFalseFeedback{
+        EView::Explanation,
+        {
+            RichRow<TrueFalse, &CBaseItem::GetTrueFalse, &TrueFalse::GetFeedbackForTheResponseTrue,
+                    &TrueFalse::SetFeedbackForTheResponseTrue>(EFrameField::TrueFeedback),
+            RichRow<TrueFalse, &CBaseItem::GetTrueFalse, &TrueFalse::GetFeedbackForTheResponseFalse,
+                    &TrueFalse::SetFeedbackForTheResponseFalse>(EFrameField::FalseFeedback),
+        }};
+    // The essay's feedback is its first answer's.
+    static const SFrameRows kEssayFeedback{
+        EView::Explanation,
+        {
+            {EFrameField::AnswerFeedback,
+             [](CBaseItem& q, const CFieldControl& c)
+             {
+                 SAnswerItem* answer = nullptr;
+                 c.SetRichText(q.GetAnswer(0, answer) ? answer->Feedback : std::string());
+             },
+             [](CBaseItem& q, const CFieldControl& c, bool& changed)
+             {
+                 SAnswerItem* answer = nullptr;
+                 return !q.GetAnswer(0, answer) ||
+                        StoreRichText(
+                            c, answer->Feedback,
+                            [answer](std::string text) { answer->Feedback = std::move(text); }, changed);
+             }},
+        }};
+    static const SFrameRows kNone{};
+    switch (kind)
+    {
+    case EEditFrame::Header:
+        return kHeader;
+    case EEditFrame::MultiChoice:
+        return kMultiChoice;
+    case EEditFrame::ShortAnswer:
+        return kShortAnswer;
+    case EEditFrame::Matching:
+        return kMatching;
+    case EEditFrame::TrueFalseAnswer:
+        return kTrueFalse;
+    case EEditFrame::RandomShortAnswerMatching:
+        return kRandom;
+    case EEditFrame::MultiChoiceV3:
+    case EEditFrame::Numerical:
+    case EEditFrame::Calculated:
+        return kAnswerSlotsOnly;
+    case EEditFrame::MultiChoiceFeedback:
+        return kMultiChoiceFeedback;
+    case EEditFrame::TrueFalseFeedback:
+        return kTrueFalseFeedback;
+    case EEditFrame::EssayFeedback:
+        return kEssayFeedback;
+    case EEditFrame::Player:
+        break;
+    }
+    return kNone;
+}
+
+// Shows the question in the fields of a frame of pane; false for no frame or a frame of another pane.
+bool LoadFrameFields(const TCBaseEditAnswerFrame* frame, EView pane, CBaseItem& item)
+{
+    if (!frame)
+        return false;
+    const SFrameRows& kind = FrameRows(frame->Kind());
+    if (kind.pane != pane)
+        return false;
+    for (const SFieldRow& row : kind.rows)
+        row.load(item, CFieldControl(frame->Controls().Field(row.field)));
+    return true;
+}
+
+// Stores the fields of a frame of pane in their order, stopping at the first that fails; none for no
+// frame or a frame of another pane.
+std::optional<bool> StoreFrameFields(const TCBaseEditAnswerFrame* frame, EView pane, CBaseItem& item,
+                                     bool& changed)
+{
+    if (!frame)
+        return std::nullopt;
+    const SFrameRows& kind = FrameRows(frame->Kind());
+    if (kind.pane != pane)
+        return std::nullopt;
+    for (const SFieldRow& row : kind.rows)
+        if (!row.store(item, CFieldControl(frame->Controls().Field(row.field)), changed))
+            return false;
+    return true;
+}
+
 } // namespace
+
+// ---------------------------------------------------------------------------------------------------------
+// Pane loaders
 
 void Tm_MainFrm::LoadQuestionPaneEditors(CBaseItem* item)
 {
@@ -516,16 +786,10 @@ void Tm_MainFrm::LoadQuestionPaneEditors(CBaseItem* item)
     SetXMLToRE(item->GetQuestionText(), m_DescriptionStr->Document(), true, true, true);
     PaneRebuilt();
     m_DescriptionStr->Format();
-    auto* header = FrameAs<TCHeaderEditQuestionFrame>(m_pEditFrame.get());
-    if (!header || m_Prefs.GetQuestionStyle() != EQuestionStyle::Moodle)
+    if (m_Prefs.GetQuestionStyle() != EQuestionStyle::Moodle ||
+        !LoadFrameFields(m_pEditFrame.get(), EView::Question, *item))
         return;
-    Ui::TCHeaderEditQuestionFrame& form = header->Form();
-    form.m_pQuestionNameStr->setText(ToQString(item->GetName()));
-    form.m_pImageStr->setText(ToQString(item->GetImageToDisplay()));
-    form.m_pVoiceStr->setText(ToQString(item->GetAudioFileName()));
-    form.m_pDefaultQuestionGrade->setText(ToQString(item->GetDefaultQuestionGrade()));
-    form.m_pPenaltyFactor->setText(ToQString(item->GetPenaltyFactor()));
-    header->SetQuestionContext(m_DataStorage.GetFileName(), std::to_string(item->GetID()));
+    m_pEditFrame->SetQuestionContext(m_DataStorage.GetFileName(), std::to_string(item->GetID()));
 }
 
 void Tm_MainFrm::LoadAnswersPaneEditors(CBaseItem* item)
@@ -543,29 +807,13 @@ void Tm_MainFrm::LoadAnswersPaneEditors(CBaseItem* item)
         return;
     if (!(item->GetQuestionType() == qtCalculated && m_CalculatedPage != 1))
         UpdatePageButtons();
-    if (auto* trueFalse = FrameAs<TCTrueFalseEditAnswerFrame>(m_pEditFrame.get()))
-    {
-        SAnswerItem* answer = nullptr;
-        int correct = 0;
-        if (item->GetAnswer(0, answer))
-        {
-            const std::string& text = answer->Correct;
-            correct = 0;
-            std::from_chars(text.data(), text.data() + text.size(), correct);
-        }
-        trueFalse->Form().m_pTrueFalseComboBox->setCurrentIndex(correct == 1 ? 1 : 0);
-    }
-    else if (auto* random = FrameAs<TCRandomShortAnswerMatchingEditAnswerFrame>(m_pEditFrame.get()))
-    {
-        CRandomShortAnswerMatchingItem* randomItem = item->GetRandomShortAnswerMatching();
-        if (randomItem)
-            random->Form().m_pQuestionNumberComboBox->setCurrentIndex(
-                randomItem->GetNumberOfQuestionsToSelect() - 2);
-    }
-    else if (item->GetQuestionType() == qtCalculated)
+    if (item->GetQuestionType() == qtCalculated)
         LoadCalculatedPage(*item);
     else
+    {
+        LoadFrameFields(m_pEditFrame.get(), EView::Answers, *item);
         ShowAnswerSlots(*item);
+    }
     if (item->GetQuestionType() == qtNumerical)
         LoadUnitFields(*item);
 }
@@ -578,31 +826,7 @@ void Tm_MainFrm::LoadExplanationPaneEditors(CBaseItem* item)
     SetXMLToRE(item->GetGeneralFeedback(), m_DescriptionStr->Document(), true, true, true);
     PaneRebuilt();
     m_DescriptionStr->Format();
-    if (!m_pEditFrame)
-        return;
-    if (auto* feedback = FrameAs<TCMultiChoiceEditFeedbackFrame>(m_pEditFrame.get()))
-    {
-        CMultipleChoiceItem* choice = item->GetMultipleChoice();
-        if (!choice)
-            return;
-        LoadRich(feedback->Form().m_pOverallFeedback1RVE, choice->GetFeedbackForAnyCorrectResponse());
-        LoadRich(feedback->Form().m_pOverallFeedback2RVE,
-                 choice->GetFeedbackForAnyPartiallyCorrectResponse());
-        LoadRich(feedback->Form().m_pOverallFeedback3RVE, choice->GetFeedbackForAnyIncorrectResponse());
-    }
-    else if (auto* trueFalse = FrameAs<TCTrueFalseEditFeedbackFrame>(m_pEditFrame.get()))
-    {
-        CTrueFalseItem* tf = item->GetTrueFalse();
-        if (!tf)
-            return;
-        LoadRich(trueFalse->Form().m_pFeedBackForTrueRVE, tf->GetFeedbackForTheResponseTrue());
-        LoadRich(trueFalse->Form().m_pFeedBackForFalseRVE, tf->GetFeedbackForTheResponseFalse());
-    }
-    else if (auto* essay = FrameAs<TCEssayEditFeedbackFrame>(m_pEditFrame.get()))
-    {
-        SAnswerItem* answer = nullptr;
-        LoadRich(essay->Form().m_pFeedBackRVE, item->GetAnswer(0, answer) ? answer->Feedback : std::string());
-    }
+    LoadFrameFields(m_pEditFrame.get(), EView::Explanation, *item);
 }
 
 // The Flashcard styles edit the credited answer of the kinds that have one to type: multiple choice,
@@ -703,180 +927,24 @@ bool Tm_MainFrm::StoreFlashcardAnswer(CBaseItem& item, bool& changed)
 
 bool Tm_MainFrm::StoreHeaderFrame(CBaseItem& item, bool& changed)
 {
-    auto* header = FrameAs<TCHeaderEditQuestionFrame>(m_pEditFrame.get());
-    if (!header)
-        return false;
-    Ui::TCHeaderEditQuestionFrame& form = header->Form();
-    const auto write =
-        [&](const std::string& current, const std::string& value, void (CBaseItem::*set)(std::string))
-    {
-        if (current != value)
-        {
-            (item.*set)(value);
-            changed = true;
-        }
-    };
-    const std::string name = ToStdString(form.m_pQuestionNameStr->text());
-    const std::string grade = ToStdString(form.m_pDefaultQuestionGrade->text());
-    const std::string penalty = ToStdString(form.m_pPenaltyFactor->text());
-    write(item.GetName(), name.empty() ? "Unnamed" : name, &CBaseItem::SetName);
-    write(item.GetImageToDisplay(), ToStdString(form.m_pImageStr->text()), &CBaseItem::SetImageToDisplay);
-    write(item.GetAudioFileName(), ToStdString(form.m_pVoiceStr->text()), &CBaseItem::SetAudioFileName);
-    write(item.GetDefaultQuestionGrade(), grade.empty() ? "1" : grade, &CBaseItem::SetDefaultQuestionGrade);
-    write(item.GetPenaltyFactor(), penalty.empty() ? "0.1" : penalty, &CBaseItem::SetPenaltyFactor);
-    return true;
+    return StoreFrameFields(m_pEditFrame.get(), EView::Question, item, changed).value_or(false);
 }
 
 bool Tm_MainFrm::StoreAnswersFrame(CBaseItem& item, bool& changed)
 {
-    TCBaseEditAnswerFrame* frame = m_pEditFrame.get();
-    if (!frame)
+    const std::optional<bool> fields = StoreFrameFields(m_pEditFrame.get(), EView::Answers, item, changed);
+    if (!fields)
         return true;
-    if (auto* choice = FrameAs<TCMultiChoiceEditAnswerFrame>(frame))
-    {
-        CMultipleChoiceItem* mc = item.GetMultipleChoice();
-        if (!mc)
-            return false;
-        auto& form = choice->Form();
-        const int let = form.m_pLetMultipleAnswersComboBox->currentIndex() == 1 ? 0 : 1;
-        if (form.m_pLetMultipleAnswersComboBox->currentIndex() >= 0 && mc->GetLetMultipleAnswers() != let)
-        {
-            mc->SetLetMultipleAnswers(let);
-            changed = true;
-        }
-        const int numbering = form.m_pNumberTypeComboBox->currentIndex();
-        if (numbering >= 0 && mc->GetNumberAnswerType() != numbering)
-        {
-            mc->SetNumberAnswerType(numbering);
-            changed = true;
-        }
-        const std::uint8_t shuffle = form.m_pShuffleCheck->isChecked() ? 1 : 0;
-        if (mc->GetShuffle() != shuffle)
-        {
-            mc->SetShuffle(shuffle);
-            changed = true;
-        }
-        return StoreAnswerSlots(item, changed);
-    }
-    if (auto* trueFalse = FrameAs<TCTrueFalseEditAnswerFrame>(frame))
-    {
-        SAnswerItem* answer = nullptr;
-        if (!item.GetAnswer(0, answer))
-            return true;
-        const std::string value = trueFalse->Form().m_pTrueFalseComboBox->currentIndex() == 1 ? "1" : "0";
-        int stored = 0;
-        std::from_chars(answer->Correct.data(), answer->Correct.data() + answer->Correct.size(), stored);
-        if ((stored == 1) != (value == "1"))
-        {
-            answer->Correct = value;
-            changed = true;
-        }
-        return true;
-    }
-    if (auto* shortAnswer = FrameAs<TCShortAnswerEditAnswerFrame>(frame))
-    {
-        auto* typed = item.GetShortAnswer();
-        if (typed)
-        {
-            const std::uint8_t caseSensitive =
-                shortAnswer->Form().m_pCaseSensitivityComboBox->currentIndex() == 1;
-            if (typed->GetCaseSensitivity() != caseSensitive)
-            {
-                typed->SetCaseSensitivity(caseSensitive);
-                changed = true;
-            }
-        }
-        return StoreAnswerSlots(item, changed);
-    }
-    if (auto* matching = FrameAs<TCMatchingEditAnswerFrame>(frame))
-    {
-        if (CMatchingItem* pairs = item.GetMatching())
-        {
-            const std::uint8_t shuffle = matching->Form().m_pShuffleCheck->isChecked() ? 1 : 0;
-            if (pairs->GetShuffle() != shuffle)
-            {
-                pairs->SetShuffle(shuffle);
-                changed = true;
-            }
-        }
-        return StoreAnswerSlots(item, changed);
-    }
-    if (FrameAs<TCMultiChoiceV3EditAnswerFrame>(frame))
-        return StoreAnswerSlots(item, changed);
-    if (FrameAs<TCNumericalEditAnswerFrame>(frame))
-        return StoreAnswerSlots(item, changed) && StoreUnitFields(item, changed);
-    if (FrameAs<TCCalculatedEditAnswerFrame>(frame))
+    const SFrameControls& controls = m_pEditFrame->Controls();
+    if (controls.calculated.formula)
         return StoreCalculatedPage(item, changed);
-    if (auto* random = FrameAs<TCRandomShortAnswerMatchingEditAnswerFrame>(frame))
-    {
-        auto* randomItem = item.GetRandomShortAnswerMatching();
-        const int index = random->Form().m_pQuestionNumberComboBox->currentIndex();
-        if (randomItem && index >= 0 && randomItem->GetNumberOfQuestionsToSelect() != index + 2)
-        {
-            randomItem->SetNumberOfQuestionsToSelect(index + 2);
-            changed = true;
-        }
-    }
-    return true;
+    return *fields && (!controls.HasSlots() || StoreAnswerSlots(item, changed)) &&
+           StoreUnitFields(item, changed);
 }
 
 bool Tm_MainFrm::StoreFeedbackFrame(CBaseItem& item, bool& changed)
 {
-    TCBaseEditAnswerFrame* frame = m_pEditFrame.get();
-    if (auto* feedback = FrameAs<TCMultiChoiceEditFeedbackFrame>(frame))
-    {
-        CMultipleChoiceItem* mc = item.GetMultipleChoice();
-        if (!mc)
-            return true;
-        auto& form = feedback->Form();
-        return StoreRich(
-                   form.m_pOverallFeedback1RVE, mc->GetFeedbackForAnyCorrectResponse(),
-                   [](CBaseItem& i, std::string t)
-                   { i.GetMultipleChoice()->SetFeedbackForAnyCorrectResponse(std::move(t)); },
-                   item, changed) &&
-               StoreRich(
-                   form.m_pOverallFeedback2RVE, mc->GetFeedbackForAnyPartiallyCorrectResponse(),
-                   [](CBaseItem& i, std::string t)
-                   { i.GetMultipleChoice()->SetFeedbackForAnyPartiallyCorrectResponse(std::move(t)); },
-                   item, changed) &&
-               StoreRich(
-                   form.m_pOverallFeedback3RVE, mc->GetFeedbackForAnyIncorrectResponse(),
-                   [](CBaseItem& i, std::string t)
-                   { i.GetMultipleChoice()->SetFeedbackForAnyIncorrectResponse(std::move(t)); },
-                   item, changed);
-    }
-    if (auto* trueFalse = FrameAs<TCTrueFalseEditFeedbackFrame>(frame))
-    {
-        CTrueFalseItem* tf = item.GetTrueFalse();
-        if (!tf)
-            return true;
-        auto& form = trueFalse->Form();
-        return StoreRich(
-                   form.m_pFeedBackForTrueRVE, tf->GetFeedbackForTheResponseTrue(),
-                   [](CBaseItem& i, std::string t)
-                   { i.GetTrueFalse()->SetFeedbackForTheResponseTrue(std::move(t)); },
-                   item, changed) &&
-               StoreRich(
-                   form.m_pFeedBackForFalseRVE, tf->GetFeedbackForTheResponseFalse(),
-                   [](CBaseItem& i, std::string t)
-                   { i.GetTrueFalse()->SetFeedbackForTheResponseFalse(std::move(t)); },
-                   item, changed);
-    }
-    if (auto* essay = FrameAs<TCEssayEditFeedbackFrame>(frame))
-    {
-        SAnswerItem* answer = nullptr;
-        if (!item.GetAnswer(0, answer))
-            return true;
-        std::string text;
-        if (!lf::editing::ReadEditorText(essay->Form().m_pFeedBackRVE, answer->Feedback, text))
-            return false;
-        if (text != answer->Feedback)
-        {
-            answer->Feedback = std::move(text);
-            changed = true;
-        }
-    }
-    return true;
+    return StoreFrameFields(m_pEditFrame.get(), EView::Explanation, item, changed).value_or(true);
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -1,8 +1,7 @@
 // The answer pages of the Edit phase's frames: the five slots of a page copied between the frame's
 // controls and the slot views of the answer-page rules, the units, the calculated answer and its
 // variables grid; the page, unit and calculation commands; the Marked box.
-#include "editing/frames/Answerframes.h"
-#include "editing/frames/FrameAs.h"
+#include "editing/frames/Baseeditanswerframe.h"
 #include "mainwindow/frame/EditorText.h"
 #include "mainwindow/frame/Mainfrm.h"
 #include "model/collection/Itemsarray.h"
@@ -12,14 +11,9 @@
 #include "platform/qt/QtText.h"
 #include "platform/qt/RichViewEdit.h"
 #include "platform/richtext/RichTextOps.h"
-#include "ui_Calculatededitanswerframe.h"
 #include "ui_Mainfrm.h"
-#include "ui_Matchingeditanswerframe.h"
-#include "ui_Multichoiceeditanswerframe.h"
-#include "ui_Multichoicev3editanswerframe.h"
-#include "ui_Numericaleditanswerframe.h"
-#include "ui_Shortanswereditanswerframe.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -29,6 +23,7 @@
 #include <QTextCursor>
 
 #include <charconv>
+#include <optional>
 
 using lf::qt::ToQString;
 using lf::qt::ToStdString;
@@ -37,99 +32,34 @@ namespace pages = lf::pages;
 namespace
 {
 
-// The controls of one slot; a kind uses some of them.
-struct SSlotControls
-{
-    QGroupBox* group = nullptr;
-    lf::qt::RichViewEdit* richText = nullptr;
-    QLineEdit* plainText = nullptr;
-    QComboBox* grade = nullptr;
-    QCheckBox* check = nullptr;
-    lf::qt::RichViewEdit* feedback = nullptr;
-    QLineEdit* tolerance = nullptr;
-    QLineEdit* match = nullptr;
-};
-using CSlots = std::array<SSlotControls, pages::kSlotsPerPage>;
+static_assert(SFrameControls::kSlots == static_cast<std::size_t>(pages::kSlotsPerPage));
 
-// The slots of the docked frame and its kind of page; false for a frame without answer slots.
-bool FrameSlots(TCBaseEditAnswerFrame* frame, CSlots& out, pages::EPagedKind& kind)
+// The kind of answer page a frame shows; none for a frame without answer slots.
+std::optional<pages::EPagedKind> PagedKind(const TCBaseEditAnswerFrame* frame)
 {
-    if (auto* choice = FrameAs<TCMultiChoiceEditAnswerFrame>(frame))
+    if (!frame || !frame->Controls().HasSlots())
+        return std::nullopt;
+    switch (frame->Kind())
     {
-        auto& f = choice->Form();
-        kind = pages::EPagedKind::MultiChoice;
-        out = {{{f.m_pChoiceGroup1, f.m_pAnswer1RVE, nullptr, f.m_pGrade1ComboBox, nullptr,
-                 f.m_pAnswerFeedback1RVE},
-                {f.m_pChoiceGroup2, f.m_pAnswer2RVE, nullptr, f.m_pGrade2ComboBox, nullptr,
-                 f.m_pAnswerFeedback2RVE},
-                {f.m_pChoiceGroup3, f.m_pAnswer3RVE, nullptr, f.m_pGrade3ComboBox, nullptr,
-                 f.m_pAnswerFeedback3RVE},
-                {f.m_pChoiceGroup4, f.m_pAnswer4RVE, nullptr, f.m_pGrade4ComboBox, nullptr,
-                 f.m_pAnswerFeedback4RVE},
-                {f.m_pChoiceGroup5, f.m_pAnswer5RVE, nullptr, f.m_pGrade5ComboBox, nullptr,
-                 f.m_pAnswerFeedback5RVE}}};
-        return true;
+    case EEditFrame::MultiChoice:
+        return pages::EPagedKind::MultiChoice;
+    case EEditFrame::MultiChoiceV3:
+        return pages::EPagedKind::MultiChoiceV3;
+    case EEditFrame::ShortAnswer:
+        return pages::EPagedKind::ShortAnswer;
+    case EEditFrame::Numerical:
+        return pages::EPagedKind::Numerical;
+    case EEditFrame::Matching:
+        return pages::EPagedKind::Matching;
+    default:
+        return std::nullopt;
     }
-    if (auto* v3 = FrameAs<TCMultiChoiceV3EditAnswerFrame>(frame))
-    {
-        auto& f = v3->Form();
-        kind = pages::EPagedKind::MultiChoiceV3;
-        out = {{{f.m_pChoiceGroup1, f.m_pAnswer1RVE, nullptr, nullptr, f.m_pGrade1CheckBox},
-                {f.m_pChoiceGroup2, f.m_pAnswer2RVE, nullptr, nullptr, f.m_pGrade2CheckBox},
-                {f.m_pChoiceGroup3, f.m_pAnswer3RVE, nullptr, nullptr, f.m_pGrade3CheckBox},
-                {f.m_pChoiceGroup4, f.m_pAnswer4RVE, nullptr, nullptr, f.m_pGrade4CheckBox},
-                {f.m_pChoiceGroup5, f.m_pAnswer5RVE, nullptr, nullptr, f.m_pGrade5CheckBox}}};
-        return true;
-    }
-    if (auto* shortAnswer = FrameAs<TCShortAnswerEditAnswerFrame>(frame))
-    {
-        auto& f = shortAnswer->Form();
-        kind = pages::EPagedKind::ShortAnswer;
-        out = {{{f.m_pAnswerGroup1, nullptr, f.m_pAnswer1, f.m_pGrade1ComboBox, nullptr,
-                 f.m_pAnswerFeedback1RVE},
-                {f.m_pAnswerGroup2, nullptr, f.m_pAnswer2, f.m_pGrade2ComboBox, nullptr,
-                 f.m_pAnswerFeedback2RVE},
-                {f.m_pAnswerGroup3, nullptr, f.m_pAnswer3, f.m_pGrade3ComboBox, nullptr,
-                 f.m_pAnswerFeedback3RVE},
-                {f.m_pAnswerGroup4, nullptr, f.m_pAnswer4, f.m_pGrade4ComboBox, nullptr,
-                 f.m_pAnswerFeedback4RVE},
-                {f.m_pAnswerGroup5, nullptr, f.m_pAnswer5, f.m_pGrade5ComboBox, nullptr,
-                 f.m_pAnswerFeedback5RVE}}};
-        return true;
-    }
-    if (auto* numerical = FrameAs<TCNumericalEditAnswerFrame>(frame))
-    {
-        auto& f = numerical->Form();
-        kind = pages::EPagedKind::Numerical;
-        out = {{{f.m_pAnswerGroup1, nullptr, f.m_pAnswer1, f.m_pGrade1ComboBox, nullptr,
-                 f.m_pAnswerFeedback1RVE, f.m_pAcceptedError1Str},
-                {f.m_pAnswerGroup2, nullptr, f.m_pAnswer2, f.m_pGrade2ComboBox, nullptr,
-                 f.m_pAnswerFeedback2RVE, f.m_pAcceptedError2Str},
-                {f.m_pAnswerGroup3, nullptr, f.m_pAnswer3, f.m_pGrade3ComboBox, nullptr,
-                 f.m_pAnswerFeedback3RVE, f.m_pAcceptedError3Str},
-                {f.m_pAnswerGroup4, nullptr, f.m_pAnswer4, f.m_pGrade4ComboBox, nullptr,
-                 f.m_pAnswerFeedback4RVE, f.m_pAcceptedError4Str},
-                {f.m_pAnswerGroup5, nullptr, f.m_pAnswer5, f.m_pGrade5ComboBox, nullptr,
-                 f.m_pAnswerFeedback5RVE, f.m_pAcceptedError5Str}}};
-        return true;
-    }
-    if (auto* matching = FrameAs<TCMatchingEditAnswerFrame>(frame))
-    {
-        auto& f = matching->Form();
-        kind = pages::EPagedKind::Matching;
-        out = {{{f.m_pQuestionGroup1, f.m_pQuestion1RVE, nullptr, nullptr, nullptr, nullptr, nullptr,
-                 f.m_pAnswer1Str},
-                {f.m_pQuestionGroup2, f.m_pQuestion2RVE, nullptr, nullptr, nullptr, nullptr, nullptr,
-                 f.m_pAnswer2Str},
-                {f.m_pQuestionGroup3, f.m_pQuestion3RVE, nullptr, nullptr, nullptr, nullptr, nullptr,
-                 f.m_pAnswer3Str},
-                {f.m_pQuestionGroup4, f.m_pQuestion4RVE, nullptr, nullptr, nullptr, nullptr, nullptr,
-                 f.m_pAnswer4Str},
-                {f.m_pQuestionGroup5, f.m_pQuestion5RVE, nullptr, nullptr, nullptr, nullptr, nullptr,
-                 f.m_pAnswer5Str}}};
-        return true;
-    }
-    return false;
+}
+
+// The calculated answer's controls of the docked frame; nullptr for a frame of another kind.
+const SFrameControls::SCalculatedAnswer* CalculatedControls(const TCBaseEditAnswerFrame* frame)
+{
+    return frame && frame->Controls().calculated.formula ? &frame->Controls().calculated : nullptr;
 }
 
 void ClearRich(lf::qt::RichViewEdit* editor)
@@ -148,30 +78,6 @@ void LoadRichIfAny(lf::qt::RichViewEdit* editor, const std::string& text)
     editor->Format();
 }
 
-// The units' controls of the numerical and calculated frames.
-struct SUnitControls
-{
-    QGroupBox* group = nullptr;
-    QLineEdit* value = nullptr;
-    QLineEdit* name = nullptr;
-};
-bool UnitControls(TCBaseEditAnswerFrame* frame, SUnitControls& out)
-{
-    if (auto* numerical = FrameAs<TCNumericalEditAnswerFrame>(frame))
-    {
-        auto& f = numerical->Form();
-        out = {f.m_pUnitGroup, f.m_pUnitValueStr, f.m_pUnitDescriptionStr};
-        return true;
-    }
-    if (auto* calculated = FrameAs<TCCalculatedEditAnswerFrame>(frame))
-    {
-        auto& f = calculated->Form();
-        out = {f.m_pUnitGroup, f.m_pUnitValueStr, f.m_pUnitDescriptionStr};
-        return true;
-    }
-    return false;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------------------------------------
@@ -188,40 +94,20 @@ void Tm_MainFrm::UpdatePageButtons()
     if (!m_DataStorage.GetItemsPtr2()->GetCurrentItem() || !m_pEditFrame)
         return;
     const pages::SPageButtons state = pages::PageButtons(m_Paging);
-    const auto apply = [&state](auto& form, bool withDelete)
+    const SFrameControls& controls = m_pEditFrame->Controls();
+    const auto enable = [&controls](EFrameButton button, bool enabled)
     {
-        form.m_pQuestionGroupDec->setEnabled(state.previous);
-        form.m_pQuestionGroupInc->setEnabled(state.next);
-        form.m_pQuestionGroupAdd->setEnabled(true);
-        if (withDelete)
-            form.m_pQuestionGroupDelete->setEnabled(state.remove);
+        if (QAbstractButton* control = controls.Button(button))
+            control->setEnabled(enabled);
     };
-    const auto units = [&state](auto& form)
-    {
-        form.m_pUnitNumberDec->setEnabled(state.unitPrevious);
-        form.m_pUnitNumberInc->setEnabled(state.unitNext);
-        form.m_pUnitNumberAdd->setEnabled(true);
-        form.m_pUnitNumberDelete->setEnabled(state.unitRemove);
-    };
-    TCBaseEditAnswerFrame* frame = m_pEditFrame.get();
-    if (auto* f = FrameAs<TCMultiChoiceEditAnswerFrame>(frame))
-        apply(f->Form(), true);
-    else if (auto* f = FrameAs<TCMultiChoiceV3EditAnswerFrame>(frame))
-        apply(f->Form(), true);
-    else if (auto* f = FrameAs<TCShortAnswerEditAnswerFrame>(frame))
-        apply(f->Form(), true);
-    else if (auto* f = FrameAs<TCMatchingEditAnswerFrame>(frame))
-        apply(f->Form(), true);
-    else if (auto* f = FrameAs<TCNumericalEditAnswerFrame>(frame))
-    {
-        apply(f->Form(), true);
-        units(f->Form());
-    }
-    else if (auto* f = FrameAs<TCCalculatedEditAnswerFrame>(frame))
-    {
-        apply(f->Form(), false);
-        units(f->Form());
-    }
+    enable(EFrameButton::PreviousPage, state.previous);
+    enable(EFrameButton::NextPage, state.next);
+    enable(EFrameButton::AddPage, true);
+    enable(EFrameButton::DeletePage, state.remove);
+    enable(EFrameButton::PreviousUnit, state.unitPrevious);
+    enable(EFrameButton::NextUnit, state.unitNext);
+    enable(EFrameButton::AddUnit, true);
+    enable(EFrameButton::DeleteUnit, state.unitRemove);
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -229,33 +115,15 @@ void Tm_MainFrm::UpdatePageButtons()
 
 void Tm_MainFrm::ShowAnswerSlots(CBaseItem& item)
 {
-    CSlots controls;
-    pages::EPagedKind kind{};
-    if (!FrameSlots(m_pEditFrame.get(), controls, kind))
+    const std::optional<pages::EPagedKind> paged = PagedKind(m_pEditFrame.get());
+    if (!paged)
         return;
+    const pages::EPagedKind kind = *paged;
     m_GradeTouched = {};
-    if (auto* choice = FrameAs<TCMultiChoiceEditAnswerFrame>(m_pEditFrame.get()))
-    {
-        CMultipleChoiceItem* mc = item.GetMultipleChoice();
-        auto& form = choice->Form();
-        form.m_pLetMultipleAnswersComboBox->setCurrentIndex(mc && mc->GetLetMultipleAnswers() == 0 ? 1 : 0);
-        form.m_pNumberTypeComboBox->setCurrentIndex(mc ? mc->GetNumberAnswerType() : 0);
-        form.m_pShuffleCheck->setChecked(mc && mc->GetShuffle() != 0);
-    }
-    else if (auto* shortAnswer = FrameAs<TCShortAnswerEditAnswerFrame>(m_pEditFrame.get()))
-    {
-        auto* typed = item.GetShortAnswer();
-        shortAnswer->Form().m_pCaseSensitivityComboBox->setCurrentIndex(
-            typed && typed->GetCaseSensitivity() ? 1 : 0);
-    }
-    else if (auto* matching = FrameAs<TCMatchingEditAnswerFrame>(m_pEditFrame.get()))
-    {
-        CMatchingItem* pairs = item.GetMatching();
-        matching->Form().m_pShuffleCheck->setChecked(pairs && pairs->GetShuffle() != 0);
-    }
     for (int k = 1; k <= pages::kSlotsPerPage; ++k)
     {
-        const SSlotControls& slot = controls[static_cast<std::size_t>(k - 1)];
+        const SFrameControls::SAnswerSlot& slot =
+            m_pEditFrame->Controls().answerSlots[static_cast<std::size_t>(k - 1)];
         slot.group->setTitle(ToQString(pages::SlotCaption(kind, m_Paging.m_AnswerPage, k)));
         ClearRich(slot.richText);
         ClearRich(slot.feedback);
@@ -292,13 +160,14 @@ void Tm_MainFrm::ShowAnswerSlots(CBaseItem& item)
 
 bool Tm_MainFrm::StoreAnswerSlots(CBaseItem& item, bool& changed)
 {
-    CSlots controls;
-    pages::EPagedKind kind{};
-    if (!FrameSlots(m_pEditFrame.get(), controls, kind))
+    const std::optional<pages::EPagedKind> paged = PagedKind(m_pEditFrame.get());
+    if (!paged)
         return false;
+    const pages::EPagedKind kind = *paged;
     for (int k = 1; k <= pages::kSlotsPerPage; ++k)
     {
-        const SSlotControls& slot = controls[static_cast<std::size_t>(k - 1)];
+        const SFrameControls::SAnswerSlot& slot =
+            m_pEditFrame->Controls().answerSlots[static_cast<std::size_t>(k - 1)];
         SAnswerItem* answer = nullptr;
         const bool exists = item.GetAnswer(m_Paging.m_AnswerPage * pages::kSlotsPerPage + k - 1, answer);
         pages::SSlotView view;
@@ -336,24 +205,24 @@ bool Tm_MainFrm::StoreAnswerSlots(CBaseItem& item, bool& changed)
 
 void Tm_MainFrm::LoadUnitFields(CBaseItem& item)
 {
-    SUnitControls controls;
-    if (!UnitControls(m_pEditFrame.get(), controls))
+    if (!m_pEditFrame || !m_pEditFrame->Controls().unit.group)
         return;
+    const SFrameControls::SUnit& unit = m_pEditFrame->Controls().unit;
     const pages::SUnitView view = pages::LoadUnit(item.GetUnitList(), m_Paging.m_UnitPage);
-    controls.group->setTitle(ToQString(pages::NumberedCaption("Unit", m_Paging.m_UnitPage + 1)));
-    controls.value->setText(ToQString(view.value));
-    controls.value->setReadOnly(view.valueReadOnly);
-    controls.name->setText(ToQString(view.name));
+    unit.group->setTitle(ToQString(pages::NumberedCaption("Unit", m_Paging.m_UnitPage + 1)));
+    unit.value->setText(ToQString(view.value));
+    unit.value->setReadOnly(view.valueReadOnly);
+    unit.name->setText(ToQString(view.name));
 }
 
 bool Tm_MainFrm::StoreUnitFields(CBaseItem& item, bool& changed)
 {
-    SUnitControls controls;
-    if (!UnitControls(m_pEditFrame.get(), controls))
+    if (!m_pEditFrame || !m_pEditFrame->Controls().unit.group)
         return true;
+    const SFrameControls::SUnit& unit = m_pEditFrame->Controls().unit;
     pages::SUnitView view;
-    view.value = ToStdString(controls.value->text());
-    view.name = ToStdString(controls.name->text());
+    view.value = ToStdString(unit.value->text());
+    view.name = ToStdString(unit.name->text());
     return pages::StoreUnit(item.GetUnitList(), m_Paging.m_UnitPage, view, changed);
 }
 
@@ -372,25 +241,25 @@ SCalculatedAnswerItem* Tm_MainFrm::CalculatedAnswerOnShow()
 
 void Tm_MainFrm::LoadCalculatedPage(CBaseItem& item)
 {
-    auto* frame = FrameAs<TCCalculatedEditAnswerFrame>(m_pEditFrame.get());
+    const SFrameControls::SCalculatedAnswer* form = CalculatedControls(m_pEditFrame.get());
     CCalculatedItem* calculated = item.GetCalculated();
-    if (!frame || !calculated)
+    if (!form || !calculated)
         return;
-    auto& form = frame->Form();
     const bool variablesPage = m_CalculatedPage == 2;
-    form.m_pViewPanel->setVisible(!variablesPage);
-    frame->m_pViewPanelPage2->setVisible(variablesPage);
-    form.m_pAnswerGroup->setTitle(ToQString(pages::NumberedCaption("Answer", m_Paging.m_AnswerPage + 1)));
-    form.m_pUnitGroup->setTitle(ToQString(pages::NumberedCaption("Unit", m_Paging.m_UnitPage + 1)));
-    form.m_pAnswerFormula->clear();
-    form.m_pGradeComboBox->setCurrentIndex(kNeutralGradeIndex);
-    ClearRich(form.m_pAnswerFeedbackRVE);
+    form->answerPage->setVisible(!variablesPage);
+    form->variablesPage->setVisible(variablesPage);
+    form->group->setTitle(ToQString(pages::NumberedCaption("Answer", m_Paging.m_AnswerPage + 1)));
+    m_pEditFrame->Controls().unit.group->setTitle(
+        ToQString(pages::NumberedCaption("Unit", m_Paging.m_UnitPage + 1)));
+    form->formula->clear();
+    form->grade->setCurrentIndex(kNeutralGradeIndex);
+    ClearRich(form->feedback);
     m_GradeTouched = {};
     SCalculatedAnswerItem* answer = nullptr;
     const bool exists = calculated->GetCalculatedAnswer(m_Paging.m_AnswerPage, answer);
     if (variablesPage)
     {
-        QTableWidget* grid = form.m_pVariablesGrid;
+        QTableWidget* grid = form->variables;
         grid->clear();
         if (!exists)
             return;
@@ -411,29 +280,26 @@ void Tm_MainFrm::LoadCalculatedPage(CBaseItem& item)
     {
         pages::SCalculatedView view;
         pages::LoadCalculatedAnswer(*answer, view);
-        form.m_pAnswerFormula->setText(ToQString(view.formula));
-        form.m_pGradeComboBox->setCurrentIndex(
-            view.gradeIndex < form.m_pGradeComboBox->count() ? view.gradeIndex : -1);
-        form.m_pToleranceStr->setText(ToQString(view.tolerance));
-        form.m_pToleranceTypeDropdownList->setCurrentIndex(view.toleranceType);
-        form.m_pCorrctAnswerShowsDropdownList->setCurrentIndex(
-            form.m_pCorrctAnswerShowsDropdownList->findText(ToQString(view.shows)));
-        form.m_pFormatDropdownList->setCurrentIndex(view.format);
-        LoadRichIfAny(form.m_pAnswerFeedbackRVE, view.feedback);
+        form->formula->setText(ToQString(view.formula));
+        form->grade->setCurrentIndex(view.gradeIndex < form->grade->count() ? view.gradeIndex : -1);
+        form->tolerance->setText(ToQString(view.tolerance));
+        form->toleranceType->setCurrentIndex(view.toleranceType);
+        form->shows->setCurrentIndex(form->shows->findText(ToQString(view.shows)));
+        form->format->setCurrentIndex(view.format);
+        LoadRichIfAny(form->feedback, view.feedback);
     }
     LoadUnitFields(item);
 }
 
 bool Tm_MainFrm::StoreCalculatedPage(CBaseItem& item, bool& changed)
 {
-    auto* frame = FrameAs<TCCalculatedEditAnswerFrame>(m_pEditFrame.get());
+    const SFrameControls::SCalculatedAnswer* form = CalculatedControls(m_pEditFrame.get());
     CCalculatedItem* calculated = item.GetCalculated();
-    if (!frame || !calculated)
+    if (!form || !calculated)
         return true;
-    auto& form = frame->Form();
     if (m_CalculatedPage == 2)
     {
-        const QTableWidget* grid = form.m_pVariablesGrid;
+        const QTableWidget* grid = form->variables;
         pages::CGrid cells(static_cast<std::size_t>(grid->rowCount()),
                            std::vector<std::string>(static_cast<std::size_t>(grid->columnCount())));
         for (int r = 0; r < grid->rowCount(); ++r)
@@ -446,16 +312,16 @@ bool Tm_MainFrm::StoreCalculatedPage(CBaseItem& item, bool& changed)
     SCalculatedAnswerItem* answer = nullptr;
     const bool exists = calculated->GetCalculatedAnswer(m_Paging.m_AnswerPage, answer);
     pages::SCalculatedView view;
-    view.formula = ToStdString(form.m_pAnswerFormula->text());
-    view.gradeIndex = form.m_pGradeComboBox->currentIndex();
+    view.formula = ToStdString(form->formula->text());
+    view.gradeIndex = form->grade->currentIndex();
     view.gradeChanged = m_GradeTouched[5];
-    view.tolerance = ToStdString(form.m_pToleranceStr->text());
-    view.toleranceType = form.m_pToleranceTypeDropdownList->currentIndex();
-    view.shows = ToStdString(form.m_pCorrctAnswerShowsDropdownList->currentText());
+    view.tolerance = ToStdString(form->tolerance->text());
+    view.toleranceType = form->toleranceType->currentIndex();
+    view.shows = ToStdString(form->shows->currentText());
     view.showsChanged = m_GradeTouched[6];
-    view.format = form.m_pFormatDropdownList->currentIndex();
-    view.feedbackRead = lf::editing::ReadEditorText(form.m_pAnswerFeedbackRVE,
-                                                    exists ? answer->Feedback : std::string(), view.feedback);
+    view.format = form->format->currentIndex();
+    view.feedbackRead =
+        lf::editing::ReadEditorText(form->feedback, exists ? answer->Feedback : std::string(), view.feedback);
     // An empty page that was left empty adds no answer.
     if (!exists && view.formula.empty() && view.feedback.empty() && !view.gradeChanged &&
         view.tolerance.empty())
@@ -615,11 +481,11 @@ void Tm_MainFrm::CalculateNextPageClick()
     if (!CheckCalculatedFormula())
         return;
     m_CalculatedPage = 2;
-    if (auto* frame = FrameAs<TCCalculatedEditAnswerFrame>(m_pEditFrame.get()))
+    if (const SFrameControls::SCalculatedAnswer* form = CalculatedControls(m_pEditFrame.get()))
     {
-        frame->Form().m_pViewPanel->hide();
-        frame->Form().m_pPreviewStr->clear();
-        frame->m_pViewPanelPage2->show();
+        form->answerPage->hide();
+        form->preview->clear();
+        form->variablesPage->show();
     }
     RerenderAnswers(true);
 }
@@ -628,10 +494,10 @@ void Tm_MainFrm::CalculatePrevPageClick()
 {
     OnStorageData();
     m_CalculatedPage = 1;
-    if (auto* frame = FrameAs<TCCalculatedEditAnswerFrame>(m_pEditFrame.get()))
+    if (const SFrameControls::SCalculatedAnswer* form = CalculatedControls(m_pEditFrame.get()))
     {
-        frame->m_pViewPanelPage2->hide();
-        frame->Form().m_pViewPanel->show();
+        form->variablesPage->hide();
+        form->answerPage->show();
     }
     RerenderAnswers(true);
 }
@@ -642,10 +508,10 @@ namespace
 // The data-set count of the count box: its text as a number, 1 when it is none.
 int DatasetCount(TCBaseEditAnswerFrame* frame)
 {
-    auto* calculated = FrameAs<TCCalculatedEditAnswerFrame>(frame);
-    if (!calculated)
+    const SFrameControls::SCalculatedAnswer* form = CalculatedControls(frame);
+    if (!form)
         return 1;
-    const std::string text = ToStdString(calculated->Form().m_pCountItemsList->currentText());
+    const std::string text = ToStdString(form->dataSetCount->currentText());
     int n = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
     return ec == std::errc() && end == text.data() + text.size() ? n : 1;
@@ -693,10 +559,10 @@ void Tm_MainFrm::CalculateUpdateClick()
 void Tm_MainFrm::CalculateClick()
 {
     OnStorageData();
-    auto* frame = FrameAs<TCCalculatedEditAnswerFrame>(m_pEditFrame.get());
-    if (!frame)
+    const SFrameControls::SCalculatedAnswer* form = CalculatedControls(m_pEditFrame.get());
+    if (!form)
         return;
-    QPlainTextEdit* preview = frame->Form().m_pPreviewStr;
+    QPlainTextEdit* preview = form->preview;
     preview->clear();
     SCalculatedAnswerItem* answer = CalculatedAnswerOnShow();
     if (!answer)

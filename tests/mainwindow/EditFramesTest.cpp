@@ -211,6 +211,147 @@ TEST_F(EditFrames, TrueFalseShowsTrueOnlyForAStoredOne)
     }
 }
 
+// A frame field's value as the user sees it: a box's entry index, a check box as "1" or "0", a line's
+// text, a rich editor's plain text.
+std::string ValueOf(QWidget* control)
+{
+    if (auto* box = qobject_cast<QComboBox*>(control))
+        return std::to_string(box->currentIndex());
+    if (auto* check = qobject_cast<QCheckBox*>(control))
+        return check->isChecked() ? "1" : "0";
+    if (auto* line = qobject_cast<QLineEdit*>(control))
+        return line->text().toStdString();
+    if (auto* editor = qobject_cast<lf::qt::RichViewEdit*>(control))
+        return editor->toPlainText().toStdString();
+    return "?";
+}
+
+// The user puts a value into a frame field, written as ValueOf gives it.
+void Put(QWidget* control, const std::string& value)
+{
+    if (auto* box = qobject_cast<QComboBox*>(control))
+        box->setCurrentIndex(std::stoi(value));
+    else if (auto* check = qobject_cast<QCheckBox*>(control))
+        check->setChecked(value == "1");
+    else if (auto* line = qobject_cast<QLineEdit*>(control))
+        line->setText(QString::fromStdString(value));
+    else if (auto* editor = qobject_cast<lf::qt::RichViewEdit*>(control))
+        editor->setPlainText(QString::fromStdString(value));
+}
+
+SAnswerItem& FirstAnswer(CBaseItem& item)
+{
+    SAnswerItem* first = nullptr;
+    if (!item.GetAnswer(0, first))
+    {
+        item.AddAnswer(SAnswerItem{});
+        item.GetAnswer(0, first);
+    }
+    return *first;
+}
+
+// Each field a kind's frame shows beside its answer slots: the question's value shows in its control, and
+// what the user puts there is what the store writes (an emptied header field writes its default).
+TEST_F(EditFrames, EachKindsOwnFieldsShowTheQuestionAndStoreWhatIsPutThere)
+{
+    struct SCase
+    {
+        const char* control;
+        int kind;
+        const char* pane;
+        void (*fill)(CBaseItem&);
+        std::string shown;
+        std::string put;
+        std::string (*stored)(CBaseItem&);
+        std::string expected; // for a rich field, a part of the stored text
+    };
+    const SCase cases[] = {
+        // Entry 1 of the box is "One answer only".
+        {"m_pLetMultipleAnswersComboBox", qtMultipleChoice, "m_AnswerBtn",
+         [](CBaseItem& q) { q.GetMultipleChoice()->SetLetMultipleAnswers(1); }, "0", "1",
+         [](CBaseItem& q) { return std::to_string(q.GetMultipleChoice()->GetLetMultipleAnswers()); }, "0"},
+        {"m_pLetMultipleAnswersComboBox", qtMultipleChoice, "m_AnswerBtn",
+         [](CBaseItem& q) { q.GetMultipleChoice()->SetLetMultipleAnswers(0); }, "1", "0",
+         [](CBaseItem& q) { return std::to_string(q.GetMultipleChoice()->GetLetMultipleAnswers()); }, "1"},
+        {"m_pNumberTypeComboBox", qtMultipleChoice, "m_AnswerBtn",
+         [](CBaseItem& q) { q.GetMultipleChoice()->SetNumberAnswerType(2); }, "2", "1",
+         [](CBaseItem& q) { return std::to_string(q.GetMultipleChoice()->GetNumberAnswerType()); }, "1"},
+        {"m_pShuffleCheck", qtMultipleChoice, "m_AnswerBtn",
+         [](CBaseItem& q) { q.GetMultipleChoice()->SetShuffle(1); }, "1", "0",
+         [](CBaseItem& q) { return std::to_string(q.GetMultipleChoice()->GetShuffle()); }, "0"},
+        {"m_pCaseSensitivityComboBox", qtShortAnswer, "m_AnswerBtn",
+         [](CBaseItem& q) { q.GetShortAnswer()->SetCaseSensitivity(1); }, "1", "0",
+         [](CBaseItem& q) { return std::to_string(q.GetShortAnswer()->GetCaseSensitivity()); }, "0"},
+        {"m_pShuffleCheck", qtMatching, "m_AnswerBtn", [](CBaseItem& q) { q.GetMatching()->SetShuffle(0); },
+         "0", "1", [](CBaseItem& q) { return std::to_string(q.GetMatching()->GetShuffle()); }, "1"},
+        {"m_pTrueFalseComboBox", qtTrueFalse, "m_AnswerBtn",
+         [](CBaseItem& q) { FirstAnswer(q).Correct = "0"; }, "0", "1",
+         [](CBaseItem& q) { return FirstAnswer(q).Correct; }, "1"},
+        // The box lists the counts from 2.
+        {"m_pQuestionNumberComboBox", qtRandomShortAnswerMatching, "m_AnswerBtn",
+         [](CBaseItem& q) { q.GetRandomShortAnswerMatching()->SetNumberOfQuestionsToSelect(4); }, "2", "5",
+         [](CBaseItem& q)
+         { return std::to_string(q.GetRandomShortAnswerMatching()->GetNumberOfQuestionsToSelect()); },
+         "7"},
+        {"m_pQuestionNameStr", qtMultipleChoice, "m_QuestionBtn", [](CBaseItem& q) { q.SetName("Planets"); },
+         "Planets", "", [](CBaseItem& q) { return q.GetName(); }, "Unnamed"},
+        {"m_pImageStr", qtMultipleChoice, "m_QuestionBtn",
+         [](CBaseItem& q) { q.SetImageToDisplay("map.png"); }, "map.png", "globe.png",
+         [](CBaseItem& q) { return q.GetImageToDisplay(); }, "globe.png"},
+        {"m_pVoiceStr", qtMultipleChoice, "m_QuestionBtn",
+         [](CBaseItem& q) { q.SetAudioFileName("note.wav"); }, "note.wav", "",
+         [](CBaseItem& q) { return q.GetAudioFileName(); }, ""},
+        {"m_pDefaultQuestionGrade", qtMultipleChoice, "m_QuestionBtn",
+         [](CBaseItem& q) { q.SetDefaultQuestionGrade("3"); }, "3", "",
+         [](CBaseItem& q) { return q.GetDefaultQuestionGrade(); }, "1"},
+        {"m_pPenaltyFactor", qtMultipleChoice, "m_QuestionBtn",
+         [](CBaseItem& q) { q.SetPenaltyFactor("0.5"); }, "0.5", "",
+         [](CBaseItem& q) { return q.GetPenaltyFactor(); }, "0.1"},
+        {"m_pOverallFeedback1RVE", qtMultipleChoice, "m_ExplainBtn",
+         [](CBaseItem& q) { q.GetMultipleChoice()->SetFeedbackForAnyCorrectResponse("Right."); }, "Right.",
+         "Well done.", [](CBaseItem& q) { return q.GetMultipleChoice()->GetFeedbackForAnyCorrectResponse(); },
+         "Well done."},
+        {"m_pOverallFeedback2RVE", qtMultipleChoice, "m_ExplainBtn",
+         [](CBaseItem& q) { q.GetMultipleChoice()->SetFeedbackForAnyPartiallyCorrectResponse("Half."); },
+         "Half.", "Nearly.",
+         [](CBaseItem& q) { return q.GetMultipleChoice()->GetFeedbackForAnyPartiallyCorrectResponse(); },
+         "Nearly."},
+        {"m_pOverallFeedback3RVE", qtMultipleChoice, "m_ExplainBtn",
+         [](CBaseItem& q) { q.GetMultipleChoice()->SetFeedbackForAnyIncorrectResponse("Wrong."); }, "Wrong.",
+         "Try again.",
+         [](CBaseItem& q) { return q.GetMultipleChoice()->GetFeedbackForAnyIncorrectResponse(); },
+         "Try again."},
+        {"m_pFeedBackForTrueRVE", qtTrueFalse, "m_ExplainBtn",
+         [](CBaseItem& q) { q.GetTrueFalse()->SetFeedbackForTheResponseTrue("Yes."); }, "Yes.", "Indeed.",
+         [](CBaseItem& q) { return q.GetTrueFalse()->GetFeedbackForTheResponseTrue(); }, "Indeed."},
+        {"m_pFeedBackForFalseRVE", qtTrueFalse, "m_ExplainBtn",
+         [](CBaseItem& q) { q.GetTrueFalse()->SetFeedbackForTheResponseFalse("No."); }, "No.", "Not so.",
+         [](CBaseItem& q) { return q.GetTrueFalse()->GetFeedbackForTheResponseFalse(); }, "Not so."},
+        {"m_pFeedBackRVE", qtEssay, "m_ExplainBtn", [](CBaseItem& q) { FirstAnswer(q).Feedback = "Long."; },
+         "Long.", "Short.", [](CBaseItem& q) { return FirstAnswer(q).Feedback; }, "Short."},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.control) + " of kind " + std::to_string(c.kind));
+        auto item = MakeItemOfKind(c.kind);
+        c.fill(*item);
+        Open(std::move(item), EPhase::Edit);
+        Click(c.pane);
+        auto* control = Child<QWidget>(c.control);
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(ValueOf(control), c.shown);
+        Put(control, c.put);
+        std::uint8_t changed = 0;
+        ASSERT_TRUE(Probe().OnStorageData(&changed));
+        EXPECT_EQ(changed, 1);
+        const std::string stored = c.stored(*Current());
+        if (qobject_cast<lf::qt::RichViewEdit*>(control))
+            EXPECT_NE(stored.find(c.expected), std::string::npos) << stored;
+        else
+            EXPECT_EQ(stored, c.expected);
+    }
+}
+
 TEST_F(EditFrames, LeavingTheChapterNumberWithTabOrEscapeSendsEventNineOnce)
 {
     for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Escape})

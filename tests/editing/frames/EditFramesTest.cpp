@@ -1,5 +1,5 @@
-// The edit frames as the main window finds them: their defaults and panel heights, and the Alt+digit and
-// Ctrl+digit keys acting on their controls.
+// The edit frames as the main window finds them: their defaults and panel heights, the controls they
+// describe, and the Alt+digit and Ctrl+digit keys acting on their controls.
 #include "editing/frames/Answerframes.h"
 #include "editing/frames/Feedbackframes.h"
 #include "editing/frames/Headerframe.h"
@@ -22,12 +22,14 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGroupBox>
 #include <QIcon>
 #include <QImage>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -339,3 +341,63 @@ TEST(EditFrames, FormDefaultsUntilTheMainWindowFillsThem)
 }
 
 } // namespace
+
+// The main window reads and fills a page slot by slot through the controls each frame describes: every
+// control of a slot sits in that slot's own group, the unit's in the unit group, and the calculated
+// answer's on its page.
+TEST(EditFrames, DescribedControlsSitWhereTheyBelong)
+{
+    const std::vector<std::unique_ptr<TCBaseEditAnswerFrame>> paged = []
+    {
+        std::vector<std::unique_ptr<TCBaseEditAnswerFrame>> frames;
+        frames.push_back(std::make_unique<TCMultiChoiceEditAnswerFrame>());
+        frames.push_back(std::make_unique<TCMultiChoiceV3EditAnswerFrame>());
+        frames.push_back(std::make_unique<TCShortAnswerEditAnswerFrame>());
+        frames.push_back(std::make_unique<TCNumericalEditAnswerFrame>());
+        frames.push_back(std::make_unique<TCMatchingEditAnswerFrame>());
+        return frames;
+    }();
+    for (const auto& frame : paged)
+    {
+        const SFrameControls& controls = frame->Controls();
+        SCOPED_TRACE(frame->metaObject()->className());
+        ASSERT_TRUE(controls.HasSlots());
+        for (std::size_t k = 0; k < SFrameControls::kSlots; ++k)
+        {
+            const SFrameControls::SAnswerSlot& slot = controls.answerSlots[k];
+            ASSERT_NE(slot.group, nullptr) << k;
+            EXPECT_TRUE(slot.group->title().endsWith(QString::number(k + 1) + " ")) << k;
+            const QWidget* parts[] = {slot.richText, slot.plainText, slot.grade, slot.check,
+                                      slot.feedback, slot.tolerance, slot.match};
+            int used = 0;
+            for (const QWidget* part : parts)
+                if (part)
+                {
+                    ++used;
+                    EXPECT_TRUE(slot.group->isAncestorOf(part))
+                        << k << " " << part->objectName().toStdString();
+                }
+            EXPECT_GE(used, 2) << k;
+        }
+    }
+
+    TCNumericalEditAnswerFrame numerical;
+    TCCalculatedEditAnswerFrame calculated;
+    for (const TCBaseEditAnswerFrame* frame :
+         {static_cast<TCBaseEditAnswerFrame*>(&numerical), static_cast<TCBaseEditAnswerFrame*>(&calculated)})
+    {
+        const SFrameControls::SUnit& unit = frame->Controls().unit;
+        ASSERT_NE(unit.group, nullptr);
+        EXPECT_TRUE(unit.group->isAncestorOf(unit.value));
+        EXPECT_TRUE(unit.group->isAncestorOf(unit.name));
+    }
+    const SFrameControls::SCalculatedAnswer& answer = calculated.Controls().calculated;
+    for (const QWidget* part :
+         {static_cast<const QWidget*>(answer.formula), static_cast<const QWidget*>(answer.grade),
+          static_cast<const QWidget*>(answer.shows), static_cast<const QWidget*>(answer.feedback)})
+        EXPECT_TRUE(answer.group->isAncestorOf(part)) << part->objectName().toStdString();
+    EXPECT_TRUE(answer.answerPage->isAncestorOf(answer.group));
+    EXPECT_TRUE(answer.variablesPage->isAncestorOf(answer.variables));
+    EXPECT_TRUE(answer.variablesPage->isAncestorOf(answer.preview));
+    EXPECT_FALSE(TCTrueFalseEditAnswerFrame().Controls().HasSlots());
+}
