@@ -7,6 +7,7 @@
 #include "bench/WindowBenchMain.h"
 #include "editing/ListTable.h"
 #include "editing/Listfrm.h"
+#include "editing/ListfrmProbe.h"
 #include "mainwindow/Managerfrm.h"
 #include "model/collection/Itemsarray.h"
 #include "model/items/Datatypes.h"
@@ -63,6 +64,7 @@ struct SOpenList
         manager.SetListWindow(nullptr);
         list.reset();
     }
+    Tm_ListFrmProbe Probe() const { return Tm_ListFrmProbe(*list); }
 
     CPrefs prefs;
     CItemsArray2 items;
@@ -81,7 +83,7 @@ void BM_ListFullReload(benchmark::State& state)
         open.manager.OnUpdateDate(EFormTarget::ListWindow, EFormEvent::Reload);
         QApplication::processEvents();
     }
-    state.counters["rows"] = open.list->Model().rowCount();
+    state.counters["rows"] = open.Probe().Model().rowCount();
     state.counters["book_MB"] = open.book / 1e6;
     state.counters["list_MB"] = open.listAdded / 1e6;
     state.counters["list_pct_of_book"] = 100.0 * open.listAdded / open.book;
@@ -104,7 +106,7 @@ void BM_ListOneRowRefresh(benchmark::State& state)
 void BM_ListPaintAfterJump(benchmark::State& state)
 {
     SOpenList open(state.range(0));
-    const int rows = open.list->Model().rowCount();
+    const int rows = open.Probe().Model().rowCount();
     int target = rows / 2;
     for (auto _ : state)
     {
@@ -112,9 +114,9 @@ void BM_ListPaintAfterJump(benchmark::State& state)
         target = (target + 97) % rows;
         open.items.SetCurrentItem(open.items.GetGridListItem(target));
         open.manager.OnUpdateDate(EFormTarget::ListWindow, EFormEvent::ShowQuestion);
-        open.list->TableView()->viewport()->repaint();
+        open.Probe().TableView()->viewport()->repaint();
     }
-    state.counters["kept_layouts"] = open.list->Delegate().KeptLayouts();
+    state.counters["kept_layouts"] = open.Probe().Delegate().KeptLayouts();
 }
 
 // Each find lists a third of the book; the search texts are built once beforehand, as a first search does.
@@ -130,10 +132,10 @@ void BM_ListRefreshAfterSearch(benchmark::State& state)
         state.PauseTiming();
         open.items.Search(kFindTopics[++turn % 2], false, true, true, true, true, true);
         state.ResumeTiming();
-        open.list->RefreshAfterSearch();
+        open.Probe().RefreshAfterSearch();
         QApplication::processEvents();
     }
-    state.counters["rows"] = open.list->Model().rowCount();
+    state.counters["rows"] = open.Probe().Model().rowCount();
 }
 
 void BM_ListFindCommand(benchmark::State& state)
@@ -149,7 +151,7 @@ void BM_ListFindCommand(benchmark::State& state)
         button->click();
         QApplication::processEvents();
     }
-    state.counters["rows"] = open.list->Model().rowCount();
+    state.counters["rows"] = open.Probe().Model().rowCount();
 }
 
 BENCHMARK(BM_ListFullReload)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(10);

@@ -11,6 +11,7 @@
 #include "bench/WindowBenchMain.h"
 #include "editing/ListTable.h"
 #include "editing/Listfrm.h"
+#include "editing/ListfrmProbe.h"
 #include "mainwindow/frame/Application.h"
 #include "mainwindow/frame/Mainfrm.h"
 #include "mainwindow/frame/MainfrmProbe.h"
@@ -341,7 +342,7 @@ void BM_OpenList(benchmark::State& state)
         QApplication::processEvents();
         state.PauseTiming();
         const bool shown = windows->ListFrm().IsListVisible();
-        const int rows = windows->ListFrm().Model().rowCount();
+        const int rows = Tm_ListFrmProbe(windows->ListFrm()).Model().rowCount();
         if (!shown || rows != windows->DataStorage().GetItemsPtr2()->GetSequenceCount() || dialogs.shown != 0)
         {
             state.SkipWithError(("the list did not open with the book; dialog: " + dialogs.last).c_str());

@@ -350,10 +350,6 @@ EPhase Tm_ListFrm::Phase() const
     return m_Items.GetPhase();
 }
 
-QTableView* Tm_ListFrm::TableView() const
-{
-    return ui->m_TableView;
-}
 int Tm_ListFrm::ActiveRow() const
 {
     return m_pModel->ActiveRow();
@@ -362,21 +358,9 @@ int Tm_ListFrm::ActiveCol() const
 {
     return m_pModel->ActiveCol();
 }
-int Tm_ListFrm::ActiveCellMode() const
-{
-    return m_pModel->ActiveCellMode();
-}
 bool Tm_ListFrm::HasTable() const
 {
     return m_pModel->HasTable();
-}
-QString Tm_ListFrm::CounterText() const
-{
-    return m_CurrentNumStr->text();
-}
-bool Tm_ListFrm::IsLoadingPanelVisible() const
-{
-    return !m_pLoadingDataPanel->isHidden();
 }
 
 int Tm_ListFrm::RowOfItem(const CBaseItem* item) const

@@ -59,73 +59,13 @@ public:
     bool PasteShortcut() override;
     bool SelectAllRows() override;
     void m_ClearTrush_BtnClick() override;
+
+    // --- What the owner hands in ---
     // The main window's reworks that the font and picture buttons start (not owned; null until set).
     void SetBookReworks(IBookReworks* reworks) { m_pBookReworks = reworks; }
-
-    // --- The find bar (Listfrm_Commands.cpp) ---
-    // The table refilled after the collection's search: the rows, the active row, the buttons.
-    void RefreshAfterSearch();
-
-    // --- The table ---
-    void RebuildTable();
-    void OnUpdateActiveQuestion(int col, bool notify);
-    void SelectCell(int row, int col, bool notify);
-    void ScrollToActiveCell();
-    void UpdateButtons();
-    void FillChapterLists();
-    void ShowPanelsForPhase();
-    void SyncFindControls();
-    void OnUpdateMultiChangesCtrl(bool disable);
-    void RefreshSelectionHighlight();
-    int RowOfItem(const CBaseItem* item) const;
-    // A one-cell refresh with the text of an event code, as an in-place edit or a field event writes it.
-    bool SetCellText(int row, int col, const std::string& text);
-
-    // --- In-place editing and selection ---
-    void StartEditDate(char32_t key);
-    void EndEditData(bool focusTable);
-    void CancelEditData();
-    void ChangeStatusSelectQuestion(int row);
-    void ToggleRowSelection(int row);
-    void SelectRowRange(int row);
-    void ClearRowSelection();
-    void LeaveRowSelectionMode();
-    void RefreshColumnOfSelectedRows(EFormEvent code);
-    void DeleteSelectedRows();
-    void PrepareCutCopyMenu();
-    void PreparePasteMenu();
-
-    // --- The clipboard (Listfrm_Clipboard.cpp) ---
-
     // The book storage that moves question sets and tables through the clipboard, and the main window that
     // parses pasted rich text (not owned; until they are given the clipboard commands only log).
     void SetClipboardServices(CDataStorage* storage, IListPasteHost* parser);
-    // Questions made from the clipboard's spreadsheet rows, split at tabs (a quoted cell may hold line
-    // breaks): 2 to 5 columns as question, answer and explanation, 14 or 15 columns (when allowed) as the
-    // full row layout. They go before the active row's question in the clipboard's order, each with its
-    // undo entry; the main window is told when one was made. False without clipboard text.
-    bool InsertExcelRowsFromClipboard(int columns, bool allowFullRows);
-    // The same for plain lines split at the separator (no quotes): question, answer, explanation.
-    bool InsertDelimitedRowsFromClipboard(const std::string& separator);
-
-    // --- What the tests read ---
-    CListTableModel& Model() { return *m_pModel; }
-    CListCellDelegate& Delegate() { return *m_pDelegate; }
-    QTableView* TableView() const;
-    int ActiveRow() const;
-    int ActiveCol() const;
-    int ActiveCellMode() const;
-    int AnchorRow() const { return m_AnchorRow; }
-    bool RowsSelected() const { return m_bRowsSelected; }
-    bool IsEditing() const { return m_bEditing; }
-    bool HasTable() const;
-    QString CounterText() const;
-    QLineEdit* LayerEditor() const { return m_pEdit; }
-    QComboBox* ChapterSelector() const { return m_CategorySelectorList; }
-    bool IsLoadingPanelVisible() const;
-    QMenu* CutCopyMenu() const { return m_pCutCopyPopupMenu; }
-    QMenu* PasteMenu() const { return m_pPastePopupMenu; }
-    QMenu* NewQuestionMenu() const { return m_pAddNewQuestionPopupMenu; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -135,25 +75,16 @@ protected:
     void hideEvent(QHideEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
-private:
-    EPhase Phase() const;
-    void SetActive(int row, int col, int mode);
-    void OnUpdateCells();
-    bool FormKeyDown(QKeyEvent* key);
-    bool m_TableViewKeyDown(QKeyEvent* key);
-    void m_TableViewRVMouseDown(QMouseEvent* mouse);
+private slots:
+    // The chapter boxes and the two buttons beside the table.
     void m_CategoryListChange(int index);
     void m_RecordCategoryListChange(int index);
     void m_CategorySelectorListChange(int index);
     void m_RefilterBtnClick();
     void m_NewQuestionClick();
     void OnHeaderResized(int col, int oldWidth, int newWidth);
-    // The editor's rectangle over the active cell within the view's viewport; false without one.
-    bool GetEditControlRectForActiveCell(QRect& rect) const;
-    void PlaceLoadingPanel();
-    void CreateClipboardMenus();
-    void WireClipboardCommands();
-    // Clipboard commands (Listfrm_Clipboard.cpp).
+
+    // The clipboard commands (Listfrm_Clipboard.cpp).
     void m_CopyBtnClick();
     void m_CutBtnClick();
     void m_pEXCEL2MenuItemClick();
@@ -171,6 +102,78 @@ private:
     void m_pQuizletPasteMenuItemClick();
     void m_pParsePasteMenuItemClick();
     void m_pParsePasteWithPreviewMenuItemClick();
+
+    // The commands of the bars (Listfrm_Commands.cpp).
+    void m_FindBtnClick();
+    void m_pFilterExBtnClick();
+    void m_DeleteRecordsBtnClick();
+    void m_UndoBtnClick();
+    void m_RedoBtnClick();
+    void m_ReNumber_BtnClick();
+    // Mark or unmark the selected rows' questions.
+    void m_SelectBtnClick();
+    void m_UnselectBtnClick();
+    void m_pNormalizeAllFontSizeBtnClick();
+    void m_pConvertBMPImagesToPNGBtnClick();
+    void m_pChangeImageScaleBtnClick();
+    void m_pSymbolsToImagesScaleBtnClick();
+    void m_pRemoveDuplicatesBtnClick();
+    void m_NewQuestionMenuBtnClick();
+    void m_DeleteRecordBtnClick();
+
+private:
+    friend class Tm_ListFrmProbe;
+
+    EPhase Phase() const;
+
+    // --- The find bar (Listfrm_Commands.cpp) ---
+    // The table refilled after the collection's search: the rows, the active row, the buttons.
+    void RefreshAfterSearch();
+    void SyncFindControls();
+
+    // --- The table ---
+    void RebuildTable();
+    void OnUpdateCells();
+    bool HasTable() const;
+    int ActiveRow() const;
+    int ActiveCol() const;
+    int RowOfItem(const CBaseItem* item) const;
+    void SetActive(int row, int col, int mode);
+    void OnUpdateActiveQuestion(int col, bool notify);
+    void SelectCell(int row, int col, bool notify);
+    void ScrollToActiveCell();
+    void UpdateButtons();
+    void FillChapterLists();
+    void ShowPanelsForPhase();
+    void OnUpdateMultiChangesCtrl(bool disable);
+    void RefreshSelectionHighlight();
+    // A one-cell refresh with the text of an event code, as an in-place edit or a field event writes it.
+    bool SetCellText(int row, int col, const std::string& text);
+    bool FormKeyDown(QKeyEvent* key);
+    bool m_TableViewKeyDown(QKeyEvent* key);
+    void m_TableViewRVMouseDown(QMouseEvent* mouse);
+    // The editor's rectangle over the active cell within the view's viewport; false without one.
+    bool GetEditControlRectForActiveCell(QRect& rect) const;
+    void PlaceLoadingPanel();
+    bool ButtonEnabled(const char* name) const;
+
+    // --- In-place editing and selection ---
+    void StartEditDate(char32_t key);
+    void EndEditData(bool focusTable);
+    void CancelEditData();
+    void ChangeStatusSelectQuestion(int row);
+    void ToggleRowSelection(int row);
+    void SelectRowRange(int row);
+    void ClearRowSelection();
+    void LeaveRowSelectionMode();
+    void RefreshColumnOfSelectedRows(EFormEvent code);
+    void DeleteSelectedRows();
+    void PrepareCutCopyMenu();
+    void PreparePasteMenu();
+
+    // --- The clipboard (Listfrm_Clipboard.cpp) ---
+    void CreateClipboardMenus();
+    void WireClipboardCommands();
     bool HasClipboardServices() const;
     // The book index before which pasted questions go: that of the active row's question, -1 (append)
     // without one.
@@ -184,6 +187,13 @@ private:
     // The spreadsheet paste of a menu item: the kind and the column count (2 or 3, or 0 for the full rows
     // of 14 or 15) checked, then the rows.
     void PasteSpreadsheetRows(int wantedColumns);
+    // Questions made from the clipboard's spreadsheet rows, split at tabs (a quoted cell may hold line
+    // breaks): 2 to 5 columns as question, answer and explanation, 14 or 15 columns (when allowed) as the
+    // full row layout. They go before the active row's question in the clipboard's order, each with its
+    // undo entry; the main window is told when one was made. False without clipboard text.
+    bool InsertExcelRowsFromClipboard(int columns, bool allowFullRows);
+    // The same for plain lines split at the separator (no quotes): question, answer, explanation.
+    bool InsertDelimitedRowsFromClipboard(const std::string& separator);
     // Asks the separator and pastes the lines when their first one splits into 2 to 5 fields; false when
     // the dialog was cancelled or the fields do not fit.
     bool PasteDelimitedRows();
@@ -196,32 +206,15 @@ private:
     };
     bool InsertRowsFromClipboard(bool quotedCells, const std::string& separator, ERowLayout layout);
     void ParseClipboard(bool withPreview);
-    bool ButtonEnabled(const char* name) const;
 
-    // The commands of the bars (Listfrm_Commands.cpp).
+    // --- The commands' steps (Listfrm_Commands.cpp) ---
     void WireCommands();
-    void m_FindBtnClick();
-    void m_pFilterExBtnClick();
-    void m_DeleteRecordsBtnClick();
-    void m_UndoBtnClick();
-    void m_RedoBtnClick();
     // After an undo or a redo: the whole list again, or the row of the question it changed.
     void RefreshAfterHistoryStep(const char* command, bool acted, std::int32_t recordIndex, bool refreshAll);
-    void m_ReNumber_BtnClick();
-    // Mark or unmark the selected rows' questions.
-    void m_SelectBtnClick();
-    void m_UnselectBtnClick();
     void MarkSelectedRows(bool mark);
-    void m_pNormalizeAllFontSizeBtnClick();
     // The end of the font and picture tools: the rows refreshed, the main window told.
     void AfterBookRework();
-    void m_pConvertBMPImagesToPNGBtnClick();
-    void m_pChangeImageScaleBtnClick();
-    void m_pSymbolsToImagesScaleBtnClick();
-    void m_pRemoveDuplicatesBtnClick();
-    void m_NewQuestionMenuBtnClick();
     void NewQuestionOfKind(int kind);
-    void m_DeleteRecordBtnClick();
     // When the Trash view or the whole sequence has emptied: all chapters, all questions, the first one
     // current (a new multiple-choice question in a book without any), the chapter boxes refilled.
     void ShowAllQuestionsAfterTrash();

@@ -90,13 +90,11 @@ public:
     // A whole book (or its chapters) loaded and the session panel filled, as a chosen book leaves it.
     bool LoadBook(std::int32_t index, bool categoriesOnly) const { return m.LoadBook(index, categoriesOnly); }
     void OnUpdateSeesionView() const { m.OnUpdateSeesionView(); }
-    void RefreshCategoryLists() const { m.RefreshCategoryLists(); }
     void SetActiveView(EView view, std::uint8_t flags, std::uint8_t redraw) const
     {
         m.SetActiveView(view, flags, redraw);
     }
     void OnUpdateForm(std::uint8_t flags, std::uint8_t focus) const { m.OnUpdateForm(flags, focus); }
-    void RemoveHyperlink(lf::qt::RichViewEdit* editor) const { m.RemoveHyperlink(editor); }
     // A capture key pressed, as the window system reports it.
     void OnHotKey(int id) const { m.OnHotKey(id); }
     // The editors' popup menu as it would show now.

@@ -111,7 +111,7 @@ protected:
                                     book.chapter("Two");
                                 });
         list->SetClipboardServices(&storage, &parser);
-        ASSERT_TRUE(list->HasTable());
+        ASSERT_TRUE(Probe().HasTable());
     }
     void Button(const char* name) { list->findChild<QAbstractButton*>(name)->click(); }
     void MenuItem(const char* name) { list->findChild<QAction*>(name)->trigger(); }
@@ -250,8 +250,9 @@ TEST_F(ListClipboardTest, CopyAsSpreadsheetLinesIsExactAndCalcReadsTheSameCells)
     Open(0);
     Click(0, 0);
     Click(1, 0, Qt::ControlModifier);
-    list->PrepareCutCopyMenu();
+    Button("m_CopyDropDownBtn");
     MenuItem("m_pEXCEL3MenuItem");
+    Probe().CutCopyMenu()->hide();
     const std::string copy = clipboard.Data(lf::sys::kClipboardText);
     EXPECT_EQ(copy.substr(0, copy.find("\r\n") + 2), "\"He said \"\"hi\"\"\"\tYes\t\"line1\nline2\"\r\n");
     EXPECT_EQ(copy, ReadFixture("qax-copy.csv"));
@@ -374,7 +375,7 @@ TEST_F(ListClipboardTest, RowsPastedWithoutAnActiveRowAreAppendedInTheirOrder)
     Open(1);
     items.SetActiveCategory(items.GetCategoryIDAt(items.FindCategoryIndexByName("Two")), true);
     list->ReloadAll();
-    ASSERT_FALSE(list->HasTable());
+    ASSERT_FALSE(Probe().HasTable());
     SetText("A?;1\nB?;2\nC?;3\n");
     AnswerDelimiter("Custom");
     MenuItem("m_pQuizletPasteMenuItem");

@@ -18,16 +18,16 @@ protected:
     Tm_ListFrm& List() { return windows->ListFrm(); }
     void ClickCell(int row, int col, Qt::KeyboardModifiers modifiers = {})
     {
-        QTableView* view = List().TableView();
-        view->scrollTo(List().Model().index(row, col));
+        QTableView* view = ListProbe().TableView();
+        view->scrollTo(ListProbe().Model().index(row, col));
         QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers,
-                          view->visualRect(List().Model().index(row, col)).center());
+                          view->visualRect(ListProbe().Model().index(row, col)).center());
     }
     std::vector<std::string> Rows()
     {
         std::vector<std::string> texts;
-        for (int row = 0; row < List().Model().rowCount(); ++row)
-            texts.push_back(List().Model().index(row, 6).data().toString().toStdString());
+        for (int row = 0; row < ListProbe().Model().rowCount(); ++row)
+            texts.push_back(ListProbe().Model().index(row, 6).data().toString().toStdString());
         return texts;
     }
 };
@@ -48,7 +48,7 @@ TEST_F(ListClipboardWindowTest, ThreeRowsCutPasteIntoAnotherChapterAndTwoUndos)
     if (!List().isVisible())
         Click("m_ListBtn");
     QApplication::processEvents();
-    ASSERT_TRUE(List().HasTable());
+    ASSERT_TRUE(ListProbe().HasTable());
     ASSERT_EQ(Rows(), (std::vector<std::string>{"Q1", "Q2", "Q3", "Q4", "T1"}));
 
     // Three rows selected by their numbers and cut: they go to the Trash, the list shows the rest.
@@ -68,7 +68,7 @@ TEST_F(ListClipboardWindowTest, ThreeRowsCutPasteIntoAnotherChapterAndTwoUndos)
     emit chapters->activated(index);
     QApplication::processEvents();
     ASSERT_EQ(Rows(), (std::vector<std::string>{"T1"}));
-    List().UpdateButtons();
+    List().RefreshSelectionAndButtons();
     Named<QAction>(List(), "Pasteinto1")->trigger();
     QApplication::processEvents();
     EXPECT_EQ(Rows(), (std::vector<std::string>{"Q1", "Q2", "Q4", "T1"}));

@@ -90,7 +90,7 @@ protected:
 
     void Press(const char* button) { Control<QAbstractButton>(button)->click(); }
     std::string Cell(int row, int col) const { return Text(row, col); }
-    int Rows() const { return list->Model().rowCount(); }
+    int Rows() const { return Probe().Model().rowCount(); }
     std::vector<std::string> Listed() const
     {
         std::vector<std::string> texts;
@@ -135,9 +135,9 @@ TEST_F(ListCommandsTest, FindListsTheMatchesAndTellsTheMainWindowToShowTheQuesti
     Find("an");
     EXPECT_EQ(Listed(), (std::vector<std::string>{"banana"}));
     EXPECT_EQ(items.GetCurrentItem(), items.GetGridListItem(0));
-    EXPECT_EQ(list->ActiveRow(), 0);
+    EXPECT_EQ(Probe().ActiveRow(), 0);
     EXPECT_EQ(sent, (std::vector<int>{20}));
-    EXPECT_FALSE(list->IsLoadingPanelVisible());
+    EXPECT_FALSE(Probe().IsLoadingPanelVisible());
     EXPECT_TRUE(dialogs.messages.empty());
     // Enter in the find box runs the same search.
     Control<QLineEdit>("m_FindStr")->setText("er");
@@ -463,9 +463,9 @@ TEST_F(ListCommandsTest, UndoRefillsTheRowOfItsQuestionAfterInsertionsAbove)
     items.AddNewItem(qtEssay, nullptr, 0, -1);
     items.AddNewItem(qtEssay, nullptr, 0, -1);
     list->ReloadAll();
-    ASSERT_EQ(list->RowOfItem(cherry), 4);
+    ASSERT_EQ(Probe().RowOfItem(cherry), 4);
     ASSERT_EQ(Cell(4, lf::list::lcLayer), "9");
-    QSignalSpy refreshed(&list->Model(), &CListTableModel::RowsInvalidated);
+    QSignalSpy refreshed(&Probe().Model(), &CListTableModel::RowsInvalidated);
     Press("m_UndoBtn");
     EXPECT_EQ(cherry->GetLayersStr(), "1.1");
     ASSERT_EQ(refreshed.count(), 1);
@@ -615,7 +615,7 @@ TEST_F(ListCommandsTest, KindMenuAsksTheMainWindowForANewQuestionOfTheKind)
     items.SetQuestionStyle(3);
     Open(Fruits);
     EXPECT_FALSE(Control<QAbstractButton>("m_NewQuestionMenuBtn")->isHidden());
-    QMenu* menu = list->NewQuestionMenu();
+    QMenu* menu = Probe().NewQuestionMenu();
     std::vector<std::string> captions;
     for (QAction* action : menu->actions())
         if (action->isVisible())

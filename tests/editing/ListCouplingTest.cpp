@@ -34,52 +34,52 @@ protected:
             Click("m_ListBtn");
         QApplication::processEvents();
         ASSERT_TRUE(List().isVisible());
-        ASSERT_TRUE(List().HasTable());
+        ASSERT_TRUE(ListProbe().HasTable());
     }
     Tm_ListFrm& List() { return windows->ListFrm(); }
     void ClickCell(int row, int col)
     {
-        QTableView* view = List().TableView();
-        view->scrollTo(List().Model().index(row, col));
+        QTableView* view = ListProbe().TableView();
+        view->scrollTo(ListProbe().Model().index(row, col));
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
-                          view->visualRect(List().Model().index(row, col)).center());
+                          view->visualRect(ListProbe().Model().index(row, col)).center());
     }
     std::string Cell(int row, int col)
     {
-        return List().Model().index(row, col).data().toString().toStdString();
+        return ListProbe().Model().index(row, col).data().toString().toStdString();
     }
 };
 
 TEST_F(ListBesideMainWindowTest, RowsFollowTheMainWindowAndBack)
 {
     OpenSampleInEdit();
-    const int rows = List().Model().rowCount();
+    const int rows = ListProbe().Model().rowCount();
     ASSERT_GE(rows, 4);
     EXPECT_EQ(rows, Items().GetGridCount());
-    EXPECT_EQ(List().ActiveRow(), 0);
+    EXPECT_EQ(ListProbe().ActiveRow(), 0);
 
     // A click on a row's question makes it current in the main window.
     ClickCell(2, 6);
     EXPECT_EQ(Items().GetCurrentItem(), Items().GetGridListItem(2));
     EXPECT_EQ(Text("m_CurrentNumStr"), "3/" + std::to_string(rows));
     EXPECT_EQ(Probe().ActiveView(), EView::Question);
-    EXPECT_EQ(List().CounterText().toStdString(), "3/" + std::to_string(rows));
+    EXPECT_EQ(ListProbe().CounterText().toStdString(), "3/" + std::to_string(rows));
 
     // Next in the main window moves the list's active row.
     Click("m_NextBtn");
     QApplication::processEvents();
-    EXPECT_EQ(List().ActiveRow(), 3);
-    EXPECT_EQ(List().CounterText().toStdString(), "4/" + std::to_string(rows));
+    EXPECT_EQ(ListProbe().ActiveRow(), 3);
+    EXPECT_EQ(ListProbe().CounterText().toStdString(), "4/" + std::to_string(rows));
 
     // The "#" of the current question edited in place reaches the main window's "#" box.
     CBaseItem* fourth = Items().GetGridListItem(3);
     const std::string before = fourth->GetLayersStr();
     ClickCell(3, 3);
     ClickCell(3, 3);
-    ASSERT_TRUE(List().LayerEditor()->isVisible());
-    List().LayerEditor()->clear();
-    QTest::keyClicks(List().LayerEditor(), "9.9");
-    QTest::keyClick(List().LayerEditor(), Qt::Key_Return);
+    ASSERT_TRUE(ListProbe().LayerEditor()->isVisible());
+    ListProbe().LayerEditor()->clear();
+    QTest::keyClicks(ListProbe().LayerEditor(), "9.9");
+    QTest::keyClick(ListProbe().LayerEditor(), Qt::Key_Return);
     EXPECT_EQ(fourth->GetLayersStr(), "9.9");
     EXPECT_EQ(Cell(3, 3), "9.9");
     EXPECT_EQ(Child<QLineEdit>("m_LayerStr")->text().toStdString(), "9.9");
@@ -98,10 +98,10 @@ TEST_F(ListBesideMainWindowTest, RowsFollowTheMainWindowAndBack)
 TEST_F(ListBesideMainWindowTest, SearchRenumberOfSelectedRowsAndUndoReachTheMainWindow)
 {
     OpenSampleInEdit();
-    const int all = List().Model().rowCount();
+    const int all = ListProbe().Model().rowCount();
     List().findChild<QLineEdit*>("m_FindStr")->setText("planet");
     List().findChild<QAbstractButton*>("m_FindBtn")->click();
-    const int rows = List().Model().rowCount();
+    const int rows = ListProbe().Model().rowCount();
     ASSERT_GE(rows, 3);
     ASSERT_LT(rows, all);
     EXPECT_EQ(Probe().ActiveView(), EView::Question);
@@ -112,9 +112,9 @@ TEST_F(ListBesideMainWindowTest, SearchRenumberOfSelectedRowsAndUndoReachTheMain
     for (int row = 0; row < 3; ++row)
     {
         before.push_back(Cell(row, 3));
-        QTest::mouseClick(List().TableView()->viewport(), Qt::LeftButton,
+        QTest::mouseClick(ListProbe().TableView()->viewport(), Qt::LeftButton,
                           row == 0 ? Qt::KeyboardModifiers() : Qt::ControlModifier,
-                          List().TableView()->visualRect(List().Model().index(row, 0)).center());
+                          ListProbe().TableView()->visualRect(ListProbe().Model().index(row, 0)).center());
     }
     dialogs.AnswerModal(
         [](QDialog& shown)
@@ -133,12 +133,12 @@ TEST_F(ListBesideMainWindowTest, SearchRenumberOfSelectedRowsAndUndoReachTheMain
     EXPECT_EQ(Child<QLineEdit>("m_LayerStr")->text().toStdString(), "2.3");
 
     // Ctrl+Z twice in the table takes back the last two.
-    QTest::keyClick(List().TableView(), Qt::Key_Z, Qt::ControlModifier);
-    QTest::keyClick(List().TableView(), Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(ListProbe().TableView(), Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(ListProbe().TableView(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(Cell(0, 3), "2.3");
     EXPECT_EQ(Cell(1, 3), before[1]);
     EXPECT_EQ(Cell(2, 3), before[2]);
-    EXPECT_EQ(List().Model().rowCount(), rows);
+    EXPECT_EQ(ListProbe().Model().rowCount(), rows);
     EXPECT_TRUE(dialogs.AllAnswersUsed());
 }
 

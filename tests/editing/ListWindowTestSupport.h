@@ -5,6 +5,7 @@
 
 #include "editing/ListTable.h"
 #include "editing/Listfrm.h"
+#include "editing/ListfrmProbe.h"
 
 #include "mainwindow/Managerfrm.h"
 #include "mainwindow/dialogs/Renumberdlg.h"
@@ -33,16 +34,17 @@ namespace lf::test
 // The text of a cell of the list window's table.
 inline std::string ListCell(Tm_ListFrm& list, int row, int col)
 {
-    return list.Model().index(row, col).data().toString().toStdString();
+    return Tm_ListFrmProbe(list).Model().index(row, col).data().toString().toStdString();
 }
 inline QRect ListCellRect(Tm_ListFrm& list, int row, int col)
 {
-    return list.TableView()->visualRect(list.Model().index(row, col));
+    const Tm_ListFrmProbe probe(list);
+    return probe.TableView()->visualRect(probe.Model().index(row, col));
 }
 // A click on a cell of the list window's table (on the row-number column it highlights the row).
 inline void ClickListCell(Tm_ListFrm& list, int row, int col, Qt::KeyboardModifiers modifiers = {})
 {
-    QTest::mouseClick(list.TableView()->viewport(), Qt::LeftButton, modifiers,
+    QTest::mouseClick(Tm_ListFrmProbe(list).TableView()->viewport(), Qt::LeftButton, modifiers,
                       ListCellRect(list, row, col).center());
 }
 // The Renumber dialog's answer: the start, the step and the prefix typed, then Renumber pressed.
@@ -108,7 +110,7 @@ protected:
         list->resize(1100, 600);
         list->show();
         QApplication::processEvents(); // the table is built once the window is on screen
-        ASSERT_TRUE(list->HasTable() || items.GetGridCount() == 0);
+        ASSERT_TRUE(Probe().HasTable() || items.GetGridCount() == 0);
     }
     static void Questions(BookBuilder& book, int count)
     {
@@ -117,6 +119,8 @@ protected:
             book.multipleChoice("Q" + std::to_string(i), {"a", "b"}, 0).layer("1." + std::to_string(i));
     }
 
+    // What no control of the window shows.
+    Tm_ListFrmProbe Probe() const { return Tm_ListFrmProbe(*list); }
     std::string Text(int row, int col) const { return ListCell(*list, row, col); }
     QRect CellRect(int row, int col) const { return ListCellRect(*list, row, col); }
     void Click(int row, int col, Qt::KeyboardModifiers modifiers = {})
@@ -125,12 +129,12 @@ protected:
     }
     void Key(int key, Qt::KeyboardModifiers modifiers = {})
     {
-        QTest::keyClick(list->TableView(), static_cast<Qt::Key>(key), modifiers);
+        QTest::keyClick(Probe().TableView(), static_cast<Qt::Key>(key), modifiers);
     }
     void Type(const char* text)
     {
         QWidget* focus = QApplication::focusWidget();
-        QTest::keyClicks(focus ? focus : list->TableView(), text);
+        QTest::keyClicks(focus ? focus : Probe().TableView(), text);
     }
     bool LogHas(const std::string& text) const
     {

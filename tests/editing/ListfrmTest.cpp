@@ -6,6 +6,8 @@
 #include "mainwindow/Managerfrm.h"
 #include "model/collection/Itemsarray.h"
 #include "model/items/Datatypes.h"
+#include "model/storage/Datastorage.h"
+#include "platform/sys/Clipboard.h"
 #include "tests/model/BookBuilder.h"
 
 #include <QAbstractButton>
@@ -49,9 +51,10 @@ TEST_F(ListWindowTest, ReloadFillsEveryRowFromItsQuestion)
                  .layer("3.2");
              b.trueFalse("Sky is blue", true).marked();
          });
-    QAbstractItemModelTester tester(&list->Model(), QAbstractItemModelTester::FailureReportingMode::Warning);
-    ASSERT_EQ(list->Model().rowCount(), 2);
-    ASSERT_EQ(list->Model().columnCount(), 9);
+    QAbstractItemModelTester tester(&Probe().Model(),
+                                    QAbstractItemModelTester::FailureReportingMode::Warning);
+    ASSERT_EQ(Probe().Model().rowCount(), 2);
+    ASSERT_EQ(Probe().Model().columnCount(), 9);
     EXPECT_EQ(Text(0, 0), "1");
     EXPECT_EQ(Text(0, 1), "0");
     EXPECT_EQ(Text(0, 2), "Bio");
@@ -61,45 +64,45 @@ TEST_F(ListWindowTest, ReloadFillsEveryRowFromItsQuestion)
     EXPECT_EQ(Text(0, 8), "Life.");
     EXPECT_EQ(Text(1, 1), "1");
     EXPECT_EQ(Text(1, 7), "True");
-    EXPECT_EQ(list->Model().index(1, 4).data(CListTableModel::ImageRole).toInt(), 2 + 3);
-    EXPECT_FALSE(list->IsLoadingPanelVisible());
-    EXPECT_EQ(list->AnchorRow(), -1);
-    EXPECT_EQ(list->ActiveCellMode(), -1);
+    EXPECT_EQ(Probe().Model().index(1, 4).data(CListTableModel::ImageRole).toInt(), 2 + 3);
+    EXPECT_FALSE(Probe().IsLoadingPanelVisible());
+    EXPECT_EQ(Probe().AnchorRow(), -1);
+    EXPECT_EQ(Probe().ActiveCellMode(), -1);
 }
 
 TEST_F(ListWindowTest, OnlyRowsOnScreenAreLaidOut)
 {
     Open(EPhase::Edit, [](BookBuilder& b) { Questions(b, 300); });
     list->ReloadAll();
-    list->TableView()->viewport()->grab();
-    const int onScreen = list->Delegate().KeptLayouts();
+    Probe().TableView()->viewport()->grab();
+    const int onScreen = Probe().Delegate().KeptLayouts();
     EXPECT_GT(onScreen, 0);
     EXPECT_LT(onScreen, 4 * 40);
     // A jump to the middle lays out the rows shown there, still a screenful.
     for (int i = 0; i < 150; ++i)
         items.Next();
     manager.OnUpdateDate(EFormTarget::ListWindow, EFormEvent::ShowQuestion);
-    EXPECT_EQ(list->ActiveRow(), 150);
-    list->TableView()->viewport()->grab();
-    EXPECT_GT(list->Delegate().KeptLayouts(), onScreen);
-    EXPECT_LT(list->Delegate().KeptLayouts(), 4 * 80);
-    const QRect visible = list->TableView()->viewport()->rect();
+    EXPECT_EQ(Probe().ActiveRow(), 150);
+    Probe().TableView()->viewport()->grab();
+    EXPECT_GT(Probe().Delegate().KeptLayouts(), onScreen);
+    EXPECT_LT(Probe().Delegate().KeptLayouts(), 4 * 80);
+    const QRect visible = Probe().TableView()->viewport()->rect();
     EXPECT_TRUE(visible.intersects(CellRect(150, 6)));
 }
 
 TEST_F(ListWindowTest, EmptyListAndNoPhase)
 {
     Open(EPhase::Edit, [](BookBuilder& b) { b.chapter("Empty"); });
-    EXPECT_FALSE(list->HasTable());
-    EXPECT_FALSE(list->TableView()->isEnabled());
-    EXPECT_EQ(list->Model().columnCount(), 9); // the header stands
-    EXPECT_EQ(list->Model().headerData(6, Qt::Horizontal).toString(), "Question");
+    EXPECT_FALSE(Probe().HasTable());
+    EXPECT_FALSE(Probe().TableView()->isEnabled());
+    EXPECT_EQ(Probe().Model().columnCount(), 9); // the header stands
+    EXPECT_EQ(Probe().Model().headerData(6, Qt::Horizontal).toString(), "Question");
 
     items.SetCurrentMode(EPhase::None, false);
     list->ReloadAll();
-    EXPECT_FALSE(list->HasTable());
-    EXPECT_EQ(list->Model().columnCount(), 0);
-    EXPECT_EQ(list->Model().rowCount(), 0);
+    EXPECT_FALSE(Probe().HasTable());
+    EXPECT_EQ(Probe().Model().columnCount(), 0);
+    EXPECT_EQ(Probe().Model().rowCount(), 0);
 }
 
 TEST_F(ListWindowTest, FieldEventsRefreshTheirCell)
@@ -142,17 +145,17 @@ TEST_F(ListWindowTest, ShowEventMovesTheActiveCellWithoutANoticeBack)
         ASSERT_TRUE(items.Next());
     sent.clear();
     manager.OnUpdateDate(EFormTarget::ListWindow, EFormEvent::ShowQuestion);
-    EXPECT_EQ(list->ActiveRow(), 4);
-    EXPECT_EQ(list->ActiveCol(), 6);
-    EXPECT_EQ(list->CounterText(), "5/10");
-    EXPECT_EQ(list->Model().index(4, 6).data(CListTableModel::HighlightRole).toInt(),
+    EXPECT_EQ(Probe().ActiveRow(), 4);
+    EXPECT_EQ(Probe().ActiveCol(), 6);
+    EXPECT_EQ(Probe().CounterText(), "5/10");
+    EXPECT_EQ(Probe().Model().index(4, 6).data(CListTableModel::HighlightRole).toInt(),
               static_cast<int>(lf::list::ECellHighlight::Cell));
-    EXPECT_EQ(list->Model().index(4, 6).data(Qt::BackgroundRole).value<QColor>(), QColor(0xFF, 0xDD, 0x66));
+    EXPECT_EQ(Probe().Model().index(4, 6).data(Qt::BackgroundRole).value<QColor>(), QColor(0xFF, 0xDD, 0x66));
     EXPECT_TRUE(sent.empty());
     // A question outside the list moves nothing.
     items.SetCurrentItem(nullptr);
     manager.OnUpdateDate(EFormTarget::ListWindow, EFormEvent::ShowAnswers);
-    EXPECT_EQ(list->ActiveRow(), 4);
+    EXPECT_EQ(Probe().ActiveRow(), 4);
 }
 
 // The list opened (or reloaded) on a question far down a long book shows that question's row, whatever the
@@ -181,7 +184,7 @@ TEST_F(ListWindowTest, OpeningOnAQuestionFarDownShowsItsRow)
     list->resize(1100, 600);
     const auto rowShows = [&](int row)
     {
-        const QRect viewport = list->TableView()->viewport()->rect();
+        const QRect viewport = Probe().TableView()->viewport()->rect();
         QApplication::processEvents(); // rows grow to their text after they are painted
         QApplication::processEvents();
         const QRect cell = CellRect(row, 0);
@@ -189,11 +192,11 @@ TEST_F(ListWindowTest, OpeningOnAQuestionFarDownShowsItsRow)
     };
     list->show();
     QApplication::processEvents(); // the table is built once the window is on screen
-    ASSERT_EQ(list->ActiveRow(), 599);
-    EXPECT_TRUE(rowShows(599)) << list->TableView()->verticalScrollBar()->value() << " of "
-                               << list->TableView()->verticalScrollBar()->maximum() << ", row at "
+    ASSERT_EQ(Probe().ActiveRow(), 599);
+    EXPECT_TRUE(rowShows(599)) << Probe().TableView()->verticalScrollBar()->value() << " of "
+                               << Probe().TableView()->verticalScrollBar()->maximum() << ", row at "
                                << CellRect(599, 0).top() << " in a view of "
-                               << list->TableView()->viewport()->height();
+                               << Probe().TableView()->viewport()->height();
     // Back to the first and then the last question again by the main window's notice.
     items.First();
     manager.OnUpdateDate(EFormTarget::ListWindow, EFormEvent::ShowQuestion);
@@ -210,18 +213,18 @@ TEST_F(ListWindowTest, StatusColoursShowOutsideTheHighlight)
     Open(EPhase::Edit, [](BookBuilder& b) { Questions(b, 3); });
     items.GetGridListItem(2)->SetStatus(1024, true);
     list->RefreshSelectionAndButtons();
-    EXPECT_EQ(list->Model().index(2, 5).data(Qt::BackgroundRole).value<QColor>(), QColor(0xC0, 0xFF, 0xC0));
-    EXPECT_EQ(list->Model().index(2, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(0xF0, 0xF0, 0xF0));
-    EXPECT_FALSE(list->Model().index(1, 5).data(Qt::BackgroundRole).isValid());
+    EXPECT_EQ(Probe().Model().index(2, 5).data(Qt::BackgroundRole).value<QColor>(), QColor(0xC0, 0xFF, 0xC0));
+    EXPECT_EQ(Probe().Model().index(2, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(0xF0, 0xF0, 0xF0));
+    EXPECT_FALSE(Probe().Model().index(1, 5).data(Qt::BackgroundRole).isValid());
     // A click on the row number highlights the whole row in orange.
     Click(2, 0);
-    EXPECT_EQ(list->Model().index(2, 5).data(Qt::BackgroundRole).value<QColor>(), QColor(0xFF, 0xCC, 0x66));
+    EXPECT_EQ(Probe().Model().index(2, 5).data(Qt::BackgroundRole).value<QColor>(), QColor(0xFF, 0xCC, 0x66));
 }
 
 TEST_F(ListWindowTest, DraggedColumnWidthIsStoredAtOnceAndUsedByTheNextReload)
 {
     Open(EPhase::Edit, [](BookBuilder& b) { Questions(b, 2); });
-    QHeaderView* header = list->TableView()->horizontalHeader();
+    QHeaderView* header = Probe().TableView()->horizontalHeader();
     EXPECT_EQ(header->sectionSize(6), 400);
     header->resizeSection(6, 250);
     EXPECT_EQ(session.env.prefs.m_ListFormColWidths[6], 250);
@@ -242,7 +245,7 @@ TEST_F(ListWindowTest, RowsAreAsTallAsTheirCellsNeedAtTheColumnWidthsOfTheOption
                  .explanation(
                      "Mercury orbits the Sun at an average distance of about 58 million kilometres.");
          });
-    QTableView* table = list->TableView();
+    QTableView* table = Probe().TableView();
     const int threeLines = table->verticalHeader()->defaultSectionSize();
     // The first show, a show after a hide, and a reload: each paints the rows at the widths of the options.
     for (const char* step : {"first show", "shown again", "reloaded"})
@@ -267,14 +270,14 @@ TEST_F(ListWindowTest, EventsWhileHiddenAreLostAndShowingRebuilds)
 {
     Open(EPhase::Edit, [](BookBuilder& b) { Questions(b, 2); });
     list->hide();
-    EXPECT_FALSE(list->HasTable());
+    EXPECT_FALSE(Probe().HasTable());
     BookBuilder(items).multipleChoice("Q3", {"a"}, 0);
     items.Refilter(false);
     manager.OnUpdateDate(EFormTarget::ListWindow, EFormEvent::Reload);
-    EXPECT_FALSE(list->HasTable());
+    EXPECT_FALSE(Probe().HasTable());
     list->show();
     QApplication::processEvents();
-    EXPECT_EQ(list->Model().rowCount(), 3);
+    EXPECT_EQ(Probe().Model().rowCount(), 3);
 }
 
 // --- Clicks, keys and the in-place editors ---
@@ -285,9 +288,9 @@ TEST_F(ListWindowTest, ClickOnACellMakesItsQuestionCurrentAndNamesTheField)
     Click(2, 7);
     EXPECT_EQ(items.GetCurrentItem(), items.GetGridListItem(2));
     EXPECT_EQ(sent, (std::vector<int>{15}));
-    EXPECT_EQ(list->ActiveRow(), 2);
-    EXPECT_EQ(list->ActiveCol(), 7);
-    EXPECT_EQ(list->CounterText(), "3/3");
+    EXPECT_EQ(Probe().ActiveRow(), 2);
+    EXPECT_EQ(Probe().ActiveCol(), 7);
+    EXPECT_EQ(Probe().CounterText(), "3/3");
 }
 
 TEST_F(ListWindowTest, ArrowKeysStopAtTheTablesEdges)
@@ -297,18 +300,18 @@ TEST_F(ListWindowTest, ArrowKeysStopAtTheTablesEdges)
     sent.clear();
     Key(Qt::Key_Up);
     Key(Qt::Key_Left);
-    EXPECT_EQ(list->ActiveRow(), 0);
-    EXPECT_EQ(list->ActiveCol(), 1);
+    EXPECT_EQ(Probe().ActiveRow(), 0);
+    EXPECT_EQ(Probe().ActiveCol(), 1);
     EXPECT_TRUE(sent.empty());
     Key(Qt::Key_Down);
     Key(Qt::Key_Down);
     Key(Qt::Key_Down);
-    EXPECT_EQ(list->ActiveRow(), 2);
+    EXPECT_EQ(Probe().ActiveRow(), 2);
     EXPECT_EQ(items.GetCurrentItem(), items.GetGridListItem(2));
     for (int i = 0; i < 9; ++i)
         Key(Qt::Key_Right);
-    EXPECT_EQ(list->ActiveCol(), 8);
-    EXPECT_EQ(list->ActiveCellMode(), 8);
+    EXPECT_EQ(Probe().ActiveCol(), 8);
+    EXPECT_EQ(Probe().ActiveCellMode(), 8);
 }
 
 struct LayerKeyCase
@@ -329,14 +332,14 @@ TEST_F(ListWindowTest, LayerEditorStartsFromTheKeyThatOpensIt)
     for (const LayerKeyCase& c : cases)
     {
         Click(0, 3);
-        c.open(list->TableView());
-        ASSERT_TRUE(list->IsEditing()) << c.name;
-        EXPECT_TRUE(list->LayerEditor()->isVisible()) << c.name;
-        EXPECT_EQ(list->LayerEditor()->text().toStdString(), c.editorText) << c.name;
+        c.open(Probe().TableView());
+        ASSERT_TRUE(Probe().IsEditing()) << c.name;
+        EXPECT_TRUE(Probe().LayerEditor()->isVisible()) << c.name;
+        EXPECT_EQ(Probe().LayerEditor()->text().toStdString(), c.editorText) << c.name;
         EXPECT_FALSE(items.IsModified()) << c.name;
-        QTest::keyClick(list->LayerEditor(), Qt::Key_Escape);
+        QTest::keyClick(Probe().LayerEditor(), Qt::Key_Escape);
         EXPECT_FALSE(items.IsModified()) << c.name;
-        EXPECT_FALSE(list->IsEditing()) << c.name;
+        EXPECT_FALSE(Probe().IsEditing()) << c.name;
     }
     EXPECT_EQ(items.GetGridListItem(0)->GetLayersStr(), "1.1");
     EXPECT_FALSE(items.IsModified());
@@ -348,13 +351,13 @@ TEST_F(ListWindowTest, LayerEditorStoresAChangedTextWithOneUndoEntry)
     Open(EPhase::Edit, [](BookBuilder& b) { Questions(b, 2); });
     Click(1, 3);
     Click(1, 3); // the second click on the active cell opens its editor
-    ASSERT_TRUE(list->LayerEditor()->isVisible());
-    list->LayerEditor()->clear();
-    QTest::keyClicks(list->LayerEditor(), "a34.b5");
-    EXPECT_EQ(list->LayerEditor()->text().toStdString(), "34.5");
+    ASSERT_TRUE(Probe().LayerEditor()->isVisible());
+    Probe().LayerEditor()->clear();
+    QTest::keyClicks(Probe().LayerEditor(), "a34.b5");
+    EXPECT_EQ(Probe().LayerEditor()->text().toStdString(), "34.5");
     sent.clear();
-    QTest::keyClick(list->LayerEditor(), Qt::Key_Return);
-    EXPECT_FALSE(list->IsEditing());
+    QTest::keyClick(Probe().LayerEditor(), Qt::Key_Return);
+    EXPECT_FALSE(Probe().IsEditing());
     EXPECT_EQ(items.GetGridListItem(1)->GetLayersStr(), "34.5");
     EXPECT_EQ(Text(1, 3), "34.5");
     EXPECT_TRUE(items.IsModified());
@@ -362,7 +365,7 @@ TEST_F(ListWindowTest, LayerEditorStoresAChangedTextWithOneUndoEntry)
     EXPECT_EQ(sent, (std::vector<int>{9}));
     // The same text again writes and sends nothing.
     Click(1, 3);
-    QTest::keyClick(list->LayerEditor(), Qt::Key_Return);
+    QTest::keyClick(Probe().LayerEditor(), Qt::Key_Return);
     EXPECT_EQ(items.GetBackupItem().GetCount(), 1);
     EXPECT_EQ(sent, (std::vector<int>{9}));
 }
@@ -384,7 +387,7 @@ TEST_F(ListWindowTest, MarkToggleRecordsUndoOnlyInEditPhase)
         EXPECT_TRUE(items.IsModified());
         EXPECT_EQ(items.GetBackupItem().GetCount(), phase == EPhase::Edit ? 1 : 0);
         EXPECT_EQ(sent.back(), 11);
-        QTest::keyClick(list->TableView(), 'm'); // any character toggles it back
+        QTest::keyClick(Probe().TableView(), 'm'); // any character toggles it back
         EXPECT_FALSE(items.GetGridListItem(1)->IsMarked());
     }
 }
@@ -400,7 +403,7 @@ TEST_F(ListWindowTest, ChapterPickerMovesAtOnceEscapeKeepsTheMoveEnterTellsTheMa
     const std::int32_t two = items.GetCategoryIDAt(items.FindCategoryIndexByName("Two"));
     Click(0, 2);
     Click(0, 2);
-    QComboBox* picker = list->ChapterSelector();
+    QComboBox* picker = Probe().ChapterSelector();
     ASSERT_TRUE(picker->isVisible());
     EXPECT_EQ(picker->currentText(), "One");
     sent.clear();
@@ -408,7 +411,7 @@ TEST_F(ListWindowTest, ChapterPickerMovesAtOnceEscapeKeepsTheMoveEnterTellsTheMa
     EXPECT_EQ(items.GetGridListItem(0)->GetCategoryID(), two);
     EXPECT_EQ(items.GetBackupItem().GetCount(), 1);
     QTest::keyClick(picker, Qt::Key_Escape);
-    EXPECT_FALSE(list->IsEditing());
+    EXPECT_FALSE(Probe().IsEditing());
     EXPECT_EQ(items.GetGridListItem(0)->GetCategoryID(), two);
     EXPECT_TRUE(sent.empty());
 
@@ -416,7 +419,7 @@ TEST_F(ListWindowTest, ChapterPickerMovesAtOnceEscapeKeepsTheMoveEnterTellsTheMa
     ASSERT_TRUE(picker->isVisible());
     EXPECT_EQ(picker->currentText(), "Two");
     QTest::keyClick(picker, Qt::Key_Return);
-    EXPECT_FALSE(list->IsEditing());
+    EXPECT_FALSE(Probe().IsEditing());
     EXPECT_EQ(Text(0, 2), "Two");
     EXPECT_EQ(sent, (std::vector<int>{10}));
 }
@@ -426,7 +429,7 @@ TEST_F(ListWindowTest, RowSelectionByPlainCtrlAndShiftClicks)
     Open(EPhase::Edit, [](BookBuilder& b) { Questions(b, 5); });
     Click(1, 0);
     EXPECT_EQ(Selected(), "01000");
-    EXPECT_TRUE(list->RowsSelected());
+    EXPECT_TRUE(Probe().RowsSelected());
     EXPECT_TRUE(Control<QComboBox>("m_RecordCategoryList")->isEnabled());
     EXPECT_EQ(Control<QComboBox>("m_RecordCategoryList")->currentText(), "One");
     Click(3, 0, Qt::ControlModifier);
@@ -434,7 +437,7 @@ TEST_F(ListWindowTest, RowSelectionByPlainCtrlAndShiftClicks)
     // Shift selects from the last clicked row and keeps the rows outside.
     Click(4, 0, Qt::ShiftModifier);
     EXPECT_EQ(Selected(), "01011");
-    EXPECT_EQ(list->AnchorRow(), 4);
+    EXPECT_EQ(Probe().AnchorRow(), 4);
     Click(1, 0, Qt::ControlModifier);
     EXPECT_EQ(Selected(), "00011");
     // The current question stays; the main window is not told.
@@ -443,7 +446,7 @@ TEST_F(ListWindowTest, RowSelectionByPlainCtrlAndShiftClicks)
     // A click on a data cell ends the row selection.
     Click(2, 5);
     EXPECT_EQ(Selected(), "00000");
-    EXPECT_FALSE(list->RowsSelected());
+    EXPECT_FALSE(Probe().RowsSelected());
     EXPECT_FALSE(Control<QComboBox>("m_RecordCategoryList")->isEnabled());
 }
 
@@ -452,7 +455,7 @@ TEST_F(ListWindowTest, ShortcutsActOnlyWhileTheirButtonIsEnabled)
     Open(EPhase::Edit, [](BookBuilder& b) { Questions(b, 2); });
     CBaseItem* first = items.GetGridListItem(0);
     items.GetBackupItem().PushLayerChange(items.GetRecordIndex(first), "7");
-    list->UpdateButtons();
+    list->RefreshSelectionAndButtons();
     ASSERT_FALSE(Control<QAbstractButton>("m_RedoBtn")->isEnabled());
     Key(Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(first->GetLayersStr(), "1.1");
@@ -526,10 +529,17 @@ TEST_F(ListWindowTest, CutInTheTrashDeletesForGoodAndShowsAllWhenTheTrashIsEmpty
     Open(EPhase::Edit, [](BookBuilder& b) { b.multipleChoice("gone", {"a"}, 0).trashed(); });
     items.SetActiveCategory(kTrashCategoryID, true);
     list->ReloadAll();
-    ASSERT_EQ(list->Model().rowCount(), 1);
+    ASSERT_EQ(Probe().Model().rowCount(), 1);
     CBaseItem* trashed = items.GetGridListItem(0);
+    // Cut with a book storage and a clipboard of the test's own.
+    lf::sys::MemoryClipboard clipboard;
+    lf::sys::SetClipboard(&clipboard);
+    CDataStorage storage;
+    list->SetClipboardServices(&storage, nullptr);
     Click(0, 0);
-    list->DeleteSelectedRows();
+    Control<QAbstractButton>("m_CutBtn")->click();
+    list->SetClipboardServices(nullptr, nullptr);
+    lf::sys::SetClipboard(nullptr);
     EXPECT_TRUE(trashed->TestStatus(qsDeleted));
     EXPECT_EQ(items.GetActiveCategory(), kAllCategoriesID);
     EXPECT_EQ(sent.back(), 26);
@@ -542,7 +552,8 @@ TEST_F(ListWindowTest, CutInTheTrashDeletesForGoodAndShowsAllWhenTheTrashIsEmpty
 TEST_F(ListWindowTest, DeleteOutsideEditPhaseOnlyLogs)
 {
     Open(EPhase::Review, [](BookBuilder& b) { Questions(b, 2); });
-    list->DeleteSelectedRows();
+    // The Delete Rows button hides outside the Edit phase; its command still refuses.
+    Control<QAbstractButton>("m_DeleteRecordsBtn")->click();
     EXPECT_TRUE(LogHas("Tm_ListFrm::m_DeleteRecordBtnClick - no EditMode!"));
     EXPECT_TRUE(sent.empty());
 }
@@ -560,17 +571,19 @@ TEST_F(ListWindowTest, ClipboardMenusShowTheirItemsByMode)
     };
     Control<QAbstractButton>("m_CutDropDownBtn")->setEnabled(true);
     Control<QAbstractButton>("m_CutDropDownBtn")->click();
-    EXPECT_EQ(shown(list->CutCopyMenu()), (std::vector<std::string>{"Cut"}));
-    list->CutCopyMenu()->hide();
+    EXPECT_EQ(shown(Probe().CutCopyMenu()), (std::vector<std::string>{"Cut"}));
+    Probe().CutCopyMenu()->hide();
     Control<QAbstractButton>("m_CopyDropDownBtn")->setEnabled(true);
     Control<QAbstractButton>("m_CopyDropDownBtn")->click();
-    EXPECT_EQ(shown(list->CutCopyMenu()), (std::vector<std::string>{"Copy", "MS Excel Q A", "MS Excel Q A X",
-                                                                    "FlashCardExchange (with TAB delimiter)",
-                                                                    "Quizlet (with TAB delimiter)"}));
-    list->CutCopyMenu()->hide();
-    list->PreparePasteMenu();
     EXPECT_EQ(
-        shown(list->PasteMenu()),
+        shown(Probe().CutCopyMenu()),
+        (std::vector<std::string>{"Copy", "MS Excel Q A", "MS Excel Q A X",
+                                  "FlashCardExchange (with TAB delimiter)", "Quizlet (with TAB delimiter)"}));
+    Probe().CutCopyMenu()->hide();
+    Control<QAbstractButton>("m_PasteDropDownBtn")->setEnabled(true);
+    Control<QAbstractButton>("m_PasteDropDownBtn")->click();
+    EXPECT_EQ(
+        shown(Probe().PasteMenu()),
         (std::vector<std::string>{"Paste", "Paste into", "Paste Copies", "Parse", "Parse With Preview",
                                   "MS Excel (Lernfold v3)", "MS Excel Q A", "MS Excel Q A X", "Quizlet"}));
 }

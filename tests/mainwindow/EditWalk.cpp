@@ -5,6 +5,7 @@
 // lf_edit_walk <output folder> [question count of the generated book]. Not a test; not part of the program.
 #include "bench/GeneratedBook.h"
 #include "editing/Listfrm.h"
+#include "editing/ListfrmProbe.h"
 #include "mainwindow/frame/Application.h"
 #include "mainwindow/frame/Mainfrm.h"
 #include "mainwindow/frame/MainfrmProbe.h"
@@ -322,7 +323,7 @@ struct Walker
         }
         const auto clickRow = [list](int row, Qt::KeyboardModifiers modifiers)
         {
-            QTableView* view = list->TableView();
+            QTableView* view = Tm_ListFrmProbe(*list).TableView();
             const QPoint at = view->visualRect(view->model()->index(row, 4)).center();
             QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers, at);
         };

@@ -294,7 +294,7 @@ TEST_F(KeyHookTest, TheActiveListWindowKeepsArrowsButCtrlOStillActs)
     EXPECT_EQ(dialogs.openRequests.size(), 1u);
     // Ctrl+V with the find box focused pastes the clipboard's text into the box once, not into the book.
     QApplication::processEvents();
-    ASSERT_TRUE(list.HasTable());
+    ASSERT_TRUE(ListProbe().HasTable());
     const std::int32_t questions = Items().GetCount();
     lf::sys::CurrentClipboard().Clear();
     lf::sys::CurrentClipboard().SetData(lf::sys::kClipboardText, "Q2");
@@ -308,8 +308,8 @@ TEST_F(KeyHookTest, TheActiveListWindowKeepsArrowsButCtrlOStillActs)
     EXPECT_EQ(Items().GetCount(), questions);
     // Ctrl+A selects every row and enables the commands on selected rows.
     Press(Qt::Key_A, Qt::ControlModifier);
-    EXPECT_TRUE(list.RowsSelected());
-    for (int row = 0; row < list.Model().rowCount(); ++row)
+    EXPECT_TRUE(ListProbe().RowsSelected());
+    for (int row = 0; row < ListProbe().Model().rowCount(); ++row)
         EXPECT_TRUE(Items().GetGridListItem(row)->TestStatus(qsSelected)) << row;
     EXPECT_TRUE(list.findChild<QWidget*>("m_CutBtn")->isEnabled());
     EXPECT_TRUE(list.findChild<QWidget*>("m_RecordCategoryList")->isEnabled());

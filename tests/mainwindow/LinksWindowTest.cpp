@@ -191,7 +191,7 @@ TEST_F(LinksWindow, TheLinkButtonEditsTheLinkAtTheCaretAndRemovingItIsUndone)
     EXPECT_EQ(LinkedRuns(editor), (std::vector<std::string>{"there=http://a.org"}));
 
     Select(editor, 5, 5);
-    Probe().RemoveHyperlink(&editor);
+    ChooseFromPopup("m_pRemoveHyperlinkPopupMenuItem");
     EXPECT_TRUE(LinkedRuns(editor).empty());
     EXPECT_EQ(editor.toPlainText().toStdString(), "go there now");
     editor.undo();
@@ -315,7 +315,7 @@ TEST_F(LinksWindow, FollowingLinksOutsideEditPlaysMediaOpensAddressesAndRefusesT
     EXPECT_EQ(desktop.beeps, 2);
     EXPECT_TRUE(LogHas("the link was not opened: gone.wav"));
     // The answers take the player away before its media back-end goes.
-    Probe().SetActiveView(EView::Answers, 1, 1);
+    Click("m_AnswerBtn");
     EXPECT_EQ(Main().findChild<TCPlayerFrame*>(), nullptr);
 }
 

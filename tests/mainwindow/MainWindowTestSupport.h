@@ -4,6 +4,7 @@
 // its probe.
 #pragma once
 
+#include "editing/ListfrmProbe.h"
 #include "mainwindow/dialogs/Impexpfrm2.h"
 #include "mainwindow/dialogs/PreviewFrm.h"
 #include "mainwindow/dialogs/Printprefsdlg.h"
@@ -198,6 +199,8 @@ public:
     bool Started() const { return windows != nullptr; }
     Tm_MainFrm& Main() { return windows->MainFrm(); }
     Tm_MainFrmProbe Probe() { return Tm_MainFrmProbe(Main()); }
+    // What no control of the list window shows.
+    Tm_ListFrmProbe ListProbe() { return Tm_ListFrmProbe(windows->ListFrm()); }
     CPrefs& Prefs() { return windows->Prefs(); }
     CDataStorage& Storage() { return windows->DataStorage(); }
     CItemsArray2& Items() { return *Storage().GetItemsPtr2(); }

@@ -85,9 +85,9 @@ TEST_F(MainfrmDisplay, CaptionsCarryTheViewAndTheKind)
     Add(lf::test::TrueFalse("1"));
     ShowFirst(EPhase::Review);
     EXPECT_EQ(Caption(), "Question (True/False) : ");
-    Probe().SetActiveView(EView::Answers, 1, 1);
+    Click("m_AnswerBtn");
     EXPECT_EQ(Caption(), "Answers (True/False) : ");
-    Probe().SetActiveView(EView::Explanation, 1, 1);
+    Click("m_ExplainBtn");
     EXPECT_EQ(Caption(), "Explanation (True/False) : ");
 }
 

@@ -154,7 +154,7 @@ TEST_F(ParseCommandsTest, QuestionLeftByAFailedParseIsShownInTheMainWindowAndThe
         Click("m_ListBtn");
     QApplication::processEvents();
     ASSERT_TRUE(windows->ListFrm().isVisible());
-    ASSERT_EQ(windows->ListFrm().Model().rowCount(), 3);
+    ASSERT_EQ(ListProbe().Model().rowCount(), 3);
 
     // The last label holds nothing: the parse fails after the question was made.
     CopyText("7. Partial?\na. kept\nb.");
@@ -166,7 +166,7 @@ TEST_F(ParseCommandsTest, QuestionLeftByAFailedParseIsShownInTheMainWindowAndThe
     EXPECT_EQ(partial->GetAnswerCount(), 1);
     EXPECT_EQ(Items().GetCurrentItem(), partial);
     EXPECT_EQ(EditorText(), "Partial?");
-    EXPECT_EQ(windows->ListFrm().Model().rowCount(), 4);
+    EXPECT_EQ(ListProbe().Model().rowCount(), 4);
     EXPECT_FALSE(Probe().IsUpdating());
 }
 

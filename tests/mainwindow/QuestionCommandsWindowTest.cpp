@@ -14,6 +14,8 @@
 #include <QCheckBox>
 #include <QMenu>
 #include <QPushButton>
+#include <QTableView>
+#include <QTest>
 #include <QTextCursor>
 
 #include <gtest/gtest.h>
@@ -271,8 +273,15 @@ TEST_F(QuestionCommandsWindow, NewQuestionsGoBeforeEachRunOfSelectedListRows)
     windows->ListFrm().ShowList();
     QApplication::processEvents();
     ASSERT_TRUE(windows->ListFrm().IsListVisible());
+    // Ctrl-clicks in the row-number column.
+    const Tm_ListFrmProbe list = ListProbe();
     for (int row : {1, 2, 6})
-        windows->ListFrm().ToggleRowSelection(row);
+    {
+        const QModelIndex number = list.Model().index(row, 0);
+        list.TableView()->scrollTo(number);
+        QTest::mouseClick(list.TableView()->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          list.TableView()->visualRect(number).center());
+    }
     Trigger("m_NewRecordBtn");
     std::vector<std::string> order;
     const std::regex name("Q[0-9]+");

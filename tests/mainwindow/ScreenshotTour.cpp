@@ -7,6 +7,7 @@
 #include "editing/FilterExfrm.h"
 #include "editing/ListTable.h"
 #include "editing/Listfrm.h"
+#include "editing/ListfrmProbe.h"
 #include "editing/frames/WaveCommands.h"
 #include "editing/parsers/ScratchPaste.h"
 #include "editing/parsers/dialogs/Clipboardarchivefrm.h"
@@ -198,8 +199,9 @@ void ClickAnswerRow(Tm_MainFrm& main, int row)
 // Clicks a cell of the list window's table with the modifiers held.
 void ClickListCell(Tm_ListFrm& list, int row, int col, Qt::KeyboardModifiers modifiers = {})
 {
-    QTableView* view = list.TableView();
-    const QPoint at = view->visualRect(list.Model().index(row, col)).center();
+    const Tm_ListFrmProbe probe(list);
+    QTableView* view = probe.TableView();
+    const QPoint at = view->visualRect(probe.Model().index(row, col)).center();
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), view->viewport()->mapToGlobal(QPointF(at)),
                       Qt::LeftButton, Qt::LeftButton, modifiers);
     QApplication::sendEvent(view->viewport(), &press);
@@ -679,11 +681,11 @@ int main(int argc, char** argv)
         ClickListCell(list, 2, 3);
         ClickListCell(list, 2, 3);
         Save(list, out, "list_6_layer_editor");
-        list.CancelEditData();
+        QTest::keyClick(Tm_ListFrmProbe(list).LayerEditor(), Qt::Key_Escape);
         ClickListCell(list, 2, 2);
         ClickListCell(list, 2, 2);
         Save(list, out, "list_7_chapter_picker");
-        list.CancelEditData();
+        QTest::keyClick(Tm_ListFrmProbe(list).ChapterSelector(), Qt::Key_Escape);
         // A search, the Power Search dialog, and three found rows renumbered, then all taken back.
         {
             AnsweringDialogs answers;

@@ -312,7 +312,6 @@ TEST_F(SessionTest, ChoosingAnEmptyChapter)
     // Edit: Yes makes a question in that chapter.
     OpenBook(Planets, EPhase::Edit);
     Click("m_StartSessionBtn");
-    Probe().RefreshCategoryLists();
     auto* editChapters = Child<QComboBox>("m_CategoryList");
     editChapters->setCurrentIndex(editChapters->findData(moons));
     dialogs.AnswerMessage(lf::qt::mrYes);
@@ -329,7 +328,6 @@ TEST_F(SessionTest, EditChaptersEntryOpensTheChapterEditor)
 {
     OpenBook(Planets, EPhase::Edit);
     Click("m_StartSessionBtn");
-    Probe().RefreshCategoryLists();
     auto* chapters = Child<QComboBox>("m_CategoryList");
     EXPECT_EQ(chapters->itemText(chapters->count() - 1), "Edit Chapters...");
     chapters->setCurrentIndex(chapters->count() - 1);

@@ -6,6 +6,7 @@
 // "ERROR" is printed after the step that wrote it. Not a test; not part of the program.
 #include "bench/GeneratedBook.h"
 #include "editing/Listfrm.h"
+#include "editing/ListfrmProbe.h"
 #include "mainwindow/dialogs/TreeViewPopup.h"
 #include "mainwindow/frame/Application.h"
 #include "mainwindow/frame/Mainfrm.h"
@@ -507,12 +508,12 @@ void PartBig(const std::string& big)
     std::cout << "list window opened in " << t.elapsed() << " ms\n";
     for (int i = 0; i < 3; ++i)
     {
-        QTableView* table = windows->ListFrm().TableView();
+        QTableView* table = Tm_ListFrmProbe(windows->ListFrm()).TableView();
         std::cout << "  list rows " << table->model()->rowCount() << " default height "
                   << table->verticalHeader()->defaultSectionSize() << " scroll "
                   << table->verticalScrollBar()->value() << " of " << table->verticalScrollBar()->maximum()
-                  << " active row " << windows->ListFrm().ActiveRow() << " top row " << table->rowAt(0)
-                  << std::endl;
+                  << " active row " << Tm_ListFrmProbe(windows->ListFrm()).ActiveRow() << " top row "
+                  << table->rowAt(0) << std::endl;
         QTest::qWait(300);
     }
     Shot("big_list_window");

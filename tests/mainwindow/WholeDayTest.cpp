@@ -328,7 +328,7 @@ TEST_F(WholeDay, TheSampleBookThroughEveryPhaseAndBackAgain)
     ASSERT_NE(findText, nullptr);
     findText->setText("planet");
     List().findChild<QAbstractButton*>("m_FindBtn")->click();
-    const int found = List().Model().rowCount();
+    const int found = ListProbe().Model().rowCount();
     ASSERT_GE(found, 3);
     std::vector<std::string> listed;
     for (int row = 0; row < found; ++row)
@@ -361,7 +361,7 @@ TEST_F(WholeDay, TheSampleBookThroughEveryPhaseAndBackAgain)
     ASSERT_GE(trashEntry, 0);
     listChapters->setCurrentIndex(trashEntry);
     emit listChapters->activated(trashEntry);
-    ASSERT_EQ(List().Model().rowCount(), 1);
+    ASSERT_EQ(ListProbe().Model().rowCount(), 1);
     ClickListCell(List(), 0, 0);
     auto* moveTo = List().findChild<QComboBox*>("m_RecordCategoryList");
     const int chapterEntry = moveTo->findData(trashedChapter);
@@ -373,7 +373,7 @@ TEST_F(WholeDay, TheSampleBookThroughEveryPhaseAndBackAgain)
     EXPECT_EQ(Items().GetTrashCount(), 0);
     // The Trash view emptied: the list shows every question again, and the main window one of them.
     EXPECT_EQ(Items().GetActiveCategory(), kAllCategoriesID);
-    EXPECT_EQ(List().Model().rowCount(), dayCount);
+    EXPECT_EQ(ListProbe().Model().rowCount(), dayCount);
     EXPECT_NE(Current(), nullptr);
     Trigger("m_ListBtn");
     EXPECT_FALSE(List().isVisible());
