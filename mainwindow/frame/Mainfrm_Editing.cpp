@@ -2,11 +2,11 @@
 // the kind; loading each pane into the editors; the stores of the frames; the field-exit road that stores
 // at once and tells the list window; the active editor, Redo, the chapter-number keys and the editors'
 // popup menu.
+#include "editing/EditorText.h"
 #include "editing/frames/Answerframes.h"
 #include "editing/frames/Feedbackframes.h"
 #include "editing/frames/FrameAs.h"
 #include "editing/frames/Headerframe.h"
-#include "mainwindow/frame/EditorText.h"
 #include "mainwindow/frame/Mainfrm.h"
 #include "model/collection/Itemsarray.h"
 #include "model/items/Datatypes.h"
@@ -206,8 +206,9 @@ void Tm_MainFrm::CreateEditFrame(EView view)
     m_EditFrameStyle = ToNumber(style);
     // The player of the other phases belongs to the question display.
     const std::optional<EEditFrame> kind =
-        phase == EPhase::Edit ? lf::pages::ChooseEditFrame(view, phase, style, item->GetQuestionType())
-                              : std::nullopt;
+        PhaseTraitsOf(phase).editsBook
+            ? lf::pages::ChooseEditFrame(view, phase, style, item->GetQuestionType())
+            : std::nullopt;
     if (!kind)
         return;
     switch (*kind)
@@ -622,8 +623,7 @@ void Tm_MainFrm::LoadFlashcardAnswer(CBaseItem& item)
             if (!item.AddAnswer(created))
                 WriteLog(
                     "Tm_MainFrm::OnStorageAnswersInEditMod - ERROR, pMultipleChoiceItem->AddAnswer(Answer) "
-                    "== false",
-                    1, 1);
+                    "== false");
         }
         else
         {
@@ -644,8 +644,7 @@ void Tm_MainFrm::LoadFlashcardAnswer(CBaseItem& item)
     else if (kind == qtMultipleChoice)
         WriteLog(
             "Tm_MainFrm::OnStorageAnswersInEditMod - ERROR, pMultipleChoiceItem->GetAnswerByIndex(...1) == "
-            "false",
-            1, 1);
+            "false");
     PaneRebuilt();
     m_DescriptionStr->Format();
 }
@@ -663,8 +662,7 @@ bool Tm_MainFrm::StoreFlashcardAnswer(CBaseItem& item, bool& changed)
         if (!item.AddAnswer(created))
         {
             WriteLog("Tm_MainFrm::OnStorageAnswersInEditMod - ERROR, pMultipleChoiceItem->AddAnswer(Answer) "
-                     "== false",
-                     1, 1);
+                     "== false");
             return false;
         }
         changed = true;
@@ -673,8 +671,7 @@ bool Tm_MainFrm::StoreFlashcardAnswer(CBaseItem& item, bool& changed)
     if (!item.GetAnswer(edited < 0 ? item.GetAnswerCount() - 1 : edited, answer))
     {
         WriteLog("Tm_MainFrm::OnStorageAnswersInEditMod - ERROR, pMultipleChoiceItem->GetAnswerByIndex(...1) "
-                 "== false",
-                 1, 1);
+                 "== false");
         return false;
     }
     if (kind == qtMultipleChoice && !IsCreditedGrade(answer->Correct))
@@ -941,13 +938,13 @@ void Tm_MainFrm::m_AnswerStrEnter(lf::qt::RichViewEdit* editor)
 
 void Tm_MainFrm::m_RecordCategoryListEnter()
 {
-    SyncListView(static_cast<EFormEvent>(18), 1);
+    SyncListView(EFormEvent::ShowChapter, 1);
 }
 
 void Tm_MainFrm::FormDeactivate()
 {
-    const EPhase phase = m_DataStorage.GetPhase();
-    if (phase != EPhase::Edit && !(phase == EPhase::Review && m_ActiveView == EView::Explanation))
+    const SPhaseTraits& phase = PhaseTraits();
+    if (!phase.editsBook && !(phase.storesTypedEdits && m_ActiveView == EView::Explanation))
         return;
     std::uint8_t changed = 0;
     OnStorageData(&changed);

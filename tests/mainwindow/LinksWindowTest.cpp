@@ -315,7 +315,7 @@ TEST_F(LinksWindow, FollowingLinksOutsideEditPlaysMediaOpensAddressesAndRefusesT
     EXPECT_EQ(desktop.beeps, 2);
     EXPECT_TRUE(LogHas("the link was not opened: gone.wav"));
     // The answers take the player away before its media back-end goes.
-    Probe().SetActiveView(EView::Answers, 1, 1);
+    Probe().SetActiveView(EView::Answers, EViewPart::Pane, 1);
     EXPECT_EQ(Main().findChild<TCPlayerFrame*>(), nullptr);
 }
 
