@@ -43,13 +43,13 @@ void BM_OnUpdateFormNext(benchmark::State& state)
         state.SkipWithError("empty sequence");
         return;
     }
-    probe.SetActiveView(EView::Question, 255, 1);
+    probe.SetActiveView(EView::Question, CViewParts::All(), 1);
     QApplication::processEvents();
     for (auto _ : state)
     {
         if (!items.Next())
             items.First();
-        probe.OnUpdateForm(1, 1);
+        probe.OnUpdateForm(EViewPart::Pane, 1);
         QApplication::processEvents();
     }
     state.counters["questions"] = static_cast<double>(items.GetSequenceCount());

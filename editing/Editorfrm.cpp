@@ -286,15 +286,13 @@ void TEditorForm::RepairShownAnswer()
         if (!item->AddAnswer(created))
         {
             WriteLog("Tm_MainFrm::OnStorageAnswersInEditMod - ERROR, pMultipleChoiceItem->AddAnswer(Answer) "
-                     "== false",
-                     1, 1);
+                     "== false");
             return;
         }
         m_bModified = 1;
         SAnswerItem* added = nullptr;
         if (!item->GetAnswer(item->GetAnswerCount() - 1, added))
-            WriteLog("TEditorForm::OnUpdate() - ERROR, pMultipleChoiceItem->GetAnswerByIndex(...) == false",
-                     1, 1);
+            WriteLog("TEditorForm::OnUpdate() - ERROR, pMultipleChoiceItem->GetAnswerByIndex(...) == false");
         return;
     }
     lf::qt::MessageDlg("There are no right answers.", lf::qt::MsgKind::Warning, lf::qt::MsgButtons::Ok);
@@ -302,8 +300,7 @@ void TEditorForm::RepairShownAnswer()
     if (!item->GetAnswer(0, first))
     {
         WriteLog("Tm_MainFrm::OnStorageAnswersInEditMod - ERROR, pMultipleChoiceItem->GetAnswerByIndex(...1) "
-                 "== false",
-                 1, 1);
+                 "== false");
         return;
     }
     first->Correct = "1";
@@ -340,10 +337,10 @@ void TEditorForm::OnUpdate()
         LoadEditorText(*ui->m_pDescriptionStr, {});
         break;
     case EFieldPlace::NotMatching:
-        WriteLog(kNotMatchingLog, 1, 1);
+        WriteLog(kNotMatchingLog);
         break;
     case EFieldPlace::NotChoice:
-        WriteLog(kNotChoiceLog, 1, 1);
+        WriteLog(kNotChoiceLog);
         break;
     case EFieldPlace::NoCorrectAnswer:
     case EFieldPlace::Ignored:
@@ -373,13 +370,13 @@ bool TEditorForm::StoreField()
     case EFieldPlace::Emptied:
         return false;
     case EFieldPlace::NotMatching:
-        WriteLog(kNotMatchingLog, 1, 1);
+        WriteLog(kNotMatchingLog);
         return false;
     case EFieldPlace::NotChoice:
-        WriteLog(kNotChoiceLog, 1, 1);
+        WriteLog(kNotChoiceLog);
         return false;
     case EFieldPlace::NoCorrectAnswer:
-        WriteLog(kNoCorrectAnswerLog, 1, 1);
+        WriteLog(kNoCorrectAnswerLog);
         return false;
     }
     return false;

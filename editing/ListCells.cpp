@@ -1,5 +1,6 @@
 #include "editing/ListCells.h"
 
+#include "mainwindow/rules/PhaseTraits.h"
 #include "model/collection/Itemsarray.h"
 #include "model/items/Datatypes.h"
 #include "model/items/Datatypes_Kinds.h"
@@ -55,7 +56,7 @@ int ColumnOfAction(EFormEvent action)
 
 EFormEvent ActionOfColumn(int col, bool forShowing, EPhase phase)
 {
-    if (phase != EPhase::Edit)
+    if (!PhaseTraitsOf(phase).editsBook)
         return col == lcAnswers ? kShowAnswers : col == lcExplanation ? kShowExplanation : kShowQuestion;
     if (!forShowing)
         return col == lcLayer ? EFormEvent::LayerChanged : kShowQuestion;
@@ -106,7 +107,7 @@ bool GetCelTextByActions(EFormEvent action, const CItemsArray2& items, const CBa
         bool known = false;
         text = ChapterCellText(items, *item, known);
         if (!known)
-            WriteLog("Tm_ListFrm::GetCelTextByActions - Unknow category", 1, 1);
+            WriteLog("Tm_ListFrm::GetCelTextByActions - Unknow category");
         return known;
     }
     case lcMark:
@@ -324,7 +325,7 @@ std::string LayerEditorStartText(char32_t key, const std::string& current)
 
 void ToggleMarkInList(CItemsArray2& items, CBaseItem& item, EPhase phase)
 {
-    if (phase == EPhase::Edit)
+    if (PhaseTraitsOf(phase).editsBook)
         items.GetBackupItem().PushStatusChange(items.GetRecordIndex(&item), item.GetQuestionStatus());
     item.SetStatus(qsMarked, !item.IsMarked());
     items.SetModified(true);
@@ -347,7 +348,7 @@ CBaseItem* RowItem(const CItemsArray2& items, int row)
 {
     CBaseItem* item = items.GetGridListItem(row);
     if (!item)
-        WriteLog("TlistForm::ChangeStatusSelectQuestion - Error, pItem == NULL", 6, 1);
+        WriteLog("TlistForm::ChangeStatusSelectQuestion - Error, pItem == NULL", 6);
     return item;
 }
 

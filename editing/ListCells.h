@@ -4,6 +4,7 @@
 // entries. The list window draws what these give; the tests read them with tables.
 #pragma once
 
+#include "mainwindow/FormEvents.h"
 #include "model/support/ModelTypes.h"
 #include "platform/richtext/RichDocument.h"
 
@@ -47,13 +48,13 @@ inline constexpr int KindImage(int kind)
 }
 
 // The event codes that name a field the list window shows and which the main window shows for them.
-inline constexpr EFormEvent kShowLayer = EFormEvent::ShowFirst; // 12
+inline constexpr EFormEvent kShowLayer = EFormEvent::ShowLayer;
 inline constexpr EFormEvent kShowQuestion = EFormEvent::ShowQuestion;
-inline constexpr EFormEvent kShowName = static_cast<EFormEvent>(14);
+inline constexpr EFormEvent kShowName = EFormEvent::ShowName;
 inline constexpr EFormEvent kShowAnswers = EFormEvent::ShowAnswers;
 inline constexpr EFormEvent kShowExplanation = EFormEvent::ShowExplanation;
-inline constexpr EFormEvent kShowChapter = static_cast<EFormEvent>(18);
-inline constexpr EFormEvent kShowMark = static_cast<EFormEvent>(19);
+inline constexpr EFormEvent kShowChapter = EFormEvent::ShowChapter;
+inline constexpr EFormEvent kShowMark = EFormEvent::ShowMark;
 
 // The column a field or show event refreshes or moves to; -1 for the codes without a column (the key,
 // 17, 20 and every code outside 4..20).

@@ -239,7 +239,7 @@ std::string CListTableModel::PlainText(int row, int col, const CBaseItem& item) 
         bool known = false;
         std::string name = ChapterCellText(m_Items, item, known);
         if (!known && m_UnknownChapterLogged.insert(row).second)
-            WriteLog("Tm_ListFrm::OnUpdateDataInRow - Unknow category", 1, 1);
+            WriteLog("Tm_ListFrm::OnUpdateDataInRow - Unknow category");
         return name;
     }
     case lcLayer:

@@ -2,6 +2,7 @@
 
 #include "editing/ListTable.h"
 #include "editing/WindowPlacement.h"
+#include "mainwindow/rules/PhaseTraits.h"
 #include "model/collection/Itemsarray.h"
 #include "model/items/Datatypes.h"
 #include "model/support/Log.h"
@@ -398,7 +399,7 @@ void Tm_ListFrm::OnUpdateCells()
 {
     const lf::qt::BusyCursor busy;
     const EPhase phase = Phase();
-    if (!IsStudyPhase(phase) && phase != EPhase::Edit)
+    if (!PhaseTraitsOf(phase).inSession)
     {
         m_pModel->DropTable();
         return;
@@ -445,7 +446,7 @@ bool Tm_ListFrm::SetCellText(int row, int col, const std::string& text)
         break;
     case lcAnswers:
         // The answers cell is rebuilt whole, never written as a text.
-        WriteLog("Tm_ListFrm::OnUpdateCells() - OnUpdateDataInRow(int Row, pTable) - ERROR", 1, 1);
+        WriteLog("Tm_ListFrm::OnUpdateCells() - OnUpdateDataInRow(int Row, pTable) - ERROR");
         break;
     case lcRowNumber:
     case lcChapter:
@@ -465,7 +466,7 @@ void Tm_ListFrm::OnUpdateActiveQuestion(int col, bool notify)
     CBaseItem* current = m_Items.GetCurrentItem();
     if (!current || !HasTable())
     {
-        WriteLog("Tm_ListFrm::OnUpdateActiveQuestion() - CurentItemIndex < 0", 1, 1);
+        WriteLog("Tm_ListFrm::OnUpdateActiveQuestion() - CurentItemIndex < 0");
         return;
     }
     if (m_Items.GetGridCount() <= 0)
@@ -488,12 +489,12 @@ void Tm_ListFrm::SelectCell(int row, int col, bool notify)
     if (m_bRowsSelected)
         LeaveRowSelectionMode();
     const EPhase phase = Phase();
-    if (!notify || (phase != EPhase::Edit && row == ActiveRow()))
+    if (!notify || (!PhaseTraitsOf(phase).editsBook && row == ActiveRow()))
         return;
     CBaseItem* item = m_pModel->ItemAt(row);
     if (!item)
     {
-        WriteLog("Tm_ListFrm::m_DataListMouseDown - WARRING (itemN < 0) Row - " + std::to_string(row), 1, 1);
+        WriteLog("Tm_ListFrm::m_DataListMouseDown - WARRING (itemN < 0) Row - " + std::to_string(row));
         return;
     }
     if (m_Items.SetCurrentItem(item))
@@ -565,7 +566,7 @@ void Tm_ListFrm::FillChapterLists()
 
 void Tm_ListFrm::ShowPanelsForPhase()
 {
-    const bool edit = Phase() == EPhase::Edit;
+    const bool edit = PhaseTraitsOf(Phase()).editsBook;
     ui->m_ViewFind->setVisible(edit);
     ui->m_MitiRecordActionsView->setVisible(edit);
 }
@@ -586,8 +587,8 @@ void Tm_ListFrm::OnUpdateMultiChangesCtrl(bool disable)
     const lf::qt::ScopedFlag updating(m_bUpdatingControls);
     bool found = false;
     std::int32_t common = -1;
-    if (Phase() != EPhase::Edit)
-        WriteLog("Tm_ListFrm::OnUpdateMultiChangesCtrl() - mode != eamEditMode", 1, 1);
+    if (!PhaseTraitsOf(Phase()).editsBook)
+        WriteLog("Tm_ListFrm::OnUpdateMultiChangesCtrl() - mode != eamEditMode");
     else if (!disable && m_pModel->rowCount() > 0)
         common = CommonSelectedChapter(m_Items, m_pModel->rowCount(), found);
     const bool enabled = found && m_bRowsSelected;
@@ -621,7 +622,7 @@ void Tm_ListFrm::StartEditDate(char32_t key)
         CBaseItem* item = m_pModel->ItemAt(row);
         if (!item)
         {
-            WriteLog("Tm_ListFrm::StartEditDate() - pItem == NULL", 1, 1);
+            WriteLog("Tm_ListFrm::StartEditDate() - pItem == NULL");
             return;
         }
         ToggleMarkInList(m_Items, *item, phase);
@@ -632,18 +633,18 @@ void Tm_ListFrm::StartEditDate(char32_t key)
         UpdateButtons();
         return;
     }
-    if (phase != EPhase::Edit || (col != lcChapter && col != lcLayer))
+    if (!PhaseTraitsOf(phase).editsBook || (col != lcChapter && col != lcLayer))
         return;
     QRect rect;
     if (!GetEditControlRectForActiveCell(rect))
     {
-        WriteLog("Tm_ListFrm::StartEditDate() - GetEditControlRectForActiveCell(..) == false", 1, 1);
+        WriteLog("Tm_ListFrm::StartEditDate() - GetEditControlRectForActiveCell(..) == false");
         return;
     }
     CBaseItem* item = m_pModel->ItemAt(row);
     if (!item)
     {
-        WriteLog("Tm_ListFrm::StartEditDate() - pItem == NULL", 1, 1);
+        WriteLog("Tm_ListFrm::StartEditDate() - pItem == NULL");
         return;
     }
     if (col == lcLayer)
@@ -684,9 +685,9 @@ void Tm_ListFrm::m_CategorySelectorListChange(int index)
     const std::int32_t chapter = m_CategorySelectorList->itemData(index).toInt();
     CBaseItem* item = m_pModel->ItemAt(ActiveRow());
     if (chapter < 0)
-        WriteLog("Tm_ListFrm::m_CategorySelectorListChange - wrong category num", 1, 1);
+        WriteLog("Tm_ListFrm::m_CategorySelectorListChange - wrong category num");
     else if (!item)
-        WriteLog("Tm_ListFrm::m_CategorySelectorListChange - pItem == NULL", 1, 1);
+        WriteLog("Tm_ListFrm::m_CategorySelectorListChange - pItem == NULL");
     else if (item->GetCategoryID() != chapter)
         m_Items.ChangeItemCategory(item, chapter);
 }
@@ -702,7 +703,7 @@ void Tm_ListFrm::EndEditData(bool focusTable)
     {
         CBaseItem* item = m_pModel->ItemAt(row);
         if (!item)
-            WriteLog("Tm_ListFrm::EndEditData() - pItem == NULL (if (m_pEdit->Visible))", 1, 1);
+            WriteLog("Tm_ListFrm::EndEditData() - pItem == NULL (if (m_pEdit->Visible))");
         else if (ActionOfColumn(ActiveCol(), false, Phase()) == EFormEvent::LayerChanged &&
                  StoreLayerFromList(m_Items, *item, m_pEdit->text().toStdString()))
         {
@@ -800,9 +801,9 @@ void Tm_ListFrm::RefreshColumnOfSelectedRows(EFormEvent code)
 
 void Tm_ListFrm::DeleteSelectedRows()
 {
-    if (Phase() != EPhase::Edit)
+    if (!PhaseTraitsOf(Phase()).editsBook)
     {
-        WriteLog("Tm_ListFrm::m_DeleteRecordBtnClick - no EditMode!", 1, 1);
+        WriteLog("Tm_ListFrm::m_DeleteRecordBtnClick - no EditMode!");
         UpdateButtons();
         return;
     }
@@ -867,7 +868,7 @@ void Tm_ListFrm::m_RecordCategoryListChange(int index)
         return;
     const std::int32_t chapter = ui->m_RecordCategoryList->itemData(index).toInt();
     if (chapter < 0 && chapter != kTrashCategoryID)
-        WriteLog("Tm_ListFrm::m_RecordCategoryListChange - wrong category number", 1, 1);
+        WriteLog("Tm_ListFrm::m_RecordCategoryListChange - wrong category number");
     else
     {
         m_Items.MultiChangeCategoryAndFlagsRecords(false, false, true, true, chapter);
@@ -970,8 +971,8 @@ bool Tm_ListFrm::m_TableViewKeyDown(QKeyEvent* key)
 void Tm_ListFrm::m_TableViewRVMouseDown(QMouseEvent* mouse)
 {
     EndEditData(true);
-    const EPhase phase = Phase();
-    if (phase == EPhase::Test || (!IsStudyPhase(phase) && phase != EPhase::Edit))
+    const SPhaseTraits& phase = PhaseTraitsOf(Phase());
+    if (!phase.listMovesToQuestion)
         return;
     const QModelIndex index = ui->m_TableView->indexAt(mouse->position().toPoint());
     if (!index.isValid() || !HasTable())
@@ -980,7 +981,7 @@ void Tm_ListFrm::m_TableViewRVMouseDown(QMouseEvent* mouse)
     const int col = index.column();
     if (col == lcRowNumber)
     {
-        if (phase != EPhase::Edit)
+        if (!phase.editsBook)
             return;
         m_bRowsSelected = true;
         SetActive(row, ActiveCol(), 0);
@@ -1001,7 +1002,7 @@ void Tm_ListFrm::m_TableViewRVMouseDown(QMouseEvent* mouse)
     }
     SelectCell(row, col, true);
     SetActive(row, col, col);
-    if (phase == EPhase::Edit)
+    if (phase.editsBook)
         ScrollToActiveCell();
 }
 

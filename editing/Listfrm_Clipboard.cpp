@@ -76,7 +76,7 @@ void Tm_ListFrm::SetClipboardServices(CDataStorage* storage, IListPasteHost* par
 bool Tm_ListFrm::HasClipboardServices() const
 {
     if (!m_pDataStorage)
-        WriteLog("Tm_ListFrm - the clipboard commands have no book storage", 1, 1);
+        WriteLog("Tm_ListFrm - the clipboard commands have no book storage");
     return m_pDataStorage != nullptr;
 }
 
@@ -338,7 +338,7 @@ bool Tm_ListFrm::InsertRowsFromClipboard(bool quotedCells, const std::string& se
     CStringArray lines;
     if (!ClipboardTextToStringList(&lines))
     {
-        WriteLog("Tm_ListFrm::InsertExcelRowsFromClipboard() - m_pClipboardTextLines == NULL", 1, 1);
+        WriteLog("Tm_ListFrm::InsertExcelRowsFromClipboard() - m_pClipboardTextLines == NULL");
         return false;
     }
     // Thousands of rows take seconds.
@@ -352,7 +352,7 @@ bool Tm_ListFrm::InsertRowsFromClipboard(bool quotedCells, const std::string& se
                                        : SplitTextBySeparator(lines[i], &fields, separator);
         if (!split)
         {
-            WriteLog("Tm_ListFrm::InsertExcelRowsFromClipboard() - ERROR 1", 1, 1);
+            WriteLog("Tm_ListFrm::InsertExcelRowsFromClipboard() - ERROR 1");
             continue;
         }
         CBaseItem* item = nullptr;
@@ -379,7 +379,7 @@ void Tm_ListFrm::ParseClipboard(bool withPreview)
 {
     if (!m_pPasteHost)
     {
-        WriteLog("Tm_ListFrm - the parse commands have no main window", 1, 1);
+        WriteLog("Tm_ListFrm - the parse commands have no main window");
         return;
     }
     if (withPreview)
@@ -435,7 +435,7 @@ bool Tm_ListFrm::SelectAllRows()
         CBaseItem* item = m_pModel->ItemAt(row);
         if (!item)
         {
-            WriteLog("TlistForm::ChangeStatusSelectQuestion - Error, pItem == NULL", 6, 1);
+            WriteLog("TlistForm::ChangeStatusSelectQuestion - Error, pItem == NULL", 6);
             RefreshSelectionHighlight();
             return false;
         }

@@ -8,6 +8,7 @@
 #include "mainwindow/BookReworks.h"
 #include "mainwindow/dialogs/MoveToTrashAskDlg.h"
 #include "mainwindow/dialogs/Renumberdlg.h"
+#include "mainwindow/rules/PhaseTraits.h"
 #include "model/collection/Itemsarray.h"
 #include "model/items/Datatypes.h"
 #include "model/support/Log.h"
@@ -151,9 +152,9 @@ void Tm_ListFrm::ShowAllQuestionsAfterTrash()
 
 void Tm_ListFrm::m_DeleteRecordsBtnClick()
 {
-    if (Phase() != EPhase::Edit)
+    if (!PhaseTraitsOf(Phase()).editsBook)
     {
-        WriteLog(kNotInEditMode, 1, 1);
+        WriteLog(kNotInEditMode);
         UpdateButtons();
         return;
     }
@@ -166,8 +167,8 @@ void Tm_ListFrm::m_DeleteRecordsBtnClick()
 
 void Tm_ListFrm::m_ClearTrush_BtnClick()
 {
-    if (Phase() != EPhase::Edit)
-        WriteLog(kNotInEditMode, 1, 1);
+    if (!PhaseTraitsOf(Phase()).editsBook)
+        WriteLog(kNotInEditMode);
     else if (m_Items.GetActiveCategory() == kTrashCategoryID && m_Items.GetTrashCount() == 0)
         lf::qt::ShowMessage("Trash is empty");
     else if (Confirmed("Do you want to empty the trash?") && m_Items.EmptyTrash())
@@ -200,7 +201,7 @@ void Tm_ListFrm::RefreshAfterHistoryStep(const char* command, bool acted, std::i
     // By the record, not the row: questions inserted above may have moved it down the list.
     CBaseItem* item = m_Items.GetRecord(recordIndex);
     if (!item)
-        WriteLog(std::string(command) + "() - pBaseItem == NULL", 1, 1);
+        WriteLog(std::string(command) + "() - pBaseItem == NULL");
     else
         OnUpdateItemRow(item);
 }

@@ -70,7 +70,7 @@ bool SplitDelimited(const std::string& first, const CStringArray* lines, std::in
         return false;
     if (separator.empty())
     {
-        WriteLog(std::string(logName) + " - empty separator", 1, 1);
+        WriteLog(std::string(logName) + " - empty separator");
         return false;
     }
     std::string_view rest = first;
@@ -128,7 +128,7 @@ bool SplitDelimited(const std::string& first, const CStringArray* lines, std::in
         const std::size_t pos = after.find(separator);
         if (pos == std::string_view::npos)
         {
-            WriteLog(std::string(logName) + " - Wrong line:" + std::string(after), 1, 1);
+            WriteLog(std::string(logName) + " - Wrong line:" + std::string(after));
             return false;
         }
         rest = after.substr(pos + separator.size());
@@ -375,7 +375,7 @@ CBaseItem* AddQuestionFromExcelRow(const CStringArray& fields, CItemsArray2* ite
 bool LoadDelimitedText(EDelimitedFormat format, const std::string& fileName, CItemsArray2* items,
                        const std::string& separator, bool clearFirst, const SExchangeContext& context)
 {
-    WriteLog("CDataStorage::LoadDictionaryXML, File name - " + fileName, 5, 1);
+    WriteLog("CDataStorage::LoadDictionaryXML, File name - " + fileName, 5);
     std::error_code error;
     std::string text;
     if (!items || !std::filesystem::is_regular_file(fileName, error) || !ReadTextFile(fileName, text))
@@ -430,7 +430,7 @@ bool SaveDelimitedText(bool csv, const std::string& fileName, CItemsArray2* item
     if (fileName.empty() || !items)
         return false;
     const char* writerName = csv ? "CDataStorage::SaveToCSV" : "CDataStorage::SaveToTXT";
-    WriteLog(std::string(writerName) + ", File name - " + fileName, 5, 1);
+    WriteLog(std::string(writerName) + ", File name - " + fileName, 5);
     const std::string target = DelimitedTextFileName(fileName, keepName);
 
     lf::RichDocument scratch;
@@ -446,13 +446,13 @@ bool SaveDelimitedText(bool csv, const std::string& fileName, CItemsArray2* item
     }
     if (text.empty())
     {
-        WriteLog(std::string(writerName) + " - no multiple-choice question to export", 1, 1);
+        WriteLog(std::string(writerName) + " - no multiple-choice question to export");
         return false;
     }
     std::string error;
     if (!lf::sys::WriteFileAtomically(target, text, &error))
     {
-        WriteLog(std::string(writerName) + " - the file could not be written: " + error, 1, 1);
+        WriteLog(std::string(writerName) + " - the file could not be written: " + error);
         return false;
     }
     return true;

@@ -109,7 +109,7 @@ lf::RichPictureRequest QuizPictures(std::string folder, lf::RichPictureRequest w
         std::string name = DecodePercentEscapes(source);
         if (!lf::sys::StaysInFolder(name))
         {
-            WriteLog("LoadMoodleXML - picture name refused: " + name, 1, 1);
+            WriteLog("LoadMoodleXML - picture name refused: " + name);
             return lf::MakePlaceholderPicture(width, height);
         }
         std::replace(name.begin(), name.end(), '\\', '/');
@@ -658,7 +658,7 @@ bool LoadMoodleQuestionsFromXML(pugi::xml_node quiz, CItemsArray2* items, const 
 bool LoadMoodleXML(const std::string& fileName, CItemsArray2* items, bool clearFirst,
                    const SExchangeContext& context)
 {
-    WriteLog("CDataStorage::LoadMoodleXML, File name - " + fileName, 5, 1);
+    WriteLog("CDataStorage::LoadMoodleXML, File name - " + fileName, 5);
     bool result = false;
     std::error_code error;
     if (items && fs::is_regular_file(fileName, error))
@@ -705,7 +705,7 @@ bool SaveMooldeXML(const std::string& fileName, CItemsArray2* items, bool keepNa
 {
     if (fileName.empty() || !items)
         return false;
-    WriteLog("CDataStorage::SaveMooldeXML, File name - " + fileName, 5, 1);
+    WriteLog("CDataStorage::SaveMooldeXML, File name - " + fileName, 5);
     std::string target = fileName;
     target = MoodleXmlFileName(target, keepName);
 
@@ -747,7 +747,7 @@ bool SaveMooldeXML(const std::string& fileName, CItemsArray2* items, bool keepNa
     }
     if (!written)
     {
-        WriteLog("CDataStorage::SaveMooldeXML - the file could not be written: " + error, 1, 1);
+        WriteLog("CDataStorage::SaveMooldeXML - the file could not be written: " + error);
         return false;
     }
     return true;

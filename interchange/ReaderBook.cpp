@@ -36,7 +36,7 @@ bool WriteGif(const lf::SRasterImage& image, const std::string& fileName)
     std::string error;
     if (!lf::EncodeGif(image, bytes, &error) || !lf::sys::WriteFileAtomically(fileName, bytes, &error))
     {
-        WriteLog("SaveKindleXML - the picture " + fileName + " was not written (" + error + ")", 1, 1);
+        WriteLog("SaveKindleXML - the picture " + fileName + " was not written (" + error + ")");
         return false;
     }
     return true;
@@ -127,7 +127,7 @@ bool AddPicture(SCellWalk& walk, const lf::SRichItem& item, pugi::xml_node eleme
                 const std::string name = pictures.NextFileName(prefix + lf::sys::NumberText(piece));
                 if (!SaveBitmapPieceAsGif(bitmap, piece, name))
                 {
-                    WriteLog("Troubles with cut images", 1, 1);
+                    WriteLog("Troubles with cut images");
                     return false;
                 }
                 pictures.CountWritten();
@@ -138,7 +138,7 @@ bool AddPicture(SCellWalk& walk, const lf::SRichItem& item, pugi::xml_node eleme
     }
     if (!drawn)
     {
-        WriteLog("MakeKindleCellsFromXML - a picture could not be drawn and is left out", 3, 1);
+        WriteLog("MakeKindleCellsFromXML - a picture could not be drawn and is left out", 3);
         AppendTextCellElement(walk.pending, {}, element);
     }
     walk.pending.clear();
@@ -312,7 +312,7 @@ bool SaveKindleXML(const std::string& fileName, CItemsArray2* items, bool keepNa
 {
     if (fileName.empty())
         return false;
-    WriteLog("CDataStorage::SaveKindleXML, File name - " + fileName, 5, 1);
+    WriteLog("CDataStorage::SaveKindleXML, File name - " + fileName, 5);
     if (!items)
         return false;
     const std::string target = ReaderBookFileName(fileName, keepName);
@@ -333,7 +333,7 @@ bool SaveKindleXML(const std::string& fileName, CItemsArray2* items, bool keepNa
     const bool chapters = AddReaderChapters(book, items, context);
     const bool questions = AddReaderQuestions(book, items, pictures, context);
     if (!chapters || !questions)
-        WriteLog("CDataStorage::SaveKindleXML - the book was written as far as it could be built", 1, 1);
+        WriteLog("CDataStorage::SaveKindleXML - the book was written as far as it could be built");
 
     std::ostringstream out;
     doc.save(out, "\t", pugi::format_indent, pugi::encoding_utf8);
@@ -341,7 +341,7 @@ bool SaveKindleXML(const std::string& fileName, CItemsArray2* items, bool keepNa
     std::string writeError;
     if (bytes.empty() || !lf::sys::WriteFileAtomically(target, bytes, &writeError))
     {
-        WriteLog("CDataStorage::SaveKindleXML - " + target + " was not written (" + writeError + ")", 1, 1);
+        WriteLog("CDataStorage::SaveKindleXML - " + target + " was not written (" + writeError + ")");
         context.ShowStatus("");
         return false;
     }

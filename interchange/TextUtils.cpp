@@ -97,7 +97,7 @@ bool RestorePlaceholder(std::string& text, char placeholder, char replacement, c
             continue;
         if (i + 1 == text.size())
         {
-            WriteLog(std::string("Tm_ListFrm::ReplaceSymbolsForParsing - ERROR ") + errorNumber, 1, 1);
+            WriteLog(std::string("Tm_ListFrm::ReplaceSymbolsForParsing - ERROR ") + errorNumber);
             break;
         }
         text[i] = replacement;
@@ -177,7 +177,7 @@ void RichTextToMoodleHTML(std::string& out, const std::string& storedText, lf::R
     // The body of the exported page, without the line break that follows its tag: the page around it is
     // never made.
     if (!lf::ExportHtmlBody(*view, options, out))
-        WriteLog("RichTextToMoodleHTML - a picture file could not be written", 1, 1);
+        WriteLog("RichTextToMoodleHTML - a picture file could not be written");
 }
 
 bool NormalizeImportedText(std::string& text, const lf::RichPictureRequest& requestPicture)

@@ -24,7 +24,7 @@ void ToMainWindow(IMainWindowReceiver& main, EFormEvent event, const SFormRecord
     case EFormEvent::Reload:
         if (!record.value)
         {
-            WriteLog("FormManager OnUpdateDate - recordNum == NULL", 1, 1);
+            WriteLog("FormManager OnUpdateDate - recordNum == NULL");
             return;
         }
         main.SelectChapterFromList(*record.value);

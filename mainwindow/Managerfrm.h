@@ -4,6 +4,7 @@
 // object that receives its events.
 #pragma once
 
+#include "mainwindow/FormEvents.h"
 #include "model/support/ModelTypes.h"
 
 #include <cstdint>

@@ -205,7 +205,7 @@ private:
         if (!WriteWaveFile(path, m_format,
                            std::string_view(data.constData(), static_cast<std::size_t>(data.size())), &error))
         {
-            WriteLog("wave device - cannot save " + path + ": " + error, 1, 1);
+            WriteLog("wave device - cannot save " + path + ": " + error);
             return kWaveCannotSave;
         }
         return kWaveOk;

@@ -235,6 +235,6 @@ void TCRecorderDlg::ReportError(int code)
         text = "Unknown error.";
     text = lf::qt::ToStdString(lf::qt::ToQString(text).left(128)); // the device's texts are cut there
     lf::qt::MessageDlg(text, MsgKind::Error, MsgButtons::Ok);
-    WriteLog("TCRecorderDlg::m_pStopBtnClick - ERROR! : " + text, 1, 1);
+    WriteLog("TCRecorderDlg::m_pStopBtnClick - ERROR! : " + text);
     m_pMediaPlayer->SetFileName({});
 }

@@ -99,7 +99,7 @@ std::int32_t ChapterForNewQuestions(const CItemsArray2& items)
 
 void LogParserStep(const std::string& text)
 {
-    WriteLog(text, 1, 1);
+    WriteLog(text);
 }
 
 } // namespace lf::parsers::detail

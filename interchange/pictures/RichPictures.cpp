@@ -424,7 +424,7 @@ bool MakeLinePictureFromRE(lf::RichDocument& editor, int a)
     std::string error;
     if (!lf::EncodeGif(RasterOf(image), gif.data, &error))
     {
-        WriteLog("MakeLinePictureFromRE - ERROR: " + error, 1, 1);
+        WriteLog("MakeLinePictureFromRE - ERROR: " + error);
         return false;
     }
 

@@ -96,7 +96,7 @@ void Tm_BooksFilterFrm::FillControls()
     }
     catch (const CWrongArrayIndexError&)
     {
-        WriteLog("Tm_BooksFilterFrm::FillControls - ERROR: wrong book index", 1, 1);
+        WriteLog("Tm_BooksFilterFrm::FillControls - ERROR: wrong book index");
     }
 
     // The date columns are as wide as their texts in the system's format, never narrower than designed.

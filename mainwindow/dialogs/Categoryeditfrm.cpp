@@ -27,7 +27,7 @@ void Warn(const std::string& text)
 void Fail(const std::string& text, const std::string& logLine)
 {
     lf::qt::MessageDlg(text, MsgKind::Error, MsgButtons::Ok);
-    WriteLog(logLine, 1, 1);
+    WriteLog(logLine);
 }
 
 } // namespace

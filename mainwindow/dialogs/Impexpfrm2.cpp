@@ -421,8 +421,7 @@ void Tm_ImpExpFrm2::m_ExportBtnClick()
         fs::copy_file(target, BackupFileName(target), fs::copy_options::overwrite_existing, error);
         if (error)
             WriteLog("Tm_ImpExpFrm2::m_ExportBtnClick - no backup copy of " + target + " (" +
-                         error.message() + ")",
-                     1, 1);
+                     error.message() + ")");
     }
 
     const bool exported = RunExport(index, name);

@@ -52,8 +52,7 @@ void Tm_NewVersionNotification::m_DownloadClick()
 {
     if (!lf::version::IsDownloadAddress(m_DownloadUrl))
     {
-        WriteLog("Tm_NewVersionNotification::m_DownloadClick - ERROR, not a web address: " + m_DownloadUrl, 1,
-                 1);
+        WriteLog("Tm_NewVersionNotification::m_DownloadClick - ERROR, not a web address: " + m_DownloadUrl);
         done(kClose);
         return;
     }

@@ -229,7 +229,7 @@ void Tm_pPreviewFrm::m_pSaveBtnClick()
 {
     if (!m_pRichView)
     {
-        WriteLog("Tm_pPreviewFrm::m_pSaveBtnClick - ERROR m_pRichView == NULL!", 1, 1);
+        WriteLog("Tm_pPreviewFrm::m_pSaveBtnClick - ERROR m_pRichView == NULL!");
         return;
     }
     lf::qt::SFileDialog dialog;
@@ -266,7 +266,7 @@ void Tm_pPreviewFrm::m_pSaveBtnClick()
     if (!saved)
     {
         // A file that could not be written is said, not passed over as saved.
-        WriteLog("Tm_pPreviewFrm::m_pSaveBtnClick - ERROR " + failure, 1, 1);
+        WriteLog("Tm_pPreviewFrm::m_pSaveBtnClick - ERROR " + failure);
         MessageDlg("Can't save the file \"" + path + "\".", MsgKind::Error, MsgButtons::Ok);
     }
 }
@@ -301,6 +301,6 @@ bool RunPrintPreview(QWidget* owner, lf::qt::RichPrint& engine, QPrinter& printe
                              ? engine.PrintPages(printer, choice.fromPage, choice.toPage, title)
                              : engine.Print(printer, title);
     if (!printed)
-        WriteLog("Tm_MainFrm::m_PrintBtnClick - ERROR!", 1, 1);
+        WriteLog("Tm_MainFrm::m_PrintBtnClick - ERROR!");
     return printed;
 }

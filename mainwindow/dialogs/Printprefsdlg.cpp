@@ -50,7 +50,7 @@ void Tm_PrintPrefsDlg::FormShow()
     ui->m_pFilterComboBox->setCurrentIndex(0);
     ui->m_NumberType->setCurrentIndex(0);
     ui->m_pModeComoBox->setCurrentIndex(0);
-    ui->m_pAvtiveModeComboBox->setCurrentIndex(m_Phase == EPhase::None ? -1 : ToNumber(m_Phase));
+    ui->m_pAvtiveModeComboBox->setCurrentIndex(PhaseNumber(m_Phase));
     m_bReady = true;
 }
 

@@ -1,5 +1,7 @@
 #include "mainwindow/dialogs/ScoreReport.h"
 
+#include "mainwindow/rules/PhaseTraits.h"
+
 #include "model/collection/Itemsarray.h"
 #include "model/support/Log.h"
 #include "platform/qt/Pictures.h"
@@ -86,8 +88,7 @@ lf::RichTable BuildScoreTable(const CItemsArray2& items)
         SScoreInfo row;
         if (!items.GetScoreItem(r - 1, row))
         {
-            WriteLog("Tm_ScoreDlg::BuildScoreView - ERROR: GetItemsPtr2->GetScoreItem(RowN - 1, ScoreInfo)!",
-                     1, 1);
+            WriteLog("Tm_ScoreDlg::BuildScoreView - ERROR: GetItemsPtr2->GetScoreItem(RowN - 1, ScoreInfo)!");
             for (int col = 0; col < 5; ++col)
                 table.Cell(r, col).content.AddText("", kNormalText, kParaLeft);
             continue;
@@ -279,18 +280,15 @@ bool BuildScoreReport(CItemsArray2& items, const std::string& bookFileName, cons
 SScoreButtons ScoreButtonsFor(CItemsArray2& items, EPhase phase)
 {
     SScoreButtons buttons;
-    if (phase == EPhase::Edit)
+    const SPhaseTraits& traits = PhaseTraitsOf(phase);
+    if (traits.continueCaption.empty())
         return buttons;
     buttons.changed = true;
-    buttons.continueCaption = phase == EPhase::Test     ? "Continue Test"
-                              : phase == EPhase::Review ? "Continue Review"
-                                                        : "Continue Flash";
-    buttons.allCaption = phase == EPhase::Test     ? "Review All"
-                         : phase == EPhase::Review ? "Flash All"
-                                                   : "Test All";
+    buttons.continueCaption = traits.continueCaption;
+    buttons.allCaption = traits.allCaption;
 
     buttons.incorrectVisible = false;
-    if (phase != EPhase::Flash && !items.GetCycleMode() && !items.GetDepthMode() &&
+    if (!traits.incorrectCaption.empty() && !items.GetCycleMode() && !items.GetDepthMode() &&
         items.RefreshScoreData(false))
     {
         for (const SScoreInfo& row : ReadScoreRows(items))
@@ -298,7 +296,7 @@ SScoreButtons ScoreButtonsFor(CItemsArray2& items, EPhase phase)
             if (row.Incorrect > 0)
             {
                 buttons.incorrectVisible = true;
-                buttons.incorrectCaption = phase == EPhase::Test ? "Review Incorrect" : "Flash Incorrect";
+                buttons.incorrectCaption = traits.incorrectCaption;
                 break;
             }
         }

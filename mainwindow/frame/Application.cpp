@@ -72,11 +72,11 @@ int RunLernfold(int argc, char** argv)
     }
     catch (const std::exception& error)
     {
-        WriteLog(std::string("Unhandled error: ") + error.what(), 1, 1);
+        WriteLog(std::string("Unhandled error: ") + error.what());
     }
     catch (...)
     {
-        WriteLog("Unhandled error", 1, 1);
+        WriteLog("Unhandled error");
     }
     return 0;
 }

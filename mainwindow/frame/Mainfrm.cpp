@@ -87,8 +87,7 @@ Tm_MainFrm::Tm_MainFrm(CPrefs& prefs, CDataStorage& storage, FormManager& formMa
 
     if (!m_DataStorage.ReloadBookList())
         WriteLog(
-            "Books are not found. You may need to adjust your preferences to point to the right directory.",
-            1, 1);
+            "Books are not found. You may need to adjust your preferences to point to the right directory.");
 
     m_WheelScrollLines = ClampWheelScrollLines(QApplication::wheelScrollLines());
 
@@ -97,11 +96,11 @@ Tm_MainFrm::Tm_MainFrm(CPrefs& prefs, CDataStorage& storage, FormManager& formMa
 
 void Tm_MainFrm::FormCreate()
 {
-    WriteLog("Tm_MainFrm::FormCreate 1", 6, 1);
-    WriteLog("Tm_MainFrm::FormCreate 2", 6, 1);
+    WriteLog("Tm_MainFrm::FormCreate 1", 6);
+    WriteLog("Tm_MainFrm::FormCreate 2", 6);
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
             &Tm_MainFrm::OnClipboardChainMessage);
-    WriteLog("Tm_MainFrm::FormCreate 3", 6, 1);
+    WriteLog("Tm_MainFrm::FormCreate 3", 6);
 
     RegisterFileType("lnf", lf::sys::Services().ProgramPath());
     ResetBookPackLabels();
@@ -215,8 +214,8 @@ void Tm_MainFrm::ConnectCommands()
         connect(box, &QCheckBox::clicked, this, [this] { m_pSessionViewCheckBoxClick(); });
     connect(ui->m_StartSessionBtn, &QPushButton::clicked, this, [this] { m_StartSessionBtnClick(); });
     connect(ui->m_pTutorialBtn, &QPushButton::clicked, this, [this] { m_pTutorialBtnClick(); });
-    connect(ui->m_HelpBtn, &QAction::triggered, this, [this] { m_HelpBtnClick(); });
-    connect(ui->AboutLernfold1, &QAction::triggered, this, [this] { AboutLernfold1Click(); });
+    bind(ui->m_HelpBtn, &Tm_MainFrm::m_HelpBtnClick);
+    bind(ui->AboutLernfold1, &Tm_MainFrm::AboutLernfold1Click);
     connect(ui->m_BackBtn, &QPushButton::clicked, this, [this] { m_BackBtnClick(); });
     connect(ui->m_IncreaseBtn, &QToolButton::clicked, this, [this] { m_IncreaseBtnClick(); });
     connect(ui->m_DecreaseBtn, &QToolButton::clicked, this, [this] { m_DecreaseBtnClick(); });
@@ -293,7 +292,7 @@ void Tm_MainFrm::FormShow(const std::string& bookArgument)
         if (index < 0)
             index = books.Add(bookArgument, false);
         if (index < 0)
-            WriteLog("Tm_MainFrm::FormShow - ERROR: Can't open browsed book.!", 1, 1);
+            WriteLog("Tm_MainFrm::FormShow - ERROR: Can't open browsed book.!");
         else
         {
             LoadBook(index, false);
@@ -308,12 +307,12 @@ void Tm_MainFrm::FormShow(const std::string& bookArgument)
                 else
                 {
                     items.First();
-                    SetActiveView(EView::Question, /*flags=*/255, /*redraw=*/1);
+                    SetActiveView(EView::Question, CViewParts::All(), /*redraw=*/1);
                 }
-                if (m_DataStorage.GetPhase() == EPhase::Test)
+                if (PhaseTraits().runsClock)
                     m_bClockPaused = 0;
                 else
-                    WriteLog("Tm_MainFrm::FormShow - Wrong active mode!", 1, 1);
+                    WriteLog("Tm_MainFrm::FormShow - Wrong active mode!");
             }
         }
     }
@@ -342,7 +341,7 @@ void Tm_MainFrm::closeEvent(QCloseEvent* event)
 void Tm_MainFrm::FormClose()
 {
     SaveWindowPlacement();
-    WriteLog("SavePrefs", 3, 1);
+    WriteLog("SavePrefs", 3);
     m_Prefs.SetMainFormFontSize(m_FontSizeStep);
     m_Prefs.SetWorkArea(ScreenWorkArea());
     m_Prefs.Save();

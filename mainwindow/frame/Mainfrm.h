@@ -31,10 +31,12 @@
 #include "mainwindow/ListPasteHost.h"
 #include "mainwindow/Managerfrm.h"
 #include "mainwindow/frame/StorageSinks.h"
+#include "mainwindow/frame/ViewParts.h"
 #include "mainwindow/rules/AnswerSlots.h"
 #include "mainwindow/rules/AnswerTables.h"
 #include "mainwindow/rules/KeyRules.h"
 #include "mainwindow/rules/PaneHandles.h"
+#include "mainwindow/rules/PhaseTraits.h"
 #include "mainwindow/rules/PictureRules.h"
 #include "model/formulas/Formulamanager.h"
 #include "model/storage/Datastorage.h"
@@ -343,7 +345,9 @@ private:
 
     // --- Views and the session (Mainfrm_Session.cpp) ---
 
-    void SetActiveView(EView view, std::uint8_t flags, std::uint8_t redraw);
+    // What the phase of the open book means to the window.
+    const SPhaseTraits& PhaseTraits() const { return PhaseTraitsOf(m_DataStorage.GetPhase()); }
+    void SetActiveView(EView view, CViewParts parts, std::uint8_t redraw);
     void CloseToIntro(bool blank);
     bool OnStorageData() { return OnStorageData(nullptr); }
     void SelectChapter(std::int32_t chapterID);
@@ -374,7 +378,7 @@ private:
     void ShowChapterEditor();
     void StoreEditsAndNotifyList(EFormEvent field);
     void StopHintTimers();
-    void StartCorrectAnswerHint(EView view, std::uint8_t flags, std::uint8_t focus);
+    void StartCorrectAnswerHint(EView view, CViewParts parts, std::uint8_t focus);
     void m_TestTimerTimer();
     void StartTestClockIfLimited();
     void PauseTestClock();
@@ -419,9 +423,9 @@ private:
 
     // --- Question display and the answer tables (Mainfrm_Display.cpp, Mainfrm_Answers.cpp) ---
 
-    // Brings the question view in line with the book; flags: 255 everything, 1 the pane, 2 the chapter
-    // combo, 4 the filter combo, 8 the clock text alone. focus puts the keyboard focus on the pane.
-    void OnUpdateForm(std::uint8_t flags, std::uint8_t focus);
+    // Brings the given parts of the question view in line with the book; the clock text alone draws
+    // nothing else. focus puts the keyboard focus on the pane.
+    void OnUpdateForm(CViewParts parts, std::uint8_t focus);
     void ShowQuestionView(CBaseItem* item, bool resetDataset, bool noMedia);
     void ClearQuestionDisplay();
     void RenderAnswerBlock(CBaseItem* item, bool replace);
@@ -440,7 +444,7 @@ private:
     void PaneRebuilt() { ++m_PaneGeneration; }
     // Fills the pane of the active view (step 13 of OnUpdateForm) and applies the zoom.
     void UpdatePaneContent(CBaseItem* item, EPhase phase, std::uint8_t focus);
-    void UpdateFilterBar(std::uint8_t flags, CBaseItem* item, EPhase phase);
+    void UpdateFilterBar(CViewParts parts, CBaseItem* item, EPhase phase);
     void ApplyZoom();
     void CreateQuestionPaneViews();
     // ShowQuestionView without laying the view out.

@@ -90,11 +90,11 @@ public:
     // A whole book (or its chapters) loaded and the session panel filled, as a chosen book leaves it.
     bool LoadBook(std::int32_t index, bool categoriesOnly) const { return m.LoadBook(index, categoriesOnly); }
     void OnUpdateSeesionView() const { m.OnUpdateSeesionView(); }
-    void SetActiveView(EView view, std::uint8_t flags, std::uint8_t redraw) const
+    void SetActiveView(EView view, CViewParts parts, std::uint8_t redraw) const
     {
-        m.SetActiveView(view, flags, redraw);
+        m.SetActiveView(view, parts, redraw);
     }
-    void OnUpdateForm(std::uint8_t flags, std::uint8_t focus) const { m.OnUpdateForm(flags, focus); }
+    void OnUpdateForm(CViewParts parts, std::uint8_t focus) const { m.OnUpdateForm(parts, focus); }
     // A capture key pressed, as the window system reports it.
     void OnHotKey(int id) const { m.OnHotKey(id); }
     // The editors' popup menu as it would show now.
@@ -114,9 +114,9 @@ public:
     bool OnStorageData(std::uint8_t* changed) const { return m.OnStorageData(changed); }
     void SaveBook(bool toIntro, bool ask) const { m.SaveBook(toIntro, ask); }
     void StopHintTimers() const { m.StopHintTimers(); }
-    void StartCorrectAnswerHint(EView view, std::uint8_t flags, std::uint8_t focus) const
+    void StartCorrectAnswerHint(EView view, CViewParts parts, std::uint8_t focus) const
     {
-        m.StartCorrectAnswerHint(view, flags, focus);
+        m.StartCorrectAnswerHint(view, parts, focus);
     }
     void HighlightAnswerRow(const lf::qt::SRichHit& cell) const { m.HighlightAnswerRow(cell); }
     void ScrollViewDown(lf::qt::RichView* view) const { m.ScrollViewDown(view); }

@@ -10,6 +10,7 @@
 #include "model/collection/Itemsarray.h"
 #include "model/items/Datatypes.h"
 #include "platform/qt/Dialogs.h"
+#include "platform/qt/EventRules.h"
 #include "platform/qt/QtFormat.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/RichViewEdit.h"
@@ -178,13 +179,13 @@ void Tm_MainFrm::CreateAnswerTimers()
                 tool->setMenu(m_pViewModePopupMenu);
                 tool->setPopupMode(QToolButton::MenuButtonPopup);
             }
-    connect(ui->m_pViewModeBtn, &QAction::triggered, this, [this] { m_pViewModeBtnClick(); });
-    connect(ui->m_MoodleModeBtn, &QAction::triggered, this, [this] { m_MoodleModeBtnClick(); });
-    connect(ui->MultipleChoice1MenuItem, &QAction::triggered, this,
-            [this] { MultipleChoiceMenuItemClick(); });
-    connect(ui->Flashcard1MenuItem, &QAction::triggered, this, [this] { FlashcardMenuItemClick(); });
-    connect(ui->Flashcard1PlusMenuItem, &QAction::triggered, this, [this] { FlashcardPlusMenuItemClick(); });
-    connect(ui->Moodle1MenuItem, &QAction::triggered, this, [this] { MoodleMenuItemClick(); });
+    const auto bind = lf::qt::ActionBinder(this);
+    bind(ui->m_pViewModeBtn, &Tm_MainFrm::m_pViewModeBtnClick);
+    bind(ui->m_MoodleModeBtn, &Tm_MainFrm::m_MoodleModeBtnClick);
+    bind(ui->MultipleChoice1MenuItem, &Tm_MainFrm::MultipleChoiceMenuItemClick);
+    bind(ui->Flashcard1MenuItem, &Tm_MainFrm::FlashcardMenuItemClick);
+    bind(ui->Flashcard1PlusMenuItem, &Tm_MainFrm::FlashcardPlusMenuItemClick);
+    bind(ui->Moodle1MenuItem, &Tm_MainFrm::MoodleMenuItemClick);
 }
 
 lf::RichTable* Tm_MainFrm::HitAnswerTable(const lf::qt::SRichHit& cell) const
@@ -205,16 +206,16 @@ void Tm_MainFrm::RepaintAnswerCell(int row, int col)
 
 void Tm_MainFrm::m_DescriptionViewStrRVMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, QPoint pos)
 {
-    const EPhase phase = m_DataStorage.GetPhase();
-    if (phase == EPhase::Review)
+    const SPhaseTraits& phase = PhaseTraits();
+    if (phase.showsVerdict)
         return;
     const bool answersUnderQuestion =
-        phase == EPhase::Flash &&
+        phase.hintPath &&
         display::AnswersUnderQuestion(m_Prefs.GetQaxTypeLearn(), m_Prefs.GetQuestionStyle());
-    if (phase != EPhase::Test && m_ActiveView != EView::Answers && !answersUnderQuestion)
+    if (!phase.takesAnswers && m_ActiveView != EView::Answers && !answersUnderQuestion)
         return;
     const lf::qt::SRichHit hit = m_DescriptionViewStr->HitTest(pos);
-    if (phase == EPhase::Test)
+    if (phase.takesAnswers)
     {
         HighlightAnswerRow(hit);
         const CBaseItem* item = m_DataStorage.GetItemsPtr2()->GetCurrentItem();
@@ -222,7 +223,7 @@ void Tm_MainFrm::m_DescriptionViewStrRVMouseDown(Qt::MouseButton, Qt::KeyboardMo
             OnURLJump(hit.tag);
         RecordAnswerChoice(hit);
     }
-    else if (phase == EPhase::Flash)
+    else if (phase.hintPath)
         ShowFlashFeedback(hit);
 }
 
@@ -376,18 +377,18 @@ void Tm_MainFrm::StopHintTimers()
     m_CorrectAnswerHintTimer.SetEnabled(false);
 }
 
-void Tm_MainFrm::StartCorrectAnswerHint(EView view, std::uint8_t flags, std::uint8_t focus)
+void Tm_MainFrm::StartCorrectAnswerHint(EView view, CViewParts parts, std::uint8_t focus)
 {
     if (m_Prefs.m_DelayBeforeHintDelayForLearnMode <= 0)
     {
         m_bHintShown = 1;
-        SetActiveView(view, flags, focus);
+        SetActiveView(view, parts, focus);
         m_CorrectAnswerListTimer.Restart(m_Prefs.m_HintDelayForLearnMode * 1000 / 10);
     }
     else
     {
         m_bHintShown = 0;
-        SetActiveView(view, flags, focus);
+        SetActiveView(view, parts, focus);
         m_DelayBegoreShowHintTimer.Restart(m_Prefs.m_DelayBeforeHintDelayForLearnMode * 1000);
     }
 }
@@ -396,7 +397,7 @@ void Tm_MainFrm::m_DelayBegoreShowHintTimerTimer()
 {
     m_DelayBegoreShowHintTimer.SetEnabled(false);
     m_bHintShown = 1;
-    OnUpdateForm(1, 1);
+    OnUpdateForm(EViewPart::Pane, 1);
     m_CorrectAnswerListTimer.Restart(m_Prefs.m_HintDelayForLearnMode * 1000 / 10);
 }
 
@@ -419,7 +420,7 @@ void Tm_MainFrm::ResetAnswerHighlights(bool repaint)
 {
     CBaseItem* item = m_DataStorage.GetItemsPtr2()->GetCurrentItem();
     const bool answersUnderQuestion =
-        m_DataStorage.GetPhase() == EPhase::Flash && m_ActiveView == EView::Question &&
+        PhaseTraits().hintPath && m_ActiveView == EView::Question &&
         display::AnswersUnderQuestion(m_Prefs.GetQaxTypeLearn(), m_Prefs.GetQuestionStyle());
     if (!item || (m_ActiveView != EView::Answers && !answersUnderQuestion))
         return;
@@ -453,7 +454,7 @@ void Tm_MainFrm::ResetAnswerHighlights(bool repaint)
 void Tm_MainFrm::ShowFlashFeedback(const lf::qt::SRichHit& cell)
 {
     CBaseItem* item = m_DataStorage.GetItemsPtr2()->GetCurrentItem();
-    if (m_DataStorage.GetPhase() != EPhase::Flash || !item)
+    if (!PhaseTraits().hintPath || !item)
         return;
     const int kind = item->GetQuestionType();
     if (kind == qtShortAnswer || kind == qtNumerical || kind == qtCalculated)

@@ -66,8 +66,7 @@ void Tm_MainFrm::CreateCaptureCommands()
                 return false;
             return CaptureKeyService().Grab(id, letter);
         },
-        [this](int id) { CaptureKeyService().Release(id); },
-        [](const std::string& line) { WriteLog(line, 1, 1); });
+        [this](int id) { CaptureKeyService().Release(id); }, [](const std::string& line) { WriteLog(line); });
 
     m_pCapturePopupMenu = new QMenu(this);
     m_pCapturePopupMenu->setObjectName("m_pCapturePopupMenu");
@@ -110,11 +109,10 @@ lf::qt::GlobalKeys& Tm_MainFrm::CaptureKeyService()
     if (!m_pGlobalKeys)
     {
         m_pGlobalKeys = lf::qt::MakeGlobalKeys(this, [](const std::string& line)
-                                               { WriteLog("Tm_MainFrm::RegisterHotKeys - " + line, 1, 1); });
+                                               { WriteLog("Tm_MainFrm::RegisterHotKeys - " + line); });
         m_pGlobalKeys->SetPressedHandler([this](int id) { OnHotKey(id); });
         // A desktop that answers later (the portal) refuses a key after registration has run.
-        m_pGlobalKeys->SetRefusedHandler([](int id)
-                                         { WriteLog(lf::pictures::HotKeyRegistrationError(id), 1, 1); });
+        m_pGlobalKeys->SetRefusedHandler([](int id) { WriteLog(lf::pictures::HotKeyRegistrationError(id)); });
     }
     return *m_pGlobalKeys;
 }
@@ -237,6 +235,6 @@ bool Tm_MainFrm::CaptureScreen(QWidget* owner, QImage& picture, ECaptureKind kin
     }
     picture = lf::qt::GrabScreenRect(rect);
     if (picture.isNull())
-        WriteLog("Tm_MainFrm::CaptureScreen - ERROR: the screen gave no picture of the rectangle", 1, 1);
+        WriteLog("Tm_MainFrm::CaptureScreen - ERROR: the screen gave no picture of the rectangle");
     return !picture.isNull();
 }

@@ -8,6 +8,7 @@
 #include "model/items/Datatypes.h"
 #include "model/storage/ClipboardKinds.h"
 #include "model/support/Utils.h"
+#include "platform/qt/EventRules.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/RichTextHostQt.h"
 #include "platform/richtext/PlainText.h"
@@ -67,8 +68,7 @@ void RunOnFocusedField(QWidget* plain, lf::qt::RichViewEdit* rich, LineCommand l
 
 void Tm_MainFrm::CreateClipboardCommands()
 {
-    const auto bind = [this](QAction* action, void (Tm_MainFrm::*handler)())
-    { connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); }); };
+    const auto bind = lf::qt::ActionBinder(this);
     bind(ui->m_UndoBtn, &Tm_MainFrm::m_UndoBtnClick);
     bind(ui->Undo1, &Tm_MainFrm::m_UndoBtnClick);
     bind(ui->m_CutBtn, &Tm_MainFrm::m_CutBtnClick);
@@ -238,11 +238,9 @@ void Tm_MainFrm::CaptureClipboardToArchive()
 
 bool Tm_MainFrm::OnPasteRE(lf::qt::RichViewEdit* editor)
 {
-    const std::uint8_t saved = m_bFetchPictures;
-    m_bFetchPictures = 1;
     bool doDefault = true;
+    const lf::qt::ScopedFlag fetching(m_bFetchPictures);
     PasteRichText(editor, doDefault);
-    m_bFetchPictures = saved;
     return doDefault;
 }
 

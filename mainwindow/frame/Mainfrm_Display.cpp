@@ -117,7 +117,7 @@ void Tm_MainFrm::DestroyPlayerFrame()
 
 void Tm_MainFrm::ApplyPaneVisibility()
 {
-    const EPhase phase = m_DataStorage.GetPhase();
+    const SPhaseTraits& phase = PhaseTraits();
     const EQuestionStyle style = m_Prefs.GetQuestionStyle();
     const CBaseItem* item = m_DataStorage.GetItemsPtr2()->GetCurrentItem();
     bool editor = false;
@@ -125,19 +125,19 @@ void Tm_MainFrm::ApplyPaneVisibility()
     {
     case EView::Question:
     case EView::Explanation:
-        editor = phase == EPhase::Edit;
+        editor = phase.editsBook;
         break;
     case EView::Answers:
-        if (phase == EPhase::Edit)
+        if (phase.editsBook)
             editor = IsFlashcardStyle(style);
-        else if (item && phase == EPhase::Test)
+        else if (item && phase.takesAnswers)
             editor = display::TypedInTest(item->GetQuestionType());
         break;
     default:
         return;
     }
     m_DescriptionStr->setVisible(editor);
-    m_DescriptionViewStr->setVisible(!editor && phase != EPhase::Edit);
+    m_DescriptionViewStr->setVisible(!editor && !phase.editsBook);
 }
 
 void Tm_MainFrm::LeaveHiddenEditor()
@@ -167,8 +167,8 @@ void Tm_MainFrm::LeaveHiddenEditor()
 void Tm_MainFrm::ShapeAnswerField()
 {
     const CBaseItem* item = m_DataStorage.GetItemsPtr2()->GetCurrentItem();
-    const bool field = m_DataStorage.GetPhase() == EPhase::Test && m_ActiveView == EView::Answers && item &&
-                       Shows(m_DescriptionStr);
+    const bool field =
+        PhaseTraits().takesAnswers && m_ActiveView == EView::Answers && item && Shows(m_DescriptionStr);
     const int margin = field ? kAnswerFieldMargin : 0;
     ui->m_pQuestionPaneLayout->setContentsMargins(margin, margin, margin, margin);
     const QString look = field ? QString::fromLatin1(kAnswerFieldLook) : QString();
@@ -192,28 +192,28 @@ void Tm_MainFrm::ShapeAnswerField()
     }
 }
 
-void Tm_MainFrm::OnUpdateForm(std::uint8_t flags, std::uint8_t focus)
+void Tm_MainFrm::OnUpdateForm(CViewParts parts, std::uint8_t focus)
 {
     if (!ui->m_MainView->isVisibleTo(this))
         return;
     const lf::qt::ScopedFlag updating(m_bUpdating);
-    const bool pane = flags == 255 || (flags & 1) != 0;
+    const bool pane = parts.Has(EViewPart::Pane);
     if (pane)
     {
         m_pAnswerTable.Reset();
         m_pHighlightedCell.Reset();
     }
     CItemsArray2& items = *m_DataStorage.GetItemsPtr2();
-    if (pane || (flags & 8) != 0)
+    if (pane || parts.Has(EViewPart::Clock))
     {
         SetLabelColour(ui->m_TimeStr, display::kWindowTextColour);
         ui->m_TimeStr->setText(ToQString(items.GetTimerText(false)));
-        if (flags == 8)
+        if (parts.IsOnly(EViewPart::Clock))
             return;
     }
     CBaseItem* item = items.GetCurrentItem();
     const EPhase phase = m_DataStorage.GetPhase();
-    if (flags == 255)
+    if (parts.IsAll())
     {
         UpdateToolbars(0);
         ui->m_QuickEditBtn->setVisible(Shows(ui->m_FilterView) && IsStudyPhase(phase));
@@ -224,8 +224,7 @@ void Tm_MainFrm::OnUpdateForm(std::uint8_t flags, std::uint8_t focus)
         {
             MessageDlg("Unknown error.", MsgKind::Error, MsgButtons::Ok);
             WriteLog("Tm_MainFrm::OnUpdateForm() - Unknown ERROR! Possible need set active record after "
-                     "refiter data",
-                     1, 1);
+                     "refiter data");
         }
         else
             MessageDlg(display::kSearchTooStrict, MsgKind::Warning, MsgButtons::Ok);
@@ -242,9 +241,9 @@ void Tm_MainFrm::OnUpdateForm(std::uint8_t flags, std::uint8_t focus)
     // With one question there is nothing to move through, and an empty bar under the pane only reads as
     // a scroll bar of the text.
     ShowIf(ui->m_QuestionScroll, items.GetSequenceCount() > 1);
-    UpdateFilterBar(flags, item, phase);
+    UpdateFilterBar(parts, item, phase);
 
-    if (phase == EPhase::Review && pane)
+    if (PhaseTraitsOf(phase).showsVerdict && pane)
     {
         const display::SVerdict verdict = display::ReviewVerdict(*item);
         SetLabelColour(ui->m_TimeStr, verdict.colour);
@@ -276,13 +275,13 @@ void Tm_MainFrm::OnUpdateForm(std::uint8_t flags, std::uint8_t focus)
         ui->m_NextBtn->setVisible(shown.next);
         ui->m_AnswerBtn->setVisible(shown.answer);
     }
-    if (phase != EPhase::Edit)
+    if (!PhaseTraitsOf(phase).editsBook)
         ApplyZoom();
     else
         ShapeAnswerField();
 }
 
-void Tm_MainFrm::UpdateFilterBar(std::uint8_t flags, CBaseItem* item, EPhase phase)
+void Tm_MainFrm::UpdateFilterBar(CViewParts parts, CBaseItem* item, EPhase phase)
 {
     CItemsArray2& items = *m_DataStorage.GetItemsPtr2();
     display::SFilterBarLayout layout;
@@ -296,7 +295,7 @@ void Tm_MainFrm::UpdateFilterBar(std::uint8_t flags, CBaseItem* item, EPhase pha
         ShowIf(ui->m_LayerStaticText, layout.layerShown);
         ShowIf(ui->m_LayerStr, layout.layerShown);
         ui->m_CategoryList->setEnabled(layout.categoryListEnabled);
-        if ((flags & 4) != 0 && phase != EPhase::Edit)
+        if (parts.Has(EViewPart::FilterList) && !PhaseTraitsOf(phase).editsBook)
         {
             const QSignalBlocker block(ui->m_FilterList);
             ui->m_FilterList->clear();
@@ -304,9 +303,9 @@ void Tm_MainFrm::UpdateFilterBar(std::uint8_t flags, CBaseItem* item, EPhase pha
                 ui->m_FilterList->addItem(ToQString(entry));
         }
     }
-    if ((flags & 2) != 0)
+    if (parts.Has(EViewPart::ChapterList))
     {
-        const bool edit = phase == EPhase::Edit;
+        const bool edit = PhaseTraitsOf(phase).editsBook;
         const QSignalBlocker block(ui->m_CategoryList);
         ui->m_CategoryList->clear();
         for (const auto& [text, id] : FillCategoryList(items, true, edit, edit))
@@ -314,10 +313,10 @@ void Tm_MainFrm::UpdateFilterBar(std::uint8_t flags, CBaseItem* item, EPhase pha
         ui->m_CategoryList->setCurrentIndex(ui->m_CategoryList->findData(items.GetActiveCategory()));
     }
     // The chapter label names the question on show, so every move draws it, not only a new chapter list.
-    if (phase != EPhase::Edit)
+    if (!PhaseTraitsOf(phase).editsBook)
         ui->m_pChapterStr->setText(ToQString(display::ChapterLabel(
             items.GetCategoryName(item->GetCategoryID()), items.GetNumberInCategory())));
-    if ((flags & 4) != 0)
+    if (parts.Has(EViewPart::FilterList))
     {
         const QSignalBlocker block(ui->m_FilterList);
         ui->m_FilterList->setCurrentIndex(items.GetCurrentView());
@@ -326,7 +325,7 @@ void Tm_MainFrm::UpdateFilterBar(std::uint8_t flags, CBaseItem* item, EPhase pha
 
 void Tm_MainFrm::UpdatePaneContent(CBaseItem* item, EPhase phase, std::uint8_t focus)
 {
-    const bool edit = phase == EPhase::Edit;
+    const bool edit = PhaseTraitsOf(phase).editsBook;
     const EQuestionStyle style = m_Prefs.GetQuestionStyle();
     std::string caption;
     QWidget* focusTarget = nullptr;
@@ -367,7 +366,7 @@ void Tm_MainFrm::UpdatePaneContent(CBaseItem* item, EPhase phase, std::uint8_t f
             if (IsFlashcardStyle(style) && Shows(m_DescriptionStr))
                 focusTarget = m_DescriptionStr;
         }
-        else if (phase == EPhase::Test && Shows(m_DescriptionStr))
+        else if (PhaseTraitsOf(phase).takesAnswers && Shows(m_DescriptionStr))
             focusTarget = m_DescriptionStr;
         else if (Shows(ui->m_AnswerBtn))
             focusTarget = ui->m_AnswerBtn;
@@ -391,7 +390,7 @@ void Tm_MainFrm::UpdatePaneContent(CBaseItem* item, EPhase phase, std::uint8_t f
     }
     default:
         if (edit)
-            WriteLog("Tm_MainFrm::OnUpdateForm() - ERROR, wrong m_ActiveView", 1, 1);
+            WriteLog("Tm_MainFrm::OnUpdateForm() - ERROR, wrong m_ActiveView");
         break;
     }
     if (edit && IsQuestionView(m_ActiveView))
@@ -432,8 +431,7 @@ void Tm_MainFrm::FillQuestionView(CBaseItem* item, bool resetDataset, bool noMed
         const std::string sound =
             item->GetAudioFileName().empty() ? std::string() : MediaPath(item->GetAudioFileName(), book);
         std::error_code error;
-        if (m_DataStorage.GetPhase() != EPhase::Edit && !sound.empty() &&
-            std::filesystem::is_regular_file(sound, error))
+        if (!PhaseTraits().editsBook && !sound.empty() && std::filesystem::is_regular_file(sound, error))
             ShowPlayerFrame(sound);
         else
             DestroyPlayerFrame();

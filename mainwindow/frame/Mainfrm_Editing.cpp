@@ -2,10 +2,10 @@
 // the kind, wired through the controls it describes; loading each pane into the editors; the kinds' own
 // frame fields as one table of rows that load and store them; the field-exit road that stores at once and
 // tells the list window; the active editor, Redo, the chapter-number keys and the editors' popup menu.
+#include "editing/EditorText.h"
 #include "editing/frames/Answerframes.h"
 #include "editing/frames/Feedbackframes.h"
 #include "editing/frames/Headerframe.h"
-#include "mainwindow/frame/EditorText.h"
 #include "mainwindow/frame/Mainfrm.h"
 #include "model/collection/Itemsarray.h"
 #include "model/items/Datatypes.h"
@@ -197,8 +197,9 @@ void Tm_MainFrm::CreateEditFrame(EView view)
     m_EditFrameStyle = ToNumber(style);
     // The player of the other phases belongs to the question display.
     const std::optional<EEditFrame> kind =
-        phase == EPhase::Edit ? lf::pages::ChooseEditFrame(view, phase, style, item->GetQuestionType())
-                              : std::nullopt;
+        PhaseTraitsOf(phase).editsBook
+            ? lf::pages::ChooseEditFrame(view, phase, style, item->GetQuestionType())
+            : std::nullopt;
     if (!kind)
         return;
     switch (*kind)
@@ -846,8 +847,7 @@ void Tm_MainFrm::LoadFlashcardAnswer(CBaseItem& item)
             if (!item.AddAnswer(created))
                 WriteLog(
                     "Tm_MainFrm::OnStorageAnswersInEditMod - ERROR, pMultipleChoiceItem->AddAnswer(Answer) "
-                    "== false",
-                    1, 1);
+                    "== false");
         }
         else
         {
@@ -868,8 +868,7 @@ void Tm_MainFrm::LoadFlashcardAnswer(CBaseItem& item)
     else if (kind == qtMultipleChoice)
         WriteLog(
             "Tm_MainFrm::OnStorageAnswersInEditMod - ERROR, pMultipleChoiceItem->GetAnswerByIndex(...1) == "
-            "false",
-            1, 1);
+            "false");
     PaneRebuilt();
     m_DescriptionStr->Format();
 }
@@ -887,8 +886,7 @@ bool Tm_MainFrm::StoreFlashcardAnswer(CBaseItem& item, bool& changed)
         if (!item.AddAnswer(created))
         {
             WriteLog("Tm_MainFrm::OnStorageAnswersInEditMod - ERROR, pMultipleChoiceItem->AddAnswer(Answer) "
-                     "== false",
-                     1, 1);
+                     "== false");
             return false;
         }
         changed = true;
@@ -897,8 +895,7 @@ bool Tm_MainFrm::StoreFlashcardAnswer(CBaseItem& item, bool& changed)
     if (!item.GetAnswer(edited < 0 ? item.GetAnswerCount() - 1 : edited, answer))
     {
         WriteLog("Tm_MainFrm::OnStorageAnswersInEditMod - ERROR, pMultipleChoiceItem->GetAnswerByIndex(...1) "
-                 "== false",
-                 1, 1);
+                 "== false");
         return false;
     }
     if (kind == qtMultipleChoice && !IsCreditedGrade(answer->Correct))
@@ -1009,13 +1006,13 @@ void Tm_MainFrm::m_AnswerStrEnter(lf::qt::RichViewEdit* editor)
 
 void Tm_MainFrm::m_RecordCategoryListEnter()
 {
-    SyncListView(static_cast<EFormEvent>(18), 1);
+    SyncListView(EFormEvent::ShowChapter, 1);
 }
 
 void Tm_MainFrm::FormDeactivate()
 {
-    const EPhase phase = m_DataStorage.GetPhase();
-    if (phase != EPhase::Edit && !(phase == EPhase::Review && m_ActiveView == EView::Explanation))
+    const SPhaseTraits& phase = PhaseTraits();
+    if (!phase.editsBook && !(phase.storesTypedEdits && m_ActiveView == EView::Explanation))
         return;
     std::uint8_t changed = 0;
     OnStorageData(&changed);

@@ -21,7 +21,7 @@ void Tm_MainFrm::m_ImportExportBtnClick()
         ClearFilterAndRefresh();
     if (items.First())
     {
-        SetActiveView(EView::Question, /*flags=*/255, /*redraw=*/1);
+        SetActiveView(EView::Question, CViewParts::All(), /*redraw=*/1);
         SyncListView(EFormEvent::Reload, 0);
     }
 }

@@ -10,6 +10,7 @@
 #include "model/support/Log.h"
 #include "platform/qt/Desktop.h"
 #include "platform/qt/Dialogs.h"
+#include "platform/qt/EventRules.h"
 #include "platform/qt/QtText.h"
 #include "platform/sys/NumberText.h"
 #include "platform/sys/PathText.h"
@@ -61,7 +62,7 @@ bool Tm_MainFrm::OnSave(bool toIntro, bool ask)
     if (!m_DataStorage.IsBookLoaded())
         return true;
     if (!OnStorageData())
-        WriteLog("Tm_MainFrm::OnSave() WARNING - OnStorageData() == false", 1, 1);
+        WriteLog("Tm_MainFrm::OnSave() WARNING - OnStorageData() == false");
 
     CItemsArray2& items = *m_DataStorage.GetItemsPtr2();
     CBookList& books = *m_DataStorage.GetBookList();
@@ -86,7 +87,7 @@ bool Tm_MainFrm::OnSave(bool toIntro, bool ask)
         return true;
     };
 
-    const bool edit = m_DataStorage.GetPhase() == EPhase::Edit;
+    const bool edit = PhaseTraits().editsBook;
     bool saved = false;
     if (edit)
     {
@@ -173,7 +174,7 @@ bool Tm_MainFrm::SaveBookAs(const std::string& proposedName, bool useBooksFolder
     if (!m_DataStorage.IsBookLoaded())
         return true;
     if (!OnStorageData())
-        WriteLog("Tm_MainFrm::OnSave() WARNING - OnStorageData() == false", 1, 1);
+        WriteLog("Tm_MainFrm::OnSave() WARNING - OnStorageData() == false");
     std::string folder;
     if (useBooksFolder)
         folder = m_Prefs.GetBooksDirectory();
@@ -203,7 +204,7 @@ void Tm_MainFrm::SaveBook(bool toIntro, bool ask)
         else
             OnSave(toIntro, ask);
     }
-    OnUpdateForm(1, 0);
+    OnUpdateForm(EViewPart::Pane, 0);
 }
 
 void Tm_MainFrm::m_SaveBtnClick()
@@ -214,13 +215,13 @@ void Tm_MainFrm::m_SaveBtnClick()
 void Tm_MainFrm::m_SaveAsBtnClick()
 {
     if (SaveBookAs({}, /*useBooksFolder=*/false))
-        OnUpdateForm(1, 0);
+        OnUpdateForm(EViewPart::Pane, 0);
 }
 
 void Tm_MainFrm::Saveindefault1Click()
 {
     if (SaveBookAs({}, /*useBooksFolder=*/true))
-        OnUpdateForm(1, 0);
+        OnUpdateForm(EViewPart::Pane, 0);
 }
 
 // --- Loading a listed book ---
@@ -245,7 +246,7 @@ bool Tm_MainFrm::LoadBook(std::int32_t index, bool categoriesOnly)
                 ui->m_TestList->addItem(lf::qt::ToQString(text), id);
             ui->m_TestList->setCurrentIndex(ui->m_TestList->findData(items.GetActiveCategory()));
         }
-        if (!categoriesOnly && m_DataStorage.GetPhase() == EPhase::Edit)
+        if (!categoriesOnly && PhaseTraits().editsBook)
             m_DataStorage.PrepareContent();
         StartBackupTimer();
     }
@@ -262,7 +263,7 @@ bool Tm_MainFrm::LoadBook(std::int32_t index, bool categoriesOnly)
 
 void Tm_MainFrm::StartBackupTimer()
 {
-    if (m_DataStorage.GetPhase() != EPhase::Edit || !m_Prefs.m_BackupAllow || m_pBackupTimer.Enabled())
+    if (!PhaseTraits().keepsBackups || !m_Prefs.m_BackupAllow || m_pBackupTimer.Enabled())
         return;
     m_pBackupTimer.SetInterval(m_Prefs.GetBackupIntervalMilliseconds());
     m_pBackupTimer.SetEnabled(true);
@@ -347,7 +348,7 @@ void Tm_MainFrm::m_NewBtnClick()
         m_pListWindow->ResetSearch(false);
     m_DataStorage.SetCurrentMode(EPhase::Edit);
     m_DataStorage.NewBook();
-    SetActiveView(EView::Question, /*flags=*/255, /*redraw=*/1);
+    SetActiveView(EView::Question, CViewParts::All(), /*redraw=*/1);
     m_FormManager.OnUpdateDate(EFormTarget::ListWindow, EFormEvent::Reload);
     StartBackupTimer();
 }
@@ -362,7 +363,7 @@ void Tm_MainFrm::m_OpenBookBtnClick()
         if (const std::int32_t index = ListChosenBook(*chosen); index < 0)
         {
             CloseToIntro(false);
-            WriteLog("Tm_MainFrm::m_OpenBookBtnClick - ERROR: Can't open browsed book.!", 1, 1);
+            WriteLog("Tm_MainFrm::m_OpenBookBtnClick - ERROR: Can't open browsed book.!");
         }
         else if (SetPhase(EPhase::Edit, 1))
         {
@@ -412,7 +413,7 @@ void Tm_MainFrm::m_DeleteBookBtnClick()
                 m_DataStorage.GetBookList()->GetFullPath(index, &path);
             StopBackupTimer();
             m_DataStorage.CloseBook();
-            SetActiveView(EView::Intro, /*flags=*/1, /*redraw=*/1);
+            SetActiveView(EView::Intro, EViewPart::Pane, /*redraw=*/1);
             // A book that never had a file is simply closed.
             if (path.empty())
                 return;
@@ -426,7 +427,7 @@ void Tm_MainFrm::m_DeleteBookBtnClick()
                     constexpr const char* kBooksNotFound = "Books are not found. You may need to adjust your "
                                                            "preferences to point to the right directory.";
                     MessageDlg(kBooksNotFound, MsgKind::Warning, MsgButtons::Ok);
-                    WriteLog(kBooksNotFound, 1, 1);
+                    WriteLog(kBooksNotFound);
                 }
             };
             if (DeleteFileToRecycleBin(path))
@@ -446,7 +447,7 @@ void Tm_MainFrm::m_DeleteBookBtnClick()
                 else
                 {
                     MessageDlg("Error. Can't delete the file.", MsgKind::Error, MsgButtons::Ok);
-                    WriteLog("Tm_MainFrm::m_DeleteBookBtnClick - Can't delete file", 1, 1);
+                    WriteLog("Tm_MainFrm::m_DeleteBookBtnClick - Can't delete file");
                 }
             }
         }
@@ -492,7 +493,7 @@ void Tm_MainFrm::m_RestoreBookBtnClick()
         CloseToIntro(false);
         return;
     }
-    SetActiveView(EView::Question, /*flags=*/255, /*redraw=*/1);
+    SetActiveView(EView::Question, CViewParts::All(), /*redraw=*/1);
     m_FormManager.OnUpdateDate(EFormTarget::ListWindow, EFormEvent::Reload);
     StartBackupTimer();
 }
@@ -515,7 +516,7 @@ void Tm_MainFrm::OpenBrowsedBook(bool useBooksFolder)
     const std::int32_t index = ListChosenBook(*chosen);
     if (index < 0)
     {
-        WriteLog("Tm_MainFrm::m_pBrowseBtnClick - ERROR: Can't open browsed book.!", 1, 1);
+        WriteLog("Tm_MainFrm::m_pBrowseBtnClick - ERROR: Can't open browsed book.!");
         return;
     }
     ui->m_StartSessionBtn->setEnabled(false);
@@ -557,7 +558,7 @@ void Tm_MainFrm::m_pFilterBtnClick()
     {
         if (m_DataStorage.GetItemsPtr2()->IsModified())
         {
-            WriteLog("Tm_MainFrm::m_pManagerBtnClick - ERROR: GetItemsPtr2()->IsModified() == true", 1, 1);
+            WriteLog("Tm_MainFrm::m_pManagerBtnClick - ERROR: GetItemsPtr2()->IsModified() == true");
             // The changes are not dropped unasked; Cancel keeps the open book.
             if (!OnSave(false, true))
             {
@@ -592,18 +593,16 @@ void Tm_MainFrm::m_pFilterBtnClick()
 
 void Tm_MainFrm::OpenBooksClick()
 {
-    const std::uint8_t filterRestart = m_bFilterRestart;
-    m_bFilterRestart = 1;
+    const lf::qt::ScopedFlag restart(m_bFilterRestart);
     HideBookSelectorPanel();
     m_bAutoPhaseChange = 0;
     const EPhase phase = m_DataStorage.GetPhase();
     // A cancelled save question keeps the open book, and no other is opened.
-    if (SetPhase(phase == EPhase::None ? EPhase::Flash : phase, 0))
+    if (SetPhase(PhaseTraitsOf(phase).inSession ? phase : EPhase::Flash, 0))
     {
         lf::qt::CurrentDesktop().ProcessEvents();
         OpenBrowsedBook(m_bOpenInDefault);
     }
-    m_bFilterRestart = filterRestart;
 }
 
 void Tm_MainFrm::OpenDefBookMenuItemClick()

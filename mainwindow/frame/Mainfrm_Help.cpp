@@ -27,7 +27,7 @@ void Tm_MainFrm::OpenHelpPage(const std::string& page)
     if (folder.empty())
     {
         lf::qt::MessageDlg("Unknown error.", MsgKind::Error, MsgButtons::Ok);
-        WriteLog("Tm_MainFrm::m_pTutorialBtnClick() - Unknown ERROR! HelpFile.Length() < 1", 1, 1);
+        WriteLog("Tm_MainFrm::m_pTutorialBtnClick() - Unknown ERROR! HelpFile.Length() < 1");
         return;
     }
     // A missing or unreadable page shows an empty window and says nothing.

@@ -308,7 +308,7 @@ bool Tm_MainFrm::RunKeyAction(const SKeyAction& action, const SKeySnapshot& s)
     case EKeyAction::EditMove:
         if (MoveBy(action.arg))
         {
-            OnUpdateForm(1, 1);
+            OnUpdateForm(EViewPart::Pane, 1);
             SyncListView(ListSyncCode(m_ActiveView), 1);
         }
         return true;

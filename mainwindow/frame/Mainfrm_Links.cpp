@@ -8,6 +8,7 @@
 #include "model/support/Log.h"
 #include "platform/qt/Desktop.h"
 #include "platform/qt/Dialogs.h"
+#include "platform/qt/EventRules.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/RichTextConvert.h"
 #include "platform/sys/NumberText.h"
@@ -273,10 +274,11 @@ QIcon RecordIcon()
 void Tm_MainFrm::CreateLinkCommands()
 {
     ui->m_pVoiceCaptureBtn->setIcon(RecordIcon());
-    connect(ui->m_pInsertHyperlinkBtn, &QAction::triggered, this, &Tm_MainFrm::m_pInsertHyperlinkBtnClick);
-    connect(ui->Hyperlink1, &QAction::triggered, this, &Tm_MainFrm::m_pInsertHyperlinkBtnClick);
-    connect(ui->m_pVoiceCaptureBtn, &QAction::triggered, this, &Tm_MainFrm::m_pVoiceCaptureBtnClick);
-    connect(ui->Audio1, &QAction::triggered, this, &Tm_MainFrm::m_pVoiceCaptureBtnClick);
+    const auto bind = lf::qt::ActionBinder(this);
+    bind(ui->m_pInsertHyperlinkBtn, &Tm_MainFrm::m_pInsertHyperlinkBtnClick);
+    bind(ui->Hyperlink1, &Tm_MainFrm::m_pInsertHyperlinkBtnClick);
+    bind(ui->m_pVoiceCaptureBtn, &Tm_MainFrm::m_pVoiceCaptureBtnClick);
+    bind(ui->Audio1, &Tm_MainFrm::m_pVoiceCaptureBtnClick);
     connect(m_DescriptionViewStr, &lf::qt::RichView::Jump, this,
             [this](const QString& tag) { OnURLJump(lf::qt::ToStdString(tag)); });
     WatchEditorForAddresses(m_DescriptionStr);
@@ -415,7 +417,7 @@ void Tm_MainFrm::EditHyperlink(lf::qt::RichViewEdit* editor)
     if (!item.Found())
     {
         MessageDlg(lf::links::kUnknownError, MsgKind::Error, MsgButtons::Ok);
-        WriteLog(lf::links::kReadItemFailedLog, 1, 1);
+        WriteLog(lf::links::kReadItemFailedLog);
     }
     const std::string tag = lf::qt::ToStdString(item.format.property(richprop::Tag).toString());
     const std::string text = lf::qt::ToStdString(item.text);
@@ -516,7 +518,7 @@ void Tm_MainFrm::OnURLJump(const std::string& target)
     case lf::links::ELinkJump::Nothing:
         return;
     case lf::links::ELinkJump::Play:
-        if (m_DataStorage.GetPhase() != EPhase::Edit && m_DataStorage.GetPhase() != EPhase::None)
+        if (PhaseTraits().playsSounds)
         {
             ShowPlayerFrame(jump.target);
             return;
@@ -527,7 +529,7 @@ void Tm_MainFrm::OnURLJump(const std::string& target)
         lf::qt::OpenWithShell(jump.target);
         return;
     case lf::links::ELinkJump::Refuse:
-        WriteLog("Tm_MainFrm::OnURLJump - the link was not opened: " + target, 1, 1);
+        WriteLog("Tm_MainFrm::OnURLJump - the link was not opened: " + target);
         lf::qt::CurrentDesktop().Beep();
         return;
     }

@@ -38,7 +38,7 @@ void Tm_MainFrm::SyncListView(EFormEvent event, std::uint8_t focusBack)
     m_FormManager.OnUpdateDate(EFormTarget::ListWindow, event);
     if (focusBack && !isActiveWindow())
         activateWindow();
-    OnUpdateForm(2, 0);
+    OnUpdateForm(EViewPart::ChapterList, 0);
 }
 
 void Tm_MainFrm::ShowListWindow(std::uint8_t remember)
@@ -95,7 +95,7 @@ void Tm_MainFrm::SelectChapterFromList(std::int32_t chapterID)
 void Tm_MainFrm::OnItemFieldChanged(CBaseItem* item)
 {
     if (!item || item == m_DataStorage.GetItemsPtr2()->GetCurrentItem())
-        OnUpdateForm(255, 0);
+        OnUpdateForm(CViewParts::All(), 0);
 }
 
 void Tm_MainFrm::OnShowFieldRequest(EFormEvent show)
@@ -103,12 +103,12 @@ void Tm_MainFrm::OnShowFieldRequest(EFormEvent show)
     if (show == EFormEvent::ShowAnswers || show == EFormEvent::ShowAnswersToo)
     {
         m_CalculatedPage = 1;
-        SetActiveView(EView::Answers, /*flags=*/255, /*redraw=*/0);
+        SetActiveView(EView::Answers, CViewParts::All(), /*redraw=*/0);
     }
     else if (show == EFormEvent::ShowExplanation)
-        SetActiveView(EView::Explanation, /*flags=*/255, /*redraw=*/0);
+        SetActiveView(EView::Explanation, CViewParts::All(), /*redraw=*/0);
     else
-        SetActiveView(EView::Question, /*flags=*/255, /*redraw=*/0);
+        SetActiveView(EView::Question, CViewParts::All(), /*redraw=*/0);
 }
 
 void Tm_MainFrm::OnRefilterRequest()
@@ -117,7 +117,7 @@ void Tm_MainFrm::OnRefilterRequest()
     items.Refilter(false);
     if (!items.RestoreCurrentItem())
         items.First();
-    SetActiveView(m_ActiveView, /*flags=*/1, /*redraw=*/0);
+    SetActiveView(m_ActiveView, EViewPart::Pane, /*redraw=*/0);
     SyncListView(EFormEvent::Reload, 0);
 }
 
@@ -128,7 +128,7 @@ void Tm_MainFrm::OnSortRequest()
     items.SetModified(true);
     items.Refilter(false);
     items.First();
-    SetActiveView(m_ActiveView, /*flags=*/1, /*redraw=*/0);
+    SetActiveView(m_ActiveView, EViewPart::Pane, /*redraw=*/0);
     SyncListView(EFormEvent::Reload, 0);
 }
 
@@ -141,9 +141,9 @@ void Tm_MainFrm::OnItemsChanged()
     {
         lf::qt::MessageDlg("It must not happen! Please send LogFile to software developers.",
                            lf::qt::MsgKind::Error, lf::qt::MsgButtons::Ok);
-        WriteLog("CItemsArray::RestoreFilter() - It must not happen!", 1, 1);
+        WriteLog("CItemsArray::RestoreFilter() - It must not happen!");
     }
-    SetActiveView(EView::Question, /*flags=*/1, /*redraw=*/0);
+    SetActiveView(EView::Question, EViewPart::Pane, /*redraw=*/0);
     SyncListView(EFormEvent::Reload, 0);
 }
 

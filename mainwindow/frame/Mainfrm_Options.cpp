@@ -46,9 +46,9 @@ void Tm_MainFrm::m_PrefsBtnClick()
         UpdateOpenBookMenu();
     }
     if (m_Prefs.m_QAX_TYPE_LEARN != 0 || m_ActiveView != EView::Answers)
-        OnUpdateForm(255, 0);
+        OnUpdateForm(CViewParts::All(), 0);
     else
-        SetActiveView(EView::Question, 1, 1);
+        SetActiveView(EView::Question, EViewPart::Pane, 1);
 }
 
 void Tm_MainFrm::ApplyFilterBarFonts()
@@ -59,9 +59,10 @@ void Tm_MainFrm::ApplyFilterBarFonts()
     QFont chapters = ui->m_RecordCategoryList->font();
     chapters.setPointSize(std::min(layer.pointSize(), 13));
     ui->m_RecordCategoryList->setFont(chapters);
-    const EPhase phase = m_DataStorage.GetPhase();
-    if ((phase == EPhase::Test || phase == EPhase::Review) && m_ActiveView == EView::Answers)
-        OnUpdateForm(1, 1);
+    // The answers the user gave are drawn in the fonts just set.
+    const SPhaseTraits& phase = PhaseTraits();
+    if ((phase.takesAnswers || phase.showsVerdict) && m_ActiveView == EView::Answers)
+        OnUpdateForm(EViewPart::Pane, 1);
     ui->m_LayerStr->setFixedHeight(ui->m_RecordCategoryList->sizeHint().height());
 }
 

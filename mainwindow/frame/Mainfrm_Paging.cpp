@@ -1,8 +1,8 @@
 // The answer pages of the Edit phase's frames: the five slots of a page copied between the frame's
 // controls and the slot views of the answer-page rules, the units, the calculated answer and its
 // variables grid; the page, unit and calculation commands; the Marked box.
+#include "editing/EditorText.h"
 #include "editing/frames/Baseeditanswerframe.h"
-#include "mainwindow/frame/EditorText.h"
 #include "mainwindow/frame/Mainfrm.h"
 #include "model/collection/Itemsarray.h"
 #include "model/items/Datatypes.h"
@@ -193,7 +193,7 @@ bool Tm_MainFrm::StoreAnswerSlots(CBaseItem& item, bool& changed)
         if (!pages::StoreSlot(kind, &item, k, m_Paging.m_AnswerPage, view, changed))
         {
             if (kind == pages::EPagedKind::MultiChoiceV3)
-                WriteLog("Tm_MainFrm::StoreMultiChoiceV3Slot - ERROR", 1, 1);
+                WriteLog("Tm_MainFrm::StoreMultiChoiceV3Slot - ERROR");
             return false;
         }
     }
@@ -335,7 +335,7 @@ bool Tm_MainFrm::StoreCalculatedPage(CBaseItem& item, bool& changed)
 
 void Tm_MainFrm::RerenderAnswers(bool focus)
 {
-    OnUpdateForm(1, focus ? 1 : 0);
+    OnUpdateForm(EViewPart::Pane, focus ? 1 : 0);
 }
 
 void Tm_MainFrm::PreviousAnswerPageClick()
@@ -369,12 +369,12 @@ void Tm_MainFrm::DeleteAnswerPageClick()
     CBaseItem* item = items.GetCurrentItem();
     if (!item || m_Paging.m_LastAnswerPage < 0)
     {
-        WriteLog("Tm_MainFrm::DeleteAnswerPageClick - ERROR 1", 1, 1);
+        WriteLog("Tm_MainFrm::DeleteAnswerPageClick - ERROR 1");
         return;
     }
     if (item->GetQuestionType() == qtCalculated)
     {
-        WriteLog("Tm_MainFrm::DeleteAnswerPageClick - ERROR: GetItemType() == eqtCalculated", 1, 1);
+        WriteLog("Tm_MainFrm::DeleteAnswerPageClick - ERROR: GetItemType() == eqtCalculated");
         return;
     }
     if (pages::PageHasContent(*item, m_Paging.m_AnswerPage))
@@ -431,13 +431,13 @@ void Tm_MainFrm::DeleteUnitClick()
     CBaseItem* item = items.GetCurrentItem();
     if (!item || m_Paging.m_UnitCount <= 0)
     {
-        WriteLog("Tm_MainFrm::DeleteAnswerPageClick - ERROR 1", 1, 1);
+        WriteLog("Tm_MainFrm::DeleteAnswerPageClick - ERROR 1");
         return;
     }
     CUnitList* units = item->GetUnitList();
     if (!units)
     {
-        WriteLog("Tm_MainFrm::DeleteUnitClick - ERROR: Wrong question type", 1, 1);
+        WriteLog("Tm_MainFrm::DeleteUnitClick - ERROR: Wrong question type");
         return;
     }
     SUnitItem* unit = nullptr;
@@ -463,7 +463,7 @@ bool Tm_MainFrm::CheckCalculatedFormula()
     if (!item)
     {
         lf::qt::MessageDlg("Unknown error.", lf::qt::MsgKind::Error, lf::qt::MsgButtons::Ok);
-        WriteLog("Tm_MainFrm::OnStorageData() - Unknown ERROR!", 1, 1);
+        WriteLog("Tm_MainFrm::OnStorageData() - Unknown ERROR!");
         return false;
     }
     SCalculatedAnswerItem* answer = CalculatedAnswerOnShow();

@@ -9,6 +9,7 @@
 #include "model/storage/ClipboardKinds.h"
 #include "model/support/Log.h"
 #include "platform/qt/Dialogs.h"
+#include "platform/qt/EventRules.h"
 #include "platform/richtext/RichTextOps.h"
 #include "ui_Mainfrm.h"
 
@@ -45,8 +46,7 @@ void Tm_MainFrm::CreatePastePopupMenu()
             tool->setPopupMode(QToolButton::MenuButtonPopup);
         }
 
-    const auto bind = [this](QAction* action, void (Tm_MainFrm::*handler)())
-    { connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); }); };
+    const auto bind = lf::qt::ActionBinder(this);
     bind(ui->m_pParsePasteMenuItem, &Tm_MainFrm::m_pParsePasteMenuItemClick);
     bind(ui->m_pParsePasteWithPreviewMenuItem, &Tm_MainFrm::m_pParsePasteWithPreviewMenuItemClick);
     bind(ui->ParsewithPreview1, &Tm_MainFrm::m_pParsePasteWithPreviewMenuItemClick);
@@ -142,10 +142,9 @@ lf::RichDocument& Tm_MainFrm::ScratchDocument()
 
 bool Tm_MainFrm::ParsePasteFrame(const PasteParser& parser)
 {
-    const std::uint8_t wasUpdating = m_bUpdating;
     OnStorageData();
     // Nothing typed is stored into a question while questions are inserted.
-    m_bUpdating = 1;
+    const lf::qt::ScopedFlag updating(m_bUpdating);
     SParseResult result;
     // Questions go into an open book only.
     if (m_DataStorage.IsBookLoaded() && PasteClipboardIntoScratchEditor())
@@ -158,10 +157,9 @@ bool Tm_MainFrm::ParsePasteFrame(const PasteParser& parser)
     // them all the same.
     if (result.ok || result.Touched())
     {
-        SetActiveView(EView::Question, /*flags=*/1, /*redraw=*/0);
+        SetActiveView(EView::Question, EViewPart::Pane, /*redraw=*/0);
         SyncListView(EFormEvent::Reload, 0);
     }
-    m_bUpdating = wasUpdating;
     return result.ok;
 }
 
@@ -204,8 +202,7 @@ void Tm_MainFrm::m_PasteArchiveBtnClick()
     {
         WriteLog("CDataStorage::PasteFromClipboard. Error - GetItem(ClipboardArchiveIndex, "
                  "ClipboardArchiveItem) == "
-                 "false",
-                 1, 1);
+                 "false");
         return;
     }
     if (entry.Kind == RICH_CLIPBOARD_TEXT)

@@ -96,7 +96,7 @@ bool Tm_MainFrm::SetPhase(EPhase phase, std::uint8_t noPanel)
     HideListWindow(0, 0);
     m_DataStorage.SetCurrentMode(phase);
     // Backups are made while a book is edited only.
-    if (phase != EPhase::Edit)
+    if (!PhaseTraitsOf(phase).keepsBackups)
         StopBackupTimer();
     UpdateWindowTitle();
     DestroyEditFrame();
@@ -218,7 +218,7 @@ void Tm_MainFrm::ApplyToolbarState(const SToolbarState& state)
 
 void Tm_MainFrm::UpdateZoomButtons()
 {
-    const bool hidden = m_DataStorage.GetPhase() == EPhase::Edit && m_DataStorage.IsBookLoaded();
+    const bool hidden = PhaseTraits().editsBook && m_DataStorage.IsBookLoaded();
     for (QWidget* button :
          {static_cast<QWidget*>(ui->m_DecreaseBtn), static_cast<QWidget*>(ui->m_IncreaseBtn),
           static_cast<QWidget*>(ui->m_FontNormalBtn)})
@@ -263,7 +263,7 @@ void Tm_MainFrm::OnUpdateSeesionView()
     ui->m_pBookNameSessionViewLabel->setVisible(!chooser);
 
     const SSessionPanelLists lists = SessionPanelLists(phase, m_Prefs.GetQuestionStyle());
-    if (phase != EPhase::None)
+    if (PhaseTraitsOf(phase).inSession)
     {
         FillCombo(ui->m_FilterListSession, lists.filters);
         ui->m_pPhaseLabel->setText(ToQString(lists.phaseLabel));
@@ -302,7 +302,7 @@ void Tm_MainFrm::OnUpdateSeesionView()
     if ((books.GetCount() > 0 || m_DataStorage.IsCategoriesOnlyLoaded()) && !booksFolder.empty() &&
         m_pBookComboBox->isVisibleTo(ui->m_SessionView))
     {
-        m_pTreeViewPopupForm->Fill(BuildBookTree(books, booksFolder, phase == EPhase::Edit));
+        m_pTreeViewPopupForm->Fill(BuildBookTree(books, booksFolder, PhaseTraitsOf(phase).editsBook));
         m_pBookComboBox->setEditText(
             openIndex >= 0 && openIndex < books.GetCount() ? ToQString(books.GetName(openIndex)) : QString());
     }
@@ -342,7 +342,7 @@ void Tm_MainFrm::OnUpdateSeesionView()
         }
     }
 
-    if (phase == EPhase::Flash)
+    if (PhaseTraitsOf(phase).hintPath)
     {
         const QSignalBlocker blockHint(ui->m_HintTimeTrBar);
         const QSignalBlocker blockDelay(ui->m_pDelayBeforeHintTrackBar);
@@ -400,7 +400,8 @@ void Tm_MainFrm::TreeViewPopupFormClose()
     {
         // Folders and "External" stand for no book: choosing one loads nothing.
     }
-    else if (selected && data < books.GetCount() && !(phase == EPhase::Edit && data == kCreateBookNodeData))
+    else if (selected && data < books.GetCount() &&
+             !(PhaseTraitsOf(phase).editsBook && data == kCreateBookNodeData))
     {
         m_pBookComboBox->setEditText(ToQString(text));
         ui->m_StartSessionBtn->setEnabled(false);
@@ -410,7 +411,7 @@ void Tm_MainFrm::TreeViewPopupFormClose()
         }
         ui->m_StartSessionBtn->setEnabled(true);
     }
-    else if (selected && phase == EPhase::Edit && data == kCreateBookNodeData)
+    else if (selected && PhaseTraitsOf(phase).editsBook && data == kCreateBookNodeData)
     {
         m_pBookComboBox->setEditText(ToQString(text));
         if (m_pListWindow)
@@ -425,7 +426,7 @@ void Tm_MainFrm::TreeViewPopupFormClose()
         {
             const std::int32_t index = ListChosenBook(*chosen);
             if (index < 0)
-                WriteLog("Tm_MainFrm::TreeViewPopupFormClose - ERROR: Can't open browsed book.!", 1, 1);
+                WriteLog("Tm_MainFrm::TreeViewPopupFormClose - ERROR: Can't open browsed book.!");
             else
             {
                 ui->m_StartSessionBtn->setEnabled(false);
@@ -436,7 +437,7 @@ void Tm_MainFrm::TreeViewPopupFormClose()
         }
     }
     else if (selected)
-        WriteLog("Tm_MainFrm::TreeViewPopupFormClose - ERROR: 2!", 1, 1);
+        WriteLog("Tm_MainFrm::TreeViewPopupFormClose - ERROR: 2!");
 
     UpdatePrintCommands();
     UpdateWindowTitle();

@@ -11,6 +11,7 @@
 #include "platform/qt/QtText.h"
 #include "platform/qt/RichTextConvert.h"
 #include "platform/sys/AtomicFile.h"
+#include "platform/sys/PathText.h"
 #include "platform/sys/SystemServices.h"
 #include "platform/sys/Utf8Text.h"
 #include "ui_Mainfrm.h"
@@ -24,8 +25,6 @@
 
 namespace
 {
-
-constexpr std::uint8_t kUpdateAll = 255;
 
 // The end of every book-wide tool: a rework that failed on a text says so instead of "Done!" (the storage
 // has logged which step failed).
@@ -48,7 +47,7 @@ void Tm_MainFrm::ConvertBmpImagesToPng(bool selectedOnly)
     settings.toPng = true;
     settings.percent = 50;
     const bool done = m_DataStorage.ReformatRichTexts(m_DataStorage.GetItemsPtr2(), selectedOnly, settings);
-    OnUpdateForm(kUpdateAll, 0);
+    OnUpdateForm(CViewParts::All(), 0);
     ReportRework(done);
 }
 
@@ -63,7 +62,7 @@ bool Tm_MainFrm::ScaleUnscaledImages(bool selectedOnly)
     settings.scale = true;
     m_pScaleFrm->GetScale(settings.percent, settings.onlyUnscaled);
     const bool done = m_DataStorage.ReformatRichTexts(m_DataStorage.GetItemsPtr2(), selectedOnly, settings);
-    OnUpdateForm(kUpdateAll, 0);
+    OnUpdateForm(CViewParts::All(), 0);
     ReportRework(done);
     return true;
 }
@@ -79,7 +78,7 @@ bool Tm_MainFrm::SymbolsToImages(bool selectedOnly)
     SPictureReformatSettings settings;
     settings.symbolFont = true;
     const bool done = m_DataStorage.ReformatRichTexts(m_DataStorage.GetItemsPtr2(), selectedOnly, settings);
-    OnUpdateForm(kUpdateAll, 0);
+    OnUpdateForm(CViewParts::All(), 0);
     ReportRework(done);
     return done;
 }
@@ -171,8 +170,7 @@ void Tm_MainFrm::m_pSavePicturesBtnClick()
     std::string folder;
     if (!SelectBooksFolder(this, folder))
         return;
-    if (folder.empty() || folder.back() != '/')
-        folder += '/';
+    folder = lf::sys::WithSlash(folder);
     const std::string prefix = lf::pictures::SavedPicturePrefix(lf::sys::Services().UtcSeconds()) + ".";
     const auto exists = [](const std::string& name) { return std::filesystem::exists(name); };
     for (const lf::SRichItem& item : TopLevelEditor(m_pActiveRichEdit)->Document().content.items)
@@ -183,7 +181,7 @@ void Tm_MainFrm::m_pSavePicturesBtnClick()
             lf::pictures::GetNextFileName(folder, prefix, PictureExtension(item.picture.format), exists);
         std::string error;
         if (!lf::sys::WriteFileAtomically(name, item.picture.data, &error))
-            WriteLog("Tm_MainFrm::m_pSavePicturesBtnClick - ERROR: " + name + " (" + error + ")", 1, 1);
+            WriteLog("Tm_MainFrm::m_pSavePicturesBtnClick - ERROR: " + name + " (" + error + ")");
     }
 }
 
@@ -267,6 +265,6 @@ void Tm_MainFrm::NormalizeFontsOfSelectedItems()
     // The editors hold the current question's last edits; they are stored first so none is lost.
     OnStorageData();
     if (!SetFontSizeOfSelectedItems(*m_DataStorage.GetItemsPtr2(), &m_RichViewTMP, m_Prefs.m_FieldFontSize))
-        WriteLog("Tm_MainFrm::NormalizeFontsOfSelectedItems - a text could not be read", 1, 1);
-    OnUpdateForm(kUpdateAll, 0);
+        WriteLog("Tm_MainFrm::NormalizeFontsOfSelectedItems - a text could not be read");
+    OnUpdateForm(CViewParts::All(), 0);
 }

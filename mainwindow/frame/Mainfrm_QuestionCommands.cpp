@@ -44,19 +44,19 @@ void Tm_MainFrm::CreateQuestionCommandMenus()
         if (auto* button = qobject_cast<QToolButton*>(ui->m_pToolbar2Panel->widgetForAction(action)))
             button->setPopupMode(QToolButton::MenuButtonPopup);
 
+    const auto bind = lf::qt::ActionBinder(this);
     for (QAction* action : {ui->m_NewRecordBtn, ui->m_NewRecordDropDownBtn, ui->NewQuestion1})
-        connect(action, &QAction::triggered, this, &Tm_MainFrm::m_NewRecordBtnClick);
+        bind(action, &Tm_MainFrm::m_NewRecordBtnClick);
     for (QAction* action : {ui->m_DuplicateRecordBtn, ui->m_DuplicateRecordDropDownBtn, ui->NewCopyQuestion1})
-        connect(action, &QAction::triggered, this, &Tm_MainFrm::m_DuplicateRecordBtnClick);
-    connect(ui->m_ConvertRecordDropDownBtn, &QAction::triggered, this,
-            &Tm_MainFrm::m_ConvertRecordDropDownBtnClick);
+        bind(action, &Tm_MainFrm::m_DuplicateRecordBtnClick);
+    bind(ui->m_ConvertRecordDropDownBtn, &Tm_MainFrm::m_ConvertRecordDropDownBtnClick);
     for (QAction* action : {ui->m_DeleteRecordBtn, ui->Delete1})
-        connect(action, &QAction::triggered, this, [this] { DeleteCurrentQuestion(); });
+        bind(action, &Tm_MainFrm::DeleteCurrentQuestion);
 }
 
 void Tm_MainFrm::ShowQuestionAndSyncList(bool focus)
 {
-    SetActiveView(EView::Question, /*flags=*/1, focus ? 1 : 0);
+    SetActiveView(EView::Question, EViewPart::Pane, focus ? 1 : 0);
     SyncListView(EFormEvent::Reload, 0);
 }
 

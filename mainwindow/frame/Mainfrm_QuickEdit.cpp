@@ -85,7 +85,7 @@ void Tm_MainFrm::m_QuickEditBtnClick()
     std::unique_ptr<CBaseItem> copy = items.SnapshotItem(edited);
     if (!copy)
     {
-        WriteLog("Tm_MainFrm::m_QuickEditBtnClick - ERROR: pCopyCurrentItem == NULL!", 1, 1);
+        WriteLog("Tm_MainFrm::m_QuickEditBtnClick - ERROR: pCopyCurrentItem == NULL!");
         return;
     }
     TEditorForm& form = EditorForm();
@@ -101,7 +101,7 @@ void Tm_MainFrm::m_QuickEditBtnClick()
                                   /*feedback=*/true, /*keywords=*/true);
             items.SetModified(true);
         }
-        OnUpdateForm(1, 0);
+        OnUpdateForm(EViewPart::Pane, 0);
         m_FormManager.OnUpdateDate(EFormTarget::ListWindow, EFormEvent::RowChanged, SFormRecord(edited));
         return;
     }
@@ -112,9 +112,9 @@ void Tm_MainFrm::m_QuickEditBtnClick()
     if (replaced.get() != edited)
     {
         lf::qt::MessageDlg("Unknown error.", lf::qt::MsgKind::Error, lf::qt::MsgButtons::Ok);
-        WriteLog("Tm_MainFrm::m_QuickEditBtnClick - ERROR: ReplacePointer() return wrong pointer!!!!!", 1, 1);
+        WriteLog("Tm_MainFrm::m_QuickEditBtnClick - ERROR: ReplacePointer() return wrong pointer!!!!!");
     }
-    OnUpdateForm(1, 0);
+    OnUpdateForm(EViewPart::Pane, 0);
 }
 
 bool Tm_MainFrm::ExternalEditorFrm(lf::qt::RichViewEdit* editor)
@@ -124,7 +124,7 @@ bool Tm_MainFrm::ExternalEditorFrm(lf::qt::RichViewEdit* editor)
     std::string text;
     if (!lf::editing::ReadEditorText(editor, {}, text))
     {
-        WriteLog("Tm_MainFrm::ExternalEditorFrm - ERROR, GetXMLFormRE return false (1)", 1, 1);
+        WriteLog("Tm_MainFrm::ExternalEditorFrm - ERROR, GetXMLFormRE return false (1)");
         return false;
     }
     TEditorForm& quickEdit = EditorForm();
@@ -135,7 +135,7 @@ bool Tm_MainFrm::ExternalEditorFrm(lf::qt::RichViewEdit* editor)
         return false;
     if (!lf::editing::ReadEditorText(&form, {}, text))
     {
-        WriteLog("Tm_MainFrm::ExternalEditorFrm - ERROR, GetXMLFormRE return false (2)", 1, 1);
+        WriteLog("Tm_MainFrm::ExternalEditorFrm - ERROR, GetXMLFormRE return false (2)");
         return false;
     }
     lf::editing::LoadEditorText(*editor, text);

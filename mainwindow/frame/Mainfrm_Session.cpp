@@ -46,7 +46,7 @@ constexpr int kTestClockInterval = 200;
 // Test gives Review, Review gives Flash, any other phase gives Test.
 EPhase NextPhaseOfCycle(EPhase phase)
 {
-    return phase == EPhase::Test ? EPhase::Review : phase == EPhase::Review ? EPhase::Flash : EPhase::Test;
+    return PhaseTraitsOf(phase).nextInCycle;
 }
 
 bool HasSearchOrProblem(const SFilterOptions& options)
@@ -71,10 +71,10 @@ void ClearSearchAndProblem(CItemsArray2& items)
 // ---------------------------------------------------------------------------------------------------------
 // Views
 
-void Tm_MainFrm::SetActiveView(EView view, std::uint8_t flags, std::uint8_t redraw)
+void Tm_MainFrm::SetActiveView(EView view, CViewParts parts, std::uint8_t redraw)
 {
-    const EPhase phase = m_DataStorage.GetPhase();
-    if (view == EView::Explanation && phase == EPhase::None)
+    const SPhaseTraits& phase = PhaseTraits();
+    if (view == EView::Explanation && !phase.inSession)
         return;
     // The player frame belongs to the question itself: the answers, the explanation and the panels take
     // it away (and stop what it plays).
@@ -83,7 +83,7 @@ void Tm_MainFrm::SetActiveView(EView view, std::uint8_t flags, std::uint8_t redr
     if (IsQuestionView(view))
     {
         DestroyEditFrame();
-        if (phase == EPhase::Edit)
+        if (phase.editsBook)
             CreateEditFrame(view);
         ui->m_FilterView->show();
         ui->m_MainView->show();
@@ -109,7 +109,7 @@ void Tm_MainFrm::SetActiveView(EView view, std::uint8_t flags, std::uint8_t redr
     if (IsQuestionView(view))
     {
         ApplyPaneVisibility();
-        OnUpdateForm(flags, redraw);
+        OnUpdateForm(parts, redraw);
         UpdateToolbars(0);
         LeaveHiddenEditor();
     }
@@ -119,7 +119,7 @@ void Tm_MainFrm::SetActiveView(EView view, std::uint8_t flags, std::uint8_t redr
 void Tm_MainFrm::CloseToIntro(bool blank)
 {
     m_DataStorage.SetCurrentMode(EPhase::None);
-    SetActiveView(blank ? EView::Blank : EView::Intro, /*flags=*/1, /*redraw=*/1);
+    SetActiveView(blank ? EView::Blank : EView::Intro, EViewPart::Pane, /*redraw=*/1);
     for (QAction* button : {ui->m_TestBtn, ui->m_RewieBtn, ui->m_LearnMaterialBtn, ui->m_EditBtn})
         button->setChecked(false);
     if (m_pListWindow)
@@ -139,7 +139,7 @@ void Tm_MainFrm::CloseBook1Click()
 
 void Tm_MainFrm::m_BackBtnClick()
 {
-    SetActiveView(EView::Intro, /*flags=*/1, /*redraw=*/1);
+    SetActiveView(EView::Intro, EViewPart::Pane, /*redraw=*/1);
 }
 
 void Tm_MainFrm::HideBookSelectorPanel()
@@ -162,15 +162,15 @@ void Tm_MainFrm::m_QAXBtnsClick(QObject* sender)
         view = EView::Explanation;
     else
     {
-        WriteLog("Tm_MainFrm::m_QADBtnClick - ERROR: Wrong sender pointer!", 1, 1);
+        WriteLog("Tm_MainFrm::m_QADBtnClick - ERROR: Wrong sender pointer!");
         return;
     }
     if (m_ActiveView == view)
         return;
-    if (m_DataStorage.GetPhase() == EPhase::Flash && m_Prefs.m_HintDelayForLearnMode > 0)
-        StartCorrectAnswerHint(view, /*flags=*/1, /*focus=*/1);
+    if (PhaseTraits().hintPath && m_Prefs.m_HintDelayForLearnMode > 0)
+        StartCorrectAnswerHint(view, EViewPart::Pane, /*focus=*/1);
     else
-        SetActiveView(view, /*flags=*/1, /*redraw=*/1);
+        SetActiveView(view, EViewPart::Pane, /*redraw=*/1);
     SyncListView(EFormEvent::ShowQuestion, 1);
 }
 
@@ -200,7 +200,7 @@ void Tm_MainFrm::m_StartSessionBtnClick()
     for (bool again = true; again;)
     {
         again = false;
-        if (phase == EPhase::Edit)
+        if (PhaseTraitsOf(phase).editsBook)
             RegisterHotKeys(true);
         else
             UnregisterHotKeys();
@@ -232,19 +232,20 @@ void Tm_MainFrm::m_StartSessionBtnClick()
             MessageDlg("Please select a chapter.", MsgKind::Information, MsgButtons::Ok);
             return;
         case ESessionStart::Started:
+        {
             StopHintTimers();
             if (IsHintPath())
-                StartCorrectAnswerHint(EView::Question, /*flags=*/255, /*focus=*/1);
+                StartCorrectAnswerHint(EView::Question, CViewParts::All(), /*focus=*/1);
             else
-                SetActiveView(EView::Question, /*flags=*/255, /*redraw=*/1);
-            if (phase == EPhase::Test)
+                SetActiveView(EView::Question, CViewParts::All(), /*redraw=*/1);
+            const SPhaseTraits& traits = PhaseTraitsOf(phase);
+            if (traits.runsClock)
                 ResumeTestClock();
-            else if ((phase == EPhase::Review && m_Prefs.m_ShowListForReviewMode) ||
-                     (phase == EPhase::Flash && m_Prefs.m_ShowListForLearnMode) ||
-                     (phase == EPhase::Edit && m_Prefs.m_ShowListForEditMode))
+            else if (traits.listOption && m_Prefs.*traits.listOption)
                 ShowListWindow(0);
             StartBackupTimer();
             break;
+        }
         case ESessionStart::TooStrict:
             MessageDlg(kSearchTooStrict, MsgKind::Warning, MsgButtons::Ok);
             break;
@@ -267,7 +268,7 @@ void Tm_MainFrm::m_StartSessionBtnClick()
 bool Tm_MainFrm::IsHintPath() const
 {
     const EQuestionStyle style = m_Prefs.GetQuestionStyle();
-    return m_DataStorage.GetPhase() == EPhase::Flash && m_Prefs.m_QAX_TYPE_LEARN == 0 &&
+    return PhaseTraits().hintPath && m_Prefs.m_QAX_TYPE_LEARN == 0 &&
            (style == EQuestionStyle::MultipleChoice || style == EQuestionStyle::Moodle);
 }
 
@@ -283,9 +284,9 @@ void Tm_MainFrm::ShowQuestionAfterMove(EMoveKind kind)
     else if (kind == EMoveKind::Back)
         hint = hint && m_Prefs.m_HintDelayForLearnMode >= 1;
     if (hint)
-        StartCorrectAnswerHint(EView::Question, /*flags=*/1, /*focus=*/1);
+        StartCorrectAnswerHint(EView::Question, EViewPart::Pane, /*focus=*/1);
     else
-        SetActiveView(EView::Question, /*flags=*/1, /*redraw=*/1);
+        SetActiveView(EView::Question, EViewPart::Pane, /*redraw=*/1);
     SyncListView(EFormEvent::ShowQuestion, 1);
 }
 
@@ -302,8 +303,7 @@ void Tm_MainFrm::m_NextBtnClick()
         ShowQuestionAfterMove(EMoveKind::Forward);
         return;
     }
-    if (m_DataStorage.GetPhase() == EPhase::Edit || m_ActiveView == EView::Intro ||
-        m_ActiveView == EView::Blank)
+    if (PhaseTraits().editsBook || m_ActiveView == EView::Intro || m_ActiveView == EView::Blank)
         return;
     EndOfChapter(EHomeLimit::Off);
 }
@@ -328,8 +328,7 @@ void Tm_MainFrm::AdvanceAfterAnswer()
         ShowQuestionAfterMove(EMoveKind::Forward);
         return;
     }
-    if (m_DataStorage.GetPhase() != EPhase::Edit && m_ActiveView != EView::Intro &&
-        m_ActiveView != EView::Blank)
+    if (!PhaseTraits().editsBook && m_ActiveView != EView::Intro && m_ActiveView != EView::Blank)
         EndOfChapter(EHomeLimit::OffWhenTimeUp);
 }
 
@@ -344,7 +343,7 @@ void Tm_MainFrm::m_QuestionScrollScroll(EScrollCode code, int position)
         if (result != Tm_ScoreDlg::kContinue && result != 0)
             return;
     }
-    WriteLog("Tm_MainFrm::m_QuestionScrollScroll  " + lf::sys::NumberText(position), 6, 1);
+    WriteLog("Tm_MainFrm::m_QuestionScrollScroll  " + lf::sys::NumberText(position), 6);
     switch (code)
     {
     case EScrollCode::LineUp:
@@ -372,7 +371,7 @@ void Tm_MainFrm::m_QuestionScrollScroll(EScrollCode code, int position)
             number = now;
         }
         ShowQuestionAfterMove(EMoveKind::Scroll);
-        OnUpdateForm(255, 1);
+        OnUpdateForm(CViewParts::All(), 1);
         break;
     }
     case EScrollCode::Other:
@@ -477,7 +476,7 @@ void Tm_MainFrm::ClearFilterAndRefresh()
         else if (!items.RestoreCurrentItem())
             items.First();
     }
-    OnUpdateForm(255, 1);
+    OnUpdateForm(CViewParts::All(), 1);
 }
 
 void Tm_MainFrm::m_CategoryListChange(QComboBox* sender)
@@ -510,7 +509,7 @@ void Tm_MainFrm::ApplyChapterChoice(QComboBox* combo, std::uint8_t focus)
 {
     if (combo != ui->m_TestList && combo != ui->m_CategoryList)
     {
-        WriteLog("Tm_MainFrm::m_CategoryListChange - Unknown Sender", 1, 1);
+        WriteLog("Tm_MainFrm::m_CategoryListChange - Unknown Sender");
         return;
     }
     if (combo->currentIndex() < 0)
@@ -518,7 +517,7 @@ void Tm_MainFrm::ApplyChapterChoice(QComboBox* combo, std::uint8_t focus)
     const std::int32_t id = combo->currentData().toInt();
     OnStorageData();
     CItemsArray2& items = *m_DataStorage.GetItemsPtr2();
-    const bool edit = m_DataStorage.GetPhase() == EPhase::Edit;
+    const bool edit = PhaseTraits().editsBook;
 
     if (id == kEditChaptersEntry && edit)
     {
@@ -548,9 +547,9 @@ void Tm_MainFrm::ApplyChapterChoice(QComboBox* combo, std::uint8_t focus)
         if (!items.First())
         {
             MessageDlg(kMustNotHappen, MsgKind::Warning, MsgButtons::Ok);
-            WriteLog("CItemsArray::RestoreFilter() - It must not happen!", 1, 1);
+            WriteLog("CItemsArray::RestoreFilter() - It must not happen!");
         }
-        OnUpdateForm(1, focus);
+        OnUpdateForm(EViewPart::Pane, focus);
     }
     else
     {
@@ -560,7 +559,7 @@ void Tm_MainFrm::ApplyChapterChoice(QComboBox* combo, std::uint8_t focus)
                            MsgKind::Confirmation, MsgButtons::YesNo) == lf::qt::mrYes)
             {
                 items.AddNewItem(qtMultipleChoice, /*source=*/nullptr, /*position=*/-1, id);
-                OnUpdateForm(255, focus);
+                OnUpdateForm(CViewParts::All(), focus);
                 m_FormManager.OnUpdateDate(EFormTarget::ListWindow, EFormEvent::Reload);
                 return;
             }
@@ -587,11 +586,11 @@ void Tm_MainFrm::ApplyChapterChoice(QComboBox* combo, std::uint8_t focus)
             {
                 const QSignalBlocker block(combo);
                 combo->setCurrentIndex(combo->findData(items.GetActiveCategory()));
-                OnUpdateForm(2, focus);
+                OnUpdateForm(EViewPart::ChapterList, focus);
             }
             else
             {
-                OnUpdateForm(255, 1);
+                OnUpdateForm(CViewParts::All(), 1);
             }
         }
     }
@@ -603,19 +602,19 @@ void Tm_MainFrm::m_FilterListChange(int position)
     CItemsArray2& items = *m_DataStorage.GetItemsPtr2();
     items.SetCurrentView(static_cast<std::uint8_t>(position), /*refilter=*/true);
     if (items.First())
-        SetActiveView(EView::Question, /*flags=*/255, /*redraw=*/0);
+        SetActiveView(EView::Question, CViewParts::All(), /*redraw=*/0);
     else
     {
         MessageDlg(kSearchTooStrict, MsgKind::Warning, MsgButtons::Ok);
         items.SetCurrentView(EViewFilter::All, /*refilter=*/true);
         items.First();
-        SetActiveView(EView::Question, /*flags=*/255, /*redraw=*/0);
+        SetActiveView(EView::Question, CViewParts::All(), /*redraw=*/0);
     }
 }
 
 void Tm_MainFrm::RefreshCategoryLists()
 {
-    if (m_DataStorage.GetPhase() != EPhase::Edit)
+    if (!PhaseTraits().editsBook)
         return;
     CItemsArray2& items = *m_DataStorage.GetItemsPtr2();
     QComboBox* chapters = ui->m_CategoryList;
@@ -636,7 +635,7 @@ void Tm_MainFrm::RefreshCategoryLists()
         if (chapters->currentIndex() < 0)
         {
             MessageDlg("Unknown error.", MsgKind::Error, MsgButtons::Ok);
-            WriteLog("Tm_MainFrm::RefreshCategoryLists() - Unknown ERROR! #1", 1, 1);
+            WriteLog("Tm_MainFrm::RefreshCategoryLists() - Unknown ERROR! #1");
             return;
         }
         items.SetActiveCategory(kAllCategoriesID, true);
@@ -648,9 +647,9 @@ void Tm_MainFrm::RefreshCategoryLists()
         else if (!items.First())
         {
             MessageDlg(kMustNotHappen, MsgKind::Warning, MsgButtons::Ok);
-            WriteLog("CItemsArray::RestoreFilter() - It must not happen!", 1, 1);
+            WriteLog("CItemsArray::RestoreFilter() - It must not happen!");
         }
-        OnUpdateForm(255, 1);
+        OnUpdateForm(CViewParts::All(), 1);
         return;
     }
 
@@ -670,7 +669,7 @@ void Tm_MainFrm::RefreshCategoryLists()
         if (index < 0)
         {
             MessageDlg("Unknown error.", MsgKind::Error, MsgButtons::Ok);
-            WriteLog("Tm_MainFrm::RefreshCategoryLists() - Unknown ERROR! #2", 1, 1);
+            WriteLog("Tm_MainFrm::RefreshCategoryLists() - Unknown ERROR! #2");
             return;
         }
         setTo->setCurrentIndex(index);
@@ -682,8 +681,7 @@ void Tm_MainFrm::RefreshCategoryLists()
 void Tm_MainFrm::m_RecordCategoryListChange(int position)
 {
     QComboBox* setTo = ui->m_RecordCategoryList;
-    if (position >= 0 && setTo->itemData(position).toInt() == kEditChaptersEntry &&
-        m_DataStorage.GetPhase() == EPhase::Edit)
+    if (position >= 0 && setTo->itemData(position).toInt() == kEditChaptersEntry && PhaseTraits().editsBook)
     {
         {
             const QSignalBlocker block(setTo);
@@ -700,8 +698,7 @@ void Tm_MainFrm::m_RecordCategoryListChange(int position)
 
 void Tm_MainFrm::StoreEditsAndNotifyList(EFormEvent field)
 {
-    const EPhase phase = m_DataStorage.GetPhase();
-    if (phase != EPhase::Edit && phase != EPhase::Review)
+    if (!PhaseTraits().storesTypedEdits)
         return;
     std::uint8_t changed = 0;
     if (OnStorageData(&changed) && changed)
@@ -733,7 +730,7 @@ void Tm_MainFrm::m_TestTimerTimer()
         // Reading the clock also notes when the limit has run out; the next move acts on it.
         const std::string text = items.GetTimerText(false);
         if (ui->m_MainView->isVisibleTo(this))
-            OnUpdateForm(8, 1);
+            OnUpdateForm(EViewPart::Clock, 1);
         if (ui->m_SessionView->isVisibleTo(this))
             ui->m_TimerSeesoinBtn->setText(lf::qt::ToQString(text));
         return;
@@ -758,7 +755,7 @@ void Tm_MainFrm::m_TimerBtnClick()
     if (items.IsTimerOn())
         m_bRestartClock = 1;
     if (ui->m_MainView->isVisibleTo(this))
-        OnUpdateForm(8, 1);
+        OnUpdateForm(EViewPart::Clock, 1);
     if (ui->m_SessionView->isVisibleTo(this))
         OnUpdateSeesionView();
 }
@@ -766,7 +763,7 @@ void Tm_MainFrm::m_TimerBtnClick()
 void Tm_MainFrm::StartTestClockIfLimited()
 {
     CItemsArray2& items = *m_DataStorage.GetItemsPtr2();
-    if (m_DataStorage.GetPhase() != EPhase::Test || !items.IsTimerOn())
+    if (!PhaseTraits().runsClock || !items.IsTimerOn())
         return;
     if (m_bRestartClock)
     {
@@ -779,7 +776,7 @@ void Tm_MainFrm::StartTestClockIfLimited()
 
 void Tm_MainFrm::PauseTestClock()
 {
-    if (m_DataStorage.GetPhase() != EPhase::Test || m_bClockPaused != 0)
+    if (!PhaseTraits().runsClock || m_bClockPaused != 0)
         return;
     m_bClockPaused = 1;
     m_TestTimer.SetEnabled(false);
@@ -788,7 +785,7 @@ void Tm_MainFrm::PauseTestClock()
 
 void Tm_MainFrm::ResumeTestClock()
 {
-    if (m_DataStorage.GetPhase() != EPhase::Test || m_bClockPaused != 1)
+    if (!PhaseTraits().runsClock || m_bClockPaused != 1)
         return;
     m_bClockPaused = 0;
     m_DataStorage.GetItemsPtr2()->ShiftTimerStart(lf::sys::Services().TickCount() - m_ClockPauseTick);

@@ -65,10 +65,10 @@ bool Tm_MainFrm::OnStorageData(std::uint8_t* changed)
         return false;
 
     bool written = false;
-    const EPhase phase = m_DataStorage.GetPhase();
-    if (phase == EPhase::Test && m_ActiveView == EView::Answers)
+    const SPhaseTraits& phase = PhaseTraits();
+    if (phase.takesAnswers && m_ActiveView == EView::Answers)
         StoreUserAnswer(*item, written);
-    else if (phase == EPhase::Edit && IsQuestionView(m_ActiveView))
+    else if (phase.editsBook && IsQuestionView(m_ActiveView))
     {
         if (m_ActiveView == EView::Question)
             StoreQuestionPane(*item, written);
@@ -194,7 +194,7 @@ void Tm_MainFrm::SetQuestionStyle(EQuestionStyle style)
         {
             if (!items.RestoreCurrentItem())
                 items.First();
-            SetActiveView(EView::Question, /*flags=*/1, /*redraw=*/1);
+            SetActiveView(EView::Question, EViewPart::Pane, /*redraw=*/1);
         }
         else
             ClearFilterAndRefresh();

@@ -238,64 +238,40 @@ void ShowTrueFalseAnswers(CTrueFalseItem& item, RichDocument& view, const SAnswe
 void ShowMatchingAnswers(CMatchingItem& item, RichDocument& view, const SAnswerBlockState& state,
                          SAnswerBlock& block)
 {
-    const int n = item.GetAnswerCount();
-    CStringArray partners;
-    bool anySubQuestion = false;
-    for (int i = 0; i < n; ++i)
-    {
-        SAnswerItem* p = nullptr;
-        if (!item.GetAnswer(i, p))
-            continue;
-        if (!p->Correct.empty())
-            partners.Add(p->Correct);
-        anySubQuestion = anySubQuestion || !p->AnswerText.empty();
-    }
-    if (!anySubQuestion)
+    const SMatchingPairs pairs = ReadMatchingPairs(item);
+    if (pairs.subQuestions == 0)
         return;
 
-    CIntArray order;
-    for (int i = 0; i < n; ++i)
-        order.Add(i);
-    if (state.phase == EPhase::Test && item.GetShuffle() != 0)
-        ShuffleIntArray(order);
     const bool hints = state.hintDelayForLearnMode > 0;
-    RichTable table = MakeMatchingTable(n);
-    int row = 0;
-    for (const int index : order)
-    {
-        SAnswerItem* p = nullptr;
-        if (!item.GetAnswer(index, p))
-        {
-            table.DeleteLastRow();
-            continue;
-        }
-        std::string shown =
-            state.phase == EPhase::Flash ? (hints ? p->Correct : std::string()) : p->UserAnswer;
-        if (shown.empty() || !StringArrayContains(partners, shown))
-        {
-            switch (state.phase)
-            {
-            case EPhase::Test:
-                shown = kNotSetTest;
-                break;
-            case EPhase::Review:
-                shown = kNotSetReview;
-                break;
-            default:
-                shown = hints ? kNoCorrectAnswer : "";
-                break;
-            }
-        }
-        if (!FillMatchingRow(table, view.styles, row, index, p->AnswerText, shown))
-        {
-            table.DeleteLastRow();
-            continue;
-        }
-        if (state.phase == EPhase::Review && shown == p->Correct)
-            SetRowColour(table, row, kCorrectChosenColor);
-        ++row;
-    }
-    if (row > 0)
+    RichTable table =
+        FillMatchingTable(item, state.phase == EPhase::Test && item.GetShuffle() != 0,
+                          [&](RichTable& rows, int row, int index, const SAnswerItem& p)
+                          {
+                              std::string shown = state.phase == EPhase::Flash
+                                                      ? (hints ? p.Correct : std::string())
+                                                      : p.UserAnswer;
+                              if (shown.empty() || !StringArrayContains(pairs.partners, shown))
+                              {
+                                  switch (state.phase)
+                                  {
+                                  case EPhase::Test:
+                                      shown = kNotSetTest;
+                                      break;
+                                  case EPhase::Review:
+                                      shown = kNotSetReview;
+                                      break;
+                                  default:
+                                      shown = hints ? kNoCorrectAnswer : "";
+                                      break;
+                                  }
+                              }
+                              if (!FillMatchingRow(rows, view.styles, row, index, p.AnswerText, shown))
+                                  return false;
+                              if (state.phase == EPhase::Review && shown == p.Correct)
+                                  SetRowColour(rows, row, kCorrectChosenColor);
+                              return true;
+                          });
+    if (table.RowCount() > 0)
     {
         if (state.phase == EPhase::Test)
             HighlightFirstRow(table, block);
@@ -488,10 +464,41 @@ std::string PrintAnswerLabel(int row, bool right)
     return label + ".";
 }
 
-bool FillPrintMatchingRow(RichTable& table, RichStyleSheet& printSheet, int row, int answerIndex,
-                          const std::string& subQuestion, const std::string& partner)
+SMatchingPairs ReadMatchingPairs(CMatchingItem& item)
 {
-    return FillMatchingRow(table, printSheet, row, answerIndex, subQuestion, partner);
+    SMatchingPairs pairs;
+    for (int i = 0; i < item.GetAnswerCount(); ++i)
+    {
+        SAnswerItem* p = nullptr;
+        if (!item.GetAnswer(i, p))
+            continue;
+        if (!p->Correct.empty())
+            pairs.partners.Add(p->Correct);
+        if (!p->AnswerText.empty())
+            ++pairs.subQuestions;
+    }
+    return pairs;
+}
+
+RichTable FillMatchingTable(CMatchingItem& item, bool shuffle, const MatchingRowFill& fill)
+{
+    const int n = item.GetAnswerCount();
+    CIntArray order;
+    for (int i = 0; i < n; ++i)
+        order.Add(i);
+    if (shuffle)
+        ShuffleIntArray(order);
+    RichTable table = MakeMatchingTable(n);
+    int row = 0;
+    for (const int index : order)
+    {
+        SAnswerItem* p = nullptr;
+        if (item.GetAnswer(index, p) && fill(table, row, index, *p))
+            ++row;
+        else
+            table.DeleteLastRow();
+    }
+    return table;
 }
 
 RichTable MakeAnswerTable(int rows, int cols)

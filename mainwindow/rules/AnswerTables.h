@@ -4,14 +4,17 @@
 // coloured verdict. The print document fills its own tables with the print variants of the row operations.
 #pragma once
 
+#include "model/support/Array.h"
 #include "model/support/ModelTypes.h"
 #include "platform/richtext/RichDocument.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class CBaseItem;
 class CFormulaManager;
+class CMatchingItem;
 struct SAnswerItem;
 
 namespace lf::display
@@ -108,8 +111,6 @@ std::string PrintAnswerLabel(int row, bool right);
 bool FillPrintAnswerRow(RichTable& table, RichStyleSheet& printSheet, EPhase printPhase, int row,
                         int answerIndex, const std::string& answerText, bool chosen, bool correct, int base,
                         bool withFeedback, const std::string& feedback);
-bool FillPrintMatchingRow(RichTable& table, RichStyleSheet& printSheet, int row, int answerIndex,
-                          const std::string& subQuestion, const std::string& partner);
 
 // An answer table of rows x cols with the look of the answer tables: full width, a 20-pixel picture
 // column, the third column 25%, no borders.
@@ -117,6 +118,22 @@ RichTable MakeAnswerTable(int rows, int cols);
 // The matching table: the same look with two columns, the partner column 50% and the sub-question
 // column taking the rest (it holds text, not a picture).
 RichTable MakeMatchingTable(int rows);
+
+// The pairs of a matching question as its tables on screen and on paper read them: the partners on offer
+// (the non-empty right sides in table order) and how many pairs have a sub-question.
+struct SMatchingPairs
+{
+    CStringArray partners;
+    int subQuestions = 0;
+};
+SMatchingPairs ReadMatchingPairs(CMatchingItem& item);
+
+// What fills one row of a matching table from a pair (the row, the pair's index, the pair); false drops
+// the row.
+using MatchingRowFill = std::function<bool(RichTable& table, int row, int index, const SAnswerItem& pair)>;
+// The matching table with one row per pair, in table order or shuffled: a pair that cannot be read and a
+// row that fill drops are left out, so the rows kept stand at the top and the table is as long as they are.
+RichTable FillMatchingTable(CMatchingItem& item, bool shuffle, const MatchingRowFill& fill);
 
 // The answer a flash card shows for a short-answer or numerical question: the first credited answer
 // (IsCreditedGrade), whether or not the question was answered. Null when there is none.

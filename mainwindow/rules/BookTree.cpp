@@ -37,7 +37,7 @@ SBookTreeNode* FolderIn(std::vector<SBookTreeNode>& level, const std::string& pa
 {
     if (!path.empty() && path.front() == '/')
     {
-        WriteLog(errorLine, 1, 1);
+        WriteLog(errorLine);
         return nullptr;
     }
     std::string head, rest;

@@ -3,6 +3,7 @@
 // event filter builds the snapshot and carries out the actions.
 #pragma once
 
+#include "mainwindow/FormEvents.h"
 #include "model/support/ModelTypes.h"
 
 #include <cstdint>

@@ -157,7 +157,7 @@ std::string HtmlBasePath(std::string_view html)
 namespace
 {
 
-bool IsWebAddress(const std::string& text)
+bool IsHttpAddress(const std::string& text)
 {
     return lf::sys::StartsWithAsciiNoCase(text, "http://") ||
            lf::sys::StartsWithAsciiNoCase(text, "https://");
@@ -169,7 +169,7 @@ std::string PictureAddress(const std::string& basePath, const std::string& sourc
 {
     if (source.find(':') != std::string::npos || basePath.empty())
         return source;
-    if (IsWebAddress(basePath))
+    if (IsHttpAddress(basePath))
     {
         // "/x.png" starts at the server's root; "../x.png" climbs out of the folder.
         const std::size_t hostEnd = basePath.find('/', basePath.find("://") + 3);

@@ -65,9 +65,11 @@ bool CaptureGoesIntoQuestion(EPhase phase, EView activeView)
 
 std::optional<ECaptureKind> CaptureKindOfHotKey(int id)
 {
+    static constexpr ECaptureKind kKinds[] = {ECaptureKind::Desktop, ECaptureKind::Window,
+                                              ECaptureKind::ClientArea, ECaptureKind::Region};
     if (id < 0 || id > 3)
         return std::nullopt;
-    return static_cast<ECaptureKind>(id);
+    return kKinds[id];
 }
 
 char CaptureHotKeyLetter(int id)

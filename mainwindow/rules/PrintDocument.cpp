@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <iterator>
 #include <stdexcept>
 
 namespace lf::print
@@ -26,7 +27,6 @@ namespace
 {
 
 using lf::display::FillPrintAnswerRow;
-using lf::display::FillPrintMatchingRow;
 using lf::display::kPrintCorrectColor;
 
 constexpr int kNumberStyle = 1;
@@ -205,80 +205,46 @@ void AddTypedBlock(CBaseItem& item, RichDocument& view, EPhase phase, const CFor
 
 void AddMatchingBlock(CMatchingItem& item, RichDocument& view, EPhase phase)
 {
-    const int n = item.GetAnswerCount();
-    if (n <= 0)
+    lf::display::SMatchingPairs pairs = lf::display::ReadMatchingPairs(item);
+    if (pairs.subQuestions == 0)
         return;
-    CStringArray matches;
-    int subQuestions = 0;
-    for (int i = 0; i < n; ++i)
-    {
-        SAnswerItem* p = nullptr;
-        if (!item.GetAnswer(i, p))
-            continue;
-        if (!p->Correct.empty())
-            matches.Add(p->Correct);
-        if (!p->AnswerText.empty())
-            ++subQuestions;
-    }
-    if (subQuestions == 0)
-        return;
+    CStringArray& matches = pairs.partners;
     ShuffleStringArray(matches);
 
     const bool test = phase == EPhase::Test;
     const bool edit = phase == EPhase::Edit;
-    CIntArray order;
-    for (int i = 0; i < n; ++i)
-        order.Add(i);
-    if (test && item.GetShuffle() != 0)
-        ShuffleIntArray(order);
-
-    RichTable table = lf::display::MakeMatchingTable(n);
-    int row = 0;
-    for (const int index : order)
-    {
-        SAnswerItem* p = nullptr;
-        if (!item.GetAnswer(index, p))
+    RichTable table = lf::display::FillMatchingTable(
+        item, test && item.GetShuffle() != 0,
+        [&](RichTable& rows, int row, int index, const SAnswerItem& p)
         {
-            table.DeleteLastRow();
-            continue;
-        }
-        std::string left = p->AnswerText;
-        if (left.empty() && !test)
-            left = "EMPTY";
-        std::string right;
-        switch (phase)
-        {
-        case EPhase::Test:
-            if (row < matches.GetSize())
-                right = matches[row];
-            break;
-        case EPhase::Review:
-            right = p->UserAnswer;
-            break;
-        default:
-            right = p->Correct;
-            break;
-        }
-        if (right.empty() || !StringArrayContains(matches, right))
-            right =
-                test || phase == EPhase::Review ? lf::display::kNotSetReview : lf::display::kNoCorrectAnswer;
-        const bool skip = (!edit && !test && p->AnswerText.empty()) ||
-                          (edit && p->AnswerText.empty() && p->Correct.empty());
-        if (skip)
-        {
-            table.DeleteLastRow();
-            continue;
-        }
-        FillOrDropRow(table, row,
-                      [&]
-                      {
-                          if (!FillPrintMatchingRow(table, view.styles, row, index, left, right))
-                              return false;
-                          if (phase == EPhase::Review && right == p->Correct)
-                              table.Cell(row, 0).color = table.Cell(row, 1).color = kPrintCorrectColor;
-                          return true;
-                      });
-    }
+            std::string left = p.AnswerText;
+            if (left.empty() && !test)
+                left = "EMPTY";
+            std::string right;
+            switch (phase)
+            {
+            case EPhase::Test:
+                if (row < matches.GetSize())
+                    right = matches[row];
+                break;
+            case EPhase::Review:
+                right = p.UserAnswer;
+                break;
+            default:
+                right = p.Correct;
+                break;
+            }
+            if (right.empty() || !StringArrayContains(matches, right))
+                right = test || phase == EPhase::Review ? lf::display::kNotSetReview
+                                                        : lf::display::kNoCorrectAnswer;
+            const bool skip = (!edit && !test && p.AnswerText.empty()) ||
+                              (edit && p.AnswerText.empty() && p.Correct.empty());
+            if (skip || !lf::display::FillMatchingRow(rows, view.styles, row, index, left, right))
+                return false;
+            if (phase == EPhase::Review && right == p.Correct)
+                rows.Cell(row, 0).color = rows.Cell(row, 1).color = kPrintCorrectColor;
+            return true;
+        });
     AddTableOrEmptyParagraph(view, std::move(table));
 }
 
@@ -323,25 +289,38 @@ void AppendExplanations(RichDocument& view, const CItemLayerSortArray& order, co
 
 } // namespace
 
+std::optional<EPrintFilter> PrintFilterOfPosition(int position)
+{
+    static constexpr EPrintFilter kFilters[] = {
+        EPrintFilter::All,       EPrintFilter::Marked,   EPrintFilter::Selected,  EPrintFilter::Correct,
+        EPrintFilter::Incorrect, EPrintFilter::Answered, EPrintFilter::Unanswered};
+    if (position < 0 || position >= static_cast<int>(std::size(kFilters)))
+        return std::nullopt;
+    return kFilters[position];
+}
+
 bool PrintFilterAccepts(CBaseItem& item, int filter)
 {
-    switch (static_cast<EPrintFilter>(filter))
+    if (const std::optional<EPrintFilter> kind = PrintFilterOfPosition(filter))
     {
-    case EPrintFilter::All:
-        return true;
-    case EPrintFilter::Marked:
-    case EPrintFilter::Selected:
-        return item.IsMarkedInEdit();
-    case EPrintFilter::Correct:
-        return item.IsAnswered() && (item.GetResult() == 1 || item.GetResult() == 2);
-    case EPrintFilter::Incorrect:
-        return item.IsAnswered() && item.GetResult() == 0;
-    case EPrintFilter::Answered:
-        return item.IsAnswered();
-    case EPrintFilter::Unanswered:
-        return !item.IsAnswered();
+        switch (*kind)
+        {
+        case EPrintFilter::All:
+            return true;
+        case EPrintFilter::Marked:
+        case EPrintFilter::Selected:
+            return item.IsMarkedInEdit();
+        case EPrintFilter::Correct:
+            return item.IsAnswered() && (item.GetResult() == 1 || item.GetResult() == 2);
+        case EPrintFilter::Incorrect:
+            return item.IsAnswered() && item.GetResult() == 0;
+        case EPrintFilter::Answered:
+            return item.IsAnswered();
+        case EPrintFilter::Unanswered:
+            return !item.IsAnswered();
+        }
     }
-    WriteLog("Tm_PrintPrefsDlg::FilteredData() - ERROR (PrintFilter unknown parameter.)", 1, 1);
+    WriteLog("Tm_PrintPrefsDlg::FilteredData() - ERROR (PrintFilter unknown parameter.)");
     return false;
 }
 
@@ -354,7 +333,7 @@ SPrintChoiceCount MarkItemsForPrinting(CItemsArray2& items, const std::vector<st
         CBaseItem* item = items.GetItem(i);
         if (!item)
         {
-            WriteLog("Tm_PrintPrefsDlg::FilteredData() - ERROR (pItem == NULL)", 1, 1);
+            WriteLog("Tm_PrintPrefsDlg::FilteredData() - ERROR (pItem == NULL)");
             continue;
         }
         const bool ticked =
@@ -462,7 +441,7 @@ bool BuildPrintDocument(RichDocument& view, const CItemLayerSortArray& order, co
     }
     catch (const std::exception& error)
     {
-        WriteLog(std::string("Tm_MainFrm::BuildPrintDocument - ERROR! ") + error.what(), 1, 1);
+        WriteLog(std::string("Tm_MainFrm::BuildPrintDocument - ERROR! ") + error.what());
         return false;
     }
 }

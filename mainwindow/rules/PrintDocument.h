@@ -8,6 +8,7 @@
 #include "platform/richtext/RichDocument.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,8 @@ inline constexpr const char* kFilterTooStrict =
     "Your filter was too strict. \n\n Change your filter, and then repeat your request.";
 inline constexpr const char* kNoQuestionsInChapter = "There are no questions in that chapter.";
 
+// The filter at a position of the print options' filter box; none outside 0 to 6.
+std::optional<EPrintFilter> PrintFilterOfPosition(int position);
 // Whether the filter at that position takes the item; an unknown position takes none (and logs).
 bool PrintFilterAccepts(CBaseItem& item, int filter);
 

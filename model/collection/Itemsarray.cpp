@@ -244,7 +244,7 @@ std::string CItemsArray2::GetMaxLayer() const
         value = -1;
     if (value < 0)
     {
-        WriteLog("CItemsArray::GetMaxLayer() - worng layer value. Layer = " + first, 1, 1);
+        WriteLog("CItemsArray::GetMaxLayer() - worng layer value. Layer = " + first);
         value = 0;
     }
     return lf::sys::NumberText(static_cast<long long>(value) + 1);

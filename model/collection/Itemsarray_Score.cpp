@@ -76,8 +76,7 @@ bool AddScoreToArray(const CItemsArray2& items, CScoreInfoArray& rows, const SSc
     }
     else
     {
-        WriteLog("AddScoreToArray (CItemsArray) - worng categoty number - " + lf::sys::NumberText(row.ID), 1,
-                 1);
+        WriteLog("AddScoreToArray (CItemsArray) - worng categoty number - " + lf::sys::NumberText(row.ID));
         return false;
     }
     rows.Add(added);
@@ -146,8 +145,7 @@ bool CItemsArray2::RefreshScoreData(bool allChapters)
     case EViewFilter::UnansweredOrIncorrect:
         if (!study)
         {
-            WriteLog("CItemsArray::RefreshScoreData() - ERROR: Score work for Test/Review/Learn modes only.",
-                     1, 1);
+            WriteLog("CItemsArray::RefreshScoreData() - ERROR: Score work for Test/Review/Learn modes only.");
             break;
         }
         if (view == EViewFilter::AnsweredOrCorrect)
@@ -156,7 +154,7 @@ bool CItemsArray2::RefreshScoreData(bool allChapters)
             filterID = mode == eamTestMode ? kScoreUnanswered : kScoreIncorrect;
         break;
     default:
-        WriteLog("CItemsArray::RefreshScoreData() - ERROR: wrong 'm_Preferences.currentView' value", 1, 1);
+        WriteLog("CItemsArray::RefreshScoreData() - ERROR: wrong 'm_Preferences.currentView' value");
         break;
     }
     if (filterID != 0)

@@ -123,7 +123,7 @@ bool CItemsArray2::Search(const std::string& text, bool markedOnly, bool refilte
                  !Contains(query, kAnswerPhrase) && !Contains(query, kAnswerShort) &&
                  !Contains(query, kEmptyPhrase) && !Contains(query, kEmptyShort))
         {
-            WriteLog("CItemsArray2::Search - ERROR 1", 1, 1);
+            WriteLog("CItemsArray2::Search - ERROR 1");
             return false;
         }
         else if (Contains(query, kCorrectPhrase) || Contains(query, kCorrectShort))
@@ -163,7 +163,7 @@ bool CItemsArray2::Search(const std::string& text, bool markedOnly, bool refilte
         return false;
     }
     if (!SetCurrentItem(m_SavedFilter.currentItem) && !First())
-        WriteLog("CItemsArray::Search - WARRING!", 1, 1);
+        WriteLog("CItemsArray::Search - WARRING!");
     return true;
 }
 
@@ -172,12 +172,12 @@ void PrepareItemSearchInfo(CBaseItem* item, lf::RichDocument* view, bool force, 
 {
     if (!view)
     {
-        WriteLog("PrepareItemSearchInfo - pRichViewVoid == NULL", 1, 1);
+        WriteLog("PrepareItemSearchInfo - pRichViewVoid == NULL");
         return;
     }
     if (!item)
     {
-        WriteLog("PrepareItemSearchInfo - pBaseItem == NULL", 1, 1);
+        WriteLog("PrepareItemSearchInfo - pBaseItem == NULL");
         return;
     }
     if (item->IsSearchTextFilled() && !force)

@@ -130,7 +130,7 @@ bool CItemsArray2::SetActiveCategory(std::int32_t id, bool refilter)
 {
     if (id != kAllCategoriesID && id != kTrashCategoryID && !CategoryExists(id))
     {
-        WriteLog("CItemsArray::SetActiveCategory - Unknown category", 1, 1);
+        WriteLog("CItemsArray::SetActiveCategory - Unknown category");
         return false;
     }
     m_Preferences.currentCategory = id;
@@ -204,7 +204,7 @@ bool CItemsArray2::SetFilterQuestion(bool resetCycle)
     const SFilterOptions& p = m_Preferences;
     if (p.currentMode == eamNone)
     {
-        WriteLog("CItemsArray::SetFilterQuestion() - m_Preferences.currentMode == eamNone", 1, 1);
+        WriteLog("CItemsArray::SetFilterQuestion() - m_Preferences.currentMode == eamNone");
         return false;
     }
 
@@ -727,7 +727,7 @@ bool CItemsArray2::PlaceAfterRestore()
     if (m_SequenceCount == 0)
         return false;
     if (m_SequenceCount != m_SavedFilter.sequenceCount)
-        WriteLog("CItemsArray::RestoreFilter() - It must not happen!", 1, 1);
+        WriteLog("CItemsArray::RestoreFilter() - It must not happen!");
     // The book order may have been reshuffled meanwhile, so the saved index may name another question:
     // the position follows the saved question itself.
     if (!SetCurrentItem(m_SavedFilter.currentItem))

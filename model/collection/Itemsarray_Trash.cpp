@@ -161,7 +161,7 @@ bool CItemsArray2::MultiChangeCategoryAndFlagsRecords(bool allItems, bool marked
 {
     if (chapterID < 0 && chapterID != kTrashCategoryID)
     {
-        WriteLog("CItemsArray::MultiChangeCategoryAndFlagsRecords - Wrong category ID!", 1, 1);
+        WriteLog("CItemsArray::MultiChangeCategoryAndFlagsRecords - Wrong category ID!");
         return false;
     }
     const bool toTrash = chapterID == kTrashCategoryID;
@@ -218,7 +218,7 @@ bool CItemsArray2::MultiChangeCategoryAndFlagsRecords(bool allItems, bool marked
     SetModified(true);
     SetFilterQuestion(false);
     if (!RestoreCurrentItem() && !First())
-        WriteLog("CItemsArray::MoveToTrushAFewRecords - WARRING!", 1, 1);
+        WriteLog("CItemsArray::MoveToTrushAFewRecords - WARRING!");
     return true;
 }
 
@@ -231,7 +231,7 @@ bool CItemsArray2::ForEachSelectedGridItem(const std::function<void(CBaseItem*)>
     {
         if (GetItemIndexOfGridRow(row) < 0)
         {
-            WriteLog(kWrongGridRow, 1, 1);
+            WriteLog(kWrongGridRow);
             return false;
         }
         CBaseItem* item = m_GridList[row];

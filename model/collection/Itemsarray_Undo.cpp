@@ -77,7 +77,7 @@ bool CItemsArray2::ApplyUndoEntry(SItemInfo& entry, bool redo, std::int32_t& rec
                 ReplaceRecord(entry.RecordIndex, std::move(incoming), false);
             if (displaced.get() != item)
             {
-                WriteLog(prefix + ".ChangeDataType == ecdtAllData", 1, 1);
+                WriteLog(prefix + ".ChangeDataType == ecdtAllData");
                 // Whatever came out of the book stays with the entry rather than being lost.
                 if (displaced)
                     entry.SavedItem = std::shared_ptr<CBaseItem>(std::move(displaced));
@@ -101,8 +101,7 @@ bool CItemsArray2::ApplyUndoEntry(SItemInfo& entry, bool redo, std::int32_t& rec
     if (!takingBack && entry.ChangeDataType != kBackupStateTakenBack)
     {
         WriteLog(prefix +
-                     (entry.Action == ebatMoveToTrushRecord ? "ebatMoveToTrushRecord" : "ebatDeleteRecord"),
-                 1, 1);
+                 (entry.Action == ebatMoveToTrushRecord ? "ebatMoveToTrushRecord" : "ebatDeleteRecord"));
         return false;
     }
     switch (entry.Action)

@@ -456,7 +456,7 @@ bool CBaseItem::Compare2(const CBaseItem* other, bool, bool, bool, bool, bool, b
         return false;
     if (m_bSearchTextFilled && other->m_bSearchTextFilled)
         return m_SearchText == other->m_SearchText;
-    WriteLog("CBaseItem::Compare2 - m_bSearchTextFilled == false", 1, 1);
+    WriteLog("CBaseItem::Compare2 - m_bSearchTextFilled == false");
     return false;
 }
 

@@ -170,7 +170,7 @@ void CBookList::CheckIndex(int index, int count, const char* logLine) const
 {
     if (index >= 0 && index < count)
         return;
-    WriteLog(logLine, 1, 1);
+    WriteLog(logLine);
     throw CWrongArrayIndexError();
 }
 

@@ -22,8 +22,6 @@ IStatusTextSink::~IStatusTextSink() = default;
 IEventPump::~IEventPump() = default;
 IMessageSink::~IMessageSink() = default;
 
-CDataStorage* CDataStorage::m_pInstance = nullptr;
-
 namespace
 {
 
@@ -45,7 +43,6 @@ CDataStorage::CDataStorage() : m_pDelQuestionList(std::make_unique<CDelQuestionL
 {
     m_Items2.Clear();
     m_PdbItems.SetDelQuestionList(m_pDelQuestionList.get());
-    m_pInstance = this;
 }
 
 CDataStorage::CDataStorage(const CPrefs& prefs) : CDataStorage()
@@ -75,18 +72,7 @@ SStorageOptions CDataStorage::StorageOptions() const
     return options;
 }
 
-CDataStorage::~CDataStorage()
-{
-    if (m_pInstance == this)
-        m_pInstance = nullptr;
-}
-
-CDataStorage* CDataStorage::GetDataStorage()
-{
-    if (!m_pInstance)
-        WriteLog("CDataStorage::GetDataStorage() = m_pInstance == NULL", 1, 1);
-    return m_pInstance;
-}
+CDataStorage::~CDataStorage() = default;
 
 void CDataStorage::SetCurrentMode(std::uint8_t mode)
 {
@@ -145,7 +131,7 @@ void CDataStorage::ShowWarning(const std::string& text)
     if (m_pMessageSink)
         m_pMessageSink->ShowWarning(text);
     else
-        WriteLog(text, 1, 1);
+        WriteLog(text);
 }
 
 // --- Book-level operations ---
@@ -244,7 +230,7 @@ void CDataStorage::CloseBook()
 
 bool CDataStorage::ReloadBookList()
 {
-    WriteLog("ReloadBookList()", 6, 1);
+    WriteLog("ReloadBookList()", 6);
     m_BookList.RemoveAll();
     std::string folder = StorageOptions().BooksDirectory;
     if (folder.empty())
@@ -279,7 +265,7 @@ bool CDataStorage::ReformatRichTexts(CItemsArray2* items, bool selectedOnly,
 {
     if (!m_pPictureRework)
     {
-        WriteLog("CDataStorage::ReformatRichTexts - the picture rework is not installed", 1, 1);
+        WriteLog("CDataStorage::ReformatRichTexts - the picture rework is not installed");
         return false;
     }
     if (!items)
@@ -293,7 +279,7 @@ bool CDataStorage::ReformatRichTexts(CItemsArray2* items, bool selectedOnly,
         const std::string before = text;
         if (!m_pPictureRework->ReformatRichTextPictures(text, m_pHiddenView, m_pHiddenEdit, settings))
         {
-            WriteLog("CDataStorage::ReformatRichTexts - ERROR, a text could not be reworked", 1, 1);
+            WriteLog("CDataStorage::ReformatRichTexts - ERROR, a text could not be reworked");
             failed = true;
         }
         if (text == before)
@@ -304,7 +290,7 @@ bool CDataStorage::ReformatRichTexts(CItemsArray2* items, bool selectedOnly,
     // Questions reworked before a stop stay reworked: the book must be offered for saving then too.
     const auto stop = [&](const std::string& reason)
     {
-        WriteLog("CDataStorage::ReformatRichTexts - ERROR, " + reason, 1, 1);
+        WriteLog("CDataStorage::ReformatRichTexts - ERROR, " + reason);
         if (changed)
             items->SetModified(true);
         return false;
@@ -344,7 +330,7 @@ bool CDataStorage::LoadPDB(const std::string& fileName, CItemsArray2* items, std
     // The reader writes the storage's log lines itself ("CDataStorage::LoadPDB, File name - " first).
     if (!items)
     {
-        WriteLog("CDataStorage::LoadPDB, File name - " + fileName, 5, 1);
+        WriteLog("CDataStorage::LoadPDB, File name - " + fileName, 5);
         return false;
     }
     return LoadPalmDatabase(fileName, *items, categoryOffset, replace, m_CurrentMode);
@@ -379,7 +365,7 @@ namespace
 
 bool ExchangeFormatsMissing(const char* operation)
 {
-    WriteLog(std::string(operation) + " - the exchange formats are not installed", 1, 1);
+    WriteLog(std::string(operation) + " - the exchange formats are not installed");
     return false;
 }
 

@@ -160,9 +160,6 @@ public:
     CDataStorage(const CDataStorage&) = delete;
     CDataStorage& operator=(const CDataStorage&) = delete;
 
-    // The one instance; null (logged) while none exists.
-    static CDataStorage* GetDataStorage();
-
     // The folders the storage takes from its options, as they stand now (empty without options). The book
     // list, the backups and the deleted-items file read them here, once per operation, and pass them on as
     // values.
@@ -406,8 +403,6 @@ private:
     // tells whether the file was taken for a native book.
     bool ReadBookFile(const std::string& fileName, CItemsArray2* items, const SBookReadOptions& options,
                       bool* asNative);
-
-    static CDataStorage* m_pInstance;
 
     const CPrefs* m_pPrefs = nullptr;               // not owned
     IExchangeFormats* m_pExchangeFormats = nullptr; // not owned

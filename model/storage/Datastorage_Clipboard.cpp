@@ -67,8 +67,7 @@ bool CDataStorage::PasteFromClipboard(CItemsArray2* items, std::int32_t insertPo
         if (!m_ClipboardArchive.GetItem(archiveIndex, entry))
         {
             WriteLog("CDataStorage::PasteFromClipboard. Error - GetItem(ClipboardArchiveIndex, "
-                     "ClipboardArchiveItem) == false",
-                     1, 1);
+                     "ClipboardArchiveItem) == false");
             return false;
         }
         text = std::move(entry.RichText);

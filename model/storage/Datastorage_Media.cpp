@@ -241,7 +241,7 @@ bool CDataStorage::SaveWithContentXML(const std::string& fileName, CItemsArray2*
 {
     if (fileName.empty() || !items)
         return false;
-    WriteLog("CDataStorage::SaveWithContentXML, File name - " + fileName, 5, 1);
+    WriteLog("CDataStorage::SaveWithContentXML, File name - " + fileName, 5);
 
     const std::string target = ContentBookFileName(fileName, keepName);
     ShowStatus("Start save book...");
@@ -249,8 +249,7 @@ bool CDataStorage::SaveWithContentXML(const std::string& fileName, CItemsArray2*
     std::vector<std::string> names;
     if (!CollectContentFileNames(items, names))
     {
-        WriteLog("CDataStorage::SaveWithContentXML - an answer could not be read, the book is not written", 1,
-                 1);
+        WriteLog("CDataStorage::SaveWithContentXML - an answer could not be read, the book is not written");
         return false;
     }
     const SContentPlan plan = PlanContents(names, m_FileName);
@@ -309,7 +308,7 @@ bool CDataStorage::SaveContentsToXML(pugi::xml_node root, CItemsArray2* items)
 bool CDataStorage::LoadWithContentXML(const std::string& fileName, CItemsArray2* items,
                                       std::int32_t categoryOffset, bool replace)
 {
-    WriteLog("CDataStorage::LoadWithContentXML, File name - " + fileName, 5, 1);
+    WriteLog("CDataStorage::LoadWithContentXML, File name - " + fileName, 5);
     std::error_code error;
     if (!items || !std::filesystem::exists(fileName, error))
     {
@@ -348,7 +347,7 @@ bool CDataStorage::LoadContentsFromXML(pugi::xml_node root, CItemsArray2* items,
     if (folder.empty())
     {
         WriteLog("CDataStorage::LoadContentsFromXML - the open book has no file name, media are not written",
-                 2, 1);
+                 2);
         return true;
     }
     std::vector<std::string> names;
@@ -374,12 +373,12 @@ bool CDataStorage::LoadContentsFromXML(pugi::xml_node root, CItemsArray2* items,
                 "CDataStorage::LoadContentsFromXML - Content placed by its file name, its stored name leads "
                 "outside the media folder: " +
                     name + " -> " + place,
-                2, 1);
+                2);
         }
         if (place.empty())
         {
             WriteLog("CDataStorage::LoadContentsFromXML - Content skipped, its name names no file: " + name,
-                     2, 1);
+                     2);
             continue;
         }
         // A name with folders keeps them below the media folder, where the questions look for the file.
@@ -390,7 +389,7 @@ bool CDataStorage::LoadContentsFromXML(pugi::xml_node root, CItemsArray2* items,
             WriteLog("CDataStorage::LoadContentsFromXML - Content skipped, not hexadecimal text or not "
                      "writable: " +
                          name,
-                     2, 1);
+                     2);
     }
     RenameMediaInQuestions(root, places);
     return true;

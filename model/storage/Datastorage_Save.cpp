@@ -89,7 +89,7 @@ void CDataStorage::ShowError(const std::string& text)
     if (m_pMessageSink)
         m_pMessageSink->ShowError(text);
     else
-        WriteLog(text, 1, 1);
+        WriteLog(text);
 }
 
 // --- Saving ---
@@ -127,8 +127,7 @@ bool CDataStorage::SaveBookAs(const std::string& fileName, bool makeCurrent)
                                                      "File \"" + written + "\" exists. Overwrite the file?");
         if (!overwrite)
         {
-            WriteLog("CDataStorage::SaveBookAs - the existing file " + written + " was not overwritten", 1,
-                     1);
+            WriteLog("CDataStorage::SaveBookAs - the existing file " + written + " was not overwritten");
             m_bSaveDeclined = true;
             return false;
         }
@@ -181,7 +180,7 @@ bool CDataStorage::MakeBackup()
         if (!fs::exists(fileName, error) && !error)
             return SaveXML(fileName, &m_Items2, /*clearModified=*/false, /*keepName=*/true);
     }
-    WriteLog("CDataStorage::MakeBackup - no free name for the copy in " + folder, 1, 1);
+    WriteLog("CDataStorage::MakeBackup - no free name for the copy in " + folder);
     return false;
 }
 

@@ -384,7 +384,7 @@ bool SaveNativeBook(const std::string& fileName, CItemsArray2* items, bool clear
 {
     if (fileName.empty() || !items)
         return false;
-    WriteLog("CDataStorage::SaveXML, File name - " + fileName, 5, 1);
+    WriteLog("CDataStorage::SaveXML, File name - " + fileName, 5);
 
     const std::string target = BookFileNameToWrite(fileName, keepName);
     progress.ShowStatus("Start save book...");
@@ -410,7 +410,7 @@ bool WriteNativeBookFile(const std::string& target, CItemsArray2* items, const c
     std::string error;
     if (!file.Open(&error))
     {
-        WriteLog(std::string(writerName) + " - " + error, 1, 1);
+        WriteLog(std::string(writerName) + " - " + error);
         return false;
     }
     {
@@ -447,7 +447,7 @@ bool WriteNativeBookFile(const std::string& target, CItemsArray2* items, const c
     // A book file of 0 bytes is never written: the old file stays.
     if (!file.Commit(&error, false))
     {
-        WriteLog(std::string(writerName) + " - " + error, 1, 1);
+        WriteLog(std::string(writerName) + " - " + error);
         return false;
     }
     return true;
@@ -630,7 +630,7 @@ bool WriteVariablesXml(pugi::xml_node question, CBaseItem* item)
 bool LoadNativeBook(const std::string& fileName, CItemsArray2* items, const SBookReadOptions& options,
                     const SBookProgress& progress)
 {
-    WriteLog("CDataStorage::LoadXML, File name - " + fileName, 5, 1);
+    WriteLog("CDataStorage::LoadXML, File name - " + fileName, 5);
     std::error_code error;
     if (!items || !std::filesystem::exists(fileName, error))
     {
@@ -706,7 +706,7 @@ bool ReadChaptersXml(pugi::xml_node root, CItemsArray2* items, std::int32_t cate
         {
             WriteLog("CDataStorage::AddCategoriesFromArrayToXML - Category ERROR Cat = " +
                          lf::sys::NumberText(info.ID),
-                     2, 1);
+                     2);
             continue;
         }
         if (info.ID == 0)
@@ -1031,7 +1031,7 @@ bool CDataStorage::ReadBookFile(const std::string& fileName, CItemsArray2* items
         *asNative = native;
     if (native)
     {
-        WriteLog("CDataStorage::LoadXML, File name - " + fileName, 5, 1);
+        WriteLog("CDataStorage::LoadXML, File name - " + fileName, 5);
         ShowStatus("Start load book...");
         return ReadParsedNativeBook(doc, true, items, options, Progress());
     }

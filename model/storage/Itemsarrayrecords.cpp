@@ -52,7 +52,7 @@ bool SQaxStruct::decompressQAX(const unsigned char* data, std::size_t size)
     Reserved42 = LoadBE16(data + 42);
     if (Category >= kPdbCategoryCount)
     {
-        WriteLog("SQaxStruct::decompressQAX - Category ERROR Cat = " + lf::sys::NumberText(Category), 2, 1);
+        WriteLog("SQaxStruct::decompressQAX - Category ERROR Cat = " + lf::sys::NumberText(Category), 2);
         return false;
     }
     std::size_t pos = kQaxFixedSize;
@@ -226,7 +226,7 @@ bool CItemsArray::SetFilterQuestion()
     m_Position = -1;
     if (m_Filter.phase == -1)
     {
-        WriteLog("CItemsArray::SetFilterQuestion() - m_Preferences.currentMode == eamNone", 1, 1);
+        WriteLog("CItemsArray::SetFilterQuestion() - m_Preferences.currentMode == eamNone");
         return false;
     }
 

@@ -52,7 +52,7 @@ std::uint32_t BE32(const std::string& bytes, std::size_t pos)
 
 void LogBroken(const std::string& what)
 {
-    WriteLog("CDataStorage::LoadPDB - ERROR: the file is damaged, " + what, 2, 1);
+    WriteLog("CDataStorage::LoadPDB - ERROR: the file is damaged, " + what, 2);
 }
 
 // The last four characters of a name, lower-cased; empty for a name of four characters or fewer.
@@ -221,7 +221,7 @@ bool ReadPalmDatabase(const std::string& fileName, CItemsArray& image, std::uint
     std::string bytes;
     if (!lf::sys::ReadWholeFile(fileName, bytes))
     {
-        WriteLog("CDataStorage::LoadPDB - ERROR: can't open the file " + fileName, 2, 1);
+        WriteLog("CDataStorage::LoadPDB - ERROR: can't open the file " + fileName, 2);
         return false;
     }
     const std::size_t size = bytes.size();
@@ -305,7 +305,7 @@ bool ReadPalmDatabase(const std::string& fileName, CItemsArray& image, std::uint
 bool LoadPalmDatabase(const std::string& fileName, CItemsArray2& items, std::int32_t categoryOffset,
                       bool replace, std::uint8_t phase)
 {
-    WriteLog("CDataStorage::LoadPDB, File name - " + fileName, 5, 1);
+    WriteLog("CDataStorage::LoadPDB, File name - " + fileName, 5);
     CItemsArray image;
     if (!ReadPalmDatabase(fileName, image, phase))
         return false;
@@ -478,15 +478,14 @@ bool SavePalmDatabase(const std::string& fileName, CItemsArray2& items, const SP
 {
     if (fileName.empty())
         return false;
-    WriteLog("CDataStorage::SavePDB, File name - " + fileName, 5, 1);
+    WriteLog("CDataStorage::SavePDB, File name - " + fileName, 5);
 
     CItemsArray image;
     ItemsToRecords(items, image);
     if (static_cast<std::size_t>(image.GetCount()) > kMaxRecords)
     {
         WriteLog("CDataStorage::SavePDB - ERROR: too many questions for the format (" +
-                     lf::sys::NumberText(image.GetCount()) + ")",
-                 1, 1);
+                 lf::sys::NumberText(image.GetCount()) + ")");
         return false;
     }
     const std::string target = BookFileNameToWrite(fileName, context.keepName);
@@ -497,13 +496,13 @@ bool SavePalmDatabase(const std::string& fileName, CItemsArray2& items, const SP
                             plainText ? context.hiddenView : nullptr, bytes) ||
         bytes.empty())
     {
-        WriteLog("CDataStorage::SavePDB - ERROR: the file could not be built", 1, 1);
+        WriteLog("CDataStorage::SavePDB - ERROR: the file could not be built");
         return false;
     }
     std::string error;
     if (!lf::sys::WriteFileAtomically(target, bytes, &error))
     {
-        WriteLog("CDataStorage::SavePDB - ERROR: " + error, 1, 1);
+        WriteLog("CDataStorage::SavePDB - ERROR: " + error);
         return false;
     }
     if (context.deletedItems)
@@ -521,5 +520,5 @@ void WriteDeletedItemsFile(const CDelQuestionList& list, const std::string& book
     }
     std::string error;
     if (!list.Write(path, error))
-        WriteLog("Can't save data to file for storage deleted ID. Error - " + error, 1, 1);
+        WriteLog("Can't save data to file for storage deleted ID. Error - " + error);
 }

@@ -640,7 +640,7 @@ std::string GetUniqueTempFileName(const std::string& extension)
     const int descriptor = ::mkstemps(pattern.data(), static_cast<int>(extension.size()));
     if (descriptor < 0)
     {
-        WriteLog("GetUniqueTempFileName - no temporary file could be made in " + GetTempFolder(), 1, 1);
+        WriteLog("GetUniqueTempFileName - no temporary file could be made in " + GetTempFolder());
         return {};
     }
     ::close(descriptor);

@@ -148,10 +148,10 @@ TEST_F(EditFrames, FrameStaysForTheSameKindAndGoesForAnotherStyle)
     TCBaseEditAnswerFrame* frame = Frame();
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->Kind(), EEditFrame::MultiChoice);
-    Probe().OnUpdateForm(1, 0);
+    Probe().OnUpdateForm(EViewPart::Pane, 0);
     EXPECT_EQ(Frame(), frame);
     Prefs().m_ViewMode = ToNumber(EQuestionStyle::MultipleChoice);
-    Probe().OnUpdateForm(1, 0);
+    Probe().OnUpdateForm(EViewPart::Pane, 0);
     ASSERT_NE(Frame(), nullptr);
     EXPECT_EQ(Frame()->Kind(), EEditFrame::MultiChoiceV3);
 }

@@ -36,18 +36,6 @@ protected:
     }
 };
 
-TEST_F(Datastorage, GetDataStorageNamesTheOneInstance)
-{
-    EXPECT_EQ(CDataStorage::GetDataStorage(), &storage);
-}
-
-TEST(DatastorageWithoutInstance, GetDataStorageLogsAndGivesNull)
-{
-    BookEnvironment env;
-    EXPECT_EQ(CDataStorage::GetDataStorage(), nullptr);
-    EXPECT_NE(env.LogText().find("CDataStorage::GetDataStorage() = m_pInstance == NULL"), std::string::npos);
-}
-
 TEST_F(Datastorage, NewBookHoldsOneMultipleChoiceQuestionWithoutAFile)
 {
     ASSERT_TRUE(storage.NewBook());

@@ -182,8 +182,6 @@ TEST_P(AnswerNumberLabelTest, FollowsTheParserOptions)
     prefs.m_ParserNumberingFormat = static_cast<std::int8_t>(c.format);
     EXPECT_EQ(GetAnswerNumberLabel(c.n, prefs.GetParserNumberingType(), prefs.GetParserNumberingFormat()),
               c.label);
-    // The parsers' form reads the same options from the options object.
-    EXPECT_EQ(GetAnswerNumberLabel(c.n), c.label);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -204,8 +202,9 @@ TEST(TextHelpers, AnswerLabelWithoutOptionsUsesDefaults)
     EXPECT_EQ(
         GetAnswerNumberLabel(3, CPrefs::kDefaultParserNumberingType, CPrefs::kDefaultParserNumberingFormat),
         "c.");
-    EXPECT_EQ(GetAnswerNumberLabel(3), "c.");
-    EXPECT_EQ(GetAnswerNumberLabel(25), "Error.");
+    EXPECT_EQ(
+        GetAnswerNumberLabel(25, CPrefs::kDefaultParserNumberingType, CPrefs::kDefaultParserNumberingFormat),
+        "Error.");
     // A format the options never hold leaves the mark bare.
     EXPECT_EQ(GetAnswerNumberLabel(4, 1, 7), "d");
 }
