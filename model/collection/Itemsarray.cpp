@@ -185,10 +185,13 @@ std::int32_t CItemsArray2::InsertItem(std::unique_ptr<CBaseItem> item, bool setM
     if (!item)
         return -1;
     CBaseItem* raw = item.release();
+    const std::int32_t slot = m_Records.GetSize();
+    m_Columns.Attach(raw, slot);
     std::int32_t index = position;
     if (position >= 0 && position < m_Items.GetSize())
     {
         m_Items.InsertAt(position, raw);
+        m_SlotAt.insert(m_SlotAt.begin() + position, slot);
         // The current item moved one place back with everything after it.
         if (m_CurrentIndex >= position)
             ++m_CurrentIndex;
@@ -196,6 +199,7 @@ std::int32_t CItemsArray2::InsertItem(std::unique_ptr<CBaseItem> item, bool setM
     else
     {
         index = m_Items.Add(raw);
+        m_SlotAt.push_back(slot);
     }
     m_Records.Add(raw);
     if (setModified)
@@ -209,6 +213,8 @@ void CItemsArray2::ReserveItems(std::int32_t count)
         return;
     m_Items.Reserve(m_Items.GetSize() + count);
     m_Records.Reserve(m_Records.GetSize() + count);
+    m_Columns.Reserve(count);
+    m_SlotAt.reserve(m_SlotAt.size() + static_cast<std::size_t>(count));
 }
 
 CBaseItem* CItemsArray2::AddNewItem(int kind, const CBaseItem* source, std::int32_t position,
@@ -312,6 +318,13 @@ std::unique_ptr<CBaseItem> CItemsArray2::ReplaceInPlace(CBaseItem* oldItem,
 {
     if (!newItem || !oldItem)
         return nullptr;
+    // The new object takes over the old one's row; the old one keeps its values in its own fields.
+    const std::int32_t slot = oldItem->GetColumnSlot();
+    const bool attached = oldItem->GetColumns() == &m_Columns;
+    if (attached)
+        m_Columns.Detach(oldItem);
+    if (attached && newItem->GetColumns() != &m_Columns)
+        m_Columns.Attach(newItem.get(), slot);
     PutInPlace(oldItem, newItem.release());
     std::unique_ptr<CBaseItem> old(oldItem);
     if (deleteOld)
@@ -599,6 +612,9 @@ bool CItemsArray2::Clear()
     m_Items.RemoveAll();
     m_Records.RemoveAll();
     m_GridList.RemoveAll();
+    m_Columns.Clear();
+    m_SlotAt.clear();
+    m_SearchRemoved.clear();
     // The entries name records by index; after this the same indexes belong to the next book's questions.
     m_BackupItem.Clear();
     m_CurrentIndex = -1;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "model/collection/Bacup.h"
+#include "model/items/ItemColumns.h"
 #include "model/items/Records.h"
 #include "model/support/Array.h"
 #include "model/support/ModelTypes.h"
@@ -478,12 +479,25 @@ private:
     void ConvertMatchingToMultipleChoice(CBaseItem* matching);
     friend bool ConvertItemTo(CItemsArray2& items, std::int32_t index, int kind, bool inPlace);
 
-    // Sequence helpers.
-    bool IsCandidate(CBaseItem* item) const;
-    bool PassesView(CBaseItem* item) const;
-    void RemoveFromSequence(CBaseItem* item);
-    // Removes a member that fails the search settings, and remembers it for RestoreFilterAfterEmptySearch.
-    void RemoveBySearch(CBaseItem* item);
+    // Sequence helpers. The passes read and write the rows of the book-order index (RowAt).
+    lf::items::SItemRow& RowAt(std::int32_t index)
+    {
+        return m_Columns.Row(m_SlotAt[static_cast<std::size_t>(index)]);
+    }
+    const lf::items::SItemRow& RowAt(std::int32_t index) const
+    {
+        return m_Columns.Row(m_SlotAt[static_cast<std::size_t>(index)]);
+    }
+    bool IsCandidate(const lf::items::SItemRow& row) const;
+    bool PassesView(CBaseItem* item, const lf::items::SItemRow& row) const;
+    void RemoveFromSequence(lf::items::SItemRow& row);
+    // Removes the member at a book-order index that fails the search settings, and remembers it for
+    // RestoreFilterAfterEmptySearch.
+    void RemoveBySearch(std::int32_t index);
+    // Puts the book order (and the slots beside it) into the order of the old indexes given.
+    void ReorderItems(const std::vector<std::int32_t>& order);
+    // Draws a new book order as ShuffleArray does.
+    void ShuffleItems();
     // The marked-only switch, the text search and the problem queries over the members of a rebuild.
     void ApplySearchFilters();
     void FormDuplicateGroups();
@@ -502,10 +516,22 @@ private:
     // stays current.
     void SortBookOrder(bool byDuplicateGroup);
 
-    CBaseItemPtrArray m_Items;               // book order; owned
-    CBaseItemPtrArray m_Records;             // every item ever inserted, in insertion order; the same objects
-    CBaseItemPtrArray m_GridList;            // the members of the sequence in book order
-    std::vector<CBaseItem*> m_SearchRemoved; // the members the last search filters removed
+    CBaseItemPtrArray m_Items;    // book order; owned
+    CBaseItemPtrArray m_Records;  // every item ever inserted, in insertion order; the same objects
+    CBaseItemPtrArray m_GridList; // the members of the sequence in book order
+    std::vector<std::int32_t> m_SearchRemoved; // the slots of the members the last search filters removed
+    // The rows of the items (a slot for each record, by record index) and the slot of each book-order
+    // index; the passes over the book read and write these instead of the item objects.
+    lf::items::CItemColumns m_Columns;
+    std::vector<std::int32_t> m_SlotAt;
+    // The ranks of the last full sort into book order, for as long as nothing it compared has changed.
+    struct SSortRanks
+    {
+        std::uint64_t orderCount = ~std::uint64_t{0};
+        std::vector<std::int32_t> chapters; // the chapter table's IDs in row order
+        std::vector<std::int32_t> ofSlot;
+    };
+    SSortRanks m_Ranks;
     CCategoryInfoArray m_Categories;
     std::int32_t m_CurrentIndex = -1;
     std::int32_t m_CurrentNumber = -1;

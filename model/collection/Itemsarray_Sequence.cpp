@@ -15,8 +15,7 @@
 #include <vector>
 
 using lf::collection::CItemPass;
-using lf::collection::kItemsAhead;
-using lf::collection::PrefetchItem;
+using lf::items::SItemRow;
 
 namespace
 {
@@ -62,6 +61,27 @@ SBookOrderKey MakeBookOrderKey(const CBaseItem* item, std::int32_t index, std::i
     key.created = item->GetWhenCreated();
     key.modified = item->GetLastModified();
     key.id = item->GetID();
+    key.index = index;
+    return key;
+}
+
+// The same key from the item's rows; only a chapter number longer than the rows keep is read from the item.
+SBookOrderKey MakeBookOrderKey(const lf::items::SItemOrder& order, const CBaseItem* item, std::int32_t group,
+                               std::int32_t index, std::int32_t row, std::vector<int>& parts)
+{
+    SBookOrderKey key;
+    key.group = group;
+    key.row = row;
+    key.firstPart = static_cast<std::uint32_t>(parts.size());
+    key.depth = order.depth;
+    if (order.depth <= lf::items::SItemOrder::kInlineParts)
+        parts.insert(parts.end(), order.parts, order.parts + order.depth);
+    else
+        for (int k = 1; k <= order.depth; ++k)
+            parts.push_back(GetLayerNumberPart(item->GetLayersStr(), k));
+    key.created = order.created;
+    key.modified = order.modified;
+    key.id = order.id;
     key.index = index;
     return key;
 }
@@ -161,16 +181,18 @@ void CItemsArray2::ClearSearchOptions()
 // ---------------------------------------------------------------------------------------------------------
 // The rebuild
 
-bool CItemsArray2::IsCandidate(CBaseItem* item) const
+bool CItemsArray2::IsCandidate(const SItemRow& row) const
 {
     const SFilterOptions& p = m_Preferences;
-    return item->IsAvailableInPhase(p.currentMode) && item->IsInCategory(p.currentCategory) &&
+    const bool available =
+        p.currentMode >= 0 && p.currentMode < 8 && ((row.phases >> p.currentMode) & 1U) != 0;
+    return available && (p.currentCategory == row.category || p.currentCategory == kAllCategoriesID) &&
            (QuestionStyleFromNumber(GetQuestionStyle()) == EQuestionStyle::Moodle ||
-            item->GetQuestionType() == qtMultipleChoice) &&
-           !item->TestStatus(qsDeleted | qsInTrash);
+            row.kind == qtMultipleChoice) &&
+           (row.status & (qsDeleted | qsInTrash)) == 0;
 }
 
-bool CItemsArray2::PassesView(CBaseItem* item) const
+bool CItemsArray2::PassesView(CBaseItem* item, const SItemRow& row) const
 {
     const bool test = m_Preferences.currentMode == eamTestMode;
     switch (static_cast<EViewFilter>(m_Preferences.currentView))
@@ -178,7 +200,7 @@ bool CItemsArray2::PassesView(CBaseItem* item) const
     case EViewFilter::All:
         return true;
     case EViewFilter::Marked:
-        return item->IsMarked();
+        return (row.status & qsMarked) != 0;
     case EViewFilter::AnsweredOrCorrect:
         return test ? item->IsAnswered() : item->IsAnswered() && item->GetGrade() != EGrade::Incorrect;
     case EViewFilter::UnansweredOrIncorrect:
@@ -187,9 +209,9 @@ bool CItemsArray2::PassesView(CBaseItem* item) const
     return false;
 }
 
-void CItemsArray2::RemoveFromSequence(CBaseItem* item)
+void CItemsArray2::RemoveFromSequence(SItemRow& row)
 {
-    item->SetInSequence(false);
+    row.status &= ~static_cast<std::uint32_t>(qsInSequence);
     --m_SequenceCount;
 }
 
@@ -208,28 +230,39 @@ bool CItemsArray2::SetFilterQuestion(bool resetCycle)
         return false;
     }
 
+    // Which items are members does not depend on the book order: the passes that decide it walk the rows
+    // in slot order, one after the other in memory, and find an item they need to ask by its record
+    // (every record of the collection is an item of the book, in the slot of its record index).
+    const std::int32_t count = m_Items.GetSize();
+    const std::int32_t slots = m_Columns.GetSize();
+    SItemRow* const rows = m_Columns.Rows();
     if (IsStudyPhase(p.currentMode))
     {
-        for (CBaseItem* item : CItemPass(m_Items))
+        // Only a view other than All reads the item itself.
+        const bool viewAll = static_cast<EViewFilter>(p.currentView) == EViewFilter::All;
+        for (std::int32_t slot = 0; slot < slots; ++slot)
         {
-            item->SetDuplicateGroup(-1);
-            item->SetStatus(qsInSequence | qsDepthWalk, false);
-            if (IsCandidate(item) && PassesView(item))
+            SItemRow& row = rows[slot];
+            row.duplicateGroup = -1;
+            row.status &= ~static_cast<std::uint32_t>(qsInSequence | qsDepthWalk);
+            if (IsCandidate(row) && (viewAll || PassesView(m_Records[slot], row)))
             {
-                item->SetInSequence(true);
+                row.status |= qsInSequence;
                 ++m_SequenceCount;
             }
         }
         if (!p.randomMode)
             SortItems();
-        else if (m_Items.GetSize() > 1)
-            ShuffleArray(m_Items);
+        else if (count > 1)
+            ShuffleItems();
         if (p.currentMode == eamTestMode && p.cycleMode)
         {
-            for (CBaseItem* item : CItemPass(m_Items))
+            for (std::int32_t i = 0; i < count; ++i)
             {
-                if (item->IsInSequence() && item->IsAnswered() && IsCreditedResult(item->GetResult()))
-                    RemoveFromSequence(item);
+                SItemRow& row = RowAt(i);
+                if ((row.status & qsInSequence) != 0 && m_Items[i]->IsAnswered() &&
+                    IsCreditedResult(m_Items[i]->GetResult()))
+                    RemoveFromSequence(row);
             }
         }
     }
@@ -238,14 +271,15 @@ bool CItemsArray2::SetFilterQuestion(bool resetCycle)
         // Edit phase: no view, no sort, no shuffle; the Trash shows every item in it. A phase code beyond
         // Edit makes no item available and leaves the sequence empty.
         const bool edit = p.currentMode == eamEditMode;
-        for (CBaseItem* item : CItemPass(m_Items))
+        const bool trash = p.currentCategory == kTrashCategoryID;
+        for (std::int32_t slot = 0; slot < slots; ++slot)
         {
-            item->SetInSequence(false);
-            item->SetDuplicateGroup(-1);
-            if (edit &&
-                (IsCandidate(item) || (p.currentCategory == kTrashCategoryID && item->TestStatus(qsInTrash))))
+            SItemRow& row = rows[slot];
+            row.status &= ~static_cast<std::uint32_t>(qsInSequence);
+            row.duplicateGroup = -1;
+            if (edit && (IsCandidate(row) || (trash && (row.status & qsInTrash) != 0)))
             {
-                item->SetInSequence(true);
+                row.status |= qsInSequence;
                 ++m_SequenceCount;
             }
         }
@@ -256,18 +290,19 @@ bool CItemsArray2::SetFilterQuestion(bool resetCycle)
         if (resetCycle)
         {
             m_MaxCycle = 0;
-            for (const CBaseItem* item : CItemPass(m_Items))
+            for (std::int32_t i = 0; i < count; ++i)
             {
-                if (item->IsInSequence())
-                    m_MaxCycle = std::max(m_MaxCycle, item->GetCycleCounter());
+                if ((RowAt(i).status & qsInSequence) != 0)
+                    m_MaxCycle = std::max(m_MaxCycle, m_Items[i]->GetCycleCounter());
             }
         }
         if (m_MaxCycle > 0)
         {
-            for (CBaseItem* item : CItemPass(m_Items))
+            for (std::int32_t i = 0; i < count; ++i)
             {
-                if (item->IsInSequence() && item->GetCycleCounter() < m_MaxCycle)
-                    RemoveFromSequence(item);
+                SItemRow& row = RowAt(i);
+                if ((row.status & qsInSequence) != 0 && m_Items[i]->GetCycleCounter() < m_MaxCycle)
+                    RemoveFromSequence(row);
             }
         }
     }
@@ -277,10 +312,10 @@ bool CItemsArray2::SetFilterQuestion(bool resetCycle)
     return true;
 }
 
-void CItemsArray2::RemoveBySearch(CBaseItem* item)
+void CItemsArray2::RemoveBySearch(std::int32_t index)
 {
-    RemoveFromSequence(item);
-    m_SearchRemoved.push_back(item);
+    RemoveFromSequence(RowAt(index));
+    m_SearchRemoved.push_back(m_SlotAt[static_cast<std::size_t>(index)]);
 }
 
 void CItemsArray2::ApplySearchFilters()
@@ -294,27 +329,46 @@ void CItemsArray2::ApplySearchFilters()
     const bool countQuery = IsCountQuery(query);
     if (p.markedOnly || textSearch || countQuery)
     {
+        // In slot order, as the membership passes of the rebuild: the search texts then follow one
+        // another in the buffer.
         const SPreparedSearch search(p);
-        for (CBaseItem* item : CItemPass(m_Items))
+        const std::string_view word = search.text;
+        for (std::int32_t slot = 0; slot < m_Columns.GetSize(); ++slot)
         {
-            if (!item->IsInSequence())
+            SItemRow& row = m_Columns.Row(slot);
+            if ((row.status & qsInSequence) == 0)
                 continue;
             // The text search compares against the built search text: one a caller has not built yet is
             // built here rather than matching nothing.
-            if (textSearch && !item->IsSearchTextFilled())
-                PrepareSearchInfo(item);
-            // A marked-only search still has to find its text or pass its query.
-            if ((p.markedOnly && !item->IsMarked()) ||
-                ((textSearch || countQuery) && !item->MatchesFilter(p, search)))
-                RemoveBySearch(item);
+            if (textSearch && row.searchFilled == 0)
+                PrepareSearchInfo(m_Records[slot]);
+            // A marked-only search still has to find its text or pass its query. Without a query the
+            // text is looked up in the buffer here, as the item's own filter would.
+            bool passes = true;
+            if (p.markedOnly && (row.status & qsMarked) == 0)
+                passes = false;
+            else if (countQuery)
+                passes = m_Records[slot]->MatchesFilter(p, search);
+            else if (textSearch)
+                passes = search.typed && row.searchFilled != 0 &&
+                         m_Columns.Text(row).find(word) != std::string_view::npos;
+            if (!passes)
+            {
+                RemoveFromSequence(row);
+                m_SearchRemoved.push_back(slot);
+            }
         }
     }
     if (query == EProblemQuery::SpecialCharacters)
     {
-        for (CBaseItem* item : CItemPass(m_Items))
+        for (std::int32_t slot = 0; slot < m_Columns.GetSize(); ++slot)
         {
-            if (item->IsInSequence() && !item->NeedsSpecialRendering())
-                RemoveBySearch(item);
+            SItemRow& row = m_Columns.Row(slot);
+            if ((row.status & qsInSequence) != 0 && !m_Records[slot]->NeedsSpecialRendering())
+            {
+                RemoveFromSequence(row);
+                m_SearchRemoved.push_back(slot);
+            }
         }
     }
     if (query == EProblemQuery::Duplicates)
@@ -328,14 +382,13 @@ void CItemsArray2::FormDuplicateGroups()
     std::vector<std::int32_t> members;
     for (std::int32_t i = 0; i < m_Items.GetSize(); ++i)
     {
-        PrefetchItem(m_Items, i + kItemsAhead);
-        if (m_Items[i]->IsInSequence())
+        if ((RowAt(i).status & qsInSequence) != 0)
             members.push_back(i);
     }
     // Every member is compared with every other one: with two members or more, each gets its search text.
     if (members.size() >= 2)
         for (const std::int32_t i : members)
-            if (!m_Items[i]->IsSearchTextFilled())
+            if (RowAt(i).searchFilled == 0)
                 PrepareSearchInfo(m_Items[i]);
 
     struct SGroup
@@ -349,7 +402,7 @@ void CItemsArray2::FormDuplicateGroups()
     groupOfText.reserve(members.size());
     for (std::size_t m = 0; m < members.size(); ++m)
     {
-        const auto [group, added] = groupOfText.try_emplace(m_Items[members[m]]->GetSearchText(),
+        const auto [group, added] = groupOfText.try_emplace(m_Columns.Text(RowAt(members[m])),
                                                             static_cast<std::int32_t>(groups.size()));
         if (added)
             groups.push_back({members[m], 0});
@@ -362,11 +415,10 @@ void CItemsArray2::FormDuplicateGroups()
     for (std::size_t m = 0; m < members.size(); ++m)
     {
         const SGroup& group = groups[static_cast<std::size_t>(groupOf[m])];
-        CBaseItem* item = m_Items[members[m]];
         if (group.size >= 2)
-            item->SetDuplicateGroup(group.first);
+            RowAt(members[m]).duplicateGroup = group.first;
         else
-            RemoveBySearch(item);
+            RemoveBySearch(members[m]);
     }
     for (const SGroup& group : groups)
         matches += group.size * (group.size - 1) / 2;
@@ -383,11 +435,34 @@ void CItemsArray2::FillGridList()
     if (m_SequenceCount <= 0)
         return;
     m_GridList.Reserve(m_SequenceCount);
-    for (CBaseItem* item : CItemPass(m_Items))
+    for (std::int32_t i = 0; i < m_Items.GetSize(); ++i)
     {
-        if (item->IsInSequence())
-            m_GridList.Add(item);
+        if ((RowAt(i).status & qsInSequence) != 0)
+            m_GridList.Add(m_Items[i]);
     }
+}
+
+void CItemsArray2::ReorderItems(const std::vector<std::int32_t>& order)
+{
+    const CBaseItemPtrArray before = m_Items;
+    const std::vector<std::int32_t> slotsBefore = m_SlotAt;
+    for (std::int32_t i = 0; i < m_Items.GetSize(); ++i)
+    {
+        const auto from = static_cast<std::size_t>(order[static_cast<std::size_t>(i)]);
+        m_Items[i] = before[static_cast<std::int32_t>(from)];
+        m_SlotAt[static_cast<std::size_t>(i)] = slotsBefore[from];
+    }
+}
+
+void CItemsArray2::ShuffleItems()
+{
+    // The order is drawn over the indexes, as ShuffleArray would draw it over the items.
+    CIntArray drawn;
+    drawn.SetSize(m_Items.GetSize());
+    for (std::int32_t i = 0; i < m_Items.GetSize(); ++i)
+        drawn[i] = i;
+    ShuffleArray(drawn);
+    ReorderItems(std::vector<std::int32_t>(drawn.begin(), drawn.end()));
 }
 
 void CItemsArray2::IncrementCycleCounters()
@@ -422,32 +497,82 @@ void CItemsArray2::SortByDuplicateGroup()
 
 void CItemsArray2::SortBookOrder(bool byDuplicateGroup)
 {
-    std::unordered_map<std::int32_t, std::int32_t> rows;
+    const std::int32_t count = m_Items.GetSize();
+    std::vector<std::int32_t> chapters;
+    chapters.reserve(static_cast<std::size_t>(m_Categories.GetSize()));
     for (std::int32_t row = 0; row < m_Categories.GetSize(); ++row)
-        rows.emplace(m_Categories[row].ID, row);
-    // Each item's key is taken once; the sort then compares keys only.
-    std::vector<int> parts;
-    parts.reserve(static_cast<std::size_t>(m_Items.GetSize()) * 2);
-    std::vector<SBookOrderKey> keys;
-    keys.reserve(static_cast<std::size_t>(m_Items.GetSize()));
-    std::int32_t index = 0;
-    for (const CBaseItem* item : CItemPass(m_Items))
-    {
-        const auto found = rows.find(item->GetCategoryID());
-        keys.push_back(MakeBookOrderKey(item, index++, found == rows.end() ? -1 : found->second, parts));
-    }
-    const int* partList = parts.data();
-    std::stable_sort(keys.begin(), keys.end(),
-                     [byDuplicateGroup, partList](const SBookOrderKey& a, const SBookOrderKey& b)
-                     {
-                         if (byDuplicateGroup && a.group != b.group)
-                             return a.group < b.group;
-                         return CompareBookOrderKeys(a, b, partList) < 0;
-                     });
+        chapters.push_back(m_Categories[row].ID);
     const CBaseItem* current = GetCurrentItem();
-    const CBaseItemPtrArray before = m_Items;
-    for (std::int32_t i = 0; i < m_Items.GetSize(); ++i)
-        m_Items[i] = before[keys[static_cast<std::size_t>(i)].index];
+    std::vector<std::int32_t> order(static_cast<std::size_t>(count));
+
+    // Nothing the order compares has changed since the last sort: each item's rank there stands, and a
+    // stable counting sort by rank gives what the full sort would (equal keys share a rank and keep the
+    // order they come in).
+    const bool ranksHold = !byDuplicateGroup && m_Ranks.orderCount == m_Columns.GetOrderCount() &&
+                           m_Ranks.chapters == chapters &&
+                           m_Ranks.ofSlot.size() == static_cast<std::size_t>(m_Columns.GetSize());
+    if (ranksHold)
+    {
+        std::vector<std::int32_t> start(static_cast<std::size_t>(count) + 1, 0);
+        for (std::int32_t i = 0; i < count; ++i)
+            ++start[static_cast<std::size_t>(
+                        m_Ranks.ofSlot[static_cast<std::size_t>(m_SlotAt[static_cast<std::size_t>(i)])]) +
+                    1];
+        for (std::size_t r = 1; r < start.size(); ++r)
+            start[r] += start[r - 1];
+        for (std::int32_t i = 0; i < count; ++i)
+        {
+            const std::int32_t rank =
+                m_Ranks.ofSlot[static_cast<std::size_t>(m_SlotAt[static_cast<std::size_t>(i)])];
+            order[static_cast<std::size_t>(start[static_cast<std::size_t>(rank)]++)] = i;
+        }
+        ReorderItems(order);
+    }
+    else
+    {
+        std::unordered_map<std::int32_t, std::int32_t> rows;
+        for (std::int32_t row = 0; row < m_Categories.GetSize(); ++row)
+            rows.emplace(m_Categories[row].ID, row);
+        // Each item's key is taken once from its rows; the sort then compares keys only.
+        std::vector<int> parts;
+        parts.reserve(static_cast<std::size_t>(count) * 2);
+        std::vector<SBookOrderKey> keys;
+        keys.reserve(static_cast<std::size_t>(count));
+        for (std::int32_t index = 0; index < count; ++index)
+        {
+            const std::int32_t slot = m_SlotAt[static_cast<std::size_t>(index)];
+            const SItemRow& itemRow = m_Columns.Row(slot);
+            const auto found = rows.find(itemRow.category);
+            keys.push_back(MakeBookOrderKey(m_Columns.Order(slot), m_Items[index], itemRow.duplicateGroup,
+                                            index, found == rows.end() ? -1 : found->second, parts));
+        }
+        const int* partList = parts.data();
+        std::stable_sort(keys.begin(), keys.end(),
+                         [byDuplicateGroup, partList](const SBookOrderKey& a, const SBookOrderKey& b)
+                         {
+                             if (byDuplicateGroup && a.group != b.group)
+                                 return a.group < b.group;
+                             return CompareBookOrderKeys(a, b, partList) < 0;
+                         });
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            order[i] = keys[i].index;
+        if (!byDuplicateGroup)
+        {
+            // Each item's rank: the place of the first of the keys equal to its own.
+            m_Ranks.ofSlot.assign(static_cast<std::size_t>(m_Columns.GetSize()), 0);
+            std::int32_t rank = 0;
+            for (std::size_t i = 0; i < keys.size(); ++i)
+            {
+                if (i > 0 && CompareBookOrderKeys(keys[i - 1], keys[i], partList) != 0)
+                    rank = static_cast<std::int32_t>(i);
+                m_Ranks.ofSlot[static_cast<std::size_t>(m_SlotAt[static_cast<std::size_t>(keys[i].index)])] =
+                    rank;
+            }
+            m_Ranks.orderCount = m_Columns.GetOrderCount();
+            m_Ranks.chapters = std::move(chapters);
+        }
+        ReorderItems(order);
+    }
     // The position stays on its question; its number among the members follows the new order.
     if (current)
     {
@@ -465,7 +590,7 @@ bool CItemsArray2::First()
     m_CurrentNumber = 1;
     for (std::int32_t i = 0; i < m_Items.GetSize(); ++i)
     {
-        if (m_Items[i]->IsInSequence())
+        if ((RowAt(i).status & qsInSequence) != 0)
         {
             m_CurrentIndex = i;
             return true;
@@ -479,7 +604,7 @@ bool CItemsArray2::Last()
     m_CurrentIndex = -1;
     for (std::int32_t i = m_Items.GetSize() - 1; i >= 0; --i)
     {
-        if (m_Items[i]->IsInSequence())
+        if ((RowAt(i).status & qsInSequence) != 0)
         {
             m_CurrentIndex = i;
             m_CurrentNumber = m_SequenceCount;
@@ -653,8 +778,7 @@ bool CItemsArray2::SetCurrentItem(const CBaseItem* item)
     std::int32_t number = 0;
     for (std::int32_t i = 0; i < m_Items.GetSize(); ++i)
     {
-        PrefetchItem(m_Items, i + kItemsAhead);
-        if (!m_Items[i]->IsInSequence())
+        if ((RowAt(i).status & qsInSequence) == 0)
             continue;
         ++number;
         if (m_Items[i] == item)
@@ -712,9 +836,9 @@ bool CItemsArray2::RestoreFilterAfterEmptySearch(bool rebuilt)
         return RestoreFilter(true);
     m_Preferences = kept;
     m_SavedFilter.held = 0;
-    for (CBaseItem* item : CItemPass(m_SearchRemoved.data(), m_SearchRemoved.data() + m_SearchRemoved.size()))
+    for (const std::int32_t slot : m_SearchRemoved)
     {
-        item->SetInSequence(true);
+        m_Columns.Row(slot).status |= qsInSequence;
         ++m_SequenceCount;
     }
     ApplySearchFilters();

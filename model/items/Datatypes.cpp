@@ -212,7 +212,7 @@ CBaseItem::~CBaseItem() = default;
 
 CBaseItem* CBaseItem::SetStatus800()
 {
-    QuestionStatus |= qsStatus800;
+    SetStatus(qsStatus800, true);
     return this;
 }
 
@@ -303,9 +303,9 @@ bool CBaseItem::MatchesFilter(const SFilterOptions& options) const
 bool CBaseItem::MatchesFilter(const SFilterOptions& options, const SPreparedSearch& search) const
 {
     bool result = false;
-    if (m_bSearchTextFilled && search.typed)
+    if (search.typed && IsSearchTextFilled())
     {
-        result = m_SearchText.find(search.text) != std::string::npos;
+        result = GetSearchText().find(search.text) != std::string_view::npos;
         if (!result)
             return false;
     }
@@ -387,14 +387,14 @@ bool CBaseItem::CopyFrom(const CBaseItem* other)
 {
     if (!other)
         return false;
-    CategoryID = other->CategoryID;
+    SetCategoryID(other->GetCategoryID());
     Name = other->Name;
     QuestionText = other->QuestionText;
     GeneralFeedback = other->GeneralFeedback;
     Keywords = other->Keywords;
     OwnerStr = other->OwnerStr;
-    LayersStr = other->LayersStr;
-    QuestionStatus = other->QuestionStatus;
+    SetLayersStr(other->LayersStr);
+    SetQuestionStatus(other->GetQuestionStatus());
     CycleCounter = other->CycleCounter;
     FormatQAXData = other->FormatQAXData;
     EncryptionMethod = other->EncryptionMethod;
@@ -410,7 +410,7 @@ bool CBaseItem::Clear()
     QuestionText.clear();
     GeneralFeedback.clear();
     Keywords.clear();
-    LayersStr.clear();
+    SetLayersStr(std::string());
     ImageToDisplay.clear();
     AudioFileName.clear();
     DefaultQuestionGrade.clear();
@@ -432,7 +432,7 @@ bool CBaseItem::IsEqual(const CBaseItem* other, bool compareTimes, bool compareL
 {
     if (!other || other->QuestionType != QuestionType)
         return false;
-    if (compareCategory && CategoryID != other->CategoryID)
+    if (compareCategory && GetCategoryID() != other->GetCategoryID())
         return false;
     if (ID_Str != other->ID_Str)
         return false;
@@ -454,8 +454,8 @@ bool CBaseItem::Compare2(const CBaseItem* other, bool, bool, bool, bool, bool, b
 {
     if (!other)
         return false;
-    if (m_bSearchTextFilled && other->m_bSearchTextFilled)
-        return m_SearchText == other->m_SearchText;
+    if (IsSearchTextFilled() && other->IsSearchTextFilled())
+        return GetSearchText() == other->GetSearchText();
     WriteLog("CBaseItem::Compare2 - m_bSearchTextFilled == false");
     return false;
 }
@@ -514,22 +514,23 @@ std::string CBaseItem::GetQuestionTypeName(int questionType)
 
 void CBaseItem::SetStatus(std::uint32_t bits, bool on)
 {
+    std::uint32_t& status = m_pColumns ? AttachedRow().status : QuestionStatus;
     if (on)
-        QuestionStatus |= bits;
+        status |= bits;
     else
-        QuestionStatus &= ~bits;
+        status &= ~bits;
 }
 
 bool CBaseItem::IsInCategory(std::int32_t categoryFilter) const
 {
-    return categoryFilter == CategoryID || categoryFilter == -2;
+    return categoryFilter == GetCategoryID() || categoryFilter == -2;
 }
 
 void CBaseItem::SetModifier(const std::string& name, bool stamp)
 {
     ModifierStr = name;
     if (stamp)
-        LastModified = lf::sys::Services().UtcSeconds();
+        SetLastModified(lf::sys::Services().UtcSeconds());
 }
 
 std::int32_t FindFirstCreditedAnswer(CBaseItem& item)

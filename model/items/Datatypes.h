@@ -3,12 +3,14 @@
 // short answer, numerical, matching). The items hold data and grade answers; they never touch files.
 #pragma once
 
+#include "model/items/ItemColumns.h"
 #include "model/items/Records.h"
 #include "model/support/Array.h"
 #include "model/support/ModelTypes.h"
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 
 class CCalculatedItem;
@@ -171,7 +173,7 @@ public:
     std::string GetQuestionTypeName() const;
     static std::string GetQuestionTypeName(int questionType);
 
-    bool TestStatus(std::uint32_t bits) const { return (QuestionStatus & bits) != 0; }
+    bool TestStatus(std::uint32_t bits) const { return (GetQuestionStatus() & bits) != 0; }
     void SetStatus(std::uint32_t bits, bool on);
     bool IsInSequence() const { return TestStatus(qsInSequence); }
     void SetInSequence(bool on) { SetStatus(qsInSequence, on); }
@@ -187,10 +189,18 @@ public:
 
     // --- Field accessors (the book formats and the editors) ---
 
-    std::int32_t GetCategoryID() const { return CategoryID; }
-    void SetCategoryID(std::int32_t value) { CategoryID = value; }
+    std::int32_t GetCategoryID() const { return m_pColumns ? AttachedRow().category : CategoryID; }
+    void SetCategoryID(std::int32_t value)
+    {
+        (m_pColumns ? AttachedRow().category : CategoryID) = value;
+        OrderChanged();
+    }
     std::int32_t GetID() const { return ID; }
-    void SetID(std::int32_t value) { ID = value; }
+    void SetID(std::int32_t value)
+    {
+        ID = value;
+        OrderChanged();
+    }
     const std::string& GetID_Str() const { return ID_Str; }
     void SetID_Str(std::string value) { ID_Str = std::move(value); }
     const std::string& GetName() const { return Name; }
@@ -206,9 +216,16 @@ public:
     const std::string& GetModifierStr() const { return ModifierStr; }
     void SetModifierStr(std::string value) { ModifierStr = std::move(value); }
     const std::string& GetLayersStr() const { return LayersStr; }
-    void SetLayersStr(std::string value) { LayersStr = std::move(value); }
-    std::uint32_t GetQuestionStatus() const { return QuestionStatus; }
-    void SetQuestionStatus(std::uint32_t value) { QuestionStatus = value; }
+    void SetLayersStr(std::string value)
+    {
+        LayersStr = std::move(value);
+        OrderChanged();
+    }
+    std::uint32_t GetQuestionStatus() const { return m_pColumns ? AttachedRow().status : QuestionStatus; }
+    void SetQuestionStatus(std::uint32_t value)
+    {
+        (m_pColumns ? AttachedRow().status : QuestionStatus) = value;
+    }
     std::int32_t GetCycleCounter() const { return CycleCounter; }
     void SetCycleCounter(std::int32_t value) { CycleCounter = value; }
     std::uint8_t GetFormatQAXData() const { return FormatQAXData; }
@@ -217,9 +234,17 @@ public:
     void SetEncryptionMethod(std::uint8_t value) { EncryptionMethod = value; }
     // Times are seconds since 1970-01-01 00:00 UTC, kept in 64 bits so they outlive 2038.
     std::int64_t GetWhenCreated() const { return WhenCreated; }
-    void SetWhenCreated(std::int64_t value) { WhenCreated = value; }
+    void SetWhenCreated(std::int64_t value)
+    {
+        WhenCreated = value;
+        OrderChanged();
+    }
     std::int64_t GetLastModified() const { return LastModified; }
-    void SetLastModified(std::int64_t value) { LastModified = value; }
+    void SetLastModified(std::int64_t value)
+    {
+        LastModified = value;
+        OrderChanged();
+    }
     const std::string& GetImageToDisplay() const { return ImageToDisplay; }
     void SetImageToDisplay(std::string value) { ImageToDisplay = std::move(value); }
     const std::string& GetAudioFileName() const { return AudioFileName; }
@@ -228,12 +253,35 @@ public:
     void SetDefaultQuestionGrade(std::string value) { DefaultQuestionGrade = std::move(value); }
     const std::string& GetPenaltyFactor() const { return PenaltyFactor; }
     void SetPenaltyFactor(std::string value) { PenaltyFactor = std::move(value); }
-    const std::string& GetSearchText() const { return m_SearchText; }
-    void SetSearchText(std::string value) { m_SearchText = std::move(value); }
-    bool IsSearchTextFilled() const { return m_bSearchTextFilled != 0; }
-    void SetSearchTextFilled(bool value) { m_bSearchTextFilled = value ? 1 : 0; }
-    std::int32_t GetDuplicateGroup() const { return m_DuplicateGroup; }
-    void SetDuplicateGroup(std::int32_t value) { m_DuplicateGroup = value; }
+    // In a collection the text stands in the collection's buffer: the view lasts until a search text of
+    // the book is set again.
+    std::string_view GetSearchText() const { return m_pColumns ? m_pColumns->Text(m_Slot) : m_SearchText; }
+    void SetSearchText(std::string_view value)
+    {
+        if (m_pColumns)
+            m_pColumns->SetText(m_Slot, value);
+        else
+            m_SearchText = value;
+    }
+    bool IsSearchTextFilled() const
+    {
+        return (m_pColumns ? AttachedRow().searchFilled : m_bSearchTextFilled) != 0;
+    }
+    void SetSearchTextFilled(bool value)
+    {
+        (m_pColumns ? AttachedRow().searchFilled : m_bSearchTextFilled) = value ? 1 : 0;
+    }
+    std::int32_t GetDuplicateGroup() const
+    {
+        return m_pColumns ? AttachedRow().duplicateGroup : m_DuplicateGroup;
+    }
+    void SetDuplicateGroup(std::int32_t value)
+    {
+        (m_pColumns ? AttachedRow().duplicateGroup : m_DuplicateGroup) = value;
+    }
+    // The collection's rows this item is attached to, and its slot there; null and -1 outside a collection.
+    const lf::items::CItemColumns* GetColumns() const { return m_pColumns; }
+    std::int32_t GetColumnSlot() const { return m_Slot; }
 
 protected:
     // Stamps WhenCreated and LastModified with the current time.
@@ -270,6 +318,19 @@ protected:
     std::string DefaultQuestionGrade = "1";
     std::string PenaltyFactor = "0.1";
     SCommonUserAnswerInfo CommonAnswer;
+
+private:
+    friend class lf::items::CItemColumns;
+    lf::items::SItemRow& AttachedRow() const { return m_pColumns->Row(m_Slot); }
+    // Tells the rows that what the book order compares has changed.
+    void OrderChanged()
+    {
+        if (m_pColumns)
+            m_pColumns->ReadOrder(this);
+    }
+
+    lf::items::CItemColumns* m_pColumns = nullptr; // not owned
+    std::int32_t m_Slot = -1;
 };
 
 // The first answer whose grade is credited (IsCreditedGrade); -1 when there is none.

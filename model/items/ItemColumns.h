@@ -1,0 +1,93 @@
+// What the passes of a collection read and write of every question, kept in rows beside the items: the
+// status bits, the chapter, the duplicate group, the kind and the phases it is available in, whether the
+// search text is built, and the search text itself in one buffer shared by all. A pass over a large book
+// then walks a few compact arrays instead of every item object and its separate search text.
+//
+// An item in a collection is attached to a row (its slot): while attached, the row holds its status,
+// chapter, duplicate group, built flag and search text, and the item's accessors read and write them
+// there. An item taken out is detached and gets those values back into its own fields.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class CBaseItem;
+
+namespace lf::items
+{
+
+struct SItemRow
+{
+    std::uint32_t status = 0;
+    std::int32_t category = 0;
+    std::int32_t duplicateGroup = -1;
+    std::uint32_t textLength = 0;
+    std::size_t textOffset = 0;
+    std::uint8_t kind = 0;
+    std::uint8_t phases = 0; // bit p: available in phase p (0 Test .. 3 Edit)
+    std::uint8_t searchFilled = 0;
+};
+
+// What the book order compares of an item besides its chapter: its chapter number read into parts (the
+// first kInlineParts of them; a longer number is read from the item when compared), creation time, last
+// change and ID.
+struct SItemOrder
+{
+    static constexpr int kInlineParts = 4;
+    std::int64_t created = 0;
+    std::int64_t modified = 0;
+    std::int32_t id = 0;
+    std::int32_t depth = 0; // number of parts; 0 for an empty chapter number
+    std::int32_t parts[kInlineParts] = {};
+};
+
+class CItemColumns
+{
+public:
+    CItemColumns() = default;
+    CItemColumns(const CItemColumns&) = delete;
+    CItemColumns& operator=(const CItemColumns&) = delete;
+
+    std::int32_t GetSize() const { return static_cast<std::int32_t>(m_Rows.size()); }
+    SItemRow& Row(std::int32_t slot) { return m_Rows[static_cast<std::size_t>(slot)]; }
+    const SItemRow& Row(std::int32_t slot) const { return m_Rows[static_cast<std::size_t>(slot)]; }
+    const SItemRow* Rows() const { return m_Rows.data(); }
+    SItemRow* Rows() { return m_Rows.data(); }
+
+    std::string_view Text(const SItemRow& row) const
+    {
+        return {m_Text.data() + row.textOffset, row.textLength};
+    }
+    std::string_view Text(std::int32_t slot) const { return Text(Row(slot)); }
+
+    // Takes the item into the row of slot (a new slot is the next one: slots are handed out in order and
+    // never reused); the row gets the item's values. An item attached elsewhere is detached first.
+    void Attach(CBaseItem* item, std::int32_t slot);
+    // Gives the item its values back and leaves the row as it is; nothing for an item of another table.
+    void Detach(CBaseItem* item);
+    // Forgets every row without touching the items (they are gone or detached).
+    void Clear();
+    void Reserve(std::int32_t count);
+
+    // Sets an attached item's search text.
+    void SetText(std::int32_t slot, std::string_view text);
+
+    const SItemOrder& Order(std::int32_t slot) const { return m_Order[static_cast<std::size_t>(slot)]; }
+    // Reads again what the book order compares of an attached item (its chapter comes from its row).
+    void ReadOrder(const CBaseItem* item);
+    // Counts every change of what the book order compares (chapter, chapter number, times, ID) and every
+    // item taken in or out: an order sorted at one count still holds while the count is the same.
+    std::uint64_t GetOrderCount() const { return m_OrderCount; }
+
+private:
+    std::vector<SItemRow> m_Rows;
+    std::vector<SItemOrder> m_Order;
+    std::uint64_t m_OrderCount = 0;
+    std::string m_Text;
+    std::size_t m_Unused = 0; // bytes of the buffer no row points at any more
+};
+
+} // namespace lf::items
