@@ -1,0 +1,29 @@
+// The floor of the program's start: a bare Qt main window with a menu, a toolbar and a label, shown and
+// left running until it is ended. bench_start_time times it beside the program.
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QToolBar>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QMainWindow window;
+    window.setWindowTitle(QStringLiteral("Bare window"));
+    QMenu* file = window.menuBar()->addMenu(QStringLiteral("&File"));
+    QToolBar* toolbar = window.addToolBar(QStringLiteral("Standard"));
+    for (const char* name : {"New", "Open", "Save", "Print"})
+    {
+        QAction* action = file->addAction(QString::fromLatin1(name));
+        toolbar->addAction(action);
+    }
+    file->addSeparator();
+    file->addAction(QStringLiteral("Exit"), &window, &QWidget::close);
+    window.menuBar()->addMenu(QStringLiteral("&Help"))->addAction(QStringLiteral("About"));
+    window.setCentralWidget(new QLabel(QStringLiteral("A label in the middle of the window.")));
+    window.resize(800, 600);
+    window.show();
+    return QApplication::exec();
+}
