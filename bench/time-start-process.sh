@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Times the program's start with the sample book beside a bare Qt main window, as whole processes taking
 # turns on one Xvfb server, from the exec to the first picture of the first window:
-#   bench/time-start-process.sh BUILD_DIR [RUNS]
+#   bench/time-start-process.sh BUILD_DIR [RUNS] [FLOOR_SIZE]
+# The bare window covers the screen's work area as the program's does, or takes FLOOR_SIZE (e.g. 800x600).
 # The options, the book list and the log go into a scratch folder, so every run starts alike and the
 # user's own are left alone. Prints each run, the medians and their ratio (bench_start_time).
 set -euo pipefail
 build=$(cd "${1:?build folder, e.g. build/release}" && pwd)
 runs=${2:-9}
+floor=("$build/bench/bench_bare_window" ${3:+"$3"})
 source=$(cd "$(dirname "$0")/.." && pwd)
 scratch=$(mktemp -d)
 server=
@@ -33,5 +35,4 @@ done
 display=$(< "$scratch/display")
 export DISPLAY=":$display"
 
-"$build/bench/bench_start_time" --runs "$runs" \
-    "$build/bench/bench_bare_window" -- "$build/lernfold" "$scratch/The Sample Book.lnf"
+"$build/bench/bench_start_time" --runs "$runs" "${floor[@]}" -- "$build/lernfold" "$scratch/The Sample Book.lnf"
