@@ -247,12 +247,21 @@ namespace
 {
 
 // The record button's picture: the theme's record picture, its symbolic or microphone stand-ins, or else a
-// red dot drawn here, so the button never falls back to its caption alone.
+// red dot drawn here, so the button never falls back to its caption alone. The stand-ins are looked up
+// only when the names before them give nothing: a name the theme lacks costs a search of every folder of
+// the theme and its parents, which the program's start would pay.
 QIcon RecordIcon()
 {
-    QIcon icon =
-        QIcon::fromTheme("media-record", QIcon::fromTheme("media-record-symbolic",
-                                                          QIcon::fromTheme("audio-input-microphone")));
+    QIcon icon;
+    for (const char* name : {"media-record", "media-record-symbolic"})
+    {
+        icon = QIcon::fromTheme(QString::fromLatin1(name));
+        if (!icon.isNull() && !icon.availableSizes().isEmpty())
+            break;
+        icon = QIcon();
+    }
+    if (icon.isNull())
+        icon = QIcon::fromTheme(QStringLiteral("audio-input-microphone"));
     if (!icon.isNull() && !icon.pixmap(16).isNull())
         return icon;
     for (const int size : {16, 24, 32})

@@ -1,0 +1,350 @@
+// Times the start of two programs as whole processes on the X server of $DISPLAY, taking turns so that both
+// see the same machine load: from the exec to the first picture of the program's first top-level window.
+//   bench_start_time [--runs N] FLOOR [ARGS...] -- PROGRAM [ARGS...]
+// The programs are watched from outside and run unchanged: the window's mapping comes as a MapNotify on the
+// root window, its first picture as damage to the screen inside the window (the DAMAGE extension, spoken
+// through raw requests since only the core protocol's headers are at hand). After its picture each program
+// is ended (SIGTERM) before the next one starts. Prints each run, the medians and their ratio.
+#include <xcb/xcb.h>
+#include <xcb/xcbext.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/uio.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+extern char** environ;
+
+namespace
+{
+
+using Clock = std::chrono::steady_clock;
+
+constexpr std::uint8_t kDamageQueryVersion = 0;
+constexpr std::uint8_t kDamageCreate = 1;
+constexpr std::uint8_t kDamageReportRawRectangles = 0;
+constexpr int kWaitLimitMs = 30000;
+
+struct SDamageQueryVersionRequest
+{
+    std::uint8_t major = 0;
+    std::uint8_t minor = kDamageQueryVersion;
+    std::uint16_t length = 0;
+    std::uint32_t clientMajor = 1;
+    std::uint32_t clientMinor = 1;
+};
+
+struct SDamageCreateRequest
+{
+    std::uint8_t major = 0;
+    std::uint8_t minor = kDamageCreate;
+    std::uint16_t length = 0;
+    std::uint32_t damage = 0;
+    std::uint32_t drawable = 0;
+    std::uint8_t level = kDamageReportRawRectangles;
+    std::uint8_t pad[3] = {};
+};
+
+struct SDamageNotifyEvent
+{
+    std::uint8_t responseType;
+    std::uint8_t level;
+    std::uint16_t sequence;
+    std::uint32_t drawable;
+    std::uint32_t damage;
+    std::uint32_t timestamp;
+    std::int16_t x;
+    std::int16_t y;
+    std::uint16_t width;
+    std::uint16_t height;
+};
+
+struct SRect
+{
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+
+    bool Meets(const SRect& other) const
+    {
+        return x < other.x + other.width && other.x < x + width && y < other.y + other.height &&
+               other.y < y + height;
+    }
+};
+
+// One request of the DAMAGE extension, whose major opcode the caller puts in the request's first byte.
+template <typename Request>
+unsigned SendDamageRequest(xcb_connection_t* connection, Request& request, bool hasReply)
+{
+    iovec parts[4] = {};
+    parts[2].iov_base = &request;
+    parts[2].iov_len = sizeof request;
+    xcb_protocol_request_t info = {};
+    info.count = 1;
+    info.ext = nullptr;
+    info.opcode = request.major;
+    info.isvoid = hasReply ? 0 : 1;
+    return xcb_send_request(connection, hasReply ? XCB_REQUEST_CHECKED : 0, parts + 2, &info);
+}
+
+struct SWatcher
+{
+    xcb_connection_t* connection = nullptr;
+    xcb_window_t root = 0;
+    std::uint8_t damageEvent = 0;
+    std::map<xcb_window_t, SRect> geometry;
+};
+
+// Connects, asks for the root window's structure events and its damage. Empty when the server lacks DAMAGE.
+std::optional<SWatcher> Watch()
+{
+    SWatcher watcher;
+    int screenNumber = 0;
+    watcher.connection = xcb_connect(nullptr, &screenNumber);
+    if (xcb_connection_has_error(watcher.connection))
+        return std::nullopt;
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(watcher.connection));
+    for (int i = 0; i < screenNumber; ++i)
+        xcb_screen_next(&screens);
+    watcher.root = screens.data->root;
+
+    constexpr std::string_view name = "DAMAGE";
+    xcb_query_extension_reply_t* extension = xcb_query_extension_reply(
+        watcher.connection, xcb_query_extension(watcher.connection, name.size(), name.data()), nullptr);
+    if (extension == nullptr || !extension->present)
+    {
+        std::free(extension);
+        return std::nullopt;
+    }
+    const std::uint8_t major = extension->major_opcode;
+    watcher.damageEvent = extension->first_event;
+    std::free(extension);
+
+    SDamageQueryVersionRequest version;
+    version.major = major;
+    const unsigned sequence = SendDamageRequest(watcher.connection, version, true);
+    void* reply = xcb_wait_for_reply(watcher.connection, sequence, nullptr);
+    if (reply == nullptr)
+        return std::nullopt;
+    std::free(reply);
+
+    const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(watcher.connection, watcher.root, XCB_CW_EVENT_MASK, &mask);
+    SDamageCreateRequest create;
+    create.major = major;
+    create.damage = xcb_generate_id(watcher.connection);
+    create.drawable = watcher.root;
+    SendDamageRequest(watcher.connection, create, false);
+    std::free(
+        xcb_get_input_focus_reply(watcher.connection, xcb_get_input_focus(watcher.connection), nullptr));
+    return watcher;
+}
+
+// Everything the server has sent so far is read and dropped: the windows of the last run going away.
+void Drain(SWatcher& watcher)
+{
+    std::free(
+        xcb_get_input_focus_reply(watcher.connection, xcb_get_input_focus(watcher.connection), nullptr));
+    while (xcb_generic_event_t* event = xcb_poll_for_event(watcher.connection))
+        std::free(event);
+    watcher.geometry.clear();
+}
+
+struct SStart
+{
+    double mappedMs = 0;
+    double paintedMs = 0;
+    // User and system time of the process up to its end, which follows the picture at once: steadier
+    // than the wall time on a loaded machine.
+    double cpuMs = 0;
+};
+
+double MsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Starts the command, waits for its first top-level window to be mapped and painted, ends it.
+std::optional<SStart> TimeOneStart(SWatcher& watcher, const std::vector<char*>& command)
+{
+    Drain(watcher);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t child = 0;
+    const Clock::time_point start = Clock::now();
+    const int spawned = posix_spawn(&child, command[0], &actions, nullptr, command.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+    {
+        std::fprintf(stderr, "cannot start %s: %s\n", command[0], std::strerror(spawned));
+        return std::nullopt;
+    }
+
+    SStart result;
+    xcb_window_t window = 0;
+    bool painted = false;
+    pollfd server = {xcb_get_file_descriptor(watcher.connection), POLLIN, 0};
+    while (!painted && MsSince(start) < kWaitLimitMs)
+    {
+        xcb_generic_event_t* event = xcb_poll_for_event(watcher.connection);
+        if (event == nullptr)
+        {
+            if (xcb_connection_has_error(watcher.connection))
+                break;
+            int status = 0;
+            if (waitpid(child, &status, WNOHANG) == child)
+            {
+                std::fprintf(stderr, "%s ended before showing a window\n", command[0]);
+                return std::nullopt;
+            }
+            poll(&server, 1, 100);
+            continue;
+        }
+        const std::uint8_t type = event->response_type & 0x7F;
+        if (type == XCB_CREATE_NOTIFY)
+        {
+            const auto* created = reinterpret_cast<const xcb_create_notify_event_t*>(event);
+            watcher.geometry[created->window] = {created->x, created->y, created->width, created->height};
+        }
+        else if (type == XCB_CONFIGURE_NOTIFY)
+        {
+            const auto* moved = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
+            watcher.geometry[moved->window] = {moved->x, moved->y, moved->width, moved->height};
+        }
+        else if (type == XCB_MAP_NOTIFY && window == 0)
+        {
+            const auto* mapped = reinterpret_cast<const xcb_map_notify_event_t*>(event);
+            if (mapped->event == watcher.root && !mapped->override_redirect)
+            {
+                window = mapped->window;
+                result.mappedMs = MsSince(start);
+            }
+        }
+        else if (type == watcher.damageEvent && window != 0)
+        {
+            const auto* damage = reinterpret_cast<const SDamageNotifyEvent*>(event);
+            if (SRect{damage->x, damage->y, damage->width, damage->height}.Meets(watcher.geometry[window]))
+            {
+                result.paintedMs = MsSince(start);
+                painted = true;
+            }
+        }
+        std::free(event);
+    }
+    kill(child, SIGTERM);
+    int status = 0;
+    rusage usage = {};
+    wait4(child, &status, 0, &usage);
+    const auto ms = [](const timeval& time) { return time.tv_sec * 1e3 + time.tv_usec / 1e3; };
+    result.cpuMs = ms(usage.ru_utime) + ms(usage.ru_stime);
+    if (!painted)
+    {
+        std::fprintf(stderr, "%s showed no window within %d ms\n", command[0], kWaitLimitMs);
+        return std::nullopt;
+    }
+    return result;
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+int Usage()
+{
+    std::fprintf(stderr, "usage: bench_start_time [--runs N] FLOOR [ARGS...] -- PROGRAM [ARGS...]\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    int runs = 9;
+    int first = 1;
+    if (argc > 2 && std::string_view(argv[1]) == "--runs")
+    {
+        const std::string_view text = argv[2];
+        if (std::from_chars(text.data(), text.data() + text.size(), runs).ec != std::errc() || runs < 1)
+            return Usage();
+        first = 3;
+    }
+    std::vector<char*> floor;
+    std::vector<char*> program;
+    for (int i = first; i < argc; ++i)
+    {
+        if (std::string_view(argv[i]) == "--" && !floor.empty())
+        {
+            for (++i; i < argc; ++i)
+                program.push_back(argv[i]);
+            break;
+        }
+        floor.push_back(argv[i]);
+    }
+    if (floor.empty() || program.empty())
+        return Usage();
+    floor.push_back(nullptr);
+    program.push_back(nullptr);
+
+    std::optional<SWatcher> watcher = Watch();
+    if (!watcher)
+    {
+        std::fprintf(stderr, "no X server with the DAMAGE extension at DISPLAY\n");
+        return 1;
+    }
+
+    // One turn of each first, unmeasured: the file cache and the font cache settle.
+    if (!TimeOneStart(*watcher, floor) || !TimeOneStart(*watcher, program))
+        return 1;
+    std::vector<double> floorPainted, programPainted, floorMapped, programMapped, floorCpu, programCpu,
+        ratios;
+    std::printf("%4s %10s %11s %10s %10s %10s %10s %7s\n", "run", "floor_map", "floor_shown", "floor_cpu",
+                "prog_map", "prog_shown", "prog_cpu", "ratio");
+    for (int run = 1; run <= runs; ++run)
+    {
+        const std::optional<SStart> a = TimeOneStart(*watcher, floor);
+        const std::optional<SStart> b = TimeOneStart(*watcher, program);
+        if (!a || !b)
+            return 1;
+        floorMapped.push_back(a->mappedMs);
+        floorPainted.push_back(a->paintedMs);
+        programMapped.push_back(b->mappedMs);
+        programPainted.push_back(b->paintedMs);
+        floorCpu.push_back(a->cpuMs);
+        programCpu.push_back(b->cpuMs);
+        ratios.push_back(b->paintedMs / a->paintedMs);
+        std::printf("%4d %10.1f %11.1f %10.1f %10.1f %10.1f %10.1f %7.2f\n", run, a->mappedMs, a->paintedMs,
+                    a->cpuMs, b->mappedMs, b->paintedMs, b->cpuMs, ratios.back());
+    }
+    const double floorMs = Median(floorPainted);
+    const double programMs = Median(programPainted);
+    std::printf("%4s %10.1f %11.1f %10.1f %10.1f %10.1f %10.1f %7.2f\n", "med", Median(floorMapped), floorMs,
+                Median(floorCpu), Median(programMapped), programMs, Median(programCpu), Median(ratios));
+    std::printf("first window shown: floor %.1f ms, program %.1f ms, ratio of the medians %.2f "
+                "(cpu %.2f)\n",
+                floorMs, programMs, programMs / floorMs, Median(programCpu) / Median(floorCpu));
+    xcb_disconnect(watcher->connection);
+    return 0;
+}
