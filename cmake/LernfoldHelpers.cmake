@@ -44,6 +44,11 @@ option(LF_PRECOMPILED_HEADERS "Precompile the heavy headers of the window librar
 function(_lf_precompile target)
   if(LF_PRECOMPILED_HEADERS)
     target_precompile_headers(${target} PRIVATE ${ARGN})
+    # With the standard headers precompiled, GCC 12 inlines std::string's own copies differently at -O3 and
+    # reports impossible sizes and offsets in them (the same family of false positives as -Wrestrict above).
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+      target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread)
+    endif()
   endif()
 endfunction()
 
