@@ -38,8 +38,11 @@ set(LF_PCH_QT
 set(LF_PCH_TEST <gtest/gtest.h> <gmock/gmock.h>)
 set(LF_PCH_TEST_QT <QtTest/QSignalSpy> <QtTest/QTest>)
 
-# LF_PRECOMPILED_HEADERS=OFF builds without them (to check that every unit includes what it uses).
-option(LF_PRECOMPILED_HEADERS "Precompile the heavy headers of the window libraries and the tests" ON)
+# Off by default: with GCC the test and window units spend their time generating code, and reading the
+# large precompiled header (over 100 MB with debug information) costs about what it saves in parsing, so
+# the build took as long or longer with them. LF_PRECOMPILED_HEADERS=ON turns them on to try again with
+# another compiler or header set.
+option(LF_PRECOMPILED_HEADERS "Precompile the heavy headers of the window libraries and the tests" OFF)
 
 function(_lf_precompile target)
   if(LF_PRECOMPILED_HEADERS)
