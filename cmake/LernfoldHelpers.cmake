@@ -24,6 +24,37 @@ function(_lf_qt_options target)
     AUTOUIC_SEARCH_PATHS "${PROJECT_SOURCE_DIR}/forms")
 endfunction()
 
+# The heavy headers nearly every unit of a kind includes, parsed once per target instead of once per
+# source. The sets only list headers; a unit still includes what it uses.
+set(LF_PCH_STD
+  <algorithm> <cstdint> <filesystem> <functional> <map> <memory> <optional> <set> <string>
+  <string_view> <utility> <vector>)
+set(LF_PCH_QT
+  <QtCore/QObject> <QtCore/QString> <QtCore/QStringList> <QtCore/QTimer> <QtCore/QVariant>
+  <QtGui/QAction> <QtGui/QImage> <QtGui/QKeyEvent> <QtGui/QPainter> <QtGui/QTextCursor> <QtGui/QTextDocument>
+  <QtWidgets/QApplication> <QtWidgets/QCheckBox> <QtWidgets/QComboBox> <QtWidgets/QDialog>
+  <QtWidgets/QLabel> <QtWidgets/QLineEdit> <QtWidgets/QMainWindow> <QtWidgets/QPushButton>
+  <QtWidgets/QTextEdit> <QtWidgets/QWidget>)
+set(LF_PCH_TEST <gtest/gtest.h> <gmock/gmock.h>)
+set(LF_PCH_TEST_QT <QtTest/QSignalSpy> <QtTest/QTest>)
+
+# Off by default: with GCC the test and window units spend their time generating code, and reading the
+# large precompiled header (over 100 MB with debug information) costs about what it saves in parsing, so
+# the build took as long or longer with them. LF_PRECOMPILED_HEADERS=ON turns them on to try again with
+# another compiler or header set.
+option(LF_PRECOMPILED_HEADERS "Precompile the heavy headers of the window libraries and the tests" OFF)
+
+function(_lf_precompile target)
+  if(LF_PRECOMPILED_HEADERS)
+    target_precompile_headers(${target} PRIVATE ${ARGN})
+    # With the standard headers precompiled, GCC 12 inlines std::string's own copies differently at -O3 and
+    # reports impossible sizes and offsets in them (the same family of false positives as -Wrestrict above).
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+      target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread)
+    endif()
+  endif()
+endfunction()
+
 # lf_add_library(NAME SOURCES ... [DEPENDS ...] [PRIVATE_DEPENDS ...] [QT])
 # QT marks a window-layer library (moc, uic, rcc); model and format libraries never set it.
 function(lf_add_library name)
@@ -37,11 +68,14 @@ function(lf_add_library name)
   _lf_common_options(${name})
   if(ARG_QT)
     _lf_qt_options(${name})
+    _lf_precompile(${name} ${LF_PCH_STD} ${LF_PCH_QT})
   endif()
 endfunction()
 
 # lf_add_test(NAME SOURCES ... [DEPENDS ...] [NEEDS_GUI])
-# NEEDS_GUI tests get a QApplication on the offscreen platform (unless another platform is set).
+# One program per tests/ folder (one for the window tests, one for the rest); CTest still sees one case
+# per test, each run in a process of its own. NEEDS_GUI tests get a QApplication on the offscreen
+# platform (unless another platform is set).
 function(lf_add_test name)
   cmake_parse_arguments(ARG "NEEDS_GUI" "" "SOURCES;DEPENDS" ${ARGN})
   if(ARG_UNPARSED_ARGUMENTS)
@@ -57,6 +91,11 @@ function(lf_add_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} lf_test_support GTest::gtest GTest::gmock)
   target_compile_definitions(${name} PRIVATE LF_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
   _lf_common_options(${name})
+  if(ARG_NEEDS_GUI)
+    _lf_precompile(${name} ${LF_PCH_STD} ${LF_PCH_TEST} ${LF_PCH_QT} ${LF_PCH_TEST_QT})
+  else()
+    _lf_precompile(${name} ${LF_PCH_STD} ${LF_PCH_TEST})
+  endif()
   # A case that blocks (a window left waiting for input, a deadlock) fails after five minutes instead of
   # holding the whole run.
   set(props TIMEOUT 300)

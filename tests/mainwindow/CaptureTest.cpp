@@ -2,7 +2,8 @@
 // captured through the region-selection window and lands in the question as a PNG named "Captured
 // screen" with its display size, one Undo step; the capture keys' registration by phase, and a key that
 // another command holds. The suite runs this on the offscreen platform; the same program runs under Xvfb
-// on the X11 platform (see tests/CMakeLists.txt), where the window in front is told by _NET_ACTIVE_WINDOW.
+// on the X11 platform (see tests/mainwindow/CMakeLists.txt), where the window in front is told by
+// _NET_ACTIVE_WINDOW.
 #include "mainwindow/dialogs/Selectionfrm.h"
 #include "mainwindow/rules/PictureRules.h"
 #include "platform/qt/RichViewEdit.h"
@@ -83,7 +84,16 @@ protected:
         pattern.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&pattern));
         pattern.raise();
-        QTest::qWait(200);
+        // The window system shows the pattern on the screen (not only in the window's own buffer).
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&]
+            {
+                const QImage shown =
+                    lf::qt::GrabScreenRect(pattern.geometry()).convertToFormat(QImage::Format_RGB32);
+                return shown.size() == QSize(400, 300) && shown.pixelColor(5, 5) == QColor(Qt::green) &&
+                       shown.pixelColor(300, 150) == QColor(Qt::blue);
+            },
+            5000));
     }
     // Answers the region-selection window with the pattern's rectangle.
     void SelectPattern()

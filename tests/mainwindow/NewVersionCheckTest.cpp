@@ -203,9 +203,8 @@ TEST_F(NewVersionCheck, OneCheckAtATimeAndAPageThatNeverComesEndsAtTheTimeLimit)
     Trigger("CheckforUpdates1");
     EXPECT_TRUE(QTest::qWaitFor([&] { return silent.requests == 1; }, 10000));
     EXPECT_TRUE(Probe().UpdateCheckRunning());
-    QTest::qWait(100);
-    EXPECT_EQ(silent.requests, 1);
     WaitForTheCheck();
+    EXPECT_EQ(silent.requests, 1); // the second command asked nothing while the first check ran
     EXPECT_EQ(MessageTexts(), std::vector<std::string>{lf::version::kVersionPageUnreachable});
     dialogs.AnswerMessage(lf::qt::mrOk);
     Trigger("CheckforUpdates1");

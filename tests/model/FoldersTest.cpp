@@ -583,7 +583,7 @@ TEST(ScanBookFolder, MissingFolderFindsNothing)
 
 // --- The trash ---
 
-class TrashTest : public ::testing::Test
+class FolderTrashTest : public ::testing::Test
 {
 protected:
     std::string Trash() const { return m_data.folder() + "Trash/"; }
@@ -594,7 +594,7 @@ protected:
     FakeSystem m_system;
 };
 
-TEST_F(TrashTest, MovesTheFileAndRecordsWhereItCameFrom)
+TEST_F(FolderTrashTest, MovesTheFileAndRecordsWhereItCameFrom)
 {
     m_system.localNow = {2024, 3, 5, 14, 7, 9, 0};
     fs::create_directory(m_files.path() / "my books");
@@ -611,7 +611,7 @@ TEST_F(TrashTest, MovesTheFileAndRecordsWhereItCameFrom)
     EXPECT_EQ(std::distance(fs::directory_iterator(Trash() + "info"), fs::directory_iterator()), 1);
 }
 
-TEST_F(TrashTest, SameNamesGetTheirOwnPlace)
+TEST_F(FolderTrashTest, SameNamesGetTheirOwnPlace)
 {
     fs::create_directory(m_files.path() / "a");
     fs::create_directory(m_files.path() / "b");
@@ -624,7 +624,7 @@ TEST_F(TrashTest, SameNamesGetTheirOwnPlace)
     EXPECT_TRUE(fs::exists(Trash() + "info/Bio.2.lnf.trashinfo"));
 }
 
-TEST_F(TrashTest, FolderNamedWithItsFinalSlashIsMovedWhole)
+TEST_F(FolderTrashTest, FolderNamedWithItsFinalSlashIsMovedWhole)
 {
     fs::create_directories(m_files.path() / "Bio" / "sub");
     WriteFile(m_files.file("Bio/sub/heart.png"), "png");
@@ -635,7 +635,7 @@ TEST_F(TrashTest, FolderNamedWithItsFinalSlashIsMovedWhole)
     EXPECT_NE(info.find("Path=" + m_files.folder() + "Bio\n"), std::string::npos) << info;
 }
 
-TEST_F(TrashTest, MissingFileIsRefused)
+TEST_F(FolderTrashTest, MissingFileIsRefused)
 {
     EXPECT_FALSE(DeleteFileToRecycleBin(m_files.file("missing.lnf")));
     EXPECT_FALSE(DeleteFileToRecycleBin(""));

@@ -40,7 +40,11 @@ Outcome GetAndWait(const std::string& url, int timeoutMs)
             ++outcome.calls;
         });
     EXPECT_TRUE(QTest::qWaitFor([&] { return outcome.calls > 0; }, 10000));
-    QTest::qWait(20); // no second callback
+    // No second callback: whatever the finished request had queued runs before a call queued now.
+    bool drained = false;
+    QMetaObject::invokeMethod(
+        &client, [&] { drained = true; }, Qt::QueuedConnection);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return drained; }, 10000));
     return outcome;
 }
 
@@ -99,12 +103,12 @@ TEST(HttpClient, AbortedRequestCallsNothingAndWaitingGetReturnsTheReply)
     client.Get(
         server.Url(), 5000, [&](const SHttpReply&) { ++calls; }, [&](const SHttpReply&) { ++calls; });
     client.Abort();
-    QTest::qWait(100);
-    EXPECT_EQ(calls, 0);
 
+    // The waiting GET runs the event loop until its own reply, long enough for the aborted one to speak.
     const SHttpReply reply = lf::qt::HttpGetAndWait(server.Url(), 5000);
     EXPECT_TRUE(reply.ok);
     EXPECT_EQ(reply.body, "ok");
+    EXPECT_EQ(calls, 0);
 }
 
 } // namespace

@@ -141,7 +141,12 @@ TEST(Timer, OverQTimerFiresAndAZeroIntervalStaysSilent)
     EXPECT_TRUE(QTest::qWaitFor([&] { return ticks >= 3; }, 5000));
     ticking.SetEnabled(false);
     const int stoppedAt = ticks;
-    QTest::qWait(50);
+    // A twin of the same interval, started after the stop, ticks three times while the stopped one stays.
+    Timer twin;
+    int twinTicks = 0;
+    twin.OnTimer = [&] { ++twinTicks; };
+    twin.Restart(10);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return twinTicks >= 3; }, 5000));
     EXPECT_EQ(ticks, stoppedAt);
     EXPECT_EQ(silentTicks, 0);
 }
