@@ -8,10 +8,10 @@
 #include "editing/ListTable.h"
 #include "editing/Listfrm.h"
 #include "editing/ListfrmProbe.h"
-#include "mainwindow/Managerfrm.h"
 #include "model/collection/Itemsarray.h"
 #include "model/items/Datatypes.h"
 #include "model/support/Prefs.h"
+#include "windows/Managerfrm.h"
 
 #include <QAbstractButton>
 #include <QApplication>

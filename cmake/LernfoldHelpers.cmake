@@ -24,39 +24,23 @@ function(_lf_qt_options target)
     AUTOUIC_SEARCH_PATHS "${PROJECT_SOURCE_DIR}/forms")
 endfunction()
 
-# The heavy headers nearly every unit of a kind includes, parsed once per target instead of once per
-# source. The sets only list headers; a unit still includes what it uses.
-set(LF_PCH_STD
-  <algorithm> <cstdint> <filesystem> <functional> <map> <memory> <optional> <set> <string>
-  <string_view> <utility> <vector>)
-set(LF_PCH_QT
-  <QtCore/QObject> <QtCore/QString> <QtCore/QStringList> <QtCore/QTimer> <QtCore/QVariant>
-  <QtGui/QAction> <QtGui/QImage> <QtGui/QKeyEvent> <QtGui/QPainter> <QtGui/QTextCursor> <QtGui/QTextDocument>
-  <QtWidgets/QApplication> <QtWidgets/QCheckBox> <QtWidgets/QComboBox> <QtWidgets/QDialog>
-  <QtWidgets/QLabel> <QtWidgets/QLineEdit> <QtWidgets/QMainWindow> <QtWidgets/QPushButton>
-  <QtWidgets/QTextEdit> <QtWidgets/QWidget>)
-set(LF_PCH_TEST <gtest/gtest.h> <gmock/gmock.h>)
-set(LF_PCH_TEST_QT <QtTest/QSignalSpy> <QtTest/QTest>)
-
-# Off by default: with GCC the test and window units spend their time generating code, and reading the
-# large precompiled header (over 100 MB with debug information) costs about what it saves in parsing, so
-# the build took as long or longer with them. LF_PRECOMPILED_HEADERS=ON turns them on to try again with
-# another compiler or header set.
-option(LF_PRECOMPILED_HEADERS "Precompile the heavy headers of the window libraries and the tests" OFF)
-
-function(_lf_precompile target)
-  if(LF_PRECOMPILED_HEADERS)
-    target_precompile_headers(${target} PRIVATE ${ARGN})
-    # With the standard headers precompiled, GCC 12 inlines std::string's own copies differently at -O3 and
-    # reports impossible sizes and offsets in them (the same family of false positives as -Wrestrict above).
-    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-      target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread)
+# A library without QT may depend on no Qt module and on no library that has QT, so no Qt header can reach
+# the model, the formats or the rules. Run once every target is known, since a dependency may be defined in
+# a folder added later.
+function(_lf_refuse_qt name)
+  foreach(dep IN LISTS ARGN)
+    if(TARGET ${dep})
+      get_target_property(dep_qt ${dep} LF_QT)
+      if(dep_qt)
+        message(FATAL_ERROR "lf_add_library(${name}): depends on ${dep}, a Qt library; add QT or drop it")
+      endif()
     endif()
-  endif()
+  endforeach()
 endfunction()
 
 # lf_add_library(NAME SOURCES ... [DEPENDS ...] [PRIVATE_DEPENDS ...] [QT])
-# QT marks a window-layer library (moc, uic, rcc); model and format libraries never set it.
+# QT marks a window-layer library (moc, uic, rcc); model and format libraries never set it, and then may
+# not depend on Qt.
 function(lf_add_library name)
   cmake_parse_arguments(ARG "QT" "" "SOURCES;DEPENDS;PRIVATE_DEPENDS" ${ARGN})
   if(ARG_UNPARSED_ARGUMENTS)
@@ -66,16 +50,23 @@ function(lf_add_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS} PRIVATE ${ARG_PRIVATE_DEPENDS})
   _lf_common_options(${name})
+  set_target_properties(${name} PROPERTIES LF_QT ${ARG_QT})
   if(ARG_QT)
     _lf_qt_options(${name})
-    _lf_precompile(${name} ${LF_PCH_STD} ${LF_PCH_QT})
+  else()
+    foreach(dep IN LISTS ARG_DEPENDS ARG_PRIVATE_DEPENDS)
+      if(dep MATCHES "^Qt[0-9]*::")
+        message(FATAL_ERROR "lf_add_library(${name}): depends on ${dep}; add QT or drop it")
+      endif()
+    endforeach()
+    # A deferred call reads its variables when it runs, so the names are written into it now.
+    cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]]
+      CALL _lf_refuse_qt ${name} ${ARG_DEPENDS} ${ARG_PRIVATE_DEPENDS})")
   endif()
 endfunction()
 
 # lf_add_test(NAME SOURCES ... [DEPENDS ...] [NEEDS_GUI])
-# One program per tests/ folder (one for the window tests, one for the rest); CTest still sees one case
-# per test, each run in a process of its own. NEEDS_GUI tests get a QApplication on the offscreen
-# platform (unless another platform is set).
+# NEEDS_GUI tests get a QApplication on the offscreen platform (unless another platform is set).
 function(lf_add_test name)
   cmake_parse_arguments(ARG "NEEDS_GUI" "" "SOURCES;DEPENDS" ${ARGN})
   if(ARG_UNPARSED_ARGUMENTS)
@@ -91,11 +82,6 @@ function(lf_add_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} lf_test_support GTest::gtest GTest::gmock)
   target_compile_definitions(${name} PRIVATE LF_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
   _lf_common_options(${name})
-  if(ARG_NEEDS_GUI)
-    _lf_precompile(${name} ${LF_PCH_STD} ${LF_PCH_TEST} ${LF_PCH_QT} ${LF_PCH_TEST_QT})
-  else()
-    _lf_precompile(${name} ${LF_PCH_STD} ${LF_PCH_TEST})
-  endif()
   # A case that blocks (a window left waiting for input, a deadlock) fails after five minutes instead of
   # holding the whole run.
   set(props TIMEOUT 300)

@@ -2,7 +2,7 @@
 // list splits each of its lines into question, answer and explanation.
 #pragma once
 
-#include "mainwindow/dialogs/FormDialog.h"
+#include "windows/dialogs/FormDialog.h"
 
 #include <memory>
 #include <string>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "editing/PowerSearch.h"
-#include "mainwindow/dialogs/FormDialog.h"
+#include "windows/dialogs/FormDialog.h"
 
 #include <memory>
 #include <string>

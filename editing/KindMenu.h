@@ -2,7 +2,7 @@
 // window's toolbar and beside the list window's New button.
 #pragma once
 
-#include "mainwindow/rules/QuestionCommands.h"
+#include "windows/QuestionCommands.h"
 
 #include <functional>
 

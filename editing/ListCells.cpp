@@ -1,6 +1,5 @@
 #include "editing/ListCells.h"
 
-#include "mainwindow/rules/PhaseTraits.h"
 #include "model/collection/Itemsarray.h"
 #include "model/items/Datatypes.h"
 #include "model/items/Datatypes_Kinds.h"
@@ -10,6 +9,7 @@
 #include "platform/richtext/RichTextOps.h"
 #include "platform/richtext/RichXml.h"
 #include "platform/sys/TextTrim.h"
+#include "windows/PhaseTraits.h"
 
 #include <algorithm>
 #include <charconv>

@@ -4,9 +4,9 @@
 // entries. The list window draws what these give; the tests read them with tables.
 #pragma once
 
-#include "mainwindow/FormEvents.h"
 #include "model/support/ModelTypes.h"
 #include "platform/richtext/RichDocument.h"
+#include "windows/FormEvents.h"
 
 #include <cstdint>
 #include <string>

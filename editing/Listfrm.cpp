@@ -2,7 +2,6 @@
 
 #include "editing/ListTable.h"
 #include "editing/WindowPlacement.h"
-#include "mainwindow/rules/PhaseTraits.h"
 #include "model/collection/Itemsarray.h"
 #include "model/items/Datatypes.h"
 #include "model/support/Log.h"
@@ -12,6 +11,7 @@
 #include "platform/qt/QtFormat.h"
 #include "platform/sys/Clipboard.h"
 #include "ui_Listfrm.h"
+#include "windows/PhaseTraits.h"
 
 #include <QAbstractButton>
 #include <QApplication>

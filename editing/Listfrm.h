@@ -4,7 +4,7 @@
 #pragma once
 
 #include "editing/ListCells.h"
-#include "mainwindow/Managerfrm.h"
+#include "windows/Managerfrm.h"
 
 #include <QWidget>
 

@@ -6,10 +6,9 @@
 
 #include "editing/Clipboarddelimiterfrm.h"
 #include "editing/ListTable.h"
-#include "editing/parsers/dialogs/Clipboardarchivefrm.h"
-#include "editing/parsers/dialogs/Parsepreviewfrm.h"
 #include "interchange/DelimitedText.h"
-#include "mainwindow/ListPasteHost.h"
+#include "interchange/dialogs/Clipboardarchivefrm.h"
+#include "interchange/dialogs/Parsepreviewfrm.h"
 #include "model/collection/Itemsarray.h"
 #include "model/items/Datatypes.h"
 #include "model/storage/ClipboardArchive.h"
@@ -21,6 +20,7 @@
 #include "platform/qt/Dialogs.h"
 #include "platform/sys/Clipboard.h"
 #include "ui_Listfrm.h"
+#include "windows/ListPasteHost.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -5,10 +5,6 @@
 #include "editing/KindMenu.h"
 #include "editing/ListTable.h"
 #include "editing/Listfrm.h"
-#include "mainwindow/BookReworks.h"
-#include "mainwindow/dialogs/MoveToTrashAskDlg.h"
-#include "mainwindow/dialogs/Renumberdlg.h"
-#include "mainwindow/rules/PhaseTraits.h"
 #include "model/collection/Itemsarray.h"
 #include "model/items/Datatypes.h"
 #include "model/support/Log.h"
@@ -16,6 +12,10 @@
 #include "platform/qt/Dialogs.h"
 #include "platform/qt/EventRules.h"
 #include "ui_Listfrm.h"
+#include "windows/BookReworks.h"
+#include "windows/PhaseTraits.h"
+#include "windows/dialogs/MoveToTrashAskDlg.h"
+#include "windows/dialogs/Renumberdlg.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

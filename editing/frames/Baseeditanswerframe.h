@@ -5,7 +5,7 @@
 // their buttons, and reads them back through that description; a frame never touches a question.
 #pragma once
 
-#include "editing/frames/FrameKeys.h"
+#include "windows/FrameKeys.h"
 
 #include <QFrame>
 

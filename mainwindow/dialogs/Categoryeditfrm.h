@@ -3,7 +3,7 @@
 // selected last is selected again at the next showing when the book still has it.
 #pragma once
 
-#include "mainwindow/dialogs/FormDialog.h"
+#include "windows/dialogs/FormDialog.h"
 
 #include <cstdint>
 #include <memory>

@@ -3,7 +3,7 @@
 // outcome; a long run shows its progress in the dialog. Made for one modal use by the main window.
 #pragma once
 
-#include "mainwindow/dialogs/FormDialog.h"
+#include "windows/dialogs/FormDialog.h"
 
 #include <functional>
 #include <memory>

@@ -2,7 +2,7 @@
 // and the choice of checking at start-up. Created once and kept for the whole run.
 #pragma once
 
-#include "mainwindow/dialogs/FormDialog.h"
+#include "windows/dialogs/FormDialog.h"
 
 #include <memory>
 #include <string>

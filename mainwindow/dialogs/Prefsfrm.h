@@ -4,7 +4,7 @@
 // dialog still open). "Home Page Books" edits the eleven quick-open book entries.
 #pragma once
 
-#include "mainwindow/dialogs/FormDialog.h"
+#include "windows/dialogs/FormDialog.h"
 
 #include <QPixmap>
 

@@ -3,8 +3,8 @@
 // the print bit and writes the print phase into the options.
 #pragma once
 
-#include "mainwindow/dialogs/FormDialog.h"
 #include "model/support/ModelTypes.h"
+#include "windows/dialogs/FormDialog.h"
 
 #include <cstdint>
 #include <memory>

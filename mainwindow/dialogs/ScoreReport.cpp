@@ -1,6 +1,6 @@
 #include "mainwindow/dialogs/ScoreReport.h"
 
-#include "mainwindow/rules/PhaseTraits.h"
+#include "windows/PhaseTraits.h"
 
 #include "model/collection/Itemsarray.h"
 #include "model/support/Log.h"

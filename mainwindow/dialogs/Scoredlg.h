@@ -3,9 +3,9 @@
 // the incorrect ones. Its modal result is the whole answer.
 #pragma once
 
-#include "mainwindow/dialogs/FormDialog.h"
 #include "mainwindow/rules/ScoreChart.h"
 #include "platform/richtext/RichDocument.h"
+#include "windows/dialogs/FormDialog.h"
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 // used or the time left, and the limit in force. Created once and kept, so the values entered stay.
 #pragma once
 
-#include "mainwindow/dialogs/FormDialog.h"
+#include "windows/dialogs/FormDialog.h"
 
 #include <cstdint>
 #include <memory>

@@ -3,12 +3,12 @@
 // model in their constructors and are destroyed, in reverse order, before it.
 #pragma once
 
-#include "mainwindow/Managerfrm.h"
 #include "model/storage/Datastorage.h"
 #include "model/support/Prefs.h"
 #include "platform/qt/Pictures.h"
 #include "platform/qt/QtClipboard.h"
 #include "platform/qt/RichActions.h"
+#include "windows/Managerfrm.h"
 
 #include <memory>
 #include <string>

@@ -27,16 +27,12 @@
 #pragma once
 
 #include "interchange/pictures/RichPictures.h"
-#include "mainwindow/BookReworks.h"
-#include "mainwindow/ListPasteHost.h"
-#include "mainwindow/Managerfrm.h"
 #include "mainwindow/frame/StorageSinks.h"
 #include "mainwindow/frame/ViewParts.h"
 #include "mainwindow/rules/AnswerSlots.h"
 #include "mainwindow/rules/AnswerTables.h"
 #include "mainwindow/rules/KeyRules.h"
 #include "mainwindow/rules/PaneHandles.h"
-#include "mainwindow/rules/PhaseTraits.h"
 #include "mainwindow/rules/PictureRules.h"
 #include "model/formulas/Formulamanager.h"
 #include "model/storage/Datastorage.h"
@@ -46,6 +42,10 @@
 #include "platform/qt/RichViewEdit.h"
 #include "platform/qt/Timer.h"
 #include "platform/richtext/RichDocument.h"
+#include "windows/BookReworks.h"
+#include "windows/ListPasteHost.h"
+#include "windows/Managerfrm.h"
+#include "windows/PhaseTraits.h"
 
 #include <QMainWindow>
 

@@ -1,7 +1,6 @@
 // Screen capture into the question being edited: the four capture keys, the capture button with its
 // drop-down menu, the main menu's capture items, and the region-selection window. The picture goes in at
 // the caret as a PNG named "Captured screen", as one editing step.
-#include "mainwindow/dialogs/Selectionfrm.h"
 #include "mainwindow/frame/Mainfrm.h"
 #include "model/support/Log.h"
 #include "platform/qt/Desktop.h"
@@ -10,6 +9,7 @@
 #include "platform/qt/Pictures.h"
 #include "platform/qt/ScreenCapture.h"
 #include "ui_Mainfrm.h"
+#include "windows/dialogs/Selectionfrm.h"
 
 #include <QApplication>
 #include <QMenu>

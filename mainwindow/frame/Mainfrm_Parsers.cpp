@@ -1,10 +1,10 @@
 // The paste menu's parse commands: the clipboard's rich text read into the hidden scratch editor and
 // turned into questions (or an answer key) of the open book by one of the four clipboard parsers, each
 // run inside the same frame.
-#include "editing/parsers/PasteParsers.h"
-#include "editing/parsers/ScratchPaste.h"
-#include "editing/parsers/dialogs/Clipboardarchivefrm.h"
-#include "editing/parsers/dialogs/Parsepreviewfrm.h"
+#include "interchange/dialogs/Clipboardarchivefrm.h"
+#include "interchange/dialogs/Parsepreviewfrm.h"
+#include "interchange/parsers/PasteParsers.h"
+#include "interchange/parsers/ScratchPaste.h"
 #include "mainwindow/frame/Mainfrm.h"
 #include "model/storage/ClipboardKinds.h"
 #include "model/support/Log.h"

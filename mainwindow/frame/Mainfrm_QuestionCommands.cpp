@@ -1,16 +1,16 @@
 // The question commands of the Edit phase: new questions of a kind or of the current kind, duplicates,
 // duplicates into another kind, conversion in place and deletion, with the kind menus of the edit toolbar.
-// Each stores the editors first, works on the book through the collection (mainwindow/rules
+// Each stores the editors first, works on the book through the collection (windows/
 // QuestionCommands.h holds the placement rules), and ends by showing the question pane and reloading the
 // list window.
 #include "editing/KindMenu.h"
-#include "mainwindow/dialogs/MoveToTrashAskDlg.h"
 #include "mainwindow/frame/Mainfrm.h"
-#include "mainwindow/rules/QuestionCommands.h"
 #include "model/items/Datatypes.h"
 #include "platform/qt/Dialogs.h"
 #include "platform/qt/EventRules.h"
 #include "ui_Mainfrm.h"
+#include "windows/QuestionCommands.h"
+#include "windows/dialogs/MoveToTrashAskDlg.h"
 
 #include <QMenu>
 #include <QToolBar>

@@ -3,9 +3,9 @@
 // slot is written back. The main window copies these views into the frames' controls and back.
 #pragma once
 
-#include "editing/frames/FrameKeys.h"
 #include "model/items/Grades.h"
 #include "model/support/ModelTypes.h"
+#include "windows/FrameKeys.h"
 
 #include <cstdint>
 #include <optional>

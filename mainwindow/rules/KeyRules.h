@@ -3,8 +3,8 @@
 // event filter builds the snapshot and carries out the actions.
 #pragma once
 
-#include "mainwindow/FormEvents.h"
 #include "model/support/ModelTypes.h"
+#include "windows/FormEvents.h"
 
 #include <cstdint>
 #include <vector>

@@ -5,13 +5,11 @@
 #include "editing/Clipboarddelimiterfrm.h"
 #include "editing/ListTable.h"
 #include "editing/Listfrm.h"
-#include "editing/parsers/dialogs/Clipboardarchivefrm.h"
+#include "interchange/dialogs/Clipboardarchivefrm.h"
 #include "tests/editing/ListWindowTestSupport.h"
 
 #include "interchange/DelimitedText.h"
 #include "interchange/ExchangeFormats.h"
-#include "mainwindow/ListPasteHost.h"
-#include "mainwindow/Managerfrm.h"
 #include "model/collection/Itemsarray.h"
 #include "model/items/Datatypes.h"
 #include "model/storage/ClipboardArchive.h"
@@ -21,6 +19,8 @@
 #include "platform/sys/Clipboard.h"
 #include "tests/model/BookBuilder.h"
 #include "tests/support/qt/ScriptedDialogs.h"
+#include "windows/ListPasteHost.h"
+#include "windows/Managerfrm.h"
 
 #include <QAbstractButton>
 #include <QAction>

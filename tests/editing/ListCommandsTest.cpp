@@ -5,14 +5,14 @@
 #include "editing/PowerSearch.h"
 #include "tests/editing/ListWindowTestSupport.h"
 
-#include "mainwindow/BookReworks.h"
-#include "mainwindow/Managerfrm.h"
-#include "mainwindow/dialogs/MoveToTrashAskDlg.h"
-#include "mainwindow/dialogs/Renumberdlg.h"
 #include "model/collection/Itemsarray.h"
 #include "model/items/Datatypes.h"
 #include "tests/model/BookBuilder.h"
 #include "tests/support/qt/ScriptedDialogs.h"
+#include "windows/BookReworks.h"
+#include "windows/Managerfrm.h"
+#include "windows/dialogs/MoveToTrashAskDlg.h"
+#include "windows/dialogs/Renumberdlg.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -7,11 +7,11 @@
 #include "editing/Listfrm.h"
 #include "editing/ListfrmProbe.h"
 
-#include "mainwindow/Managerfrm.h"
-#include "mainwindow/dialogs/Renumberdlg.h"
 #include "model/collection/Itemsarray.h"
 #include "model/items/Datatypes.h"
 #include "tests/model/BookBuilder.h"
+#include "windows/Managerfrm.h"
+#include "windows/dialogs/Renumberdlg.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -3,12 +3,12 @@
 // selection, the keys and the deletion of the selected rows.
 #include "tests/editing/ListWindowTestSupport.h"
 
-#include "mainwindow/Managerfrm.h"
 #include "model/collection/Itemsarray.h"
 #include "model/items/Datatypes.h"
 #include "model/storage/Datastorage.h"
 #include "platform/sys/Clipboard.h"
 #include "tests/model/BookBuilder.h"
+#include "windows/Managerfrm.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemModelTester>

@@ -4,12 +4,12 @@
 // another command holds. The suite runs this on the offscreen platform; the same program runs under Xvfb
 // on the X11 platform (see tests/mainwindow/CMakeLists.txt), where the window in front is told by
 // _NET_ACTIVE_WINDOW.
-#include "mainwindow/dialogs/Selectionfrm.h"
 #include "mainwindow/rules/PictureRules.h"
 #include "platform/qt/RichViewEdit.h"
 #include "platform/qt/ScreenCapture.h"
 #include "tests/mainwindow/EditorPictures.h"
 #include "tests/mainwindow/MainWindowTestSupport.h"
+#include "windows/dialogs/Selectionfrm.h"
 
 #include <QGuiApplication>
 #include <QPainter>

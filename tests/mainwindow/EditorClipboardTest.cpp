@@ -4,7 +4,7 @@
 #include "model/items/Datatypes.h"
 #include "platform/richtext/PlainText.h"
 #include "platform/richtext/RichXml.h"
-#include "tests/editing/parsers/PasteTestSupport.h"
+#include "tests/interchange/parsers/PasteTestSupport.h"
 #include "tests/mainwindow/MainWindowTestSupport.h"
 #include "tests/platform/qt/RichTestDocs.h"
 #include "tests/support/qt/LoopbackServer.h"

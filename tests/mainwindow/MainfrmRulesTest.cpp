@@ -1,6 +1,5 @@
 // The main window's rules that need no widget: the title, the wheel lines and the smallest size, the
 // session panel's lists by phase, and the form manager's routing of event codes.
-#include "mainwindow/Managerfrm.h"
 #include "mainwindow/rules/SessionPanelRules.h"
 #include "mainwindow/rules/SkinPath.h"
 #include "mainwindow/rules/WindowMetrics.h"
@@ -8,6 +7,7 @@
 #include "model/collection/Itemsarray.h"
 #include "platform/richtext/RichXml.h"
 #include "tests/model/BookBuilder.h"
+#include "windows/Managerfrm.h"
 
 #include <gtest/gtest.h>
 

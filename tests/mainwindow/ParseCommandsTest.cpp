@@ -2,10 +2,10 @@
 // another program copied, the views follow, a failure says so, and the updating flag comes back as it was.
 #include "editing/ListTable.h"
 #include "editing/Listfrm.h"
-#include "editing/parsers/ScratchPaste.h"
+#include "interchange/parsers/ScratchPaste.h"
 #include "model/items/Datatypes.h"
 #include "platform/richtext/RichXml.h"
-#include "tests/editing/parsers/PasteTestSupport.h"
+#include "tests/interchange/parsers/PasteTestSupport.h"
 #include "tests/mainwindow/MainWindowTestSupport.h"
 #include "tests/support/qt/SystemClipboard.h"
 

@@ -1,6 +1,6 @@
 // The phase table: each phase's row read whole, the study cycle it describes, and the list window's
 // option taken from the preference it names.
-#include "mainwindow/rules/PhaseTraits.h"
+#include "windows/PhaseTraits.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The question commands over a book: where new blank questions go (before the selected runs of the list,
 // or appended), their chapter, duplicates, and the undo entries each command leaves.
-#include "mainwindow/rules/QuestionCommands.h"
+#include "windows/QuestionCommands.h"
 #include "model/collection/Bacup.h"
 #include "tests/model/BookBuilder.h"
 

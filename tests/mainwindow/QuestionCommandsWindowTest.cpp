@@ -3,12 +3,12 @@
 // from the Trash, and the book that loses its last question.
 #include "editing/Listfrm.h"
 #include "mainwindow/dialogs/Linkvaluefrm.h"
-#include "mainwindow/dialogs/MoveToTrashAskDlg.h"
-#include "mainwindow/rules/QuestionCommands.h"
 #include "model/items/Datatypes.h"
 #include "platform/qt/RichViewEdit.h"
 #include "tests/mainwindow/MainWindowTestSupport.h"
 #include "ui_Onevaluefrm.h"
+#include "windows/QuestionCommands.h"
+#include "windows/dialogs/MoveToTrashAskDlg.h"
 
 #include <QApplication>
 #include <QCheckBox>

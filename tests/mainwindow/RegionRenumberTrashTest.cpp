@@ -1,11 +1,11 @@
 // The small windows other commands open: the screen-region frame, the renumber dialog and the
 // move-to-trash question.
-#include "mainwindow/dialogs/MoveToTrashAskDlg.h"
-#include "mainwindow/dialogs/Renumberdlg.h"
-#include "mainwindow/dialogs/Selectionfrm.h"
 #include "model/support/Prefs.h"
 #include "platform/qt/Dialogs.h"
 #include "tests/support/qt/ScriptedDialogs.h"
+#include "windows/dialogs/MoveToTrashAskDlg.h"
+#include "windows/dialogs/Renumberdlg.h"
+#include "windows/dialogs/Selectionfrm.h"
 
 #include <QApplication>
 #include <QCheckBox>

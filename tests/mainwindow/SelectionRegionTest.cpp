@@ -1,7 +1,7 @@
 // The screen-region frame's geometry: the hit-test table, the see-through shape, drags and the size text;
 // the renumber prefix's key filter.
-#include "mainwindow/rules/SelectionRegion.h"
-#include "mainwindow/rules/PrefixKeys.h"
+#include "windows/SelectionRegion.h"
+#include "windows/PrefixKeys.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,6 @@
 // The small choice windows: the selector list's rows, keys and results, the zoom preview's sizes, the
 // scale dialog's setter and getter, the help window's close, the key filter of the Custom spin edits, and
 // the base of the dialogs that fill themselves on showing.
-#include "mainwindow/dialogs/FormDialog.h"
 #include "mainwindow/dialogs/Helpfrm.h"
 #include "mainwindow/dialogs/Scalefrm.h"
 #include "mainwindow/dialogs/Selectorlistfrm.h"
@@ -9,6 +8,7 @@
 #include "mainwindow/dialogs/Zoomfrm.h"
 #include "model/support/Array.h"
 #include "platform/qt/RichView.h"
+#include "windows/dialogs/FormDialog.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -7,7 +7,6 @@
 // the day holds no error.
 #include "editing/ListCells.h"
 #include "editing/Listfrm.h"
-#include "mainwindow/dialogs/MoveToTrashAskDlg.h"
 #include "mainwindow/dialogs/Timerfrm.h"
 #include "mainwindow/rules/AnswerTables.h"
 #include "model/collection/Itemsarray.h"
@@ -20,6 +19,7 @@
 #include "tests/editing/ListWindowTestSupport.h"
 #include "tests/mainwindow/MainWindowTestSupport.h"
 #include "tests/support/qt/SystemClipboard.h"
+#include "windows/dialogs/MoveToTrashAskDlg.h"
 
 #include <QApplication>
 #include <QClipboard>

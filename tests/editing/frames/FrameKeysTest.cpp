@@ -1,5 +1,5 @@
 // The keys each edit frame takes, the grade lists and the toggles of the grade keys.
-#include "editing/frames/FrameKeys.h"
+#include "windows/FrameKeys.h"
 
 #include "model/items/Grades.h"
 #include "tests/support/TestSupport.h"

@@ -1,5 +1,5 @@
 // The answer-key parser: numbered explanations stored into the book's questions one after the other.
-#include "tests/editing/parsers/PasteTestSupport.h"
+#include "tests/interchange/parsers/PasteTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The numbered-exam parser: "Question #" blocks with answers judged by "Correct."/"Incorrect." lines.
-#include "tests/editing/parsers/PasteTestSupport.h"
+#include "tests/interchange/parsers/PasteTestSupport.h"
 
 #include <gtest/gtest.h>
 

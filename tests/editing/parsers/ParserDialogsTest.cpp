@@ -1,13 +1,13 @@
 // The parse preview and Multiple Paste dialogs: the options written on every rebuild, the preview of the
 // clipboard's question, the clipboard's text when it holds none, and the archive's rows.
-#include "editing/parsers/ScratchPaste.h"
-#include "editing/parsers/dialogs/Clipboardarchivefrm.h"
-#include "editing/parsers/dialogs/Parsepreviewfrm.h"
+#include "interchange/dialogs/Clipboardarchivefrm.h"
+#include "interchange/dialogs/Parsepreviewfrm.h"
+#include "interchange/parsers/ScratchPaste.h"
 #include "model/storage/ClipboardArchive.h"
 #include "platform/qt/Dialogs.h"
 #include "platform/qt/QtClipboard.h"
 #include "platform/qt/RichViewEdit.h"
-#include "tests/editing/parsers/PasteTestSupport.h"
+#include "tests/interchange/parsers/PasteTestSupport.h"
 #include "tests/support/qt/SystemClipboard.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 // Builds pasted documents paragraph by paragraph for the parser tests, and reads stored texts back.
 #pragma once
 
-#include "editing/parsers/PasteParsers.h"
+#include "interchange/parsers/PasteParsers.h"
 #include "platform/richtext/RichDocument.h"
 #include "platform/richtext/RichTextOps.h"
 #include "tests/model/BookBuilder.h"

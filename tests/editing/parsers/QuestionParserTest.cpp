@@ -1,5 +1,5 @@
 // The single-question parser over documents built in code.
-#include "tests/editing/parsers/PasteTestSupport.h"
+#include "tests/interchange/parsers/PasteTestSupport.h"
 
 #include <gtest/gtest.h>
 

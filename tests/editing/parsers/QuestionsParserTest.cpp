@@ -1,5 +1,5 @@
 // The many-questions parser: numbered questions, bold headers, shared header text and passages.
-#include "tests/editing/parsers/PasteTestSupport.h"
+#include "tests/interchange/parsers/PasteTestSupport.h"
 
 #include <gtest/gtest.h>
 

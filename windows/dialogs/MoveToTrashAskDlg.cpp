@@ -1,4 +1,4 @@
-#include "mainwindow/dialogs/MoveToTrashAskDlg.h"
+#include "windows/dialogs/MoveToTrashAskDlg.h"
 
 #include "ui_MoveQuestionToRecycleBinAskDlg.h"
 

@@ -1,6 +1,6 @@
-#include "editing/parsers/dialogs/Parsepreviewfrm.h"
+#include "interchange/dialogs/Parsepreviewfrm.h"
 
-#include "editing/parsers/PasteParsers.h"
+#include "interchange/parsers/PasteParsers.h"
 #include "model/collection/Itemsarray.h"
 #include "model/items/Datatypes.h"
 #include "model/storage/ClipboardKinds.h"

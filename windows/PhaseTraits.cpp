@@ -1,4 +1,4 @@
-#include "mainwindow/rules/PhaseTraits.h"
+#include "windows/PhaseTraits.h"
 
 namespace
 {

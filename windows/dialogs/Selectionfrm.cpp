@@ -1,4 +1,4 @@
-#include "mainwindow/dialogs/Selectionfrm.h"
+#include "windows/dialogs/Selectionfrm.h"
 
 #include "ui_Selectionfrm.h"
 

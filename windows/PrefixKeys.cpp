@@ -1,4 +1,4 @@
-#include "mainwindow/rules/PrefixKeys.h"
+#include "windows/PrefixKeys.h"
 
 namespace lf::keys
 {

@@ -1,9 +1,9 @@
-#include "mainwindow/dialogs/Renumberdlg.h"
+#include "windows/dialogs/Renumberdlg.h"
 
 #include "ui_Renumberdlg.h"
 
-#include "mainwindow/rules/PrefixKeys.h"
 #include "platform/qt/KeyState.h"
+#include "windows/PrefixKeys.h"
 
 #include <QKeyEvent>
 

@@ -1,7 +1,7 @@
 // What the clipboard parsers share: the options, the header words, the passage instruction and the
 // making of a new question.
-#include "editing/parsers/PasteDocument.h"
-#include "editing/parsers/PasteParsers.h"
+#include "interchange/parsers/PasteDocument.h"
+#include "interchange/parsers/PasteParsers.h"
 
 #include "model/collection/Itemsarray.h"
 #include "model/items/Datatypes.h"

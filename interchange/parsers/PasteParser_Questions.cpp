@@ -1,7 +1,7 @@
 // The many-questions parser: numbered questions with their labelled answers, bold chapter and section
 // headers, shared header text and italic passage instructions.
-#include "editing/parsers/PasteDocument.h"
-#include "editing/parsers/PasteParsers.h"
+#include "interchange/parsers/PasteDocument.h"
+#include "interchange/parsers/PasteParsers.h"
 
 #include "model/collection/Itemsarray.h"
 #include "model/items/Datatypes.h"

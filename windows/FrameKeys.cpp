@@ -1,4 +1,4 @@
-#include "editing/frames/FrameKeys.h"
+#include "windows/FrameKeys.h"
 
 #include <utility>
 

@@ -2,7 +2,7 @@
 // chapter numbers of the selected questions. The caller reads the three controls after Renumber.
 #pragma once
 
-#include "mainwindow/dialogs/FormDialog.h"
+#include "windows/dialogs/FormDialog.h"
 
 #include <memory>
 

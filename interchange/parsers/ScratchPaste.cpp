@@ -1,4 +1,4 @@
-#include "editing/parsers/ScratchPaste.h"
+#include "interchange/parsers/ScratchPaste.h"
 
 #include "platform/richtext/RichTextOps.h"
 #include "platform/richtext/RichXml.h"

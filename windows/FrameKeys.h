@@ -2,7 +2,7 @@
 // the texts of the grade lists and the toggles the grade keys run.
 #pragma once
 
-#include "mainwindow/ShortcutKey.h"
+#include "windows/ShortcutKey.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "mainwindow/rules/SelectionRegion.h"
+#include "windows/SelectionRegion.h"
 
 #include "platform/sys/NumberText.h"
 

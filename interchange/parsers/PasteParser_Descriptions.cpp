@@ -1,6 +1,6 @@
 // The answer-key parser: numbered explanations stored into the book's questions one after the other.
-#include "editing/parsers/PasteDocument.h"
-#include "editing/parsers/PasteParsers.h"
+#include "interchange/parsers/PasteDocument.h"
+#include "interchange/parsers/PasteParsers.h"
 
 #include "model/collection/Itemsarray.h"
 #include "model/items/Datatypes.h"

@@ -2,7 +2,7 @@
 // operation that skips it once the user chose so.
 #pragma once
 
-#include "mainwindow/dialogs/FormDialog.h"
+#include "windows/dialogs/FormDialog.h"
 
 #include <memory>
 #include <string>

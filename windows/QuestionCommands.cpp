@@ -1,4 +1,4 @@
-#include "mainwindow/rules/QuestionCommands.h"
+#include "windows/QuestionCommands.h"
 
 #include "model/collection/Itemsarray.h"
 #include "model/items/Datatypes.h"

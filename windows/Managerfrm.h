@@ -4,8 +4,8 @@
 // object that receives its events.
 #pragma once
 
-#include "mainwindow/FormEvents.h"
 #include "model/support/ModelTypes.h"
+#include "windows/FormEvents.h"
 
 #include <cstdint>
 #include <functional>

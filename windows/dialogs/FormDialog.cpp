@@ -1,4 +1,4 @@
-#include "mainwindow/dialogs/FormDialog.h"
+#include "windows/dialogs/FormDialog.h"
 
 #include <QShowEvent>
 

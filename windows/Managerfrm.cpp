@@ -1,4 +1,4 @@
-#include "mainwindow/Managerfrm.h"
+#include "windows/Managerfrm.h"
 
 #include "model/support/Log.h"
 #include "model/support/Prefs.h"

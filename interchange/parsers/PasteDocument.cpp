@@ -1,4 +1,4 @@
-#include "editing/parsers/PasteDocument.h"
+#include "interchange/parsers/PasteDocument.h"
 
 #include "platform/richtext/RichTextOps.h"
 #include "platform/sys/TextCase.h"

@@ -1,6 +1,6 @@
 // The single-question parser: a numbered question, its labelled answers and an optional explanation.
-#include "editing/parsers/PasteDocument.h"
-#include "editing/parsers/PasteParsers.h"
+#include "interchange/parsers/PasteDocument.h"
+#include "interchange/parsers/PasteParsers.h"
 
 #include "model/collection/Itemsarray.h"
 #include "model/items/Datatypes.h"

@@ -1,4 +1,4 @@
-#include "editing/parsers/dialogs/Clipboardarchivefrm.h"
+#include "interchange/dialogs/Clipboardarchivefrm.h"
 
 #include "model/storage/ClipboardArchive.h"
 #include "model/support/Utils.h"

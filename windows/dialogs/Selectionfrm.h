@@ -5,8 +5,8 @@
 // beneath.
 #pragma once
 
-#include "mainwindow/dialogs/FormDialog.h"
-#include "mainwindow/rules/SelectionRegion.h"
+#include "windows/SelectionRegion.h"
+#include "windows/dialogs/FormDialog.h"
 
 #include <QPoint>
 #include <QRect>

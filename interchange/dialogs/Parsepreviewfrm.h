@@ -2,7 +2,7 @@
 // one-question parser reads the clipboard under them. The preview follows every clipboard change.
 #pragma once
 
-#include "mainwindow/dialogs/FormDialog.h"
+#include "windows/dialogs/FormDialog.h"
 
 #include <functional>
 #include <memory>

@@ -1,7 +1,7 @@
 // The numbered-exam parser: blocks that begin "Question #12 Torts", with labelled answers each followed
 // by a paragraph that says whether it is correct.
-#include "editing/parsers/PasteDocument.h"
-#include "editing/parsers/PasteParsers.h"
+#include "interchange/parsers/PasteDocument.h"
+#include "interchange/parsers/PasteParsers.h"
 
 #include "model/collection/Itemsarray.h"
 #include "model/items/Datatypes.h"
