@@ -9,9 +9,14 @@
 //   Mainfrm_Display.cpp  the question display: pane content, filter bar, counter, captions
 //   Mainfrm_Answers.cpp  answer tables, recording a choice in Test phase, Flash hints, the style menu
 //   Mainfrm_Store.cpp    storing the editors into the question, the question style
+//   Mainfrm_Editing.cpp  the Edit phase's docked frame, loading the panes, the frames' stores, field exits,
+//                        the active editor, Redo, the chapter-number keys, the editors' popup menu
+//   Mainfrm_Paging.cpp   the frames' answer pages: the five slots, units, the calculated answer and its
+//                        variables; the page, unit and calculation commands; the Marked box
 //   Mainfrm_Keys.cpp     the keyboard and wheel hook, the navigation buttons' keys
 //   Mainfrm_Help.cpp     help pages, tutorial and the about box
 //   Mainfrm_Print.cpp    printing the questions through the settings dialog and the preview
+//   Mainfrm_Options.cpp  Preferences with the skin, the filter bar's fonts, the new-version check
 //   Mainfrm_Commands.cpp the main menu's forwards, zoom, Contact Us
 //   Mainfrm_Exchange.cpp the import and export dialog
 //   Mainfrm_QuestionCommands.cpp new, duplicate, convert and delete question, the kind menus
