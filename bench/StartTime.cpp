@@ -5,6 +5,11 @@
 // root window, its first picture as damage to the screen inside the window (the DAMAGE extension, spoken
 // through raw requests since only the core protocol's headers are at hand). After its picture each program
 // is ended (SIGTERM) before the next one starts. Prints each run, the medians and their ratio.
+//   bench_start_time --profile [--runs N] -- PROGRAM [ARGS...]
+// runs the program alone with LERNFOLD_START_PROFILE set and prints, step by step, the median time each
+// step of its start took and how much of it the program slept (the log's pauses): from the exec to main
+// (loading the libraries), the marks the program writes to standard error, and from its last mark to
+// its first picture.
 #include <xcb/xcb.h>
 #include <xcb/xcbext.h>
 
@@ -24,6 +29,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <string>
@@ -168,8 +174,19 @@ void Drain(SWatcher& watcher)
     watcher.geometry.clear();
 }
 
+// One step of a profiled start: its name, when it ended (nanoseconds of the steady clock) and how long the
+// program had slept in pauses by then.
+struct SMark
+{
+    std::string step;
+    std::int64_t endNs = 0;
+    std::int64_t pausedNs = 0;
+};
+
 struct SStart
 {
+    std::int64_t execNs = 0;
+    std::vector<SMark> marks;
     double mappedMs = 0;
     double paintedMs = 0;
     // User and system time of the process up to its end, which follows the picture at once: steadier
@@ -182,17 +199,60 @@ double MsSince(Clock::time_point start)
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// Starts the command, waits for its first top-level window to be mapped and painted, ends it.
-std::optional<SStart> TimeOneStart(SWatcher& watcher, const std::vector<char*>& command)
+std::int64_t Nanoseconds(Clock::time_point time)
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(time.time_since_epoch()).count();
+}
+
+// The program's marks: its lines "lernfold-start <steady ns> <paused ns> <step>".
+std::vector<SMark> ReadMarks(const std::string& path)
+{
+    std::vector<SMark> marks;
+    std::ifstream in(path);
+    std::string line;
+    constexpr std::string_view prefix = "lernfold-start ";
+    while (std::getline(in, line))
+    {
+        if (line.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        SMark mark;
+        const char* at = line.data() + prefix.size();
+        const char* end = line.data() + line.size();
+        auto read = std::from_chars(at, end, mark.endNs);
+        if (read.ec != std::errc() || read.ptr == end)
+            continue;
+        read = std::from_chars(read.ptr + 1, end, mark.pausedNs);
+        if (read.ec != std::errc() || read.ptr == end)
+            continue;
+        mark.step.assign(read.ptr + 1, end);
+        marks.push_back(std::move(mark));
+    }
+    return marks;
+}
+
+// Starts the command, waits for its first top-level window to be mapped and painted, ends it. With a
+// profile file the program runs with LERNFOLD_START_PROFILE set, its standard error going to the file.
+std::optional<SStart> TimeOneStart(SWatcher& watcher, const std::vector<char*>& command,
+                                   const std::string& profileFile = {})
 {
     Drain(watcher);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO,
+                                     profileFile.empty() ? "/dev/null" : profileFile.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::vector<char*> environment;
+    for (char** variable = environ; *variable != nullptr; ++variable)
+        environment.push_back(*variable);
+    static char profileVariable[] = "LERNFOLD_START_PROFILE=1";
+    if (!profileFile.empty())
+        environment.push_back(profileVariable);
+    environment.push_back(nullptr);
     pid_t child = 0;
     const Clock::time_point start = Clock::now();
-    const int spawned = posix_spawn(&child, command[0], &actions, nullptr, command.data(), environ);
+    const int spawned =
+        posix_spawn(&child, command[0], &actions, nullptr, command.data(), environment.data());
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0)
     {
@@ -201,6 +261,7 @@ std::optional<SStart> TimeOneStart(SWatcher& watcher, const std::vector<char*>& 
     }
 
     SStart result;
+    result.execNs = Nanoseconds(start);
     xcb_window_t window = 0;
     bool painted = false;
     pollfd server = {xcb_get_file_descriptor(watcher.connection), POLLIN, 0};
@@ -262,6 +323,8 @@ std::optional<SStart> TimeOneStart(SWatcher& watcher, const std::vector<char*>& 
         std::fprintf(stderr, "%s showed no window within %d ms\n", command[0], kWaitLimitMs);
         return std::nullopt;
     }
+    if (!profileFile.empty())
+        result.marks = ReadMarks(profileFile);
     return result;
 }
 
@@ -274,8 +337,75 @@ double Median(std::vector<double> values)
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: bench_start_time [--runs N] FLOOR [ARGS...] -- PROGRAM [ARGS...]\n");
+    std::fprintf(stderr, "usage: bench_start_time [--runs N] FLOOR [ARGS...] -- PROGRAM [ARGS...]\n"
+                         "       bench_start_time --profile [--runs N] -- PROGRAM [ARGS...]\n");
     return 2;
+}
+
+// One row of the profile: a step, the wall time it took and the part of it slept, in each run.
+struct SStepTimes
+{
+    std::string step;
+    std::vector<double> wallMs;
+    std::vector<double> pausedMs;
+};
+
+// Runs the program alone and prints the median cost of each step of its start.
+int Profile(SWatcher& watcher, const std::vector<char*>& program, int runs)
+{
+    char folder[] = "/tmp/lernfold-start-XXXXXX";
+    if (mkdtemp(folder) == nullptr)
+        return 1;
+    const std::string file = std::string(folder) + "/marks";
+    if (!TimeOneStart(watcher, program, file))
+        return 1;
+    std::vector<SStepTimes> steps;
+    std::vector<double> totals;
+    for (int run = 1; run <= runs; ++run)
+    {
+        const std::optional<SStart> start = TimeOneStart(watcher, program, file);
+        if (!start)
+            return 1;
+        if (start->marks.empty())
+        {
+            std::fprintf(stderr, "%s wrote no start marks\n", program[0]);
+            return 1;
+        }
+        std::vector<SMark> marks;
+        marks.push_back({"(exec)", start->execNs, 0});
+        marks.insert(marks.end(), start->marks.begin(), start->marks.end());
+        marks.push_back({"first picture", start->execNs + static_cast<std::int64_t>(start->paintedMs * 1e6),
+                         marks.back().pausedNs});
+        for (std::size_t i = 1; i < marks.size(); ++i)
+        {
+            if (steps.size() < i)
+                steps.push_back({marks[i].step, {}, {}});
+            if (steps[i - 1].step != marks[i].step)
+            {
+                std::fprintf(stderr, "the steps differ from run to run at %s\n", marks[i].step.c_str());
+                return 1;
+            }
+            steps[i - 1].wallMs.push_back((marks[i].endNs - marks[i - 1].endNs) / 1e6);
+            steps[i - 1].pausedMs.push_back((marks[i].pausedNs - marks[i - 1].pausedNs) / 1e6);
+        }
+        totals.push_back(start->paintedMs);
+    }
+    std::remove(file.c_str());
+    rmdir(folder);
+    std::printf("%-26s %10s %10s\n", "step (ends at)", "wall_ms", "paused_ms");
+    double wall = 0;
+    double paused = 0;
+    for (const SStepTimes& step : steps)
+    {
+        const double stepWall = Median(step.wallMs);
+        const double stepPaused = Median(step.pausedMs);
+        wall += stepWall;
+        paused += stepPaused;
+        std::printf("%-26s %10.1f %10.1f\n", step.step.c_str(), stepWall, stepPaused);
+    }
+    std::printf("%-26s %10.1f %10.1f\n", "sum of the medians", wall, paused);
+    std::printf("first window shown: median %.1f ms over %d runs\n", Median(totals), runs);
+    return 0;
 }
 
 } // namespace
@@ -284,18 +414,24 @@ int main(int argc, char** argv)
 {
     int runs = 9;
     int first = 1;
-    if (argc > 2 && std::string_view(argv[1]) == "--runs")
+    bool profile = false;
+    if (argc > 1 && std::string_view(argv[1]) == "--profile")
     {
-        const std::string_view text = argv[2];
+        profile = true;
+        ++first;
+    }
+    if (argc > first + 1 && std::string_view(argv[first]) == "--runs")
+    {
+        const std::string_view text = argv[first + 1];
         if (std::from_chars(text.data(), text.data() + text.size(), runs).ec != std::errc() || runs < 1)
             return Usage();
-        first = 3;
+        first += 2;
     }
     std::vector<char*> floor;
     std::vector<char*> program;
     for (int i = first; i < argc; ++i)
     {
-        if (std::string_view(argv[i]) == "--" && !floor.empty())
+        if (std::string_view(argv[i]) == "--" && (profile || !floor.empty()))
         {
             for (++i; i < argc; ++i)
                 program.push_back(argv[i]);
@@ -303,7 +439,7 @@ int main(int argc, char** argv)
         }
         floor.push_back(argv[i]);
     }
-    if (floor.empty() || program.empty())
+    if (program.empty() || floor.empty() != profile)
         return Usage();
     floor.push_back(nullptr);
     program.push_back(nullptr);
@@ -313,6 +449,12 @@ int main(int argc, char** argv)
     {
         std::fprintf(stderr, "no X server with the DAMAGE extension at DISPLAY\n");
         return 1;
+    }
+    if (profile)
+    {
+        const int status = Profile(*watcher, program, runs);
+        xcb_disconnect(watcher->connection);
+        return status;
     }
 
     // One turn of each first, unmeasured: the file cache and the font cache settle.

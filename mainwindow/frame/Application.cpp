@@ -5,6 +5,7 @@
 #include "mainwindow/frame/Mainfrm.h"
 #include "mainwindow/rules/WindowTitle.h"
 #include "model/support/Log.h"
+#include "platform/sys/StartProfile.h"
 
 #include <QApplication>
 #include <QDir>
@@ -23,6 +24,7 @@ CApplicationWindows::CApplicationWindows() : m_pExchangeFormats(lf::MakeExchange
     m_MainFrm = std::make_unique<Tm_MainFrm>(m_Prefs, m_DataStorage, m_FormManager);
     m_MainFrm->SetActionsResource(&m_rvActionsResource);
     m_ListFrm = std::make_unique<Tm_ListFrm>(*m_DataStorage.GetItemsPtr2(), m_Prefs, m_FormManager);
+    lf::sys::MarkStart("list window");
     m_MainFrm->SetListWindow(m_ListFrm.get());
     m_ListFrm->SetClipboardServices(&m_DataStorage, m_MainFrm.get());
     m_ListFrm->SetBookReworks(m_MainFrm.get());
@@ -52,12 +54,15 @@ void PrepareApplication()
 int RunLernfold(int argc, char** argv)
 {
     // Numbers are written with "." whatever the user's locale says.
+    lf::sys::MarkStart("main");
     std::setlocale(LC_NUMERIC, "C");
     QLocale::setDefault(QLocale::c());
     try
     {
         QApplication app(argc, argv);
+        lf::sys::MarkStart("application");
         PrepareApplication();
+        lf::sys::MarkStart("icon theme");
         // The book argument is taken as the user wrote it, before the program moves into its own folder,
         // where the help pages and skins lie.
         const QStringList arguments = QCoreApplication::arguments();
@@ -68,6 +73,7 @@ int RunLernfold(int argc, char** argv)
         CApplicationWindows windows;
         windows.MainFrm().FormShow(book);
         windows.MainFrm().show();
+        lf::sys::MarkStart("show");
         QApplication::exec();
     }
     catch (const std::exception& error)

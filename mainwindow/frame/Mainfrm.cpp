@@ -25,6 +25,7 @@
 #include "platform/qt/QtText.h"
 #include "platform/qt/RichView.h"
 #include "platform/qt/Toolbars.h"
+#include "platform/sys/StartProfile.h"
 #include "platform/sys/SystemServices.h"
 #include "ui_Mainfrm.h"
 
@@ -64,15 +65,18 @@ Tm_MainFrm::Tm_MainFrm(CPrefs& prefs, CDataStorage& storage, FormManager& formMa
     lf::sys::SeedRandom(static_cast<std::uint32_t>(lf::sys::Services().UtcSeconds()));
     m_Prefs.SetWorkArea(ScreenWorkArea());
     m_Prefs.Load();
+    lf::sys::MarkStart("options");
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         SetLogScreenInfo(screen->geometry().width(), screen->geometry().height(),
                          static_cast<int>(screen->logicalDotsPerInch()));
     WriteLog("", 1, 0);
+    lf::sys::MarkStart("log banner");
 
     // Pictures of every format Qt reads are available to the views without registration.
     // The skin goes first: the controls made afterwards take its look when they are first shown, whereas
     // a skin applied after them would restyle every control of the window, the hidden ones too.
     ApplySkin(m_Prefs);
+    lf::sys::MarkStart("skin");
     ui->setupUi(this);
     setObjectName("m_MainFrm");
     // A toolbar cut off by a narrow window (beside the list window) offers the rest through its overflow
@@ -84,10 +88,12 @@ Tm_MainFrm::Tm_MainFrm(CPrefs& prefs, CDataStorage& storage, FormManager& formMa
     ui->SelectedRange75MenuItem->setVisible(false);
     ui->SelectedRange50MenuItem->setVisible(false);
     ui->SelectedRange25MenuItem->setVisible(false);
+    lf::sys::MarkStart("main form");
 
     if (!m_DataStorage.ReloadBookList())
         WriteLog(
             "Books are not found. You may need to adjust your preferences to point to the right directory.");
+    lf::sys::MarkStart("book list");
 
     m_WheelScrollLines = ClampWheelScrollLines(QApplication::wheelScrollLines());
 
@@ -153,6 +159,7 @@ void Tm_MainFrm::FormCreate()
     CreateSessionWindows();
     CreateUpdateCheck();
     m_FormManager.SetMainWindow(this);
+    lf::sys::MarkStart("form create");
 }
 
 void Tm_MainFrm::ConnectCommands()
@@ -280,6 +287,7 @@ void Tm_MainFrm::FormShow(const std::string& bookArgument)
         CheckForNewVersion(0);
     ResetBookPackLabels();
     ApplyWindowPlacement(0, 0);
+    lf::sys::MarkStart("toolbars and placement");
 
     if (!bookArgument.empty() && IsBookFileName(bookArgument))
     {
@@ -296,6 +304,7 @@ void Tm_MainFrm::FormShow(const std::string& bookArgument)
         else
         {
             LoadBook(index, false);
+            lf::sys::MarkStart("book");
             if (m_DataStorage.IsBookLoaded())
             {
                 items.Refilter(false);
@@ -320,6 +329,7 @@ void Tm_MainFrm::FormShow(const std::string& bookArgument)
     UpdateOpenBookMenu();
     UpdateWindowTitle();
     m_bShown = true;
+    lf::sys::MarkStart("first question");
 }
 
 // --- Closing ---

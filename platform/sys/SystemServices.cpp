@@ -1,5 +1,7 @@
 #include "platform/sys/SystemServices.h"
 
+#include "platform/sys/StartProfile.h"
+
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -91,8 +93,11 @@ public:
 
     void Sleep(int milliseconds) override
     {
-        if (milliseconds > 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+        if (milliseconds <= 0)
+            return;
+        const auto start = std::chrono::steady_clock::now();
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+        CountStartPause(std::chrono::steady_clock::now() - start);
     }
 
     std::string ProgramPath() override
