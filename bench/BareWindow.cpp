@@ -2,7 +2,8 @@
 // left running until it is ended. bench_start_time times it beside the program.
 //   bench_bare_window [WIDTHxHEIGHT]
 // Without a size the window covers the screen's work area, as the program's window does in its default
-// placement: the first picture costs in proportion to the pixels it fills.
+// placement: the first picture costs in proportion to the pixels it fills. With LERNFOLD_START_PROFILE set
+// it marks its steps on standard error as the program does, so the profile sets the two side by side.
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -11,9 +12,32 @@
 #include <QScreen>
 #include <QToolBar>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+namespace
+{
+
+// The program's mark line: "lernfold-start <steady ns> <paused ns> <step>"; the bare window never pauses.
+void Mark(const char* step)
+{
+    static const bool on = std::getenv("LERNFOLD_START_PROFILE") != nullptr;
+    if (!on)
+        return;
+    const auto now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+        std::chrono::steady_clock::now().time_since_epoch());
+    std::fprintf(stderr, "lernfold-start %lld 0 %s\n", static_cast<long long>(now.count()), step);
+    std::fflush(stderr);
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
+    Mark("main");
     QApplication app(argc, argv);
+    Mark("application");
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Bare window"));
     QMenu* file = window.menuBar()->addMenu(QStringLiteral("&File"));
@@ -33,6 +57,8 @@ int main(int argc, char** argv)
         area.setSize({size[0].toInt(), size[1].toInt()});
     window.move(area.topLeft());
     window.resize(area.size());
+    Mark("window");
     window.show();
+    Mark("show");
     return QApplication::exec();
 }

@@ -5,11 +5,11 @@
 // root window, its first picture as damage to the screen inside the window (the DAMAGE extension, spoken
 // through raw requests since only the core protocol's headers are at hand). After its picture each program
 // is ended (SIGTERM) before the next one starts. Prints each run, the medians and their ratio.
-//   bench_start_time --profile [--runs N] -- PROGRAM [ARGS...]
-// runs the program alone with LERNFOLD_START_PROFILE set and prints, step by step, the median time each
-// step of its start took and how much of it the program slept (the log's pauses): from the exec to main
-// (loading the libraries), the marks the program writes to standard error, and from its last mark to
-// its first picture.
+//   bench_start_time --profile [--runs N] FLOOR [ARGS...] -- PROGRAM [ARGS...]
+// runs both, taking turns, with LERNFOLD_START_PROFILE set and prints for each, step by step, the median
+// time each step of its start took and how much of it the program slept (the log's pauses): from the exec
+// to main (loading the libraries), the marks the program writes to standard error, and from its last
+// mark to its first picture.
 #include <xcb/xcb.h>
 #include <xcb/xcbext.h>
 
@@ -337,8 +337,9 @@ double Median(std::vector<double> values)
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: bench_start_time [--runs N] FLOOR [ARGS...] -- PROGRAM [ARGS...]\n"
-                         "       bench_start_time --profile [--runs N] -- PROGRAM [ARGS...]\n");
+    std::fprintf(stderr,
+                 "usage: bench_start_time [--runs N] FLOOR [ARGS...] -- PROGRAM [ARGS...]\n"
+                 "       bench_start_time --profile [--runs N] FLOOR [ARGS...] -- PROGRAM [ARGS...]\n");
     return 2;
 }
 
@@ -350,64 +351,90 @@ struct SStepTimes
     std::vector<double> pausedMs;
 };
 
-// Runs the program alone and prints the median cost of each step of its start.
-int Profile(SWatcher& watcher, const std::vector<char*>& program, int runs)
+// The steps of one program's start over the runs.
+struct SProfile
 {
-    char folder[] = "/tmp/lernfold-start-XXXXXX";
-    if (mkdtemp(folder) == nullptr)
-        return 1;
-    const std::string file = std::string(folder) + "/marks";
-    if (!TimeOneStart(watcher, program, file))
-        return 1;
     std::vector<SStepTimes> steps;
-    std::vector<double> totals;
-    for (int run = 1; run <= runs; ++run)
+    std::vector<double> shownMs;
+
+    // Adds the steps of one run; false when they are not the steps of the runs before.
+    bool Add(const SStart& start)
     {
-        const std::optional<SStart> start = TimeOneStart(watcher, program, file);
-        if (!start)
-            return 1;
-        if (start->marks.empty())
-        {
-            std::fprintf(stderr, "%s wrote no start marks\n", program[0]);
-            return 1;
-        }
         std::vector<SMark> marks;
-        marks.push_back({"(exec)", start->execNs, 0});
-        marks.insert(marks.end(), start->marks.begin(), start->marks.end());
-        marks.push_back({"first picture", start->execNs + static_cast<std::int64_t>(start->paintedMs * 1e6),
+        marks.push_back({"(exec)", start.execNs, 0});
+        marks.insert(marks.end(), start.marks.begin(), start.marks.end());
+        marks.push_back({"first picture", start.execNs + static_cast<std::int64_t>(start.paintedMs * 1e6),
                          marks.back().pausedNs});
         for (std::size_t i = 1; i < marks.size(); ++i)
         {
             if (steps.size() < i)
                 steps.push_back({marks[i].step, {}, {}});
             if (steps[i - 1].step != marks[i].step)
-            {
-                std::fprintf(stderr, "the steps differ from run to run at %s\n", marks[i].step.c_str());
-                return 1;
-            }
+                return false;
             steps[i - 1].wallMs.push_back((marks[i].endNs - marks[i - 1].endNs) / 1e6);
             steps[i - 1].pausedMs.push_back((marks[i].pausedNs - marks[i - 1].pausedNs) / 1e6);
         }
-        totals.push_back(start->paintedMs);
+        shownMs.push_back(start.paintedMs);
+        return true;
+    }
+
+    void Print(const char* name) const
+    {
+        std::printf("%s\n%-26s %10s %10s\n", name, "step (ends at)", "wall_ms", "paused_ms");
+        double wall = 0;
+        double paused = 0;
+        for (const SStepTimes& step : steps)
+        {
+            const double stepWall = Median(step.wallMs);
+            const double stepPaused = Median(step.pausedMs);
+            wall += stepWall;
+            paused += stepPaused;
+            std::printf("%-26s %10.1f %10.1f\n", step.step.c_str(), stepWall, stepPaused);
+        }
+        std::printf("%-26s %10.1f %10.1f\n", "sum of the medians", wall, paused);
+        std::printf("first window shown: median %.1f ms, %.1f ms of it paused\n\n", Median(shownMs), paused);
+    }
+};
+
+// Runs both programs, taking turns, and prints the median cost of each step of their starts.
+int Profile(SWatcher& watcher, const std::vector<char*>& floor, const std::vector<char*>& program, int runs)
+{
+    char folder[] = "/tmp/lernfold-start-XXXXXX";
+    if (mkdtemp(folder) == nullptr)
+        return 1;
+    const std::string file = std::string(folder) + "/marks";
+    int status = 0;
+    SProfile floorProfile;
+    SProfile programProfile;
+    if (!TimeOneStart(watcher, floor, file) || !TimeOneStart(watcher, program, file))
+        status = 1;
+    for (int run = 1; run <= runs && status == 0; ++run)
+    {
+        for (auto [command, profile] :
+             {std::pair{&floor, &floorProfile}, std::pair{&program, &programProfile}})
+        {
+            const std::optional<SStart> start = TimeOneStart(watcher, *command, file);
+            if (!start || start->marks.empty() || !profile->Add(*start))
+            {
+                std::fprintf(stderr, "%s: no start marks, or other steps than in the runs before\n",
+                             (*command)[0]);
+                status = 1;
+                break;
+            }
+        }
     }
     std::remove(file.c_str());
     rmdir(folder);
-    std::printf("%-26s %10s %10s\n", "step (ends at)", "wall_ms", "paused_ms");
-    double wall = 0;
-    double paused = 0;
-    for (const SStepTimes& step : steps)
-    {
-        const double stepWall = Median(step.wallMs);
-        const double stepPaused = Median(step.pausedMs);
-        wall += stepWall;
-        paused += stepPaused;
-        std::printf("%-26s %10.1f %10.1f\n", step.step.c_str(), stepWall, stepPaused);
-    }
-    std::printf("%-26s %10.1f %10.1f\n", "sum of the medians", wall, paused);
-    std::printf("first window shown: median %.1f ms over %d runs\n", Median(totals), runs);
+    if (status != 0)
+        return status;
+    floorProfile.Print("floor");
+    programProfile.Print("program");
+    const double floorMs = Median(floorProfile.shownMs);
+    const double programMs = Median(programProfile.shownMs);
+    std::printf("first window shown: floor %.1f ms, program %.1f ms, ratio of the medians %.2f\n", floorMs,
+                programMs, programMs / floorMs);
     return 0;
 }
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -431,7 +458,7 @@ int main(int argc, char** argv)
     std::vector<char*> program;
     for (int i = first; i < argc; ++i)
     {
-        if (std::string_view(argv[i]) == "--" && (profile || !floor.empty()))
+        if (std::string_view(argv[i]) == "--" && !floor.empty())
         {
             for (++i; i < argc; ++i)
                 program.push_back(argv[i]);
@@ -439,7 +466,7 @@ int main(int argc, char** argv)
         }
         floor.push_back(argv[i]);
     }
-    if (program.empty() || floor.empty() != profile)
+    if (floor.empty() || program.empty())
         return Usage();
     floor.push_back(nullptr);
     program.push_back(nullptr);
@@ -452,7 +479,7 @@ int main(int argc, char** argv)
     }
     if (profile)
     {
-        const int status = Profile(*watcher, program, runs);
+        const int status = Profile(*watcher, floor, program, runs);
         xcb_disconnect(watcher->connection);
         return status;
     }

@@ -3,8 +3,8 @@
 # turns on one Xvfb server, from the exec to the first picture of the first window:
 #   bench/time-start-process.sh BUILD_DIR [RUNS] [FLOOR_SIZE]
 # The bare window covers the screen's work area as the program's does, or takes FLOOR_SIZE (e.g. 800x600).
-#   bench/time-start-process.sh --profile BUILD_DIR [RUNS]
-# times the program alone, step by step, from its start marks (bench_start_time --profile).
+#   bench/time-start-process.sh --profile BUILD_DIR [RUNS] [FLOOR_SIZE]
+# times both step by step, from the marks they write (bench_start_time --profile).
 # The options, the book list and the log go into a scratch folder, so every run starts alike and the
 # user's own are left alone. Prints each run, the medians and their ratio (bench_start_time).
 set -euo pipefail
@@ -42,7 +42,4 @@ done
 display=$(< "$scratch/display")
 export DISPLAY=":$display"
 
-if [ -n "$profile" ]; then
-    floor=()
-fi
 "$build/bench/bench_start_time" $profile --runs "$runs" "${floor[@]}" -- "$build/lernfold" "$scratch/The Sample Book.lnf"
