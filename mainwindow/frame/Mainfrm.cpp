@@ -131,8 +131,10 @@ void Tm_MainFrm::FormCreate()
     ui->m_pBookComboLayout->insertWidget(0, m_pBookComboBox.get(), 1);
 
     m_pBackupTimer.OnTimer = [this] { m_pBackupTimerTimer(); };
-    m_pRestoreFrm = std::make_unique<Tm_pRestoreFrm>(m_DataStorage, m_Prefs, this);
-    m_BooksFilterFrm = std::make_unique<Tm_BooksFilterFrm>(*m_DataStorage.GetBookList(), this);
+    m_pRestoreFrm = lf::qt::MadeOnFirstUse<Tm_pRestoreFrm>(
+        [this] { return std::make_shared<Tm_pRestoreFrm>(m_DataStorage, m_Prefs, this); });
+    m_BooksFilterFrm = lf::qt::MadeOnFirstUse<Tm_BooksFilterFrm>(
+        [this] { return std::make_shared<Tm_BooksFilterFrm>(*m_DataStorage.GetBookList(), this); });
 
     // The editor and the read-only view of the question pane, above the frame panel.
     CreateQuestionPaneViews();

@@ -43,6 +43,7 @@
 #include "model/storage/Datastorage.h"
 #include "model/support/Prefs.h"
 #include "platform/qt/Dialogs.h"
+#include "platform/qt/MadeOnFirstUse.h"
 #include "platform/qt/RichView.h"
 #include "platform/qt/RichViewEdit.h"
 #include "platform/qt/Timer.h"
@@ -819,8 +820,9 @@ private:
     std::unique_ptr<TTreeViewPopupForm> m_pTreeViewPopupForm;
     TEditorForm* m_pEditorForm = nullptr; // the Quick Edit form, owned by the window as its child
     std::unique_ptr<TMyComboBox> m_pBookComboBox;
-    std::unique_ptr<Tm_pRestoreFrm> m_pRestoreFrm;
-    std::unique_ptr<Tm_BooksFilterFrm> m_BooksFilterFrm;
+    // The dialogs below are made when first opened.
+    lf::qt::MadeOnFirstUse<Tm_pRestoreFrm> m_pRestoreFrm;
+    lf::qt::MadeOnFirstUse<Tm_BooksFilterFrm> m_BooksFilterFrm;
     // Set while File > Open Book > Open in Default runs the Open command.
     bool m_bOpenInDefault = false;
     std::uint8_t m_bCapturingScreen = 0;
@@ -850,10 +852,10 @@ private:
     lf::qt::Timer m_CorrectAnswerHintTimer;
     QMenu* m_pViewModePopupMenu = nullptr; // owned by the window
     QMenu* m_pPastePopupMenu = nullptr;    // owned by the window
-    std::unique_ptr<Tm_pHelpFrm> m_pHelpFrm;
-    std::unique_ptr<Tm_pScaleFrm> m_pScaleFrm;
-    std::unique_ptr<Tm_CategoryEditFrm> m_CategoryEditFrm;
-    std::unique_ptr<Tm_TimerFrm> m_TimerFrm;
+    lf::qt::MadeOnFirstUse<Tm_pHelpFrm> m_pHelpFrm;
+    lf::qt::MadeOnFirstUse<Tm_pScaleFrm> m_pScaleFrm;
+    lf::qt::MadeOnFirstUse<Tm_CategoryEditFrm> m_CategoryEditFrm;
+    lf::qt::MadeOnFirstUse<Tm_TimerFrm> m_TimerFrm;
     // The hidden scratch views, each with a style sheet of its own: the storage makes plain search texts
     // and exports in the first, texts are joined in the second.
     lf::RichDocument m_RichViewTMP;

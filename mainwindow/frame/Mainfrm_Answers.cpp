@@ -139,8 +139,9 @@ void Tm_MainFrm::CreateAnswerTimers()
     m_DelayBegoreShowHintTimer.OnTimer = [this] { m_DelayBegoreShowHintTimerTimer(); };
     m_CorrectAnswerListTimer.OnTimer = [this] { m_CorrectAnswerListTimerTimer(); };
     m_CorrectAnswerHintTimer.OnTimer = [this] { m_CorrectAnswerHintTimerTimer(); };
-    m_pHelpFrm = std::make_unique<Tm_pHelpFrm>(this);
-    m_pScaleFrm = std::make_unique<Tm_pScaleFrm>(this);
+    m_pHelpFrm = lf::qt::MadeOnFirstUse<Tm_pHelpFrm>([this] { return std::make_shared<Tm_pHelpFrm>(this); });
+    m_pScaleFrm =
+        lf::qt::MadeOnFirstUse<Tm_pScaleFrm>([this] { return std::make_shared<Tm_pScaleFrm>(this); });
     connect(m_DescriptionViewStr, &lf::qt::RichView::RVMouseDown, this,
             &Tm_MainFrm::m_DescriptionViewStrRVMouseDown);
 

@@ -85,11 +85,9 @@ void Tm_MainFrm::CreateQuestionPaneViews()
     m_DescriptionViewStr->Document() = lf::RichDocument(lf::RichStyleSheet::Display());
     ApplyDefaultFont(m_DescriptionViewStr->Document().styles);
     ApplyDefaultFont(m_DescriptionStr->Document().styles);
-    std::vector<QImage> pictures;
-    for (int i = 0; i < lf::qt::kAnswerPictureCount; ++i)
-        pictures.push_back(lf::qt::AnswerPicture(i));
-    m_DescriptionViewStr->SetHotspotImages(pictures);
-    m_DescriptionStr->SetHotspotImages(std::move(pictures));
+    // The answer pictures are drawn when a question first shows them.
+    m_DescriptionViewStr->SetHotspotPictures(&lf::qt::AnswerPicture);
+    m_DescriptionStr->SetHotspotPictures(&lf::qt::AnswerPicture);
     ui->m_pQuestionPaneLayout->insertWidget(0, m_DescriptionViewStr, 1);
     ui->m_pQuestionPaneLayout->insertWidget(0, m_DescriptionStr, 1);
     auto* frames = new QVBoxLayout(ui->m_pFrameParent);

@@ -813,8 +813,10 @@ void Tm_MainFrm::m_BackToolBarBtnClick()
 
 void Tm_MainFrm::CreateSessionWindows()
 {
-    m_CategoryEditFrm = std::make_unique<Tm_CategoryEditFrm>(*m_DataStorage.GetItemsPtr2(), this);
-    m_TimerFrm = std::make_unique<Tm_TimerFrm>(*m_DataStorage.GetItemsPtr2(), this);
+    m_CategoryEditFrm = lf::qt::MadeOnFirstUse<Tm_CategoryEditFrm>(
+        [this] { return std::make_shared<Tm_CategoryEditFrm>(*m_DataStorage.GetItemsPtr2(), this); });
+    m_TimerFrm = lf::qt::MadeOnFirstUse<Tm_TimerFrm>(
+        [this] { return std::make_shared<Tm_TimerFrm>(*m_DataStorage.GetItemsPtr2(), this); });
     m_TestTimer.SetInterval(kTestClockInterval);
     m_TestTimer.OnTimer = [this] { m_TestTimerTimer(); };
 

@@ -75,7 +75,7 @@ int RichPrint::FormatPages(QPrinter& printer)
     const double scale = m_LayoutDpi / printer.resolution();
     m_Layout = std::make_unique<QTextDocument>();
     SRichRenderOptions options;
-    options.hotspotImages = m_HotspotImages;
+    options.hotspotImages = HotspotPicturesOf(m_HotspotImages);
     RichToTextDocument(*m_Source, *m_Layout, options);
     const QSizeF page(body.width() * scale, body.height() * scale);
     m_Layout->setPageSize(page);

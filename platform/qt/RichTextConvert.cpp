@@ -376,13 +376,13 @@ private:
         {
             format.setProperty(richprop::ImageIndex, item.imageIndex);
             const QString name = QStringLiteral("lfimg:%1").arg(item.imageIndex);
-            const auto& images = m_Options.hotspotImages;
-            const bool known = item.imageIndex >= 0 && item.imageIndex < static_cast<int>(images.size()) &&
-                               !images[item.imageIndex].isNull();
-            const QSize size = known ? images[item.imageIndex].size() : QSize(32, 32);
+            const QImage image =
+                m_Options.hotspotImages ? m_Options.hotspotImages(item.imageIndex) : QImage();
+            const bool known = !image.isNull();
+            const QSize size = known ? image.size() : QSize(32, 32);
             if (m_HotspotsAdded.insert(item.imageIndex).second)
                 m_Target.addResource(QTextDocument::ImageResource, QUrl(name),
-                                     known ? images[item.imageIndex] : Placeholder(32, 32));
+                                     known ? image : Placeholder(32, 32));
             format.setName(name);
             format.setWidth(size.width());
             format.setHeight(size.height());
@@ -820,6 +820,16 @@ private:
 };
 
 } // namespace
+
+HotspotPictures HotspotPicturesOf(std::vector<QImage> images)
+{
+    return [images = std::move(images)](int imageIndex)
+    {
+        return imageIndex >= 0 && imageIndex < static_cast<int>(images.size())
+                   ? images[static_cast<std::size_t>(imageIndex)]
+                   : QImage();
+    };
+}
 
 Qt::Alignment AlignmentOf(RichAlign align)
 {

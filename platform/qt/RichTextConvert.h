@@ -11,6 +11,7 @@
 #include <QTextCharFormat>
 #include <QTextFormat>
 
+#include <functional>
 #include <vector>
 
 class QTextCursor;
@@ -50,12 +51,19 @@ enum : int
 };
 }
 
+// The picture of a hotspot by its image number (the window's image list); a null image for a number the
+// list lacks.
+using HotspotPictures = std::function<QImage(int imageIndex)>;
+
+// A fixed image list as hotspot pictures.
+HotspotPictures HotspotPicturesOf(std::vector<QImage> images);
+
 // How a document is drawn: the zoom step added to every text size (never below 1 point) and the
-// pictures of hotspots (the window's image list; a missing number draws an empty square).
+// pictures of hotspots (a missing number, or no pictures at all, draws an empty square).
 struct SRichRenderOptions
 {
     int zoomStep = 0;
-    std::vector<QImage> hotspotImages;
+    HotspotPictures hotspotImages;
 };
 
 // Where each item of the top-level list stands in the drawn document: [start, end) in positions.

@@ -191,8 +191,13 @@ void RichView::SetZoomStep(int step)
 
 void RichView::SetHotspotImages(std::vector<QImage> images)
 {
+    SetHotspotPictures(HotspotPicturesOf(std::move(images)));
+}
+
+void RichView::SetHotspotPictures(HotspotPictures pictures)
+{
     SyncModel();
-    m_Options.hotspotImages = std::move(images);
+    m_Options.hotspotImages = std::move(pictures);
     Redraw();
 }
 

@@ -54,8 +54,9 @@ public:
     // Text sizes are drawn at the stored size plus this step (at least 1 point); the sheet is not touched.
     void SetZoomStep(int step);
     int ZoomStep() const { return m_Options.zoomStep; }
-    // The pictures hotspots show, by image number.
+    // The pictures hotspots show, by image number: a fixed list, or pictures made when first shown.
     void SetHotspotImages(std::vector<QImage> images);
+    void SetHotspotPictures(HotspotPictures pictures);
 
     // The item under a point of the viewport (a mouse position), and its list.
     SRichHit HitTest(QPoint viewportPos) const;
