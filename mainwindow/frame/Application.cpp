@@ -10,11 +10,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QIcon>
 #include <QLocale>
 
 #include <clocale>
 #include <exception>
+#include <thread>
 
 CApplicationWindows::CApplicationWindows() : m_pExchangeFormats(lf::MakeExchangeFormats(&m_PictureRaster))
 {
@@ -63,6 +65,10 @@ int RunLernfold(int argc, char** argv)
         lf::sys::MarkStart("application");
         PrepareApplication();
         lf::sys::MarkStart("icon theme");
+        // The font database is read beside the start instead of at the first text the window lays out:
+        // the log's pauses leave the processor idle meanwhile. The database locks itself, so a text laid
+        // out before the reading ends waits for it.
+        std::jthread fonts([] { QFontDatabase::families(); });
         // The book argument is taken as the user wrote it, before the program moves into its own folder,
         // where the help pages and skins lie.
         const QStringList arguments = QCoreApplication::arguments();
