@@ -162,6 +162,9 @@ public:
     // True when the question text, the explanation or (for kinds with an answer list) an answer's text or
     // feedback uses a run in the "system" font or in super- or subscript.
     virtual bool NeedsSpecialRendering() const;
+    // Makes room for count answers in all, so that a reader that knows how many it adds appends them
+    // without moving the list as it grows; nothing for the kinds with one answer or none.
+    virtual void ReserveAnswers(std::int32_t count);
 
     // --- Non-virtual operations ---
 
@@ -350,6 +353,7 @@ public:
 
     bool MatchesSearch(const SFilterOptions& options) const override;
     bool AddAnswer(const SAnswerItem& answer) override;
+    void ReserveAnswers(std::int32_t count) override;
     std::int32_t GetAnswerCount() const override;
     std::int32_t GetCorrectAnswerCount() const override;
     bool GetAnswer(std::int32_t i, SAnswerItem*& answer) override;

@@ -230,6 +230,11 @@ bool CAnswerListItem::AddAnswer(const SAnswerItem& answer)
     return true;
 }
 
+void CAnswerListItem::ReserveAnswers(std::int32_t count)
+{
+    m_Answers.Reserve(count);
+}
+
 std::int32_t CAnswerListItem::GetAnswerCount() const
 {
     return m_Answers.GetSize();

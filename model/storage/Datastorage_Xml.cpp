@@ -497,6 +497,13 @@ void ReadAnswerList(pugi::xml_node answers, CBaseItem& item)
         return;
     const int kind = item.GetQuestionType();
     CCalculatedItem* calculated = item.GetCalculated();
+    // The list is sized once for all its answers: grown one answer at a time it would be moved and keep
+    // room it never fills.
+    std::int32_t count = 0;
+    for (pugi::xml_node node = answers.first_child(); node; node = node.next_sibling())
+        if (std::strcmp(node.name(), "Answer") == 0)
+            ++count;
+    item.ReserveAnswers(item.GetAnswerCount() + count);
     bool commonRead = false;
     for (pugi::xml_node node = answers.first_child(); node; node = node.next_sibling())
     {
