@@ -139,11 +139,6 @@ std::string ElementText(pugi::xml_node element)
     return text;
 }
 
-std::string ReadText(pugi::xml_node parent, const char* name)
-{
-    return ElementText(parent.child(name));
-}
-
 // The first attribute or child of each name a reader wants, found in one walk over the node instead of
 // one walk per name. The names are listed in the order the writer emits them, so in a book this program
 // wrote each one is found at the first comparison; any other order or extra names still work.
@@ -253,6 +248,38 @@ enum EQuestionPart : std::size_t
 constexpr std::array<const char*, qpCount> kQuestionParts = {"QuestionText", "GeneralFeedback", "Keywords",
                                                              "Answers",      "Units",           "Variables"};
 
+// The children of a question's `Answers` besides the answers themselves, in the writer's order: the user's
+// answer as a whole, then the response feedback texts of the kinds that have them.
+enum EAnswersPart : std::size_t
+{
+    apCommonAnswer,
+    apFeedbackForAnyCorrectResponse,
+    apFeedbackForAnyPartiallyCorrectResponse,
+    apFeedbackForAnyIncorrectResponse,
+    apFeedbackForTheResponseTrue,
+    apFeedbackForTheResponseFalse,
+    apCount
+};
+
+constexpr std::array<const char*, apCount> kAnswersParts = {"CommonAnswer",
+                                                            "FeedbackForAnyCorrectResponse",
+                                                            "FeedbackForAnyPartiallyCorrectResponse",
+                                                            "FeedbackForAnyIncorrectResponse",
+                                                            "FeedbackForTheResponseTrue",
+                                                            "FeedbackForTheResponseFalse"};
+
+using CAnswersParts = CNamedParts<pugi::xml_node, apCount>;
+
+// The children of `CommonAnswer`, in the writer's order.
+enum ECommonAnswerText : std::size_t
+{
+    ctUserAnswer,
+    ctUserAnswerAdditionalInfo,
+    ctCount
+};
+
+constexpr std::array<const char*, ctCount> kCommonAnswerTexts = {"UserAnswer", "UserAnswerAdditionalInfo"};
+
 // An answer's attributes and child elements, in the writer's order; a calculated answer has its own.
 enum EAnswerAttribute : std::size_t
 {
@@ -328,7 +355,7 @@ struct SKindXml
     void (*writeAttributes)(pugi::xml_node question, CBaseItem& item) = nullptr;
     void (*readAttributes)(const CQuestionAttributes& question, CBaseItem& item) = nullptr;
     void (*writeResponseFeedback)(pugi::xml_node answers, CBaseItem& item) = nullptr;
-    void (*readResponseFeedback)(pugi::xml_node answers, CBaseItem& item) = nullptr;
+    void (*readResponseFeedback)(const CAnswersParts& answers, CBaseItem& item) = nullptr;
     bool answers = true;
     bool units = false;
     bool variables = false;
@@ -359,13 +386,14 @@ const SKindXml& KindXml(int kind)
                      choice.GetFeedbackForAnyPartiallyCorrectResponse());
             AddCData(answers, "FeedbackForAnyIncorrectResponse", choice.GetFeedbackForAnyIncorrectResponse());
         },
-        [](pugi::xml_node answers, CBaseItem& item)
+        [](const CAnswersParts& answers, CBaseItem& item)
         {
             auto& choice = static_cast<CMultipleChoiceItem&>(item);
-            choice.SetFeedbackForAnyCorrectResponse(ReadText(answers, "FeedbackForAnyCorrectResponse"));
+            choice.SetFeedbackForAnyCorrectResponse(ElementText(answers[apFeedbackForAnyCorrectResponse]));
             choice.SetFeedbackForAnyPartiallyCorrectResponse(
-                ReadText(answers, "FeedbackForAnyPartiallyCorrectResponse"));
-            choice.SetFeedbackForAnyIncorrectResponse(ReadText(answers, "FeedbackForAnyIncorrectResponse"));
+                ElementText(answers[apFeedbackForAnyPartiallyCorrectResponse]));
+            choice.SetFeedbackForAnyIncorrectResponse(
+                ElementText(answers[apFeedbackForAnyIncorrectResponse]));
         },
     };
     static const SKindXml kTrueFalse{
@@ -377,11 +405,11 @@ const SKindXml& KindXml(int kind)
             AddCData(answers, "FeedbackForTheResponseTrue", trueFalse.GetFeedbackForTheResponseTrue());
             AddCData(answers, "FeedbackForTheResponseFalse", trueFalse.GetFeedbackForTheResponseFalse());
         },
-        [](pugi::xml_node answers, CBaseItem& item)
+        [](const CAnswersParts& answers, CBaseItem& item)
         {
             auto& trueFalse = static_cast<CTrueFalseItem&>(item);
-            trueFalse.SetFeedbackForTheResponseTrue(ReadText(answers, "FeedbackForTheResponseTrue"));
-            trueFalse.SetFeedbackForTheResponseFalse(ReadText(answers, "FeedbackForTheResponseFalse"));
+            trueFalse.SetFeedbackForTheResponseTrue(ElementText(answers[apFeedbackForTheResponseTrue]));
+            trueFalse.SetFeedbackForTheResponseFalse(ElementText(answers[apFeedbackForTheResponseFalse]));
         },
     };
     static const SKindXml kShortAnswer{
@@ -440,17 +468,8 @@ const SKindXml& KindXml(int kind)
     }
 }
 
-// Appends an empty answer to the item and returns it, to be filled where it stands instead of being built
-// aside and copied in; null for a kind without answers. A kind with one answer gives that one emptied, as
-// adding an answer to it does.
-SAnswerItem* AppendAnswer(CBaseItem& item)
-{
-    SAnswerItem* answer = nullptr;
-    if (!item.AddAnswer(SAnswerItem()) || !item.GetAnswer(item.GetAnswerCount() - 1, answer))
-        return nullptr;
-    return answer;
-}
-
+// Appends an empty answer to the calculated item and returns it, to be filled where it stands instead of
+// being built aside and copied in.
 SCalculatedAnswerItem* AppendCalculatedAnswer(CCalculatedItem& item)
 {
     SCalculatedAnswerItem* answer = nullptr;
@@ -489,7 +508,7 @@ void ReadCalculatedAnswer(pugi::xml_node node, SCalculatedAnswerItem& answer)
 }
 
 // The `Answers` element of a question: the user's answer as a whole (the first `CommonAnswer`), every
-// `Answer` in order and the kind's response feedback texts, read in one walk over its children. Nothing
+// `Answer` in order and the kind's response feedback texts, found in one walk over its children. Nothing
 // without the element.
 void ReadAnswerList(pugi::xml_node answers, CBaseItem& item)
 {
@@ -504,35 +523,36 @@ void ReadAnswerList(pugi::xml_node answers, CBaseItem& item)
         if (std::strcmp(node.name(), "Answer") == 0)
             ++count;
     item.ReserveAnswers(item.GetAnswerCount() + count);
-    bool commonRead = false;
+    CAnswersParts parts(kAnswersParts);
     for (pugi::xml_node node = answers.first_child(); node; node = node.next_sibling())
     {
-        const char* name = node.name();
-        if (std::strcmp(name, "Answer") == 0)
+        if (std::strcmp(node.name(), "Answer") != 0)
         {
-            if (calculated)
-            {
-                if (SCalculatedAnswerItem* answer = AppendCalculatedAnswer(*calculated))
-                    ReadCalculatedAnswer(node, *answer);
-            }
-            else if (SAnswerItem* answer = AppendAnswer(item))
-            {
-                ReadAnswer(node, *answer, kind == qtNumerical);
-            }
+            parts.Add(node);
+            continue;
         }
-        else if (!commonRead && std::strcmp(name, "CommonAnswer") == 0)
+        if (calculated)
         {
-            commonRead = true;
-            SCommonUserAnswerInfo info;
-            info.TimeAnswer = ReadInt(node, "TimeAnswer", 0);
-            info.UserAnswer = ReadText(node, "UserAnswer");
-            info.UserAnswerAdditionalInfo = ReadText(node, "UserAnswerAdditionalInfo");
-            item.SetCommonUserAnswerInfo(info);
+            if (SCalculatedAnswerItem* answer = AppendCalculatedAnswer(*calculated))
+                ReadCalculatedAnswer(node, *answer);
         }
+        else if (SAnswerItem* answer = item.AddEmptyAnswer())
+        {
+            ReadAnswer(node, *answer, kind == qtNumerical);
+        }
+    }
+    if (const pugi::xml_node common = parts[apCommonAnswer])
+    {
+        SCommonUserAnswerInfo info;
+        info.TimeAnswer = ReadInt(common, "TimeAnswer", 0);
+        const auto texts = FindChildren(common, kCommonAnswerTexts);
+        info.UserAnswer = ElementText(texts[ctUserAnswer]);
+        info.UserAnswerAdditionalInfo = ElementText(texts[ctUserAnswerAdditionalInfo]);
+        item.SetCommonUserAnswerInfo(info);
     }
     const SKindXml& kindXml = KindXml(kind);
     if (kindXml.readResponseFeedback)
-        kindXml.readResponseFeedback(answers, item);
+        kindXml.readResponseFeedback(parts, item);
 }
 
 // The `Units` element of a question, for the kinds with units; nothing for the others.
@@ -560,13 +580,15 @@ void ReadVariableList(pugi::xml_node variables, CBaseItem& item)
         return;
     for (pugi::xml_node node = variables.child("Variable"); node; node = node.next_sibling("Variable"))
     {
-        SCalculatedVariableItem variable;
+        // Filled where it stands in the answer: a variable built aside would be copied in with its values.
+        const std::int32_t index = answer->Variables.GetSize();
+        answer->Variables.SetSize(index + 1);
+        SCalculatedVariableItem& variable = answer->Variables.ElementAt(index);
         variable.Name = ReadAttribute(node, "Name");
         variable.MinValue = ReadAttribute(node, "MinValue");
         variable.MaxValue = ReadAttribute(node, "MaxValue");
         for (pugi::xml_node value = node.child("Value"); value; value = value.next_sibling("Value"))
             variable.Values.Add(ReadAttribute(value, "Value"));
-        answer->Variables.Add(variable);
     }
 }
 
