@@ -460,6 +460,13 @@ bool CBaseItem::Compare2(const CBaseItem* other, bool, bool, bool, bool, bool, b
     return false;
 }
 
+void CBaseItem::ReserveAnswers(std::int32_t) {}
+
+SAnswerItem* CBaseItem::AddEmptyAnswer()
+{
+    return nullptr;
+}
+
 bool CBaseItem::NeedsSpecialRendering() const
 {
     if (TextNeedsSpecialRendering(QuestionText) || TextNeedsSpecialRendering(GeneralFeedback))

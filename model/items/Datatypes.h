@@ -162,6 +162,12 @@ public:
     // True when the question text, the explanation or (for kinds with an answer list) an answer's text or
     // feedback uses a run in the "system" font or in super- or subscript.
     virtual bool NeedsSpecialRendering() const;
+    // Makes room for count answers in all, so that a reader that knows how many it adds appends them
+    // without moving the list as it grows; nothing for the kinds with one answer or none.
+    virtual void ReserveAnswers(std::int32_t count);
+    // Appends an empty answer and gives it to be filled where it stands (a kind with one answer empties
+    // that one and gives it), as AddAnswer with an empty answer would; null for the kinds without answers.
+    virtual SAnswerItem* AddEmptyAnswer();
 
     // --- Non-virtual operations ---
 
@@ -350,6 +356,8 @@ public:
 
     bool MatchesSearch(const SFilterOptions& options) const override;
     bool AddAnswer(const SAnswerItem& answer) override;
+    void ReserveAnswers(std::int32_t count) override;
+    SAnswerItem* AddEmptyAnswer() override;
     std::int32_t GetAnswerCount() const override;
     std::int32_t GetCorrectAnswerCount() const override;
     bool GetAnswer(std::int32_t i, SAnswerItem*& answer) override;
@@ -409,6 +417,7 @@ public:
 
     // Overwrites the one answer with every field of the given one; true.
     bool AddAnswer(const SAnswerItem& answer) override;
+    SAnswerItem* AddEmptyAnswer() override;
     std::int32_t GetAnswerCount() const override { return 1; }
     std::int32_t GetCorrectAnswerCount() const override { return 1; }
     // Any index gives the one answer in place.

@@ -230,6 +230,18 @@ bool CAnswerListItem::AddAnswer(const SAnswerItem& answer)
     return true;
 }
 
+void CAnswerListItem::ReserveAnswers(std::int32_t count)
+{
+    m_Answers.Reserve(count);
+}
+
+SAnswerItem* CAnswerListItem::AddEmptyAnswer()
+{
+    const std::int32_t index = m_Answers.GetSize();
+    m_Answers.SetSize(index + 1);
+    return &m_Answers.ElementAt(index);
+}
+
 std::int32_t CAnswerListItem::GetAnswerCount() const
 {
     return m_Answers.GetSize();
@@ -341,6 +353,12 @@ bool CSingleAnswerItem::AddAnswer(const SAnswerItem& answer)
 {
     m_Answer = answer;
     return true;
+}
+
+SAnswerItem* CSingleAnswerItem::AddEmptyAnswer()
+{
+    m_Answer = SAnswerItem();
+    return &m_Answer;
 }
 
 bool CSingleAnswerItem::GetAnswer(std::int32_t, SAnswerItem*& answer)

@@ -391,6 +391,11 @@ bool CCalculatedItem::AddCalculatedAnswer(const SCalculatedAnswerItem& answer)
     return true;
 }
 
+void CCalculatedItem::ReserveAnswers(std::int32_t count)
+{
+    m_Answers.Reserve(count);
+}
+
 bool CCalculatedItem::PrepareFormulaManager(const SCalculatedAnswerItem* answer, CFormulaManager& manager,
                                             bool useCurrentRow) const
 {

@@ -121,6 +121,7 @@ public:
     bool Clear() override;
     bool IsEqual(const CBaseItem* other, bool compareTimes, bool compareLayers, bool compareCategory,
                  bool compareAnswers, bool compareFeedback, bool compareOwner) const override;
+    void ReserveAnswers(std::int32_t count) override;
 
     // Index of the first credited answer (with check: the first whose formula accepts the typed answer at
     // the row stored with it), -1 when none or, with check, when unanswered; answer then points at it.

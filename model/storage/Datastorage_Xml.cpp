@@ -76,8 +76,23 @@ private:
 // range or anything but a whole number ("12abc" and "1.0" included).
 template <class T> T ReadNumber(pugi::xml_attribute attribute, T defaultValue)
 {
+    // A number this program wrote is a few digits after an optional "-" and nothing else, short enough
+    // to fit the type whatever they are: read straight from the value. Any other text takes the general
+    // reader, which gives the same value for these.
+    const char* text = attribute.value();
+    const bool negative = *text == '-';
+    const char* digits = text + (negative ? 1 : 0);
+    std::int64_t magnitude = 0;
+    int count = 0;
+    while (count < std::numeric_limits<T>::digits10 && digits[count] >= '0' && digits[count] <= '9')
+    {
+        magnitude = magnitude * 10 + (digits[count] - '0');
+        ++count;
+    }
+    if (count > 0 && digits[count] == '\0')
+        return static_cast<T>(negative ? -magnitude : magnitude);
     T value = defaultValue;
-    lf::sys::ReadNumber(lf::sys::TrimView(attribute.value()), value);
+    lf::sys::ReadNumber(lf::sys::TrimView(text), value);
     return value;
 }
 
@@ -122,11 +137,6 @@ std::string ElementText(pugi::xml_node element)
             text += child.value();
     }
     return text;
-}
-
-std::string ReadText(pugi::xml_node parent, const char* name)
-{
-    return ElementText(parent.child(name));
 }
 
 // The first attribute or child of each name a reader wants, found in one walk over the node instead of
@@ -223,16 +233,118 @@ constexpr std::array<const char*, qaCount> kQuestionAttributes = {"ID",
 
 using CQuestionAttributes = CNamedParts<pugi::xml_attribute, qaCount>;
 
-// A question's text elements, in the writer's order.
-enum EQuestionText : std::size_t
+// A question's child elements, in the writer's order: its texts, then its lists.
+enum EQuestionPart : std::size_t
 {
-    qtxQuestionText,
-    qtxGeneralFeedback,
-    qtxKeywords,
-    qtxCount
+    qpQuestionText,
+    qpGeneralFeedback,
+    qpKeywords,
+    qpAnswers,
+    qpUnits,
+    qpVariables,
+    qpCount
 };
 
-constexpr std::array<const char*, qtxCount> kQuestionTexts = {"QuestionText", "GeneralFeedback", "Keywords"};
+constexpr std::array<const char*, qpCount> kQuestionParts = {"QuestionText", "GeneralFeedback", "Keywords",
+                                                             "Answers",      "Units",           "Variables"};
+
+// The children of a question's `Answers` besides the answers themselves, in the writer's order: the user's
+// answer as a whole, then the response feedback texts of the kinds that have them.
+enum EAnswersPart : std::size_t
+{
+    apCommonAnswer,
+    apFeedbackForAnyCorrectResponse,
+    apFeedbackForAnyPartiallyCorrectResponse,
+    apFeedbackForAnyIncorrectResponse,
+    apFeedbackForTheResponseTrue,
+    apFeedbackForTheResponseFalse,
+    apCount
+};
+
+constexpr std::array<const char*, apCount> kAnswersParts = {"CommonAnswer",
+                                                            "FeedbackForAnyCorrectResponse",
+                                                            "FeedbackForAnyPartiallyCorrectResponse",
+                                                            "FeedbackForAnyIncorrectResponse",
+                                                            "FeedbackForTheResponseTrue",
+                                                            "FeedbackForTheResponseFalse"};
+
+using CAnswersParts = CNamedParts<pugi::xml_node, apCount>;
+
+// The children of `CommonAnswer`, in the writer's order.
+enum ECommonAnswerText : std::size_t
+{
+    ctUserAnswer,
+    ctUserAnswerAdditionalInfo,
+    ctCount
+};
+
+constexpr std::array<const char*, ctCount> kCommonAnswerTexts = {"UserAnswer", "UserAnswerAdditionalInfo"};
+
+// An answer's attributes and child elements, in the writer's order; a calculated answer has its own.
+enum EAnswerAttribute : std::size_t
+{
+    aaID,
+    aaCorrect,
+    aaCount
+};
+
+constexpr std::array<const char*, aaCount> kAnswerAttributes = {"ID", "Correct"};
+
+enum EAnswerText : std::size_t
+{
+    atAnswerText,
+    atFeedback,
+    atUserAnswer,
+    atTolerance,
+    atCount
+};
+
+constexpr std::array<const char*, atCount> kAnswerTexts = {"AnswerText", "Feedback", "UserAnswer",
+                                                           "Tolerance"};
+
+enum ECalculatedAnswerAttribute : std::size_t
+{
+    caaID,
+    caaCorrect,
+    caaTolerance,
+    caaToleranceType,
+    caaCorrectAnswerLength,
+    caaCorrectAnswerFormat,
+    caaCount
+};
+
+constexpr std::array<const char*, caaCount> kCalculatedAnswerAttributes = {
+    "ID", "Correct", "Tolerance", "ToleranceType", "CorrectAnswerLength", "CorrectAnswerFormat"};
+
+enum ECalculatedAnswerText : std::size_t
+{
+    catAnswerFormula,
+    catFeedback,
+    catCount
+};
+
+constexpr std::array<const char*, catCount> kCalculatedAnswerTexts = {"AnswerFormula", "Feedback"};
+
+// The first attribute of each name, or the first child, found in one walk over the node.
+template <std::size_t N>
+CNamedParts<pugi::xml_attribute, N> FindAttributes(pugi::xml_node node,
+                                                   const std::array<const char*, N>& names)
+{
+    CNamedParts<pugi::xml_attribute, N> parts(names);
+    for (pugi::xml_attribute attribute = node.first_attribute(); attribute;
+         attribute = attribute.next_attribute())
+        parts.Add(attribute);
+    return parts;
+}
+
+template <std::size_t N>
+CNamedParts<pugi::xml_node, N> FindChildren(pugi::xml_node node, const std::array<const char*, N>& names)
+{
+    CNamedParts<pugi::xml_node, N> parts(names);
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling())
+        parts.Add(child);
+    return parts;
+}
 
 // --- The kinds' own fields, both directions side by side ---
 
@@ -243,7 +355,7 @@ struct SKindXml
     void (*writeAttributes)(pugi::xml_node question, CBaseItem& item) = nullptr;
     void (*readAttributes)(const CQuestionAttributes& question, CBaseItem& item) = nullptr;
     void (*writeResponseFeedback)(pugi::xml_node answers, CBaseItem& item) = nullptr;
-    void (*readResponseFeedback)(pugi::xml_node answers, CBaseItem& item) = nullptr;
+    void (*readResponseFeedback)(const CAnswersParts& answers, CBaseItem& item) = nullptr;
     bool answers = true;
     bool units = false;
     bool variables = false;
@@ -274,13 +386,14 @@ const SKindXml& KindXml(int kind)
                      choice.GetFeedbackForAnyPartiallyCorrectResponse());
             AddCData(answers, "FeedbackForAnyIncorrectResponse", choice.GetFeedbackForAnyIncorrectResponse());
         },
-        [](pugi::xml_node answers, CBaseItem& item)
+        [](const CAnswersParts& answers, CBaseItem& item)
         {
             auto& choice = static_cast<CMultipleChoiceItem&>(item);
-            choice.SetFeedbackForAnyCorrectResponse(ReadText(answers, "FeedbackForAnyCorrectResponse"));
+            choice.SetFeedbackForAnyCorrectResponse(ElementText(answers[apFeedbackForAnyCorrectResponse]));
             choice.SetFeedbackForAnyPartiallyCorrectResponse(
-                ReadText(answers, "FeedbackForAnyPartiallyCorrectResponse"));
-            choice.SetFeedbackForAnyIncorrectResponse(ReadText(answers, "FeedbackForAnyIncorrectResponse"));
+                ElementText(answers[apFeedbackForAnyPartiallyCorrectResponse]));
+            choice.SetFeedbackForAnyIncorrectResponse(
+                ElementText(answers[apFeedbackForAnyIncorrectResponse]));
         },
     };
     static const SKindXml kTrueFalse{
@@ -292,11 +405,11 @@ const SKindXml& KindXml(int kind)
             AddCData(answers, "FeedbackForTheResponseTrue", trueFalse.GetFeedbackForTheResponseTrue());
             AddCData(answers, "FeedbackForTheResponseFalse", trueFalse.GetFeedbackForTheResponseFalse());
         },
-        [](pugi::xml_node answers, CBaseItem& item)
+        [](const CAnswersParts& answers, CBaseItem& item)
         {
             auto& trueFalse = static_cast<CTrueFalseItem&>(item);
-            trueFalse.SetFeedbackForTheResponseTrue(ReadText(answers, "FeedbackForTheResponseTrue"));
-            trueFalse.SetFeedbackForTheResponseFalse(ReadText(answers, "FeedbackForTheResponseFalse"));
+            trueFalse.SetFeedbackForTheResponseTrue(ElementText(answers[apFeedbackForTheResponseTrue]));
+            trueFalse.SetFeedbackForTheResponseFalse(ElementText(answers[apFeedbackForTheResponseFalse]));
         },
     };
     static const SKindXml kShortAnswer{
@@ -352,6 +465,130 @@ const SKindXml& KindXml(int kind)
         return kCalculated;
     default:
         return kPlain;
+    }
+}
+
+// Appends an empty answer to the calculated item and returns it, to be filled where it stands instead of
+// being built aside and copied in.
+SCalculatedAnswerItem* AppendCalculatedAnswer(CCalculatedItem& item)
+{
+    SCalculatedAnswerItem* answer = nullptr;
+    if (!item.AddCalculatedAnswer(SCalculatedAnswerItem()) ||
+        !item.GetCalculatedAnswer(item.GetAnswerCount() - 1, answer))
+        return nullptr;
+    return answer;
+}
+
+void ReadAnswer(pugi::xml_node node, SAnswerItem& answer, bool withTolerance)
+{
+    const auto attributes = FindAttributes(node, kAnswerAttributes);
+    answer.ID = ReadInt(attributes[aaID], 0);
+    answer.Correct = attributes[aaCorrect].value();
+    const auto texts = FindChildren(node, kAnswerTexts);
+    answer.AnswerText = ElementText(texts[atAnswerText]);
+    answer.Feedback = ElementText(texts[atFeedback]);
+    answer.UserAnswer = ElementText(texts[atUserAnswer]);
+    if (withTolerance)
+        answer.Tolerance = ElementText(texts[atTolerance]);
+}
+
+void ReadCalculatedAnswer(pugi::xml_node node, SCalculatedAnswerItem& answer)
+{
+    const auto attributes = FindAttributes(node, kCalculatedAnswerAttributes);
+    answer.ID = ReadInt(attributes[caaID], 0);
+    answer.Correct = attributes[caaCorrect].value();
+    answer.FormulaParams.Tolerance = attributes[caaTolerance].value();
+    answer.FormulaParams.ToleranceType = static_cast<std::uint8_t>(ReadInt(attributes[caaToleranceType], 0));
+    answer.FormulaParams.CorrectAnswerLength = ReadInt(attributes[caaCorrectAnswerLength], 0);
+    answer.FormulaParams.CorrectAnswerFormat =
+        static_cast<std::uint8_t>(ReadInt(attributes[caaCorrectAnswerFormat], 0));
+    const auto texts = FindChildren(node, kCalculatedAnswerTexts);
+    answer.AnswerFormula = ElementText(texts[catAnswerFormula]);
+    answer.Feedback = ElementText(texts[catFeedback]);
+}
+
+// The `Answers` element of a question: the user's answer as a whole (the first `CommonAnswer`), every
+// `Answer` in order and the kind's response feedback texts, found in one walk over its children. Nothing
+// without the element.
+void ReadAnswerList(pugi::xml_node answers, CBaseItem& item)
+{
+    if (!answers)
+        return;
+    const int kind = item.GetQuestionType();
+    CCalculatedItem* calculated = item.GetCalculated();
+    // The list is sized once for all its answers: grown one answer at a time it would be moved and keep
+    // room it never fills.
+    std::int32_t count = 0;
+    for (pugi::xml_node node = answers.first_child(); node; node = node.next_sibling())
+        if (std::strcmp(node.name(), "Answer") == 0)
+            ++count;
+    item.ReserveAnswers(item.GetAnswerCount() + count);
+    CAnswersParts parts(kAnswersParts);
+    for (pugi::xml_node node = answers.first_child(); node; node = node.next_sibling())
+    {
+        if (std::strcmp(node.name(), "Answer") != 0)
+        {
+            parts.Add(node);
+            continue;
+        }
+        if (calculated)
+        {
+            if (SCalculatedAnswerItem* answer = AppendCalculatedAnswer(*calculated))
+                ReadCalculatedAnswer(node, *answer);
+        }
+        else if (SAnswerItem* answer = item.AddEmptyAnswer())
+        {
+            ReadAnswer(node, *answer, kind == qtNumerical);
+        }
+    }
+    if (const pugi::xml_node common = parts[apCommonAnswer])
+    {
+        SCommonUserAnswerInfo info;
+        info.TimeAnswer = ReadInt(common, "TimeAnswer", 0);
+        const auto texts = FindChildren(common, kCommonAnswerTexts);
+        info.UserAnswer = ElementText(texts[ctUserAnswer]);
+        info.UserAnswerAdditionalInfo = ElementText(texts[ctUserAnswerAdditionalInfo]);
+        item.SetCommonUserAnswerInfo(info);
+    }
+    const SKindXml& kindXml = KindXml(kind);
+    if (kindXml.readResponseFeedback)
+        kindXml.readResponseFeedback(parts, item);
+}
+
+// The `Units` element of a question, for the kinds with units; nothing for the others.
+void ReadUnitList(pugi::xml_node units, CBaseItem& item)
+{
+    CUnitList* list = item.GetUnitList();
+    if (!list)
+        return;
+    for (pugi::xml_node node = units.child("Unit"); node; node = node.next_sibling("Unit"))
+    {
+        SUnitItem unit;
+        unit.Value = ReadAttribute(node, "Value");
+        unit.Description = ReadAttribute(node, "Description");
+        list->AddUnit(unit);
+    }
+}
+
+// The `Variables` element of a calculated question: the data sets of its first answer; nothing for another
+// kind or a question without answers.
+void ReadVariableList(pugi::xml_node variables, CBaseItem& item)
+{
+    auto* calculated = item.GetCalculated();
+    SCalculatedAnswerItem* answer = nullptr;
+    if (!calculated || !calculated->GetCalculatedAnswer(0, answer))
+        return;
+    for (pugi::xml_node node = variables.child("Variable"); node; node = node.next_sibling("Variable"))
+    {
+        // Filled where it stands in the answer: a variable built aside would be copied in with its values.
+        const std::int32_t index = answer->Variables.GetSize();
+        answer->Variables.SetSize(index + 1);
+        SCalculatedVariableItem& variable = answer->Variables.ElementAt(index);
+        variable.Name = ReadAttribute(node, "Name");
+        variable.MinValue = ReadAttribute(node, "MinValue");
+        variable.MaxValue = ReadAttribute(node, "MaxValue");
+        for (pugi::xml_node value = node.child("Value"); value; value = value.next_sibling("Value"))
+            variable.Values.Add(ReadAttribute(value, "Value"));
     }
 }
 
@@ -772,10 +1009,7 @@ bool ReadQuestionsXml(pugi::xml_node root, CItemsArray2* items, std::int32_t ver
 std::unique_ptr<CBaseItem> ReadQuestionXml(pugi::xml_node node, CItemsArray2* items, std::int32_t version,
                                            const SQuestionReadOptions& options)
 {
-    CQuestionAttributes attributes(kQuestionAttributes);
-    for (pugi::xml_attribute attribute = node.first_attribute(); attribute;
-         attribute = attribute.next_attribute())
-        attributes.Add(attribute);
+    const CQuestionAttributes attributes = FindAttributes(node, kQuestionAttributes);
 
     std::unique_ptr<CBaseItem> item = MakeItemOfKind(ReadInt(attributes[qaQuestionType], 0));
     if (!item)
@@ -832,16 +1066,17 @@ std::unique_ptr<CBaseItem> ReadQuestionXml(pugi::xml_node node, CItemsArray2* it
     const SKindXml& kindXml = KindXml(item->GetQuestionType());
     if (kindXml.readAttributes)
         kindXml.readAttributes(attributes, *item);
-    CNamedParts<pugi::xml_node, qtxCount> texts(kQuestionTexts);
-    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling())
-        texts.Add(child);
-    item->SetQuestionText(ElementText(texts[qtxQuestionText]));
-    item->SetGeneralFeedback(ElementText(texts[qtxGeneralFeedback]));
-    item->SetKeywords(ElementText(texts[qtxKeywords]));
-    ReadAnswersXml(node, item.get(), version);
-    ReadUnitsXml(node, item.get(), version);
-    if (kindXml.variables)
-        ReadVariablesXml(node, item.get(), version);
+    const auto parts = FindChildren(node, kQuestionParts);
+    item->SetQuestionText(ElementText(parts[qpQuestionText]));
+    item->SetGeneralFeedback(ElementText(parts[qpGeneralFeedback]));
+    item->SetKeywords(ElementText(parts[qpKeywords]));
+    if (version >= 1)
+    {
+        ReadAnswerList(parts[qpAnswers], *item);
+        ReadUnitList(parts[qpUnits], *item);
+        if (kindXml.variables)
+            ReadVariableList(parts[qpVariables], *item);
+    }
 
     return item;
 }
@@ -850,51 +1085,7 @@ bool ReadAnswersXml(pugi::xml_node question, CBaseItem* item, std::int32_t versi
 {
     if (version < 1 || !item)
         return false;
-    const pugi::xml_node answers = question.child("Answers");
-    if (!answers)
-        return true;
-    if (const pugi::xml_node common = answers.child("CommonAnswer"))
-    {
-        SCommonUserAnswerInfo info;
-        info.TimeAnswer = ReadInt(common, "TimeAnswer", 0);
-        info.UserAnswer = ReadText(common, "UserAnswer");
-        info.UserAnswerAdditionalInfo = ReadText(common, "UserAnswerAdditionalInfo");
-        item->SetCommonUserAnswerInfo(info);
-    }
-    const int kind = item->GetQuestionType();
-    auto* calculated = item->GetCalculated();
-    for (pugi::xml_node node = answers.child("Answer"); node; node = node.next_sibling("Answer"))
-    {
-        if (calculated)
-        {
-            SCalculatedAnswerItem answer;
-            answer.ID = ReadInt(node, "ID", 0);
-            answer.Correct = ReadAttribute(node, "Correct");
-            answer.FormulaParams.Tolerance = ReadAttribute(node, "Tolerance");
-            answer.FormulaParams.ToleranceType = static_cast<std::uint8_t>(ReadInt(node, "ToleranceType", 0));
-            answer.FormulaParams.CorrectAnswerLength = ReadInt(node, "CorrectAnswerLength", 0);
-            answer.FormulaParams.CorrectAnswerFormat =
-                static_cast<std::uint8_t>(ReadInt(node, "CorrectAnswerFormat", 0));
-            answer.AnswerFormula = ReadText(node, "AnswerFormula");
-            answer.Feedback = ReadText(node, "Feedback");
-            calculated->AddCalculatedAnswer(answer);
-        }
-        else
-        {
-            SAnswerItem answer;
-            answer.ID = ReadInt(node, "ID", 0);
-            answer.Correct = ReadAttribute(node, "Correct");
-            answer.AnswerText = ReadText(node, "AnswerText");
-            answer.Feedback = ReadText(node, "Feedback");
-            answer.UserAnswer = ReadText(node, "UserAnswer");
-            if (kind == qtNumerical)
-                answer.Tolerance = ReadText(node, "Tolerance");
-            item->AddAnswer(answer);
-        }
-    }
-    const SKindXml& kindXml = KindXml(kind);
-    if (kindXml.readResponseFeedback)
-        kindXml.readResponseFeedback(answers, *item);
+    ReadAnswerList(question.child("Answers"), *item);
     return true;
 }
 
@@ -902,17 +1093,7 @@ bool ReadUnitsXml(pugi::xml_node question, CBaseItem* item, std::int32_t version
 {
     if (version < 1 || !item)
         return false;
-    CUnitList* list = item->GetUnitList();
-    if (!list)
-        return true;
-    const pugi::xml_node units = question.child("Units");
-    for (pugi::xml_node node = units.child("Unit"); node; node = node.next_sibling("Unit"))
-    {
-        SUnitItem unit;
-        unit.Value = ReadAttribute(node, "Value");
-        unit.Description = ReadAttribute(node, "Description");
-        list->AddUnit(unit);
-    }
+    ReadUnitList(question.child("Units"), *item);
     return true;
 }
 
@@ -920,21 +1101,7 @@ bool ReadVariablesXml(pugi::xml_node question, CBaseItem* item, std::int32_t ver
 {
     if (version < 1 || !item)
         return false;
-    auto* calculated = item->GetCalculated();
-    SCalculatedAnswerItem* answer = nullptr;
-    if (!calculated || !calculated->GetCalculatedAnswer(0, answer))
-        return true;
-    const pugi::xml_node variables = question.child("Variables");
-    for (pugi::xml_node node = variables.child("Variable"); node; node = node.next_sibling("Variable"))
-    {
-        SCalculatedVariableItem variable;
-        variable.Name = ReadAttribute(node, "Name");
-        variable.MinValue = ReadAttribute(node, "MinValue");
-        variable.MaxValue = ReadAttribute(node, "MaxValue");
-        for (pugi::xml_node value = node.child("Value"); value; value = value.next_sibling("Value"))
-            variable.Values.Add(ReadAttribute(value, "Value"));
-        answer->Variables.Add(variable);
-    }
+    ReadVariableList(question.child("Variables"), *item);
     return true;
 }
 

@@ -91,7 +91,7 @@ void CSearchTextReader::AppendStoredText(std::string& out, const std::string& st
         return;
     // A text that holds neither markup nor a reference reads as plain text: its lines, whose breaks a
     // search leaves out anyway.
-    if (stored.find_first_of("<&") == std::string::npos)
+    if (stored.find('<') == std::string::npos && stored.find('&') == std::string::npos)
     {
         AppendSearchForm(out, stored);
         return;

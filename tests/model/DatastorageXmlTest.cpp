@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <cstdint>
 #include <filesystem>
 #include <iostream>
 #include <sstream>
@@ -469,6 +470,138 @@ TEST_F(DatastorageXml, FirstOfRepeatedKindAttributesCountsInAnyOrder)
                   ->GetNumberOfQuestionsToSelect(),
               4);
 }
+
+// The lists of a question follow the same rule: the first `Answers`, `Units` and `Variables` count wherever
+// they stand (the data sets go to the first answer however the file orders them), and inside them the
+// first `CommonAnswer` and response feedback, and the first of each part of an answer. A kind with one
+// answer keeps the last one read, whole.
+TEST_F(DatastorageXml, FirstOfRepeatedListsAndAnswerPartsCountsInAnyOrder)
+{
+    CItemsArray2& items = *storage.GetItemsPtr2();
+    const std::string path = dir.file("repeated-lists.lnf");
+    WriteFile(
+        path,
+        "<?xml version=\"1.0\"?>\n"
+        "<Lernfold Version=\"1\"><Questions>"
+        "<Question QuestionType=\"1\" Name=\"choice\"><Answers>"
+        "<FeedbackForAnyIncorrectResponse>wrong</FeedbackForAnyIncorrectResponse>"
+        "<Answer ID=\"1\" Correct=\"1\"><AnswerText>a</AnswerText></Answer>"
+        "<CommonAnswer TimeAnswer=\"5\"><UserAnswer>u1</UserAnswer></CommonAnswer>"
+        "<Answer Correct=\"0\" ID=\"2\"><UserAnswer>1</UserAnswer><Feedback>f2</Feedback>"
+        "<AnswerText>b</AnswerText><Feedback>f3</Feedback></Answer>"
+        "<CommonAnswer TimeAnswer=\"9\"><UserAnswer>u2</UserAnswer></CommonAnswer>"
+        "<FeedbackForAnyCorrectResponse>right</FeedbackForAnyCorrectResponse>"
+        "<FeedbackForAnyIncorrectResponse>wrong2</FeedbackForAnyIncorrectResponse>"
+        "</Answers><QuestionText>Q</QuestionText>"
+        "<Answers><Answer ID=\"3\"><AnswerText>c</AnswerText></Answer></Answers></Question>"
+        "<Question QuestionType=\"7\" Name=\"calculated\">"
+        "<Variables><Variable Name=\"x\" MinValue=\"1\" MaxValue=\"2\"><Value Value=\"1.5\"/>"
+        "</Variable></Variables><Units><Unit Value=\"1\" Description=\"m\"/></Units><Answers>"
+        "<Answer CorrectAnswerFormat=\"1\" Tolerance=\"0.1\" ID=\"7\" Correct=\"1\" "
+        "ToleranceType=\"2\" CorrectAnswerLength=\"3\" ID=\"8\" Tolerance=\"0.2\"><Feedback>fb</Feedback>"
+        "<AnswerFormula>{x}*2</AnswerFormula><AnswerFormula>{x}*3</AnswerFormula></Answer></Answers>"
+        "<Variables><Variable Name=\"y\"/></Variables><Units><Unit Value=\"2\" Description=\"cm\"/></Units>"
+        "</Question>"
+        "<Question QuestionType=\"2\" Name=\"truefalse\"><Answers>"
+        "<Answer ID=\"1\" Correct=\"1\"><AnswerText>yes</AnswerText><Feedback>so</Feedback></Answer>"
+        "<Answer ID=\"2\" Correct=\"0\"><AnswerText>no</AnswerText></Answer>"
+        "</Answers></Question></Questions></Lernfold>\n");
+    ASSERT_TRUE(storage.LoadXML(path, &items, 0, true, false));
+    ASSERT_EQ(BookOrderNames(items), "choice,calculated,truefalse");
+
+    auto* choice = static_cast<CMultipleChoiceItem*>(FindByName(items, "choice"));
+    EXPECT_EQ(choice->GetQuestionText(), "Q");
+    ASSERT_EQ(choice->GetAnswerCount(), 2);
+    SAnswerItem* answer = nullptr;
+    ASSERT_TRUE(choice->GetAnswer(0, answer));
+    EXPECT_EQ(answer->ID, 1);
+    EXPECT_EQ(answer->AnswerText, "a");
+    EXPECT_EQ(answer->Feedback, "");
+    ASSERT_TRUE(choice->GetAnswer(1, answer));
+    EXPECT_EQ(answer->ID, 2);
+    EXPECT_EQ(answer->Correct, "0");
+    EXPECT_EQ(answer->AnswerText, "b");
+    EXPECT_EQ(answer->Feedback, "f2");
+    EXPECT_EQ(answer->UserAnswer, "1");
+    EXPECT_EQ(choice->GetCommonUserAnswerInfo().TimeAnswer, 5);
+    EXPECT_EQ(choice->GetCommonUserAnswerInfo().UserAnswer, "u1");
+    EXPECT_EQ(choice->GetFeedbackForAnyCorrectResponse(), "right");
+    EXPECT_EQ(choice->GetFeedbackForAnyIncorrectResponse(), "wrong");
+
+    auto* calculated = static_cast<CCalculatedItem*>(FindByName(items, "calculated"));
+    SCalculatedAnswerItem* formula = nullptr;
+    ASSERT_EQ(calculated->GetAnswerCount(), 1);
+    ASSERT_TRUE(calculated->GetCalculatedAnswer(0, formula));
+    EXPECT_EQ(formula->ID, 7);
+    EXPECT_EQ(formula->Correct, "1");
+    EXPECT_EQ(formula->FormulaParams.Tolerance, "0.1");
+    EXPECT_EQ(formula->FormulaParams.ToleranceType, 2);
+    EXPECT_EQ(formula->FormulaParams.CorrectAnswerLength, 3);
+    EXPECT_EQ(formula->FormulaParams.CorrectAnswerFormat, 1);
+    EXPECT_EQ(formula->AnswerFormula, "{x}*2");
+    EXPECT_EQ(formula->Feedback, "fb");
+    ASSERT_EQ(formula->Variables.GetSize(), 1);
+    EXPECT_EQ(formula->Variables[0].Name, "x");
+    ASSERT_EQ(formula->Variables[0].Values.GetSize(), 1);
+    EXPECT_EQ(formula->Variables[0].Values[0], "1.5");
+    ASSERT_EQ(calculated->GetUnitCount(), 1);
+    SUnitItem* unit = nullptr;
+    ASSERT_TRUE(calculated->GetUnit(0, unit));
+    EXPECT_EQ(unit->Description, "m");
+
+    CBaseItem* trueFalse = FindByName(items, "truefalse");
+    ASSERT_TRUE(trueFalse->GetAnswer(0, answer));
+    EXPECT_EQ(answer->ID, 2);
+    EXPECT_EQ(answer->Correct, "0");
+    EXPECT_EQ(answer->AnswerText, "no");
+    EXPECT_EQ(answer->Feedback, "");
+}
+
+struct SNumberCase
+{
+    const char* name;
+    const char* text;
+    std::int32_t id;          // read as a 32-bit number (`ID`, default 0)
+    std::int64_t whenCreated; // read as a 64-bit number (`WhenCreated`, default 0)
+};
+
+class DatastorageXmlNumbers : public DatastorageXml, public ::testing::WithParamInterface<SNumberCase>
+{
+};
+
+// A whole number reads as its value when it fits the field and as the default otherwise, at the edges of
+// both widths too.
+TEST_P(DatastorageXmlNumbers, WholeNumbersReadWithinTheirWidth)
+{
+    const SNumberCase& number = GetParam();
+    CItemsArray2& items = *storage.GetItemsPtr2();
+    const std::string path = dir.file("numbers.lnf");
+    WriteFile(path, std::string("<?xml version=\"1.0\"?>\n<Lernfold Version=\"1\"><Questions>"
+                                "<Question QuestionType=\"3\" Name=\"n\" ID=\"") +
+                        number.text + "\" WhenCreated=\"" + number.text + "\"/></Questions></Lernfold>\n");
+    ASSERT_TRUE(storage.LoadXML(path, &items, 0, true, false));
+    ASSERT_EQ(items.GetCount(), 1);
+    EXPECT_EQ(items.GetItem(0)->GetID(), number.id);
+    EXPECT_EQ(items.GetItem(0)->GetWhenCreated(), number.whenCreated);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, DatastorageXmlNumbers,
+    ::testing::Values(SNumberCase{"Digits", "42", 42, 42}, SNumberCase{"Negative", "-17", -17, -17},
+                      SNumberCase{"LeadingZeros", "007", 7, 7}, SNumberCase{"MinusZero", "-0", 0, 0},
+                      SNumberCase{"NineDigits", "999999999", 999999999, 999999999},
+                      SNumberCase{"Largest32", "2147483647", 2147483647, 2147483647},
+                      SNumberCase{"Past32", "2147483648", 0, 2147483648},
+                      SNumberCase{"Smallest32", "-2147483648", INT32_MIN, -2147483648LL},
+                      SNumberCase{"Time", "1797076248", 1797076248, 1797076248},
+                      SNumberCase{"TenDigitsPast32", "9999999999", 0, 9999999999LL},
+                      SNumberCase{"Largest64", "9223372036854775807", 0, INT64_MAX},
+                      SNumberCase{"Past64", "9223372036854775808", 0, 0},
+                      SNumberCase{"NineteenDigitsNegative", "-9223372036854775808", 0, INT64_MIN},
+                      SNumberCase{"LoneMinus", "-", 0, 0}, SNumberCase{"Plus", "+5", 0, 0},
+                      SNumberCase{"Empty", "", 0, 0}, SNumberCase{"Padded", " 8\t", 8, 8},
+                      SNumberCase{"DigitThenMinus", "8-", 0, 0}),
+    [](const auto& info) { return info.param.name; });
 
 TEST_F(DatastorageXml, LineEndsInsideTextsReachTheItemUnchanged)
 {

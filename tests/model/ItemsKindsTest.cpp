@@ -48,6 +48,45 @@ TEST(ItemFactory, MakesTheClassOfEachKindAndNothingForOtherCodes)
 
 // --- Availability per phase, over all ten kinds ---
 
+// The readers fill an answer where it stands instead of adding a filled one: for every kind that is the
+// same as adding an empty answer, which a list appends, a one-answer kind takes in place of its answer and
+// the other kinds refuse.
+TEST(ItemAnswers, AddingAnEmptyAnswerInPlaceMatchesAddingAnEmptyOne)
+{
+    for (int kind = kFirstQuestionType; kind <= kLastQuestionType; ++kind)
+    {
+        SCOPED_TRACE(CBaseItem::GetQuestionTypeName(kind));
+        const std::unique_ptr<CBaseItem> added = MakeItemOfKind(kind);
+        const std::unique_ptr<CBaseItem> inPlace = MakeItemOfKind(kind);
+        const SAnswerItem filled{7, "text", "1", "feedback", "0.5", "1"};
+        added->AddAnswer(filled);
+        inPlace->AddAnswer(filled);
+
+        const bool accepted = added->AddAnswer(SAnswerItem());
+        SAnswerItem* const answer = inPlace->AddEmptyAnswer();
+        ASSERT_EQ(answer != nullptr, accepted);
+        ASSERT_EQ(inPlace->GetAnswerCount(), added->GetAnswerCount());
+        if (!answer)
+            continue;
+        SAnswerItem* last = nullptr;
+        ASSERT_TRUE(inPlace->GetAnswer(inPlace->GetAnswerCount() - 1, last));
+        EXPECT_EQ(answer, last);
+        for (std::int32_t i = 0; i < added->GetAnswerCount(); ++i)
+        {
+            SAnswerItem* expected = nullptr;
+            SAnswerItem* actual = nullptr;
+            ASSERT_TRUE(added->GetAnswer(i, expected));
+            ASSERT_TRUE(inPlace->GetAnswer(i, actual));
+            EXPECT_EQ(actual->ID, expected->ID);
+            EXPECT_EQ(actual->AnswerText, expected->AnswerText);
+            EXPECT_EQ(actual->Correct, expected->Correct);
+            EXPECT_EQ(actual->Feedback, expected->Feedback);
+            EXPECT_EQ(actual->Tolerance, expected->Tolerance);
+            EXPECT_EQ(actual->UserAnswer, expected->UserAnswer);
+        }
+    }
+}
+
 struct AvailabilityCase
 {
     const char* name;
