@@ -1,6 +1,7 @@
 #include "bench/OpenFloor.h"
 
 #include "model/storage/NativeBook.h"
+#include "model/storage/XmlUtils.h"
 #include "platform/richtext/RichTextRuns.h"
 
 #include <pugixml.hpp>
@@ -8,10 +9,13 @@
 namespace lf::bench
 {
 
-std::size_t ReadBookFloor(const std::string& path)
+std::size_t ReadBookFloor(const std::string& path, EFloorRead read)
 {
     pugi::xml_document doc;
-    if (!doc.load_file(path.c_str(), kBookParseOptions))
+    const bool parsed = read == EFloorRead::Program
+                            ? LoadXmlFile(doc, path, kBookParseOptions)
+                            : static_cast<bool>(doc.load_file(path.c_str(), kBookParseOptions));
+    if (!parsed)
         return 0;
     // The runs of a stored text are the cheapest way to its plain text that this program has; the floor
     // uses them too, so it stays the bare minimum.

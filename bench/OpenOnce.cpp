@@ -2,6 +2,7 @@
 //   bench_open_once make COUNT FILE   writes a generated book of COUNT questions
 //   bench_open_once open FILE         opens the book as the program does (read plus every search text)
 //   bench_open_once floor FILE        the floor: a bare parse and the plain text of every stored text
+//   bench_open_once floor-read FILE   the same floor, the file read as the program reads it
 // The process ends right after the work in both modes, so neither counts freeing what it read.
 #include "bench/GeneratedBook.h"
 #include "bench/OpenFloor.h"
@@ -44,13 +45,15 @@ int main(int argc, char** argv)
         std::fflush(stdout);
         std::_Exit(0);
     }
-    if (mode == "floor" && argc == 3)
+    if ((mode == "floor" || mode == "floor-read") && argc == 3)
     {
-        const std::size_t bytes = lf::bench::ReadBookFloor(argv[2]);
+        const std::size_t bytes = lf::bench::ReadBookFloor(
+            argv[2], mode == "floor" ? lf::bench::EFloorRead::Library : lf::bench::EFloorRead::Program);
         std::printf("%zu plain bytes\n", bytes);
         std::fflush(stdout);
         std::_Exit(bytes > 0 ? 0 : 1);
     }
-    std::fprintf(stderr, "usage: bench_open_once make COUNT FILE | open FILE | floor FILE\n");
+    std::fprintf(stderr,
+                 "usage: bench_open_once make COUNT FILE | open FILE | floor FILE | floor-read FILE\n");
     return 2;
 }

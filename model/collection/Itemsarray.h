@@ -197,6 +197,9 @@ public:
     std::int32_t InsertItem(std::unique_ptr<CBaseItem> item, bool setModified, std::int32_t position);
     // Makes room for count more items, so a reader that knows how many it will insert moves the lists once.
     void ReserveItems(std::int32_t count);
+    // Makes room for bytes more of search text in all, for a caller about to build the search texts of
+    // many items.
+    void ReserveSearchTexts(std::size_t bytes) { m_Columns.ReserveText(bytes); }
     // MakeNewItem, inserted at position (the book is marked modified), the sequence rebuilt, and the position
     // moved to the new item (position 0 or more) or to the last member (negative position, or when the new
     // item is not a member). Returns the item (owned by the collection); null for a kind outside 1..10.

@@ -71,6 +71,8 @@ public:
     // Forgets every row without touching the items (they are gone or detached).
     void Clear();
     void Reserve(std::int32_t count);
+    // Makes room for bytes more of search text, so that texts set one by one do not move the buffer.
+    void ReserveText(std::size_t bytes) { m_Text.reserve(m_Text.size() + bytes); }
 
     // Sets an attached item's search text.
     void SetText(std::int32_t slot, std::string_view text);

@@ -246,6 +246,24 @@ void CDataStorage::PrepareContent()
     if (!m_bLoaded)
         return;
     ShowStatus("Prepare content...");
+    // A search text is at most about as long as the stored texts it comes from: room for all of them is
+    // made at once, and the room a shorter text leaves is never written, so it costs no memory.
+    std::size_t storedBytes = 0;
+    for (std::int32_t i = 0; i < m_Items2.GetCount(); ++i)
+    {
+        CBaseItem* item = m_Items2.GetItem(i);
+        if (!item || item->TestStatus(qsDeleted))
+            continue;
+        storedBytes += item->GetName().size() + item->GetQuestionText().size() +
+                       item->GetGeneralFeedback().size() + item->GetKeywords().size();
+        SAnswerItem* answer = nullptr;
+        for (std::int32_t k = 0; k < item->GetAnswerCount(); ++k)
+        {
+            if (item->GetAnswer(k, answer) && answer)
+                storedBytes += answer->AnswerText.size() + answer->Correct.size() + answer->Feedback.size();
+        }
+    }
+    m_Items2.ReserveSearchTexts(storedBytes);
     for (std::int32_t i = 0; i < m_Items2.GetCount(); ++i)
     {
         PumpEvents();

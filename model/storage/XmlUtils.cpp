@@ -7,8 +7,11 @@
 #include "platform/sys/PathText.h"
 #include "platform/sys/Utf8Text.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -166,10 +169,22 @@ bool ReadAndScan(std::FILE* file, char* buffer, std::size_t size, SByteScan& sca
     return true;
 }
 
-// A buffer the XML document takes over, allocated the way the XML library frees it.
+// A buffer the XML document takes over, allocated the way the XML library frees it. The whole huge pages
+// inside a large buffer are asked for before it is first written: a book of tens of megabytes then
+// costs the kernel a few faults a huge page instead of one for each small page. Only a hint: a system
+// without huge pages gives small ones.
 char* LibraryBuffer(std::size_t size)
 {
-    return static_cast<char*>(pugi::get_memory_allocation_function()(size == 0 ? 1 : size));
+    auto* buffer = static_cast<char*>(pugi::get_memory_allocation_function()(size == 0 ? 1 : size));
+#ifdef MADV_HUGEPAGE
+    constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
+    const auto start = reinterpret_cast<std::uintptr_t>(buffer);
+    const std::uintptr_t first = (start + kHugePage - 1) & ~(kHugePage - 1);
+    const std::uintptr_t last = (start + size) & ~(kHugePage - 1);
+    if (buffer != nullptr && last > first)
+        madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#endif
+    return buffer;
 }
 
 } // namespace
