@@ -136,7 +136,7 @@ TEST(Shuffle, DrawsTheSameOrderAsTakingFromAListOneByOne)
 {
     // The draw of the r-th remaining element, done the plain way on a list that closes up after every
     // draw: the shuffle must give exactly this order for the same generator state.
-    for (const int count : {2, 3, 17, 63, 64, 65, 128, 1000, 4099})
+    for (const int count : {2, 3, 17, 63, 64, 65, 128, 1000, 1024, 1025, 4099, 16385})
     {
         lf::sys::SeedRandom(static_cast<std::uint32_t>(count));
         std::vector<int> pool(static_cast<std::size_t>(count));
