@@ -524,6 +524,10 @@ private:
     // index; the passes over the book read and write these instead of the item objects.
     lf::items::CItemColumns m_Columns;
     std::vector<std::int32_t> m_SlotAt;
+    // Kept from one rebuild to the next so that a reorder allocates nothing: the slots being reordered
+    // and the order of the last draw.
+    std::vector<std::int32_t> m_SpareSlots;
+    std::vector<std::int32_t> m_DrawnOrder;
     // The ranks of the last full sort into book order, for as long as nothing it compared has changed.
     struct SSortRanks
     {

@@ -444,25 +444,20 @@ void CItemsArray2::FillGridList()
 
 void CItemsArray2::ReorderItems(const std::vector<std::int32_t>& order)
 {
-    const CBaseItemPtrArray before = m_Items;
-    const std::vector<std::int32_t> slotsBefore = m_SlotAt;
+    // The slots are gathered into the spare list, which then takes the place of the first; each item is
+    // the record of its slot.
+    m_SpareSlots.resize(m_SlotAt.size());
+    for (std::size_t i = 0; i < m_SlotAt.size(); ++i)
+        m_SpareSlots[i] = m_SlotAt[static_cast<std::size_t>(order[i])];
+    m_SlotAt.swap(m_SpareSlots);
     for (std::int32_t i = 0; i < m_Items.GetSize(); ++i)
-    {
-        const auto from = static_cast<std::size_t>(order[static_cast<std::size_t>(i)]);
-        m_Items[i] = before[static_cast<std::int32_t>(from)];
-        m_SlotAt[static_cast<std::size_t>(i)] = slotsBefore[from];
-    }
+        m_Items[i] = m_Records[m_SlotAt[static_cast<std::size_t>(i)]];
 }
 
 void CItemsArray2::ShuffleItems()
 {
-    // The order is drawn over the indexes, as ShuffleArray would draw it over the items.
-    CIntArray drawn;
-    drawn.SetSize(m_Items.GetSize());
-    for (std::int32_t i = 0; i < m_Items.GetSize(); ++i)
-        drawn[i] = i;
-    ShuffleArray(drawn);
-    ReorderItems(std::vector<std::int32_t>(drawn.begin(), drawn.end()));
+    DrawPlaceOrder(m_Items.GetSize(), m_DrawnOrder);
+    ReorderItems(m_DrawnOrder);
 }
 
 void CItemsArray2::IncrementCycleCounters()
