@@ -488,7 +488,9 @@ private:
     {
         return m_Columns.Row(m_SlotAt[static_cast<std::size_t>(index)]);
     }
-    bool IsCandidate(const lf::items::SItemRow& row) const;
+    // Whether the row's item may be a member in the current phase and chapter; everyKind: the question
+    // style admits every kind, not only multiple choice.
+    bool IsCandidate(const lf::items::SItemRow& row, bool everyKind) const;
     bool PassesView(CBaseItem* item, const lf::items::SItemRow& row) const;
     void RemoveFromSequence(lf::items::SItemRow& row);
     // Removes the member at a book-order index that fails the search settings, and remembers it for

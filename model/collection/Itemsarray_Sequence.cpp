@@ -181,15 +181,13 @@ void CItemsArray2::ClearSearchOptions()
 // ---------------------------------------------------------------------------------------------------------
 // The rebuild
 
-bool CItemsArray2::IsCandidate(const SItemRow& row) const
+bool CItemsArray2::IsCandidate(const SItemRow& row, bool everyKind) const
 {
     const SFilterOptions& p = m_Preferences;
     const bool available =
         p.currentMode >= 0 && p.currentMode < 8 && ((row.phases >> p.currentMode) & 1U) != 0;
     return available && (p.currentCategory == row.category || p.currentCategory == kAllCategoriesID) &&
-           (QuestionStyleFromNumber(GetQuestionStyle()) == EQuestionStyle::Moodle ||
-            row.kind == qtMultipleChoice) &&
-           (row.status & (qsDeleted | qsInTrash)) == 0;
+           (everyKind || row.kind == qtMultipleChoice) && (row.status & (qsDeleted | qsInTrash)) == 0;
 }
 
 bool CItemsArray2::PassesView(CBaseItem* item, const SItemRow& row) const
@@ -236,6 +234,8 @@ bool CItemsArray2::SetFilterQuestion(bool resetCycle)
     const std::int32_t count = m_Items.GetSize();
     const std::int32_t slots = m_Columns.GetSize();
     SItemRow* const rows = m_Columns.Rows();
+    // The question style is read once: it comes from the settings, not from the rows.
+    const bool everyKind = QuestionStyleFromNumber(GetQuestionStyle()) == EQuestionStyle::Moodle;
     if (IsStudyPhase(p.currentMode))
     {
         // Only a view other than All reads the item itself.
@@ -245,7 +245,7 @@ bool CItemsArray2::SetFilterQuestion(bool resetCycle)
             SItemRow& row = rows[slot];
             row.duplicateGroup = -1;
             row.status &= ~static_cast<std::uint32_t>(qsInSequence | qsDepthWalk);
-            if (IsCandidate(row) && (viewAll || PassesView(m_Records[slot], row)))
+            if (IsCandidate(row, everyKind) && (viewAll || PassesView(m_Records[slot], row)))
             {
                 row.status |= qsInSequence;
                 ++m_SequenceCount;
@@ -277,7 +277,7 @@ bool CItemsArray2::SetFilterQuestion(bool resetCycle)
             SItemRow& row = rows[slot];
             row.status &= ~static_cast<std::uint32_t>(qsInSequence);
             row.duplicateGroup = -1;
-            if (edit && (IsCandidate(row) || (trash && (row.status & qsInTrash) != 0)))
+            if (edit && (IsCandidate(row, everyKind) || (trash && (row.status & qsInTrash) != 0)))
             {
                 row.status |= qsInSequence;
                 ++m_SequenceCount;
