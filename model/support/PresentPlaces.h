@@ -57,15 +57,17 @@ public:
     std::int32_t TakeNth(std::int32_t k)
     {
         // Down from the top node: the child that holds it is the last one with no more than k places
-        // before it, and every count after that child loses the place.
+        // before it, so the children after it are those with more; every count after that child loses
+        // the place.
         std::size_t node = 0;
         for (std::size_t level = m_Levels.size(); level-- > 0;)
         {
             SNode& counts = m_Levels[level][node];
-            // Lanes compare as 0 or -1.
-            const SQuad notAfter = (counts.before[0] <= k) + (counts.before[1] <= k) +
-                                   (counts.before[2] <= k) + (counts.before[3] <= k);
-            const std::int32_t child = -1 - (notAfter[0] + notAfter[1] + notAfter[2] + notAfter[3]);
+            // Lanes compare as 0 or -1: all of them summed are minus the number of children after it.
+            const SQuad after = (counts.before[0] > k) + (counts.before[1] > k) + (counts.before[2] > k) +
+                                (counts.before[3] > k);
+            const std::int32_t child =
+                static_cast<std::int32_t>(kFanout) - 1 + after[0] + after[1] + after[2] + after[3];
             k -= counts.Before(child);
             for (std::size_t quad = 0; quad < kQuads; ++quad)
                 counts.before[quad] += kLanes[quad] > child;
