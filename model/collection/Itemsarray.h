@@ -491,7 +491,9 @@ private:
     {
         return m_Columns.Row(m_SlotAt[static_cast<std::size_t>(index)]);
     }
-    bool IsCandidate(const lf::items::SItemRow& row) const;
+    // Whether the row's item may be a member in the current phase and chapter; everyKind: the question
+    // style admits every kind, not only multiple choice.
+    bool IsCandidate(const lf::items::SItemRow& row, bool everyKind) const;
     bool PassesView(CBaseItem* item, const lf::items::SItemRow& row) const;
     void RemoveFromSequence(lf::items::SItemRow& row);
     // Removes the member at a book-order index that fails the search settings, and remembers it for
@@ -527,6 +529,10 @@ private:
     // index; the passes over the book read and write these instead of the item objects.
     lf::items::CItemColumns m_Columns;
     std::vector<std::int32_t> m_SlotAt;
+    // Kept from one rebuild to the next so that a reorder allocates nothing: the slots being reordered
+    // and the order of the last draw.
+    std::vector<std::int32_t> m_SpareSlots;
+    std::vector<std::int32_t> m_DrawnOrder;
     // The ranks of the last full sort into book order, for as long as nothing it compared has changed.
     struct SSortRanks
     {

@@ -181,15 +181,13 @@ void CItemsArray2::ClearSearchOptions()
 // ---------------------------------------------------------------------------------------------------------
 // The rebuild
 
-bool CItemsArray2::IsCandidate(const SItemRow& row) const
+bool CItemsArray2::IsCandidate(const SItemRow& row, bool everyKind) const
 {
     const SFilterOptions& p = m_Preferences;
     const bool available =
         p.currentMode >= 0 && p.currentMode < 8 && ((row.phases >> p.currentMode) & 1U) != 0;
     return available && (p.currentCategory == row.category || p.currentCategory == kAllCategoriesID) &&
-           (QuestionStyleFromNumber(GetQuestionStyle()) == EQuestionStyle::Moodle ||
-            row.kind == qtMultipleChoice) &&
-           (row.status & (qsDeleted | qsInTrash)) == 0;
+           (everyKind || row.kind == qtMultipleChoice) && (row.status & (qsDeleted | qsInTrash)) == 0;
 }
 
 bool CItemsArray2::PassesView(CBaseItem* item, const SItemRow& row) const
@@ -236,6 +234,8 @@ bool CItemsArray2::SetFilterQuestion(bool resetCycle)
     const std::int32_t count = m_Items.GetSize();
     const std::int32_t slots = m_Columns.GetSize();
     SItemRow* const rows = m_Columns.Rows();
+    // The question style is read once: it comes from the settings, not from the rows.
+    const bool everyKind = QuestionStyleFromNumber(GetQuestionStyle()) == EQuestionStyle::Moodle;
     if (IsStudyPhase(p.currentMode))
     {
         // Only a view other than All reads the item itself.
@@ -245,7 +245,7 @@ bool CItemsArray2::SetFilterQuestion(bool resetCycle)
             SItemRow& row = rows[slot];
             row.duplicateGroup = -1;
             row.status &= ~static_cast<std::uint32_t>(qsInSequence | qsDepthWalk);
-            if (IsCandidate(row) && (viewAll || PassesView(m_Records[slot], row)))
+            if (IsCandidate(row, everyKind) && (viewAll || PassesView(m_Records[slot], row)))
             {
                 row.status |= qsInSequence;
                 ++m_SequenceCount;
@@ -277,7 +277,7 @@ bool CItemsArray2::SetFilterQuestion(bool resetCycle)
             SItemRow& row = rows[slot];
             row.status &= ~static_cast<std::uint32_t>(qsInSequence);
             row.duplicateGroup = -1;
-            if (edit && (IsCandidate(row) || (trash && (row.status & qsInTrash) != 0)))
+            if (edit && (IsCandidate(row, everyKind) || (trash && (row.status & qsInTrash) != 0)))
             {
                 row.status |= qsInSequence;
                 ++m_SequenceCount;
@@ -444,25 +444,20 @@ void CItemsArray2::FillGridList()
 
 void CItemsArray2::ReorderItems(const std::vector<std::int32_t>& order)
 {
-    const CBaseItemPtrArray before = m_Items;
-    const std::vector<std::int32_t> slotsBefore = m_SlotAt;
+    // The slots are gathered into the spare list, which then takes the place of the first; each item is
+    // the record of its slot.
+    m_SpareSlots.resize(m_SlotAt.size());
+    for (std::size_t i = 0; i < m_SlotAt.size(); ++i)
+        m_SpareSlots[i] = m_SlotAt[static_cast<std::size_t>(order[i])];
+    m_SlotAt.swap(m_SpareSlots);
     for (std::int32_t i = 0; i < m_Items.GetSize(); ++i)
-    {
-        const auto from = static_cast<std::size_t>(order[static_cast<std::size_t>(i)]);
-        m_Items[i] = before[static_cast<std::int32_t>(from)];
-        m_SlotAt[static_cast<std::size_t>(i)] = slotsBefore[from];
-    }
+        m_Items[i] = m_Records[m_SlotAt[static_cast<std::size_t>(i)]];
 }
 
 void CItemsArray2::ShuffleItems()
 {
-    // The order is drawn over the indexes, as ShuffleArray would draw it over the items.
-    CIntArray drawn;
-    drawn.SetSize(m_Items.GetSize());
-    for (std::int32_t i = 0; i < m_Items.GetSize(); ++i)
-        drawn[i] = i;
-    ShuffleArray(drawn);
-    ReorderItems(std::vector<std::int32_t>(drawn.begin(), drawn.end()));
+    DrawPlaceOrder(m_Items.GetSize(), m_DrawnOrder);
+    ReorderItems(m_DrawnOrder);
 }
 
 void CItemsArray2::IncrementCycleCounters()

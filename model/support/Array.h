@@ -5,11 +5,13 @@
 #include "model/support/PresentPlaces.h"
 #include "platform/sys/SystemServices.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
 #include <string>
 #include <utility>
+#include <vector>
 
 template <class TYPE, class ARG_TYPE = const TYPE&> class CArray
 {
@@ -222,19 +224,35 @@ private:
 using CStringArray = CArray<std::string>;
 using CIntArray = CArray<std::int32_t, std::int32_t>;
 
-// Puts the elements in a random order: draws without replacement, each draw taking the r-th of the
-// elements not yet drawn (r from the program's generator, below their count). Fewer than two elements
-// draw nothing.
+// The order of a draw without replacement of count places: entry i is the place drawn i-th, each draw
+// taking the r-th of the places not yet drawn (r from the program's generator, below their count). Fewer
+// than two places draw nothing and stay in their order.
+inline void DrawPlaceOrder(std::int32_t count, std::vector<std::int32_t>& order)
+{
+    order.resize(static_cast<std::size_t>(std::max(count, 0)));
+    if (count <= 1)
+    {
+        if (count == 1)
+            order[0] = 0;
+        return;
+    }
+    CPresentPlaces left(count);
+    for (std::int32_t i = 0; i < count; ++i)
+        order[static_cast<std::size_t>(i)] = left.TakeNth(lf::sys::Random(count - i));
+}
+
+// Puts the elements in a random order, the order DrawPlaceOrder draws for their count.
 template <class TYPE, class ARG_TYPE> void ShuffleArray(CArray<TYPE, ARG_TYPE>& array)
 {
     const std::int32_t count = array.GetSize();
     if (count <= 1)
         return;
+    std::vector<std::int32_t> order;
+    DrawPlaceOrder(count, order);
     CArray<TYPE, ARG_TYPE> drawn;
     drawn.SetSize(count, array.GetGrowBy());
-    CPresentPlaces left(count);
     for (std::int32_t i = 0; i < count; ++i)
-        drawn[i] = std::move(array[left.TakeNth(lf::sys::Random(count - i))]);
+        drawn[i] = std::move(array[order[static_cast<std::size_t>(i)]]);
     array = std::move(drawn);
 }
 

@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <iterator>
+#include <limits>
 #include <numeric>
+#include <random>
 #include <vector>
 
 namespace
@@ -136,7 +140,7 @@ TEST(Shuffle, DrawsTheSameOrderAsTakingFromAListOneByOne)
 {
     // The draw of the r-th remaining element, done the plain way on a list that closes up after every
     // draw: the shuffle must give exactly this order for the same generator state.
-    for (const int count : {2, 3, 17, 63, 64, 65, 128, 1000, 4099})
+    for (const int count : {2, 3, 17, 63, 64, 65, 128, 1000, 1024, 1025, 4099, 16385})
     {
         lf::sys::SeedRandom(static_cast<std::uint32_t>(count));
         std::vector<int> pool(static_cast<std::size_t>(count));
@@ -173,6 +177,25 @@ TEST(Shuffle, OneElementDrawsNoRandomNumber)
     ShuffleStringArray(one);
     EXPECT_EQ(one.ElementAt(0), "only");
     EXPECT_EQ(lf::sys::Random(1000), expectedNext);
+}
+
+TEST(Random, IsTheRemainderOfTheStandardMersenneTwistersNextValueHalved)
+{
+    // Books drawn with a seed must keep their order: the generator is the standard one. More draws than one
+    // refill of its state, over divisors of every size and sign.
+    const int divisors[] = {
+        1, 7, 1000, 100000, std::numeric_limits<int>::max(), -6, std::numeric_limits<int>::min()};
+    for (const std::uint32_t seed : {1u, 17u, 20260101u})
+    {
+        std::mt19937 standard(seed);
+        lf::sys::SeedRandom(seed);
+        for (int i = 0; i < 2000; ++i)
+        {
+            const int n = divisors[i % std::size(divisors)];
+            const std::int64_t expected = (standard() >> 1) % (n < 0 ? -static_cast<std::int64_t>(n) : n);
+            ASSERT_EQ(lf::sys::Random(n), expected) << "seed " << seed << ", draw " << i << ", n " << n;
+        }
+    }
 }
 
 TEST(Random, StaysInRangeAndZeroGivesZero)

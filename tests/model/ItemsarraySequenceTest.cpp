@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
+#include <vector>
 
 using lf::test::BookBuilder;
 using lf::test::BookOrderNames;
@@ -402,6 +404,34 @@ TEST_F(SequenceTest, RandomModeShufflesTheWholeBookReproduciblyWithTheSeed)
         orders.insert(first);
     }
     EXPECT_GT(orders.size(), 1u) << "different seeds, different orders";
+}
+
+TEST_F(SequenceTest, RandomModeDrawsTheOrderTheShuffleDrawsForTheBookIndexes)
+{
+    // More questions than one node of the draw's tree counts, so each draw walks two levels.
+    constexpr int kCount = 1500;
+    BookBuilder b(items);
+    for (int i = 0; i < kCount; ++i)
+        b.multipleChoice("q" + std::to_string(i), {"a"}, 0).layer(std::to_string(i + 1));
+    items.SortItems();
+    std::vector<std::string> sorted;
+    for (std::int32_t i = 0; i < items.GetCount(); ++i)
+        sorted.push_back(items.GetItem(i)->GetName());
+
+    lf::sys::SeedRandom(29);
+    CIntArray drawn;
+    for (int i = 0; i < kCount; ++i)
+        drawn.Add(i);
+    ShuffleIntArray(drawn);
+    const int expectedNext = lf::sys::Random(1000);
+
+    items.SetRandomMode(1);
+    lf::sys::SeedRandom(29);
+    Build(eamTestMode, 0);
+    ASSERT_EQ(items.GetCount(), kCount);
+    for (int i = 0; i < kCount; ++i)
+        ASSERT_EQ(items.GetItem(i)->GetName(), sorted[static_cast<std::size_t>(drawn[i])]) << "at " << i;
+    EXPECT_EQ(lf::sys::Random(1000), expectedNext) << "one draw per question";
 }
 
 // --- Normal walk ------------------------------------------------------------------------------------------
