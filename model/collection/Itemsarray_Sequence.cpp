@@ -9,6 +9,8 @@
 #include "model/support/Utils.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <functional>
 #include <string_view>
 #include <unordered_map>
@@ -398,16 +400,33 @@ void CItemsArray2::FormDuplicateGroups()
     };
     std::vector<SGroup> groups;
     std::vector<std::int32_t> groupOf(members.size(), -1);
-    std::unordered_map<std::string_view, std::int32_t> groupOfText;
-    groupOfText.reserve(members.size());
+    // The first copy of each text stands in a table open at the text's hash, at least twice as large as
+    // the members, so a look-up meets few others and no member costs an allocation.
+    std::vector<std::uint64_t> hashOf(members.size());
+    const std::size_t mask = std::bit_ceil(std::max<std::size_t>(members.size() * 2, 2)) - 1;
+    std::vector<std::int32_t> firstAt(mask + 1, -1); // index in members of the first copy
     for (std::size_t m = 0; m < members.size(); ++m)
     {
-        const auto [group, added] = groupOfText.try_emplace(m_Columns.Text(RowAt(members[m])),
-                                                            static_cast<std::int32_t>(groups.size()));
-        if (added)
+        const std::string_view text = m_Columns.Text(RowAt(members[m]));
+        const std::uint64_t hash = std::hash<std::string_view>{}(text);
+        hashOf[m] = hash;
+        std::size_t place = hash & mask;
+        while (firstAt[place] >= 0)
+        {
+            const auto first = static_cast<std::size_t>(firstAt[place]);
+            if (hashOf[first] == hash && m_Columns.Text(RowAt(members[first])) == text)
+                break;
+            place = (place + 1) & mask;
+        }
+        if (firstAt[place] < 0)
+        {
+            firstAt[place] = static_cast<std::int32_t>(m);
+            groupOf[m] = static_cast<std::int32_t>(groups.size());
             groups.push_back({members[m], 0});
-        ++groups[static_cast<std::size_t>(group->second)].size;
-        groupOf[m] = group->second;
+        }
+        else
+            groupOf[m] = groupOf[static_cast<std::size_t>(firstAt[place])];
+        ++groups[static_cast<std::size_t>(groupOf[m])].size;
     }
 
     // Each pair of copies counts as one match.

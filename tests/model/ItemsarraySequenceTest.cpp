@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -262,6 +263,47 @@ TEST_F(SequenceTest, DuplicateQueryGroupsThreeCopiesTogether)
     EXPECT_EQ(SequenceNames(items), "s1,s2,s3");
     EXPECT_EQ(BookOrderNames(items), "x,y,s1,s2,s3");
     EXPECT_EQ(FindByName(items, "s3")->GetDuplicateGroup(), FindByName(items, "s1")->GetDuplicateGroup());
+}
+
+// Many texts, some held once and some by two to four questions, far more than one probe of the grouping
+// meets: the questions left are exactly those whose text another one has, and two share a group exactly
+// when they share a text.
+TEST_F(SequenceTest, DuplicateQueryGroupsEveryCopyOfManyTexts)
+{
+    BookBuilder book(items);
+    std::map<std::string, std::string> textOf;
+    for (int i = 0; i < 900; ++i)
+    {
+        const std::string name = "q" + std::to_string(i);
+        const std::string text = i % 3 == 0 ? "once " + name : "text " + std::to_string(i * 7919 % 257);
+        book.multipleChoice(name, {"a"}, 0).searchText(text);
+        textOf[name] = text;
+    }
+    std::map<std::string, int> copies;
+    for (const auto& [name, text] : textOf)
+        ++copies[text];
+    Build(eamEditMode, 0);
+    SFilterOptions options;
+    items.GetFilterOptions(options);
+    options.problemKind = 9;
+    items.SetFilterOptions(options);
+    items.SetFilterQuestion(false);
+
+    std::map<std::string, std::int32_t> groupOfText;
+    std::set<std::string> left;
+    for (std::int32_t row = 0; row < items.GetGridCount(); ++row)
+    {
+        const CBaseItem* item = items.GetGridListItem(row);
+        const std::string& text = textOf.at(item->GetName());
+        left.insert(item->GetName());
+        const auto [group, added] = groupOfText.try_emplace(text, item->GetDuplicateGroup());
+        EXPECT_EQ(group->second, item->GetDuplicateGroup()) << item->GetName();
+    }
+    std::set<std::int32_t> groups;
+    for (const auto& [text, group] : groupOfText)
+        EXPECT_TRUE(groups.insert(group).second) << "two texts share group " << group;
+    for (const auto& [name, text] : textOf)
+        EXPECT_EQ(left.count(name), copies[text] >= 2 ? 1u : 0u) << name;
 }
 
 TEST_F(SequenceTest, DuplicateQueryLeavesASinglePairWhereItStands)
