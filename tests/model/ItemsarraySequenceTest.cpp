@@ -38,6 +38,16 @@ protected:
         return SequenceNames(items);
     }
 
+    // The duplicate query over the sequence built last.
+    void QueryDuplicates()
+    {
+        SFilterOptions options;
+        items.GetFilterOptions(options);
+        options.problemKind = 9;
+        items.SetFilterOptions(options);
+        items.SetFilterQuestion(false);
+    }
+
     // A book of every answered state, kinds 9 and 10, a second chapter and two questions in the Trash.
     void BuildMixedBook()
     {
@@ -255,11 +265,7 @@ TEST_F(SequenceTest, DuplicateQueryGroupsThreeCopiesTogether)
         .multipleChoice("s3", {"a"}, 0)
         .searchText("same");
     Build(eamEditMode, 0);
-    SFilterOptions options;
-    items.GetFilterOptions(options);
-    options.problemKind = 9;
-    items.SetFilterOptions(options);
-    items.SetFilterQuestion(false);
+    QueryDuplicates();
     EXPECT_EQ(SequenceNames(items), "s1,s2,s3");
     EXPECT_EQ(BookOrderNames(items), "x,y,s1,s2,s3");
     EXPECT_EQ(FindByName(items, "s3")->GetDuplicateGroup(), FindByName(items, "s1")->GetDuplicateGroup());
@@ -283,11 +289,7 @@ TEST_F(SequenceTest, DuplicateQueryGroupsEveryCopyOfManyTexts)
     for (const auto& [name, text] : textOf)
         ++copies[text];
     Build(eamEditMode, 0);
-    SFilterOptions options;
-    items.GetFilterOptions(options);
-    options.problemKind = 9;
-    items.SetFilterOptions(options);
-    items.SetFilterQuestion(false);
+    QueryDuplicates();
 
     std::map<std::string, std::int32_t> groupOfText;
     std::set<std::string> left;
@@ -316,11 +318,7 @@ TEST_F(SequenceTest, DuplicateQueryLeavesASinglePairWhereItStands)
         .multipleChoice("p2", {"a"}, 0)
         .searchText("pair");
     Build(eamEditMode, 0);
-    SFilterOptions options;
-    items.GetFilterOptions(options);
-    options.problemKind = 9;
-    items.SetFilterOptions(options);
-    items.SetFilterQuestion(false);
+    QueryDuplicates();
     EXPECT_EQ(SequenceNames(items), "p1,p2");
     EXPECT_EQ(BookOrderNames(items), "p1,x,p2");
 }
