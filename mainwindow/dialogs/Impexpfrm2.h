@@ -73,7 +73,6 @@ public:
     void m_ImportBtnClick();
     void m_ExportBtnClick();
 
-    Ui::Tm_ImpExpFrm2& Form() { return *ui; }
     // True while an import or an export runs.
     bool IsRunning() const { return m_bRunning; }
 

@@ -3,13 +3,13 @@
 // overwrite question and the backup beside the file, the groups held while a run goes on, the main
 // window's command, and a round trip of the sample book through every export format.
 #include "mainwindow/dialogs/Impexpfrm2.h"
+#include "tests/mainwindow/ImpExpControls.h"
 
 #include "interchange/DelimitedText.h"
 #include "model/items/Datatypes.h"
 #include "platform/richtext/RichTextOps.h"
 #include "platform/sys/TextTrim.h"
 #include "tests/mainwindow/MainWindowTestSupport.h"
-#include "ui_Impexpfrm2.h"
 
 #include <QFileDialog>
 #include <QImage>
@@ -46,7 +46,7 @@ public:
     explicit StatePump(Tm_ImpExpFrm2& dialog) : m_dialog(dialog) {}
     void ProcessPendingEvents() override
     {
-        Ui::Tm_ImpExpFrm2& form = m_dialog.Form();
+        const lf::test::SImpExpControls form(m_dialog);
         ++calls;
         if (form.m_ImportBtn->isEnabled() || form.m_ExportBtn->isEnabled() || form.m_DoneBtn->isEnabled() ||
             form.m_OpenBtn->isEnabled() || form.m_Open2Btn->isEnabled())
@@ -66,7 +66,7 @@ public:
     explicit ProgressPump(Tm_ImpExpFrm2& dialog) : m_dialog(dialog) {}
     void ProcessPendingEvents() override
     {
-        const QProgressBar& bar = *m_dialog.Form().m_ProgressBar;
+        const QProgressBar& bar = *lf::test::SImpExpControls(m_dialog).m_ProgressBar;
         if (bar.isVisibleTo(&m_dialog))
             values.push_back(bar.value());
     }
@@ -102,7 +102,7 @@ protected:
 TEST_F(ImpExpDialog, ListsHoldTheirEntriesExactlyAndNothingIsChosenAtStart)
 {
     const auto dialog = MakeDialog();
-    Ui::Tm_ImpExpFrm2& form = dialog->Form();
+    const lf::test::SImpExpControls form(*dialog);
     const std::vector<std::string> imports = {"Moodle XML",
                                               "Lernfold V3",
                                               "Lernfold V4 ",
@@ -180,7 +180,8 @@ TEST_F(ImpExpDialog, FileChoicesAndNamesFollowTheChosenEntry)
     ASSERT_EQ(app.dialogs.openRequests.size(), 1u);
     EXPECT_EQ(app.dialogs.openRequests[0].initialFolder, app.Prefs().GetBooksDirectory());
     EXPECT_EQ(app.dialogs.openRequests[0].filter, "FlashCardExchange file (*.csv; *.tsv)|*.csv; *.tsv");
-    EXPECT_EQ(dialog->Form().m_ImpotrFileNameStr->text().toStdString(), File("cards.tsv"));
+    EXPECT_EQ(lf::test::SImpExpControls(*dialog).m_ImpotrFileNameStr->text().toStdString(),
+              File("cards.tsv"));
 }
 
 TEST_F(ImpExpDialog, ImportOfAMissingFileAsksForTheNameAndReadsNothing)
@@ -214,10 +215,10 @@ TEST_F(ImpExpDialog, TwoLineCsvImportAddsTwoQuestionsAndMarksTheBookModified)
     EXPECT_EQ(PlainText(app.Items().GetItem(4)->GetQuestionText()), "Two, spelled");
     EXPECT_TRUE(app.Items().IsModified());
     // The run showed its progress in the dialog and gave every control back.
-    EXPECT_TRUE(dialog->Form().m_ProgressBar->isVisibleTo(dialog.get()));
-    EXPECT_EQ(dialog->Form().m_ProgressBar->value(), 100);
-    EXPECT_TRUE(dialog->Form().m_ImportBtn->isEnabled());
-    EXPECT_TRUE(dialog->Form().m_DoneBtn->isEnabled());
+    EXPECT_TRUE(lf::test::SImpExpControls(*dialog).m_ProgressBar->isVisibleTo(dialog.get()));
+    EXPECT_EQ(lf::test::SImpExpControls(*dialog).m_ProgressBar->value(), 100);
+    EXPECT_TRUE(lf::test::SImpExpControls(*dialog).m_ImportBtn->isEnabled());
+    EXPECT_TRUE(lf::test::SImpExpControls(*dialog).m_DoneBtn->isEnabled());
     EXPECT_FALSE(dialog->IsRunning());
 }
 
@@ -246,7 +247,7 @@ TEST_F(ImpExpDialog, NativeBookImportsMoveTheProgressBar)
         app.Storage().SetEventPump(previous);
         EXPECT_EQ(app.MessageTexts(), std::vector<std::string>{Tm_ImpExpFrm2::kImported}) << import.name;
         EXPECT_EQ(app.Items().GetCount() - before, 3) << import.name;
-        EXPECT_EQ(dialog->Form().m_ProgressBar->value(), 100) << import.name;
+        EXPECT_EQ(lf::test::SImpExpControls(*dialog).m_ProgressBar->value(), 100) << import.name;
         // Seen moving: a value between the ends while the questions were read, never going back.
         EXPECT_TRUE(
             std::any_of(pump.values.begin(), pump.values.end(), [](int v) { return v > 0 && v < 100; }))
@@ -326,8 +327,8 @@ TEST_F(ImpExpDialog, EveryFinishedExportShowsTheWholeBar)
         Ok();
         dialog->m_ExportBtnClick();
         EXPECT_EQ(app.MessageTexts(), std::vector<std::string>{Tm_ImpExpFrm2::kExported}) << e.name;
-        EXPECT_TRUE(dialog->Form().m_ProgressBar->isVisibleTo(dialog.get())) << e.name;
-        EXPECT_EQ(dialog->Form().m_ProgressBar->value(), 100) << e.name;
+        EXPECT_TRUE(lf::test::SImpExpControls(*dialog).m_ProgressBar->isVisibleTo(dialog.get())) << e.name;
+        EXPECT_EQ(lf::test::SImpExpControls(*dialog).m_ProgressBar->value(), 100) << e.name;
     }
 }
 
@@ -520,7 +521,7 @@ TEST_F(ImpExpDialog, SaveAsAskedForByAnImportStandsOverTheImportWindow)
                                  saveAs->reject();
                              });
             watch.start(10);
-            dialog.Form().m_ImportBtn->click();
+            lf::test::SImpExpControls(dialog).m_ImportBtn->click();
             watch.stop();
             window.hide();
             return int(lf::qt::mrOk);
@@ -545,8 +546,8 @@ TEST_F(ImpExpDialog, BothGroupsAndDoneAreHeldWhileARunGoesOn)
     app.Storage().SetEventPump(previous);
     EXPECT_GT(pump.calls, 0);
     EXPECT_EQ(pump.enabledDuringRun, 0);
-    EXPECT_TRUE(dialog->Form().m_ImportBtn->isEnabled());
-    EXPECT_TRUE(dialog->Form().m_ExportBtn->isEnabled());
+    EXPECT_TRUE(lf::test::SImpExpControls(*dialog).m_ImportBtn->isEnabled());
+    EXPECT_TRUE(lf::test::SImpExpControls(*dialog).m_ExportBtn->isEnabled());
 }
 
 TEST_F(ImpExpDialog, MainWindowCommandRunsTheDialogAndShowsTheBookFromItsStart)

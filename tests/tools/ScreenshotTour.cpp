@@ -47,12 +47,12 @@
 #include "platform/qt/RichPrint.h"
 #include "platform/qt/RichView.h"
 #include "platform/richtext/RtfExport.h"
+#include "tests/mainwindow/ImpExpControls.h"
 #include "tests/support/ScratchHome.h"
 #include "windows/dialogs/MoveToTrashAskDlg.h"
 #include "windows/dialogs/Renumberdlg.h"
 #include "windows/dialogs/Selectionfrm.h"
 
-#include "ui_Impexpfrm2.h"
 #include <QClipboard>
 #include <QMenu>
 #include <QMimeData>
@@ -162,7 +162,7 @@ public:
     void ProcessPendingEvents() override
     {
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        if (!m_taken && m_dialog.Form().m_ProgressBar->value() >= 50)
+        if (!m_taken && lf::test::SImpExpControls(m_dialog).m_ProgressBar->value() >= 50)
         {
             m_taken = true;
             Save(m_dialog, m_folder, "import_export_2_importing");
@@ -293,7 +293,7 @@ int RunGuide(const QString& out, const std::string& sample)
             }
             if (auto* exchange = qobject_cast<Tm_ImpExpFrm2*>(&dialog))
             {
-                Ui::Tm_ImpExpFrm2& form = exchange->Form();
+                const lf::test::SImpExpControls form(*exchange);
                 exchange->show();
                 form.m_ImportFormatList->setCurrentIndex(0);
                 emit form.m_ImportFormatList->activated(0);
@@ -762,7 +762,7 @@ int main(int argc, char** argv)
                 for (int row = 1; row <= 3000; ++row)
                     file.write(QStringLiteral("Question %1?,Answer %1\r\n").arg(row).toUtf8());
             }
-            Ui::Tm_ImpExpFrm2& form = exchange.Form();
+            const lf::test::SImpExpControls form(exchange);
             form.m_ImportFormatList->setCurrentIndex(3);
             emit form.m_ImportFormatList->activated(3);
             form.m_ImpotrFileNameStr->setText(csv);
