@@ -36,9 +36,8 @@ Tm_pScaleFrm::Tm_pScaleFrm(QWidget* parent) : QDialog(parent), ui(std::make_uniq
     m_Caption = lf::qt::ToStdString(ui->m_pCustomScaleCheckBox->text());
     ui->m_pCustomScaleCheckBox->setText(
         WrapCaption(ui->m_pCustomScaleCheckBox->text(), ui->m_pCustomScaleCheckBox->font(), width() - 50));
+    // The number counts only while Custom is ticked; typing it ticks nothing (the Zoom dialog's does).
     CSpinKeyFilter::Install(*ui->m_CustomValueSpinEdit);
-    connect(ui->m_CustomValueSpinEdit, &QSpinBox::valueChanged, this,
-            [this] { ui->m_Custom_RadioButton->setChecked(true); });
     connect(ui->m_OkBtn, &QPushButton::clicked, this, [this] { done(1); });
     connect(ui->m_CancelBtn, &QPushButton::clicked, this, [this] { done(2); });
 }
@@ -71,7 +70,6 @@ void Tm_pScaleFrm::SetScale(int percent, bool showCheckBox, bool checked, const 
         ui->m_pCustomScaleCheckBox->setText(
             WrapCaption(lf::qt::ToQString(caption), ui->m_pCustomScaleCheckBox->font(), width() - 50));
     }
-    const QSignalBlocker block(ui->m_CustomValueSpinEdit);
     ui->m_CustomValueSpinEdit->setValue(100);
     QRadioButton* const fixed[] = {ui->m_25_RadioButton,  ui->m_50_RadioButton,  ui->m_75_RadioButton,
                                    ui->m_100_RadioButton, ui->m_150_RadioButton, ui->m_200_RadioButton};

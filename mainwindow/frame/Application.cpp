@@ -5,6 +5,7 @@
 #include "mainwindow/frame/Mainfrm.h"
 #include "mainwindow/rules/WindowTitle.h"
 #include "model/support/Log.h"
+#include "platform/qt/Dialogs.h"
 #include "platform/sys/StartProfile.h"
 
 #include <QApplication>
@@ -16,6 +17,7 @@
 
 #include <clocale>
 #include <exception>
+#include <functional>
 #include <thread>
 
 CApplicationWindows::CApplicationWindows() : m_pExchangeFormats(lf::MakeExchangeFormats(&m_PictureRaster))
@@ -53,42 +55,58 @@ void PrepareApplication()
         QIcon::setThemeName("Adwaita");
 }
 
+int RunReportingErrors(const std::function<void()>& run)
+{
+    // An error shown in the standard way: its own text, or no text for an error of no standard kind.
+    const auto report = [](const std::string& text)
+    {
+        WriteLog("Unhandled error: " + text);
+        lf::qt::MessageDlg(text, lf::qt::MsgKind::Error, lf::qt::MsgButtons::Ok, kApplicationTitle);
+    };
+    try
+    {
+        run();
+    }
+    catch (const std::exception& error)
+    {
+        report(error.what());
+    }
+    catch (...)
+    {
+        report({});
+    }
+    return 0;
+}
+
 int RunLernfold(int argc, char** argv)
 {
     // Numbers are written with "." whatever the user's locale says.
     lf::sys::MarkStart("main");
     std::setlocale(LC_NUMERIC, "C");
     QLocale::setDefault(QLocale::c());
-    try
-    {
-        QApplication app(argc, argv);
-        lf::sys::MarkStart("application");
-        PrepareApplication();
-        lf::sys::MarkStart("icon theme");
-        // The font database is read beside the start instead of at the first text the window lays out:
-        // the log's pauses leave the processor idle meanwhile. The database locks itself, so a text laid
-        // out before the reading ends waits for it.
-        std::jthread fonts([] { QFontDatabase::families(); });
-        // The book argument is taken as the user wrote it, before the program moves into its own folder,
-        // where the help pages and skins lie.
-        const QStringList arguments = QCoreApplication::arguments();
-        const std::string book = arguments.size() > 1
-                                     ? QFileInfo(arguments.at(1)).absoluteFilePath().toStdString()
-                                     : std::string();
-        QDir::setCurrent(QCoreApplication::applicationDirPath());
-        CApplicationWindows windows;
-        windows.MainFrm().FormShow(book);
-        windows.MainFrm().show();
-        lf::sys::MarkStart("show");
-        QApplication::exec();
-    }
-    catch (const std::exception& error)
-    {
-        WriteLog(std::string("Unhandled error: ") + error.what());
-    }
-    catch (...)
-    {
-        WriteLog("Unhandled error");
-    }
-    return 0;
+    // The application outlives what runs in it, so that an error that ends the run can still be shown.
+    QApplication app(argc, argv);
+    lf::sys::MarkStart("application");
+    return RunReportingErrors(
+        []
+        {
+            PrepareApplication();
+            lf::sys::MarkStart("icon theme");
+            // The font database is read beside the start instead of at the first text the window lays
+            // out: the log's pauses leave the processor idle meanwhile. The database locks itself, so a
+            // text laid out before the reading ends waits for it.
+            std::jthread fonts([] { QFontDatabase::families(); });
+            // The book argument is taken as the user wrote it, before the program moves into its own
+            // folder, where the help pages and skins lie.
+            const QStringList arguments = QCoreApplication::arguments();
+            const std::string book = arguments.size() > 1
+                                         ? QFileInfo(arguments.at(1)).absoluteFilePath().toStdString()
+                                         : std::string();
+            QDir::setCurrent(QCoreApplication::applicationDirPath());
+            CApplicationWindows windows;
+            windows.MainFrm().FormShow(book);
+            windows.MainFrm().show();
+            lf::sys::MarkStart("show");
+            QApplication::exec();
+        });
 }

@@ -10,6 +10,7 @@
 #include "platform/qt/RichActions.h"
 #include "windows/Managerfrm.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -47,6 +48,11 @@ private:
 
 // The application's names, the "." number format and the icon theme; after the QApplication exists.
 void PrepareApplication();
+
+// Runs the start and the event loop: an error that reaches here, at the start or from a handler, is
+// logged and shown in an error box (its text, or none for an error of no standard kind); then the run
+// ends. Returns 0 in every case.
+int RunReportingErrors(const std::function<void()>& run);
 
 // The whole program: sets the number format and the application title, creates the windows, shows the
 // main window with the book named by the first argument, runs the event loop. Returns 0.

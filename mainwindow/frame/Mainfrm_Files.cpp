@@ -141,13 +141,7 @@ bool Tm_MainFrm::RunSaveDialog(const std::string& initialFolder, const std::stri
     const bool palm = NameExtension(*chosen) == ".pdb";
     if (palm && MessageDlg(kOldFormatQuestion, MsgKind::Confirmation, MsgButtons::YesNo) != lf::qt::mrYes)
         return false;
-    // The question names the file that is really written: the book writers append ".lnf" to other names.
-    // When that name differs from the chosen one, the storage asks about it itself.
-    const std::string written = BookFileNameToWrite(*chosen, false);
-    if (written == *chosen && FileExists(written) &&
-        MessageDlg("File \"" + written + "\" exists. Overwrite the file?", MsgKind::Confirmation,
-                   MsgButtons::YesNo) != lf::qt::mrYes)
-        return false;
+    // The storage asks before it replaces a file, naming the file its writer really writes.
     if (!m_DataStorage.SaveBookAs(*chosen, !palm))
     {
         if (!m_DataStorage.IsSaveDeclined())

@@ -313,13 +313,10 @@ bool Tm_MainFrm::RunKeyAction(const SKeyAction& action, const SKeySnapshot& s)
         }
         return true;
     case EKeyAction::StudyMove:
-        if (MoveBy(action.arg))
-        {
-            if (action.arg > 0)
-                AdvanceAfterAnswer();
-            else
-                ShowQuestionAfterMove(EMoveKind::Back);
-        }
+        // A clock that has run out ends the chapter before any move, backwards too, so that no answer
+        // changes once the time is over and the question on show stays the current one.
+        if (m_DataStorage.GetItemsPtr2()->IsTimeUp() || MoveBy(action.arg))
+            AdvanceAfterAnswer();
         return true;
     case EKeyAction::NewQuestion:
         m_NewRecordBtnClick();

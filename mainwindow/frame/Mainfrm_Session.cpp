@@ -8,6 +8,7 @@
 #include "mainwindow/dialogs/TreeViewPopup.h"
 #include "mainwindow/frame/Mainfrm.h"
 #include "mainwindow/rules/AnswerTables.h"
+#include "mainwindow/rules/KeyRules.h"
 #include "mainwindow/rules/QuestionPane.h"
 #include "mainwindow/rules/SessionPanelRules.h"
 #include "mainwindow/rules/SessionStart.h"
@@ -171,7 +172,8 @@ void Tm_MainFrm::m_QAXBtnsClick(QObject* sender)
         StartCorrectAnswerHint(view, EViewPart::Pane, /*focus=*/1);
     else
         SetActiveView(view, EViewPart::Pane, /*redraw=*/1);
-    SyncListView(EFormEvent::ShowQuestion, 1);
+    // The list's active cell follows to the view's column.
+    SyncListView(lf::keys::ListSyncCode(view), 1);
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -204,6 +206,8 @@ void Tm_MainFrm::m_StartSessionBtnClick()
             RegisterHotKeys(true);
         else
             UnregisterHotKeys();
+        // A new session shows every question's answers from their first page again.
+        m_Paging.m_PagedItem = 0;
         LoadOnDemand();
         QWidget* panel = ui->m_SessionView;
         SSessionStartInputs inputs;

@@ -187,7 +187,7 @@ void Tm_MainFrm::SetQuestionStyle(EQuestionStyle style)
     if (m_DataStorage.IsBookLoaded() && m_ActiveView != EView::Intro && m_ActiveView != EView::Blank &&
         !sessionPanel)
     {
-        m_Paging.m_pPagedItem = nullptr;
+        m_Paging.m_PagedItem = 0;
         CItemsArray2& items = *m_DataStorage.GetItemsPtr2();
         items.Refilter(false);
         if (items.GetSequenceCount() > 0)

@@ -117,9 +117,9 @@ std::optional<EEditFrame> ChooseEditFrame(EView view, EPhase phase, EQuestionSty
 
 void ResetAnswerPaging(SPagingState& state, CBaseItem* item, EQuestionStyle style)
 {
-    if (!item || item == state.m_pPagedItem)
+    if (!item || item->GetInstanceSerial() == state.m_PagedItem)
         return;
-    state.m_pPagedItem = item;
+    state.m_PagedItem = item->GetInstanceSerial();
     const int kind = item->GetQuestionType();
     const int count = kind == qtMultipleChoice && IsFlashcard(style) ? item->GetCorrectAnswerCount()
                                                                      : item->GetAnswerCount();

@@ -37,7 +37,9 @@ struct SPagingState
     int m_LastAnswerPage = 0;
     int m_UnitPage = 0;
     int m_UnitCount = 0;
-    const CBaseItem* m_pPagedItem = nullptr; // compared by identity only
+    // The question last paged by its instance serial (an address may come back with another question);
+    // 0 for none.
+    std::uint64_t m_PagedItem = 0;
 };
 // Starts the pages again at 0 for an item other than the one last paged; the same item keeps its page.
 void ResetAnswerPaging(SPagingState& state, CBaseItem* item, EQuestionStyle style);

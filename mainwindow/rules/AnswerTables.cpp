@@ -136,18 +136,22 @@ void ShowMultipleChoiceAnswers(CMultipleChoiceItem& item, RichDocument& view, co
 
     if (IsFlashcardStyle(state.viewMode))
     {
+        // A card without a right answer to show still shows its explanation and its verdict: this style
+        // has no Explanation button, so they would be out of reach.
         const int shown = DisplayedCorrectAnswer(item);
         SAnswerItem* a = nullptr;
-        if (shown < 0 || !item.GetAnswer(shown, a))
-            return;
-        RichTable table = MakeAnswerTable(1, 2);
-        const bool chosen = a->UserAnswer == "1" && !flash;
-        if (!FillAnswerRow(table, view.styles, state, 0, shown, a->AnswerText, chosen,
-                           IsCreditedGrade(a->Correct), kSquarePictures, false, {}))
-            return;
-        if (test)
-            HighlightFirstRow(table, block);
-        AddAnswerTable(view, std::move(table), kAnswerTableName, block);
+        if (shown >= 0 && item.GetAnswer(shown, a))
+        {
+            RichTable table = MakeAnswerTable(1, 2);
+            const bool chosen = a->UserAnswer == "1" && !flash;
+            if (FillAnswerRow(table, view.styles, state, 0, shown, a->AnswerText, chosen,
+                              IsCreditedGrade(a->Correct), kSquarePictures, false, {}))
+            {
+                if (test)
+                    HighlightFirstRow(table, block);
+                AddAnswerTable(view, std::move(table), kAnswerTableName, block);
+            }
+        }
         if (state.viewMode == EQuestionStyle::FlashcardPlus && !item.GetGeneralFeedback().empty())
         {
             AddEmptyParagraph(view);

@@ -14,6 +14,7 @@
 #include "platform/sys/TextCase.h"
 #include "platform/sys/TextTrim.h"
 
+#include <atomic>
 #include <cmath>
 #include <string_view>
 #include <system_error>
@@ -202,7 +203,14 @@ bool AnswersContain(const CAnswerItemArray& answers, const std::string& lowerSea
 // ---------------------------------------------------------------------------------------------------------
 // CBaseItem
 
-CBaseItem::CBaseItem(std::uint8_t questionType) : QuestionType(questionType)
+namespace
+{
+// Atomic, so that an item may be made on any thread.
+std::atomic<std::uint64_t> g_LastInstanceSerial{0};
+} // namespace
+
+CBaseItem::CBaseItem(std::uint8_t questionType)
+    : QuestionType(questionType), m_InstanceSerial(++g_LastInstanceSerial)
 {
     WhenCreated = lf::sys::Services().UtcSeconds();
     LastModified = WhenCreated;

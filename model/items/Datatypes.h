@@ -135,10 +135,10 @@ public:
     // questions it draws; null for the others.
     virtual CShortAnswerItem* GetShortAnswer() { return nullptr; }
     virtual CRandomShortAnswerMatchingItem* GetRandomShortAnswerMatching() { return nullptr; }
-    // Whether picking answer index on a flash card is right: a choice whose grade is neither empty nor
-    // "0"; for true/false index 1 (true) on a true statement and index 0 (false) on any other; every pick
-    // on a matching question (the card only reveals the partner). False for the other kinds and for a
-    // choice index that names no answer.
+    // Whether picking answer index on a flash card is right: a choice whose grade is credited
+    // (IsCreditedGrade); for true/false index 1 (true) on a true statement and index 0 (false) on any other;
+    // every pick on a matching question (the card only reveals the partner). False for the other kinds and
+    // for a choice index that names no answer.
     virtual bool IsRightChoice(std::int32_t index);
     virtual bool IsTypedAnswer() const;
     // True when the question has no filled-in answer (the "empty answer choices" query).
@@ -288,6 +288,9 @@ public:
     // The collection's rows this item is attached to, and its slot there; null and -1 outside a collection.
     const lf::items::CItemColumns* GetColumns() const { return m_pColumns; }
     std::int32_t GetColumnSlot() const { return m_Slot; }
+    // A number that no other item made during the run carries: what tells two questions apart where the
+    // address of a freed one may come back with a new one.
+    std::uint64_t GetInstanceSerial() const { return m_InstanceSerial; }
 
 protected:
     // Stamps WhenCreated and LastModified with the current time.
@@ -337,6 +340,7 @@ private:
 
     lf::items::CItemColumns* m_pColumns = nullptr; // not owned
     std::int32_t m_Slot = -1;
+    const std::uint64_t m_InstanceSerial;
 };
 
 // The first answer whose grade is credited (IsCreditedGrade); -1 when there is none.

@@ -80,7 +80,7 @@ bool CMultipleChoiceItem::Clear()
 bool CMultipleChoiceItem::IsRightChoice(std::int32_t index)
 {
     SAnswerItem* choice = nullptr;
-    return GetAnswer(index, choice) && !choice->Correct.empty() && choice->Correct != "0";
+    return GetAnswer(index, choice) && IsCreditedGrade(choice->Correct);
 }
 
 bool CMultipleChoiceItem::ToggleUserChoice(std::int32_t i, SAnswerItem*& choice, bool force)

@@ -313,8 +313,9 @@ public:
     // handheld database (the book keeps its name, list entry and changes), ".lnf2" the reader book, any
     // other the native book. For a native book the name actually written (".lnf" appended where the
     // writer adds it) goes into the book list and, with makeCurrent, becomes the open book's file. When
-    // the writer's extension makes the name that of another existing file, the message sink is asked
-    // first; No writes nothing and returns false with IsSaveDeclined() set. A failed save changes nothing.
+    // the file to be written exists (under the name the writer makes of fileName), the message sink is
+    // asked once, naming it; No writes nothing and returns false with IsSaveDeclined() set. A failed save
+    // changes nothing.
     bool SaveBookAs(const std::string& fileName, bool makeCurrent);
     // True when the last SaveBookAs returned false because the user declined to overwrite a file.
     bool IsSaveDeclined() const { return m_bSaveDeclined; }

@@ -114,14 +114,12 @@ bool CDataStorage::SaveBookAs(const std::string& fileName, bool makeCurrent)
     const std::string extension = SaveAsExtension(fileName);
     const bool palm = extension == ".pdb" || extension == ".lnf3";
     const bool kindle = extension == ".lnf2";
-    if (kindle)
-        return SaveKindleXML(fileName, &m_Items2, /*flag1=*/false, /*flag2=*/false);
 
-    // The native and the handheld writers share the extension rule: ".lnf" goes after a name that ends
-    // neither in ".lnf" nor ".pdb". The caller asked about the name it chose; a different name that the
-    // rule makes may belong to another existing file, and that one is not replaced unasked.
-    const std::string written = BookFileNameToWrite(fileName, false);
-    if (written != fileName && FileExists(written))
+    // The one question before a file is replaced names the file really written: the reader book keeps
+    // its ".lnf2" name; the native and the handheld writers put ".lnf" after a name that ends neither in
+    // ".lnf" nor ".pdb", which may be the name of another existing file.
+    const std::string written = kindle ? fileName : BookFileNameToWrite(fileName, false);
+    if (FileExists(written))
     {
         const bool overwrite = m_pMessageSink && m_pMessageSink->ConfirmOverwrite(
                                                      "File \"" + written + "\" exists. Overwrite the file?");
@@ -133,6 +131,8 @@ bool CDataStorage::SaveBookAs(const std::string& fileName, bool makeCurrent)
         }
     }
 
+    if (kindle)
+        return SaveKindleXML(fileName, &m_Items2, /*flag1=*/false, /*flag2=*/false);
     if (palm)
         return SavePDB(fileName, &m_Items2, kPdbBookType, /*clearModified=*/true);
     if (!SaveXML(fileName, &m_Items2, /*clearModified=*/true))

@@ -21,7 +21,9 @@
 #include <charconv>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <limits>
+#include <string_view>
 #include <system_error>
 
 namespace
@@ -590,6 +592,23 @@ void ReadVariableList(pugi::xml_node variables, CBaseItem& item)
         for (pugi::xml_node value = node.child("Value"); value; value = value.next_sibling("Value"))
             variable.Values.Add(ReadAttribute(value, "Value"));
     }
+}
+
+// Whether the file holds an XML text rather than a handheld database: its first character (after a byte
+// order mark and blanks) is "<", and its first 78 bytes, where a database keeps its header with many zero
+// bytes, hold none.
+bool IsXmlText(const std::string& fileName)
+{
+    std::ifstream file(fileName, std::ios::binary);
+    std::array<char, 78> head{};
+    file.read(head.data(), static_cast<std::streamsize>(head.size()));
+    std::string_view bytes(head.data(), static_cast<std::size_t>(file.gcount()));
+    if (bytes.find('\0') != std::string_view::npos)
+        return false;
+    if (bytes.starts_with("\xEF\xBB\xBF"))
+        bytes.remove_prefix(3);
+    const std::size_t first = bytes.find_first_not_of(" \t\r\n");
+    return first != std::string_view::npos && bytes[first] == '<';
 }
 
 } // namespace
@@ -1192,7 +1211,8 @@ bool CDataStorage::ReadBookFile(const std::string& fileName, CItemsArray2* items
     // One parse serves both the recognition by content and the read of a native book; the recognition
     // probe normalises line ends, which changes no element name, so it recognises the same files.
     pugi::xml_document doc;
-    const bool parsed = LoadXmlFile(doc, fileName, kBookParseOptions);
+    pugi::xml_parse_result parse;
+    const bool parsed = LoadXmlFile(doc, fileName, kBookParseOptions, &parse);
     const bool native = parsed && doc.child("Lernfold");
     if (asNative)
         *asNative = native;
@@ -1206,6 +1226,19 @@ bool CDataStorage::ReadBookFile(const std::string& fileName, CItemsArray2* items
     {
         doc.reset();
         return LoadMoodleXML(fileName, items, /*clearFirst=*/false);
+    }
+    // Only a file that is no XML text can be a handheld database; an XML file that is no book, or whose
+    // text is broken, is logged for what it is.
+    if (parsed || IsXmlText(fileName))
+    {
+        WriteLog("CDataStorage::LoadXML, File name - " + fileName, 5);
+        WriteLog(parsed ? "CDataStorage::LoadXML - ERROR: the file is no book, its root element is <" +
+                              std::string(doc.document_element().name()) + ">"
+                        : "CDataStorage::LoadXML - ERROR: the file is damaged, " +
+                              std::string(parse.description()) + " at byte " +
+                              lf::sys::NumberText(static_cast<std::int64_t>(parse.offset)),
+                 2);
+        return false;
     }
     doc.reset();
     return LoadPDB(fileName, items, options.categoryOffset, options.replace);

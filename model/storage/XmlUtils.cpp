@@ -189,7 +189,8 @@ char* LibraryBuffer(std::size_t size)
 
 } // namespace
 
-bool LoadXmlFile(pugi::xml_document& doc, const std::string& fileName, unsigned parseOptions)
+bool LoadXmlFile(pugi::xml_document& doc, const std::string& fileName, unsigned parseOptions,
+                 pugi::xml_parse_result* parse)
 {
     std::FILE* file = std::fopen(fileName.c_str(), "rb");
     if (!file)
@@ -245,6 +246,8 @@ bool LoadXmlFile(pugi::xml_document& doc, const std::string& fileName, unsigned 
     }
     const pugi::xml_parse_result result = doc.load_buffer_inplace_own(
         buffer, size, parseOptions, converted ? pugi::encoding_utf8 : pugi::encoding_auto);
+    if (parse)
+        *parse = result;
     if (!result)
         return false;
     // Bytes the library took for another encoding were converted, not checked: mended to be sure.

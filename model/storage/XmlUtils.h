@@ -50,8 +50,11 @@ bool ExtractHexToFile(const std::string& folder, const std::string& storedFileNa
 
 // Parses an XML file into doc. Text is UTF-8 inside the program: a file that is not valid UTF-8 and
 // declares no encoding of its own is read as Windows-1252 and converted; any other file is left to the XML
-// library's own encoding detection. False when the file cannot be read or does not parse.
-bool LoadXmlFile(pugi::xml_document& doc, const std::string& fileName, unsigned parseOptions);
+// library's own encoding detection. False when the file cannot be read or does not parse; parse, when
+// given, then says why the text did not parse (its status stays an internal error when the file could not
+// be read).
+bool LoadXmlFile(pugi::xml_document& doc, const std::string& fileName, unsigned parseOptions,
+                 pugi::xml_parse_result* parse = nullptr);
 
 // True when the bytes are well-formed UTF-8 (no overlong forms, surrogates or values above U+10FFFF).
 bool IsValidUtf8(std::string_view bytes);

@@ -287,6 +287,9 @@ private:
         dialog.setAcceptMode(mode);
         dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                            : QFileDialog::AnyFile);
+        // The callers ask before they replace a file, about the name they really write (a writer may add
+        // an extension): a question of the dialog's own would come on top, sometimes about another file.
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
         if (!request.initialFolder.empty())
             dialog.setDirectory(ToQString(request.initialFolder));
         const QString filters = ToQString(ToQtFileFilter(request.filter));

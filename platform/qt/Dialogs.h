@@ -100,6 +100,7 @@ public:
                         const std::string& caption = {}) = 0;
     // The chosen file with the default extension applied; nothing when the user cancels.
     virtual std::optional<std::string> OpenFile(const SFileDialog& dialog) = 0;
+    // The save dialog asks nothing about an existing file: the caller asks about the file it writes.
     virtual std::optional<std::string> SaveFile(const SFileDialog& dialog) = 0;
     // The chosen folder ending in "/"; nothing when the user cancels.
     virtual std::optional<std::string> PickFolder(QWidget* owner, const std::string& title,

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <memory>
+#include <new>
 
 using namespace lf::pages;
 
@@ -117,6 +119,26 @@ TEST(AnswerPaging, ElevenShortAnswersMakeThreePagesCaptionedFromEleven)
     EXPECT_EQ(state.m_LastAnswerPage, 0);
 }
 
+// A question made where a freed one lay (the same address) is another question: its pages start again.
+TEST(AnswerPaging, AQuestionAtTheAddressOfAFreedOneStartsAtItsFirstPage)
+{
+    alignas(CShortAnswerItem) std::byte storage[sizeof(CShortAnswerItem)];
+    auto* first = new (storage) CShortAnswerItem();
+    for (int i = 0; i < 11; ++i)
+        first->AddAnswer(SAnswerItem{});
+    SPagingState state;
+    ResetAnswerPaging(state, first, EQuestionStyle::Moodle);
+    state.m_AnswerPage = 2;
+    first->~CShortAnswerItem();
+
+    auto* second = new (storage) CShortAnswerItem();
+    ASSERT_EQ(static_cast<void*>(second), static_cast<void*>(first));
+    ResetAnswerPaging(state, second, EQuestionStyle::Moodle);
+    EXPECT_EQ(state.m_AnswerPage, 0);
+    EXPECT_EQ(state.m_LastAnswerPage, 0);
+    second->~CShortAnswerItem();
+}
+
 TEST(AnswerPaging, CountsCalculatedAnswersAndFlashcardCreditedAnswers)
 {
     auto calculated = MakeItemOfKind(qtCalculated);
@@ -131,7 +153,7 @@ TEST(AnswerPaging, CountsCalculatedAnswersAndFlashcardCreditedAnswers)
     auto choice = ItemWithAnswers(qtMultipleChoice, answers);
     ResetAnswerPaging(state, choice.get(), EQuestionStyle::Flashcard);
     EXPECT_EQ(state.m_LastAnswerPage, 0);
-    state.m_pPagedItem = nullptr;
+    state.m_PagedItem = 0;
     ResetAnswerPaging(state, choice.get(), EQuestionStyle::Moodle);
     EXPECT_EQ(state.m_LastAnswerPage, 1);
 }

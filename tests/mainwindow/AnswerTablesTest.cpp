@@ -362,6 +362,55 @@ TEST_F(AnswerTables, FlashcardStylesShowTheOneCorrectAnswer)
     EXPECT_EQ(Draw(*none, State(EPhase::Test, EQuestionStyle::Flashcard)).block.tableItem, -1);
 }
 
+// A card with no right answer to show (every grade 0, no answer at all, a credited answer without a text)
+// has no table, but its explanation and its Review verdict still follow: the style has no Explanation button.
+TEST_F(AnswerTables, ACardWithoutAnAnswerToShowStillShowsItsExplanationAndVerdict)
+{
+    const auto card = [](std::vector<std::pair<const char*, const char*>> answers, const char* chosen)
+    {
+        auto builder = MultipleChoice();
+        for (const auto& [text, grade] : answers)
+            builder.answer(text, grade, text == std::string(chosen) ? "1" : "0");
+        auto item = builder.build();
+        item->SetGeneralFeedback("Why.");
+        item->SetFeedbackForAnyCorrectResponse("Well done.");
+        item->SetFeedbackForAnyIncorrectResponse("Try again.");
+        return item;
+    };
+    const std::vector<std::string> explanation{"", "Explanation:", "Why."};
+    struct SCase
+    {
+        const char* name;
+        std::unique_ptr<CMultipleChoiceItem> item;
+        EPhase phase;
+        EQuestionStyle style;
+        std::vector<std::string> lines;
+    };
+    SCase cases[] = {
+        {"every grade 0, Flash", card({{"a", "0"}, {"b", "0"}}, "b"), EPhase::Flash,
+         EQuestionStyle::FlashcardPlus, explanation},
+        {"every grade 0, Review",
+         card({{"a", "0"}, {"b", "0"}}, "b"),
+         EPhase::Review,
+         EQuestionStyle::Flashcard,
+         {"", "Try again.", "", "Incorrect"}},
+        {"every grade 0, Review with explanation",
+         card({{"a", "0"}, {"b", "0"}}, "b"),
+         EPhase::Review,
+         EQuestionStyle::FlashcardPlus,
+         {"", "Explanation:", "Why.", "", "Try again.", "", "Incorrect"}},
+        {"no answer", card({}, ""), EPhase::Test, EQuestionStyle::FlashcardPlus, explanation},
+        {"a right answer without a text", card({{"", "1"}}, ""), EPhase::Flash, EQuestionStyle::FlashcardPlus,
+         explanation},
+    };
+    for (SCase& c : cases)
+    {
+        const SDrawn d = Draw(*c.item, State(c.phase, c.style), true);
+        EXPECT_EQ(d.block.tableItem, -1) << c.name;
+        EXPECT_EQ(d.linesAfter(-1), c.lines) << c.name;
+    }
+}
+
 TEST_F(AnswerTables, APenaltyAnswerBeforeTheRightOneIsNeverShownOrEditedAsTheRightOne)
 {
     auto item = MultipleChoice().answer("Rome", "-0.5").answer("Paris", "1").answer("Lyon", "0").build();

@@ -398,6 +398,43 @@ TEST_F(FlashHints, RightClickSaysCorrectForASecondAndStopsTheHint)
     EXPECT_EQ(clock.ArmedCount(), 0);
 }
 
+// One rule decides a right answer: the verdict of a click, the hint and the Review colours agree on every
+// grade, a penalty never being right and an empty grade always.
+TEST_F(FlashHints, ClickVerdictHintAndReviewColoursAgreeOnEveryGrade)
+{
+    const struct
+    {
+        const char* grade;
+        bool right;
+    } grades[] = {{"1", true}, {"0", false}, {"", true}, {"-0.5", false}, {"0.5", true}, {"-1", false}};
+    const auto question = [&]
+    {
+        lf::test::ItemBuilder<CMultipleChoiceItem> builder;
+        builder.question("Pick.");
+        for (const auto& g : grades)
+            builder.answer(std::string("graded ") + g.grade, g.grade);
+        auto item = builder.build();
+        item->SetLetMultipleAnswers(1);
+        return item;
+    };
+    const auto shown = [](bool right) { return right ? kCorrectColor : lf::kNoColor; };
+
+    StartFlash(0, 0, MakeItems(question()));
+    for (int i = 0; i < std::ssize(grades); ++i)
+        EXPECT_EQ(Colour(RowOfAnswer(i)), shown(grades[i].right)) << "hint, grade " << grades[i].grade;
+    for (int i = 0; i < std::ssize(grades); ++i)
+    {
+        Click(RowOfAnswer(i));
+        EXPECT_EQ(Label(), grades[i].right ? "Correct!" : "Nope.") << "click, grade " << grades[i].grade;
+        clock.Advance(1000);
+    }
+
+    Open(MakeItems(question()), EPhase::Review);
+    ShowAnswers();
+    for (int i = 0; i < std::ssize(grades); ++i)
+        EXPECT_EQ(Colour(RowOfAnswer(i)), shown(grades[i].right)) << "Review, grade " << grades[i].grade;
+}
+
 TEST_F(FlashHints, MatchingClickRevealsThePartnerAndIsAlwaysRight)
 {
     StartFlash(5, 0,

@@ -187,6 +187,39 @@ TEST_F(BookFilesTest, OverwriteQuestionNamesTheFileReallyWritten)
     EXPECT_EQ(ReadFile(BookPath("notes.txt.lnf")), before);
 }
 
+// Save As asks one question before it replaces a file, for every format, naming the file really written.
+TEST_F(BookFilesTest, SaveAsAsksOnceNamingTheWrittenFileOfEveryFormat)
+{
+    Start();
+    Click("m_NewBtn");
+    const struct
+    {
+        const char* chosen;
+        const char* written;
+        bool palm;
+    } cases[] = {{"Bio.lnf", "Bio.lnf", false},
+                 {"notes.txt", "notes.txt.lnf", false},
+                 {"Chem.lnf2", "Chem.lnf2", false},
+                 {"Chem.pdb", "Chem.pdb", true}};
+    for (const auto& c : cases)
+    {
+        const std::string written = BookPath(c.written);
+        WriteFile(written, "old");
+        dialogs.messages.clear();
+        dialogs.AnswerSave(BookPath(c.chosen));
+        if (c.palm)
+            dialogs.AnswerMessage(lf::qt::mrYes);
+        dialogs.AnswerMessage(lf::qt::mrNo);
+        Click("m_SaveAsBtn");
+        std::vector<std::string> asked;
+        if (c.palm)
+            asked.push_back(kOldFormatQuestion);
+        asked.push_back(Overwrite(written));
+        EXPECT_EQ(MessageTexts(), asked) << c.chosen;
+        EXPECT_EQ(ReadFile(written), "old") << c.chosen;
+    }
+}
+
 TEST_F(BookFilesTest, ClosingAChangedEditBookAsksAndCancelKeepsTheWindow)
 {
     Tm_MainFrm& main = ChangedEditBook();

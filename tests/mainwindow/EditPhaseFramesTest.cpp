@@ -116,6 +116,23 @@ TEST_F(EditFrames, ElevenShortAnswersPageToTheThirdPageAndStoreItFull)
     EXPECT_EQ(twelfth->Correct, "0");
 }
 
+TEST_F(EditFrames, StartSessionAgainOnTheSameQuestionShowsItsFirstAnswerPage)
+{
+    Open(Answers(MakeItemOfKind(qtShortAnswer), 11), EPhase::Edit);
+    Click("m_AnswerBtn");
+    Child<QToolButton>("m_pQuestionGroupInc")->click();
+    ASSERT_EQ(Child<QGroupBox>("m_pAnswerGroup1")->title(), "Answer 6 ");
+
+    // Back to the session panel (saving what the page showed) and the same question again.
+    dialogs.AnswerMessage(lf::qt::mrYes);
+    ASSERT_TRUE(ChoosePhase(EPhase::Edit));
+    StartSession();
+    Click("m_AnswerBtn");
+    EXPECT_EQ(Child<QGroupBox>("m_pAnswerGroup1")->title(), "Answer 1 ");
+    EXPECT_EQ(Child<QLineEdit>("m_pAnswer1")->text(), "a1");
+    EXPECT_FALSE(Child<QToolButton>("m_pQuestionGroupDec")->isEnabled());
+}
+
 TEST_F(EditFrames, DeletingAPageWithContentAsksAndKeepsOneUndoEntry)
 {
     Open(Answers(MakeItemOfKind(qtMultipleChoice), 7), EPhase::Edit);

@@ -1,6 +1,7 @@
 // The main window headless: start with and without a book, sizes, closing, the private messages, the
 // phases with their session panel and book tree, the save question, the list window's coupling and a
 // save that fails where the book lies.
+#include "editing/ListCells.h"
 #include "editing/Listfrm.h"
 #include "mainwindow/dialogs/TreeViewPopup.h"
 #include "mainwindow/rules/ToolbarState.h"
@@ -15,9 +16,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QLabel>
 #include <QSlider>
 #include <QStatusBar>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -28,6 +31,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <stdexcept>
 
 namespace
 {
@@ -63,6 +67,31 @@ protected:
         return lines;
     }
 };
+
+// --- Errors no handler caught ---
+
+// An error that reaches the top, at the start or from a handler of the event loop, ends the run with an
+// error box showing its text; an error of no standard kind shows an empty one.
+TEST_F(MainWindowTest, AnErrorNoHandlerCaughtIsShownBeforeTheRunEnds)
+{
+    const auto error = [](const std::string& text) {
+        return lf::qt::SMessage{lf::qt::MsgKind::Error, text, lf::qt::MsgButtons::Ok, "Korvanta Lernfold"};
+    };
+    for (int i = 0; i < 3; ++i)
+        dialogs.AnswerMessage(lf::qt::mrOk);
+    EXPECT_EQ(RunReportingErrors([] { throw std::runtime_error("No room for the options."); }), 0);
+    EXPECT_EQ(RunReportingErrors([] { throw 42; }), 0);
+    EXPECT_EQ(RunReportingErrors(
+                  []
+                  {
+                      QEventLoop loop;
+                      QTimer::singleShot(0, [] { throw std::runtime_error("A handler failed."); });
+                      loop.exec();
+                  }),
+              0);
+    EXPECT_EQ(dialogs.messages, (std::vector<lf::qt::SMessage>{error("No room for the options."), error(""),
+                                                               error("A handler failed.")}));
+}
 
 // --- Start ---
 
@@ -385,6 +414,32 @@ TEST_F(MainWindowTest, ToolbarsAndMenusFollowThePhase)
     EXPECT_EQ(Child<QPushButton>("m_NextBtn")->toolTip().toStdString(), "Next Question");
 }
 
+// Hints of the form "Short|Long": the short part is the tool tip, the long one the status bar's text; a hint
+// without a bar is both.
+TEST_F(MainWindowTest, EditControlsCarryTheirHints)
+{
+    Start();
+    const struct
+    {
+        const char* name;
+        const char* tip;
+        const char* status;
+    } hints[] = {
+        {"m_PasteBtn", "Paste and Parse",
+         "Paste from the clipboard. Parse questions in format of question with answer choices ABCDE."},
+        {"m_RecordCategoryList", "This will move the question to the chapter you select.",
+         "This will move the question to the chapter you select."},
+        {"m_MarkChek", "Marked", "Mark the question to find it quickly."},
+    };
+    for (const auto& h : hints)
+    {
+        QObject* control = Main().findChild<QObject*>(h.name);
+        ASSERT_NE(control, nullptr) << h.name;
+        EXPECT_EQ(control->property("toolTip").toString().toStdString(), h.tip) << h.name;
+        EXPECT_EQ(control->property("statusTip").toString().toStdString(), h.status) << h.name;
+    }
+}
+
 TEST_F(MainWindowTest, EveryNameOfTheToolbarTableIsAControlOfTheForm)
 {
     Tm_MainFrm& main = Start();
@@ -512,6 +567,50 @@ TEST_F(ListCouplingTest, ListViewButtonShowsTheListInFlashAndRemembersIt)
     EXPECT_FALSE(List().isVisible());
     EXPECT_FALSE(Child<QAction>("m_ListBtn")->isChecked());
     EXPECT_FALSE(Prefs().m_ShowListForLearnMode);
+}
+
+// The view buttons and their keys move the list's active cell to the column of the view they show.
+TEST_F(ListCouplingTest, ViewButtonsAndKeysTakeTheListsActiveCellToTheirColumn)
+{
+    // The Flashcard styles have no Explanation button; the answers get a pane and a button of their own.
+    WriteValueToRegistry("ViewMode", ToNumber(EQuestionStyle::Moodle));
+    WriteValueToRegistry("QAX_TYPE_LEARN", 1);
+    Tm_MainFrm& main = SessionIn(EPhase::Review);
+    Child<QAction>("m_ListBtn")->trigger();
+    ASSERT_TRUE(List().isVisible());
+    QApplication::processEvents();
+    const auto pressed = [&](int key)
+    {
+        return [&, key]
+        {
+            main.activateWindow();
+            QApplication::setActiveWindow(&main);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+            QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &main;
+            QTest::keyClick(target, static_cast<Qt::Key>(key));
+        };
+    };
+    const auto clicked = [&](const char* name) { return [&, name] { Click(name); }; };
+    const struct
+    {
+        const char* name;
+        std::function<void()> act;
+        EView view;
+        int column;
+    } steps[] = {
+        {"Answer Choices", clicked("m_AnswerBtn"), EView::Answers, lf::list::lcAnswers},
+        {"Explanation", clicked("m_ExplainBtn"), EView::Explanation, lf::list::lcExplanation},
+        {"Question", clicked("m_QuestionBtn"), EView::Question, lf::list::lcQuestion},
+        {"key A", pressed(Qt::Key_A), EView::Answers, lf::list::lcAnswers},
+        {"key Q", pressed(Qt::Key_Q), EView::Question, lf::list::lcQuestion},
+        {"key X", pressed(Qt::Key_X), EView::Explanation, lf::list::lcExplanation},
+    };
+    for (const auto& step : steps)
+    {
+        step.act();
+        EXPECT_EQ(Probe().ActiveView(), step.view) << step.name;
+        EXPECT_EQ(ListProbe().ActiveCol(), step.column) << step.name;
+    }
 }
 
 TEST_F(ListCouplingTest, TestPhaseHasNoListViewButton)

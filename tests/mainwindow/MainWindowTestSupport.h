@@ -18,6 +18,7 @@
 #include "mainwindow/rules/BookTree.h"
 #include "model/items/Datatypes.h"
 #include "model/items/Datatypes_Kinds.h"
+#include "model/items/Grades.h"
 #include "model/support/Log.h"
 #include "model/support/Registry.h"
 #include "platform/qt/RichView.h"
@@ -105,7 +106,7 @@ inline int FirstAnswer(CBaseItem& item, bool credited)
     for (int i = 0; i < item.GetAnswerCount(); ++i)
     {
         SAnswerItem* a = nullptr;
-        if (item.GetAnswer(i, a) && (!a->Correct.empty() && a->Correct != "0") == credited)
+        if (item.GetAnswer(i, a) && IsCreditedGrade(a->Correct) == credited)
             return i;
     }
     return -1;
@@ -388,7 +389,7 @@ public:
                 for (int i = 0; i < item.GetAnswerCount(); ++i)
                 {
                     SAnswerItem* a = nullptr;
-                    if (item.GetAnswer(i, a) && a->Correct != "0")
+                    if (item.GetAnswer(i, a) && IsCreditedGrade(a->Correct))
                         ClickAnswerRow(RowOfAnswer(i));
                 }
             }

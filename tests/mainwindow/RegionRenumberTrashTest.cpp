@@ -76,7 +76,10 @@ TEST_F(RegionFrame, OpensCentredAt391By226WithItsShape)
         EXPECT_TRUE(mask.contains(p)) << p.x() << "," << p.y();
     for (const QPoint p : {QPoint(1, 100), QPoint(100, 60), QPoint(300, 200), QPoint(6, 6)})
         EXPECT_FALSE(mask.contains(p)) << p.x() << "," << p.y();
-    EXPECT_EQ(frame.toolTip().toStdString(), "391x226");
+    // The frame's tip tells how to finish; its size has a hint window of its own.
+    EXPECT_EQ(frame.toolTip().toStdString(), "Enter for select, Esc for cancel");
+    ASSERT_NE(frame.SizeHintWindow(), nullptr);
+    EXPECT_EQ(frame.SizeHintWindow()->text().toStdString(), "391x226");
 }
 
 TEST_F(RegionFrame, CentreMarkMovesRightEdgeSizesWidthCornerSizesBoth)
@@ -91,7 +94,7 @@ TEST_F(RegionFrame, CentreMarkMovesRightEdgeSizesWidthCornerSizesBoth)
     Drag(frame, QPoint(397, 223), QPoint(0, 74));
     EXPECT_EQ(frame.geometry(), QRect(moved.topLeft(), QSize(400, 300)));
     // The hint above the frame shows the size as it changes, and the shape follows it.
-    EXPECT_EQ(frame.toolTip().toStdString(), "400x300");
+    EXPECT_EQ(frame.toolTip().toStdString(), "Enter for select, Esc for cancel");
     ASSERT_NE(frame.SizeHintWindow(), nullptr);
     EXPECT_EQ(frame.SizeHintWindow()->text().toStdString(), "400x300");
     EXPECT_EQ(frame.SizeHintWindow()->geometry().bottom() + 1, frame.geometry().top() - 5);

@@ -14,8 +14,10 @@
 #include "tests/support/qt/ManualClock.h"
 #include "tests/support/qt/ScriptedDialogs.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeySequence>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -393,6 +395,31 @@ TEST_F(SessionTest, RunOutOpensTheScoreOnlyAtTheNextMove)
     EXPECT_FALSE(Probe().TestTimer().Enabled());
     Click("m_NextBtn");
     EXPECT_EQ(Items().GetCurrentNumber(), 2);
+}
+
+// Every move key, backwards too, ends a chapter whose time has run out before it moves: the question on
+// show stays the current one and no answer can be changed after the time.
+TEST_F(SessionTest, MoveKeysAfterTheRunOutOpenTheScoreWithoutMoving)
+{
+    OpenBook(Planets, EPhase::Test);
+    Items().SetTimer(true, false, System().tick, 60);
+    Click("m_StartSessionBtn");
+    Click("m_NextBtn");
+    clock.Advance(61'000);
+    ASSERT_TRUE(Items().IsTimeUp());
+    Main().activateWindow();
+    QApplication::setActiveWindow(&Main());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Main()));
+    std::size_t scores = 0;
+    for (const int key : {Qt::Key_P, Qt::Key_O, Qt::Key_K, Qt::Key_N, Qt::Key_J, Qt::Key_U})
+    {
+        AnswerScore(Tm_ScoreDlg::kContinue);
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &Main();
+        QTest::keyClick(target, static_cast<Qt::Key>(key));
+        EXPECT_EQ(dialogs.modalWindows.size(), ++scores) << QKeySequence(key).toString().toStdString();
+        EXPECT_EQ(Items().GetCurrentNumber(), 2) << QKeySequence(key).toString().toStdString();
+        EXPECT_EQ(Text("m_CurrentNumStr"), "2/3") << QKeySequence(key).toString().toStdString();
+    }
 }
 
 TEST_F(SessionTest, ScrollStepStopsAfterTheScoreChangedThePhase)

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QShowEvent>
 #include <QSpinBox>
 #include <QTest>
@@ -147,6 +148,29 @@ TEST(ScaleDialog, SetScaleTicksTheButtonOrCustomAndGetScaleReadsIt)
     scale.GetScale(percent, checked);
     EXPECT_EQ(percent, 50);
     EXPECT_TRUE(checked);
+}
+
+// Unlike the Zoom dialog's, the custom number leaves the ticked button alone: with 50 % ticked, OK gives 50.
+TEST(ScaleDialog, ChangingTheCustomNumberKeepsTheTickedPercentage)
+{
+    Tm_pScaleFrm scale;
+    scale.SetScale(50, false, false, {});
+    scale.CustomValueSpinEdit().setFocus();
+    scale.CustomValueSpinEdit().selectAll();
+    QTest::keyClicks(&scale.CustomValueSpinEdit(), "80");
+    ASSERT_EQ(scale.CustomValueSpinEdit().value(), 80);
+    scale.findChild<QPushButton*>("m_OkBtn")->click();
+    EXPECT_EQ(scale.result(), 1);
+    int percent = 0;
+    bool checked = false;
+    scale.GetScale(percent, checked);
+    EXPECT_EQ(percent, 50);
+
+    // With Custom ticked the number is the scale.
+    scale.findChild<QRadioButton*>("m_Custom_RadioButton")->click();
+    scale.CustomValueSpinEdit().setValue(120);
+    scale.GetScale(percent, checked);
+    EXPECT_EQ(percent, 120);
 }
 
 TEST(ScaleDialog, NothingTickedKeepsTheCallersPercent)

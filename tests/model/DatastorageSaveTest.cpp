@@ -338,14 +338,35 @@ TEST_F(DatastorageSave, SaveAsAsksBeforeReplacingAnotherFileUnderTheWrittenName)
     EXPECT_EQ(storage.GetFileName(), written);
 }
 
-TEST_F(DatastorageSave, SaveAsToTheChosenExistingNameDoesNotAskAgain)
+// Whatever the format, an existing file is replaced only after one question that names it as written.
+TEST_F(DatastorageSave, SaveAsAsksOnceAboutTheExistingFileOfEveryFormat)
 {
     OwnBook();
-    const std::string chosen = dir.file("Bio.lnf");
-    WriteFile(chosen, "old");
-    EXPECT_TRUE(storage.SaveBookAs(chosen, true)); // the caller asked about this name
-    EXPECT_TRUE(sinks.questions.empty());
-    EXPECT_TRUE(CDataStorage::IsXmlRoot(chosen, "Lernfold"));
+    const struct
+    {
+        const char* chosen;
+        const char* written;
+    } cases[] = {{"Bio.lnf", "Bio.lnf"},
+                 {"notes.txt", "notes.txt.lnf"},
+                 {"Chem.pdb", "Chem.pdb"},
+                 {"Chem.lnf3", "Chem.lnf3.lnf"},
+                 {"Chem.lnf2", "Chem.lnf2"}};
+    sinks.answer = false;
+    for (const auto& c : cases)
+    {
+        const std::string written = dir.file(c.written);
+        WriteFile(written, "old");
+        sinks.questions.clear();
+        EXPECT_FALSE(storage.SaveBookAs(dir.file(c.chosen), true)) << c.chosen;
+        EXPECT_TRUE(storage.IsSaveDeclined()) << c.chosen;
+        EXPECT_EQ(sinks.questions,
+                  (std::vector<std::string>{"File \"" + written + "\" exists. Overwrite the file?"}))
+            << c.chosen;
+        EXPECT_EQ(ReadFile(written), "old") << c.chosen;
+    }
+    sinks.answer = true;
+    EXPECT_TRUE(storage.SaveBookAs(dir.file("Bio.lnf"), true));
+    EXPECT_TRUE(CDataStorage::IsXmlRoot(dir.file("Bio.lnf"), "Lernfold"));
 }
 
 TEST_F(DatastorageSave, ASinkThatCannotAskNeverLetsAFileBeOverwritten)

@@ -115,6 +115,29 @@ TEST_F(Datastorage, AFileThatIsNoNativeBookGoesToTheHandheldReaderAndFailsSilent
     EXPECT_NE(env.LogText().find("CDataStorage::LoadPDB, File name - "), std::string::npos);
 }
 
+// An XML file that is no readable book is logged for what was read: not as a broken handheld database.
+TEST_F(Datastorage, AnXmlFileThatIsNoReadableBookIsLoggedAsXml)
+{
+    const std::string quiz = dir.file("quiz.xml");
+    lf::test::WriteFile(quiz, "<?xml version=\"1.0\"?>\n<quiz>\n</quiz>\n");
+    const struct
+    {
+        std::string path;
+        std::string logged;
+    } cases[] = {
+        {DataFile("books/damaged.lnf"), "CDataStorage::LoadXML - ERROR: the file is damaged, "},
+        {quiz, "CDataStorage::LoadXML - ERROR: the file is no book, its root element is <quiz>"},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_FALSE(storage.OpenBook(c.path)) << c.path;
+        EXPECT_NE(env.LogText().find("CDataStorage::LoadXML, File name - " + c.path), std::string::npos);
+        EXPECT_NE(env.LogText().find(c.logged), std::string::npos) << c.path;
+    }
+    EXPECT_EQ(env.LogText().find("LoadPDB"), std::string::npos);
+    EXPECT_TRUE(sinks.warnings.empty());
+}
+
 TEST_F(Datastorage, IsXmlRootComparesTheTopElementExactly)
 {
     const std::string path = WriteBook("Bio.lnf", {});

@@ -413,6 +413,7 @@ std::unique_ptr<CBaseItem> Graded()
         .answer("b", "0")
         .answer("c", "")
         .answer("d", "0.5")
+        .answer("e", "-0.5")
         .build();
 }
 
@@ -420,10 +421,11 @@ INSTANTIATE_TEST_SUITE_P(
     Kinds, RightChoiceTest,
     testing::Values(RightCase{"ChoiceGradedOne", Graded, 0, true},
                     RightCase{"ChoiceGradedZero", Graded, 1, false},
-                    // Unlike the credit of a grade, an empty grade is not right on a card.
-                    RightCase{"ChoiceWithoutAGrade", Graded, 2, false},
+                    // A pick is right exactly when its answer is credited.
+                    RightCase{"ChoiceWithoutAGrade", Graded, 2, true},
                     RightCase{"ChoiceGradedAFraction", Graded, 3, true},
-                    RightCase{"ChoiceOutsideTheAnswers", Graded, 4, false},
+                    RightCase{"ChoiceWithAPenalty", Graded, 4, false},
+                    RightCase{"ChoiceOutsideTheAnswers", Graded, 5, false},
                     RightCase{"TrueOnATrueStatement", [] { return lf::test::TrueFalse("1"); }, 1, true},
                     RightCase{"FalseOnATrueStatement", [] { return lf::test::TrueFalse("1"); }, 0, false},
                     RightCase{"FalseOnAFalseStatement", [] { return lf::test::TrueFalse("0"); }, 0, true},

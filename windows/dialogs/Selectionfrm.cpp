@@ -83,8 +83,8 @@ void TCSelectionFrm::UpdateRegion()
 
 void TCSelectionFrm::ShowSizeHint()
 {
+    // The size has a hint window of its own; the frame's tip keeps telling how to finish the choice.
     const QString text = lf::qt::ToQString(lf::region::SelectionSizeText(width(), height()));
-    setToolTip(text);
     if (!m_pHintWindow)
     {
         if (!m_bAllowHint)

@@ -313,6 +313,37 @@ TEST(QtDialogs, SaveDialogOffersTheFiltersAndAddsTheDefaultExtensionToATypedName
     }
 }
 
+// The program asks before it replaces a file, about the file it really writes: the save dialog itself asks
+// nothing, so that the user never answers twice or about another file.
+TEST(QtDialogs, SaveDialogTakesAnExistingNameWithoutAQuestionOfItsOwn)
+{
+    lf::test::TempDir dir;
+    const std::string existing = dir.file("Bio.lnf");
+    lf::test::WriteFile(existing, "old");
+    bool asksItself = true;
+    ClickWhenModal(
+        [&](QWidget* modal)
+        {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            asksItself = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
+            if (asksItself)
+            {
+                dialog->reject(); // accepting would block on the dialog's own question
+                return;
+            }
+            dialog->findChild<QLineEdit*>("fileNameEdit")->setText("Bio.lnf");
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+    lf::qt::SFileDialog request;
+    request.initialFolder = dir.folder();
+    request.filter = "Lernfold v4|*.lnf";
+    request.defaultExt = ".lnf";
+    const std::optional<std::string> chosen = lf::qt::CurrentDialogs().SaveFile(request);
+    EXPECT_FALSE(asksItself);
+    EXPECT_EQ(chosen, existing);
+}
+
 TEST(QtDialogs, RunModalGivesTheWindowsResultAndCancelForTheCloseBox)
 {
     const struct
