@@ -1041,6 +1041,57 @@ private:
     std::size_t m_free = 0;       // bytes left in the last block
 };
 
+// Parses the page with the library and hands its document node to use. The page is mended first: the
+// references the library misreads are rewritten and markup nested too deeply for it is taken out.
+template <class Use> void ParseWithLibrary(std::string_view html, Use&& use)
+{
+    const std::string mended = ReplaceReferencesPastTheLastCharacter(html);
+    const std::string flat =
+        FlattenDeepHtml(mended.empty() ? html : std::string_view(mended), kMaxHtmlNesting);
+    ParseArena arena;
+    const GumboOptions parseOptions = arena.Options();
+    GumboOutput* output = gumbo_parse_with_options(&parseOptions, flat.data(), flat.size());
+    if (!output)
+        return;
+    use(output->root);
+    gumbo_destroy_output(&parseOptions, output);
+}
+
+// The href of the first base element in document order that has one, without the blanks around it. The
+// content of a template is no part of the document, and a "base" of SVG or MathML is not HTML's.
+std::string FirstBaseHref(const GumboNode* document)
+{
+    std::vector<const GumboNode*> pending{document};
+    while (!pending.empty())
+    {
+        const GumboNode* node = pending.back();
+        pending.pop_back();
+        const GumboVector* children = nullptr;
+        if (node->type == GUMBO_NODE_DOCUMENT)
+            children = &node->v.document.children;
+        else if (node->type == GUMBO_NODE_ELEMENT)
+        {
+            const GumboElement& element = node->v.element;
+            if (element.tag == GUMBO_TAG_BASE && element.tag_namespace == GUMBO_NAMESPACE_HTML)
+                if (const char* value = Attr(element, "href"))
+                {
+                    std::string_view href(value);
+                    while (!href.empty() && IsHtmlSpace(href.front()))
+                        href.remove_prefix(1);
+                    while (!href.empty() && IsHtmlSpace(href.back()))
+                        href.remove_suffix(1);
+                    return std::string(href);
+                }
+            children = &element.children;
+        }
+        if (!children)
+            continue;
+        for (unsigned i = children->length; i > 0; --i)
+            pending.push_back(static_cast<const GumboNode*>(children->data[i - 1]));
+    }
+    return {};
+}
+
 } // namespace
 
 void ImportHtml(const std::string& html, RichDocument& doc, const SHtmlImportOptions& options)
@@ -1075,18 +1126,7 @@ void ImportHtml(const std::string& html, RichDocument& doc, const SHtmlImportOpt
     if (root)
         builder.Node(root, base, 0);
     else
-    {
-        const std::string mended = ReplaceReferencesPastTheLastCharacter(html);
-        const std::string flat =
-            FlattenDeepHtml(mended.empty() ? std::string_view(html) : mended, kMaxHtmlNesting);
-        ParseArena arena;
-        const GumboOptions parseOptions = arena.Options();
-        GumboOutput* output = gumbo_parse_with_options(&parseOptions, flat.data(), flat.size());
-        if (!output)
-            return;
-        builder.Node(output->root, base, 0);
-        gumbo_destroy_output(&parseOptions, output);
-    }
+        ParseWithLibrary(html, [&](const GumboNode* page) { builder.Node(page, base, 0); });
     builder.Finish();
     if (added.Empty())
         return;
@@ -1227,6 +1267,13 @@ std::string FlattenDeepHtml(std::string_view html, int maxDepth)
         }
     }
     return out;
+}
+
+std::string HtmlBaseHref(std::string_view html)
+{
+    std::string href;
+    ParseWithLibrary(html, [&href](const GumboNode* document) { href = FirstBaseHref(document); });
+    return href;
 }
 
 SRichPicture MakePlaceholderPicture(int width, int height)
