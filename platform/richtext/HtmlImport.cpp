@@ -286,6 +286,15 @@ void ApplyCss(std::string_view css, SFormat& f, RichColor* cellColor = nullptr)
         }
         else if (prop("text-align"))
             ParseAlign(v, f.align);
+        else if (prop("white-space"))
+        {
+            // Blanks, tabs and line breaks kept as written, as in a pre element ("pre-line" keeps only
+            // the line breaks and is read as it stands).
+            if (v == "pre" || v == "pre-wrap" || v == "break-spaces")
+                f.pre = true;
+            else if (v == "normal" || v == "nowrap")
+                f.pre = false;
+        }
     }
 }
 
@@ -299,8 +308,10 @@ void ApplyStyleAttribute(std::string_view css, SFormat& f)
         std::string css;
         SRichTextStyle before;
         RichAlign alignBefore = RichAlign::Left;
+        bool preBefore = false;
         SRichTextStyle after;
         RichAlign alignAfter = RichAlign::Left;
+        bool preAfter = false;
         bool used = false;
     };
     // Longer declarations than a page's own are read as they come and not kept.
@@ -313,10 +324,12 @@ void ApplyStyleAttribute(std::string_view css, SFormat& f)
     thread_local std::array<SApplied, 8> recent;
     thread_local std::size_t oldest = 0;
     for (const SApplied& applied : recent)
-        if (applied.used && applied.alignBefore == f.align && applied.css == css && applied.before == f.style)
+        if (applied.used && applied.alignBefore == f.align && applied.preBefore == f.pre &&
+            applied.css == css && applied.before == f.style)
         {
             f.style = applied.after;
             f.align = applied.alignAfter;
+            f.pre = applied.preAfter;
             return;
         }
     SApplied& applied = recent[oldest];
@@ -325,9 +338,11 @@ void ApplyStyleAttribute(std::string_view css, SFormat& f)
     applied.css = css;
     applied.before = f.style;
     applied.alignBefore = f.align;
+    applied.preBefore = f.pre;
     ApplyCss(css, f);
     applied.after = f.style;
     applied.alignAfter = f.align;
+    applied.preAfter = f.pre;
     applied.used = true;
 }
 
