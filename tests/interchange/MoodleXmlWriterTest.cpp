@@ -573,6 +573,26 @@ TEST(MoodleRoundTrip, EmptyLinesAndTabsOfAQuizFileComeBackThroughTheWriter)
     }
 }
 
+// XML 1.0 cannot hold a control character other than tab, line feed and carriage return, and a quiz
+// reader refuses the whole file for one: in a name or a rich text, one reaches the file, and so the book
+// that reads it, as U+FFFD.
+TEST(MoodleRoundTrip, ControlCharactersBecomeReplacementCharacters)
+{
+    QuizFixture f;
+    BookBuilder(*f.book).essay("q\x01r").name("n\x02m");
+    ASSERT_TRUE(SaveMooldeXML(f.dir.file("controls.xml"), f.book.get(), false, f.Context()));
+    const std::string written = ReadFile(f.dir.file("controls.xml"));
+    // Neither raw nor as a reference ("&#2;"), which strict readers refuse alike.
+    EXPECT_EQ(written.find_first_of(std::string("\x01\x02", 2)), std::string::npos);
+    EXPECT_EQ(written.find("&#"), std::string::npos);
+    CItemsArray2 back;
+    back.Clear();
+    ASSERT_TRUE(LoadMoodleXML(f.dir.file("controls.xml"), &back, false, f.Context()));
+    ASSERT_EQ(back.GetCount(), 1);
+    EXPECT_EQ(back.GetItem(0)->GetName(), "n\xEF\xBF\xBDm");
+    EXPECT_EQ(f.Plain(back.GetItem(0)->GetQuestionText()), "q\xEF\xBF\xBDr");
+}
+
 // The book with every kind, read by the book reader and written as a quiz file: the bytes are pinned, so
 // a change to any written byte shows.
 TEST(MoodlePinned, BookWithEveryKindIsWrittenAsThePinnedFile)
