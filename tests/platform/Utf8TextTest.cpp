@@ -61,13 +61,20 @@ TEST(IsValidUtf8, FindsEverySequenceWhereverItFallsInALongAsciiText)
     }
 }
 
+// The innermost element of a chain of elements under a root in doc, deeper than any recursion could go on
+// a thread's stack.
+pugi::xml_node DeepChain(pugi::xml_document& doc)
+{
+    pugi::xml_node node = doc.append_child("root");
+    for (int i = 0; i < 200000; ++i)
+        node = node.append_child("k");
+    return node;
+}
+
 TEST(MakeXmlTextsValidUtf8, MendsEveryNameAndValueOfADeepTree)
 {
     pugi::xml_document doc;
-    pugi::xml_node node = doc.append_child("root");
-    // Deeper than any recursion could go on a thread's stack.
-    for (int i = 0; i < 200000; ++i)
-        node = node.append_child("k");
+    pugi::xml_node node = DeepChain(doc);
     node.append_attribute("v").set_value("\xE9");
     node.append_child(pugi::node_cdata).set_value("\xED\xA0\x80");
     doc.first_child().append_attribute("n\xE9").set_value("ok");
@@ -110,9 +117,7 @@ TEST(ReplaceCharactersXmlCannotHold, ReplacesControlCharactersAndTheTwoNoncharac
     }
 
     pugi::xml_document doc;
-    pugi::xml_node node = doc.append_child("root");
-    for (int i = 0; i < 200000; ++i)
-        node = node.append_child("k");
+    pugi::xml_node node = DeepChain(doc);
     node.append_attribute("v").set_value("a\x02");
     node.append_child(pugi::node_cdata).set_value("\x1B[0m");
     node.append_child(pugi::node_pcdata).set_value("fine");
