@@ -132,8 +132,13 @@ private:
         if (HasCssColor(p.backColor))
             out += ";background-color:" + CssColor(p.backColor);
         if (p.border != RichBorderStyle::None)
+        {
+            // Without a colour of its own a border takes the text's.
             out += ";border:" + lf::sys::NumberText(p.borderWidth) + "px " +
-                   (p.border == RichBorderStyle::Double ? "double " : "solid ") + CssColor(p.borderColor);
+                   (p.border == RichBorderStyle::Double ? "double" : "solid");
+            if (HasCssColor(p.borderColor))
+                out += " " + CssColor(p.borderColor);
+        }
     }
 
     static std::string TextCss(const SRichTextStyle& s)

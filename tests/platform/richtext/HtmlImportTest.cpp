@@ -410,11 +410,14 @@ TEST(HtmlExport, SystemColoursAreLeftToThePage)
     SRichTextStyle red = doc.styles.textStyles[0];
     red.color = 0x0000FF;
     red.backColor = 0x8000000F;
+    doc.styles.paraStyles[0].border = RichBorderStyle::Single;
+    doc.styles.paraStyles[0].borderColor = 0x80000008;
     doc.content.AddText("default", 0, 0);
     doc.content.AddText("red", doc.styles.FindOrAddTextStyle(red), 0, false);
     std::string body;
     ASSERT_TRUE(ExportHtmlBody(doc, {}, body));
     EXPECT_EQ(body.find("#080000"), std::string::npos) << body;
+    EXPECT_NE(body.find("px solid\">"), std::string::npos) << body;
     EXPECT_EQ(body.find("background"), std::string::npos) << body;
     EXPECT_NE(body.find("color:#FF0000\">red"), std::string::npos) << body;
 
