@@ -191,8 +191,13 @@ std::string FirstFontFamily(std::string_view value)
 {
     const std::size_t comma = value.find(',');
     std::string_view first = lf::sys::TrimView(value.substr(0, comma));
-    if (first.size() >= 2 && (first.front() == '\'' || first.front() == '"'))
-        first = first.substr(1, first.size() - 2);
+    if (!first.empty() && (first.front() == '\'' || first.front() == '"'))
+    {
+        // A quoted name ends at its closing quote; one never closed runs to the end.
+        const char quote = first.front();
+        first.remove_prefix(1);
+        first = first.substr(0, first.find(quote));
+    }
     return std::string(lf::sys::TrimView(first));
 }
 

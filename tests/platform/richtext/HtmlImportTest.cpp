@@ -116,6 +116,26 @@ TEST(HtmlImport, FormattingFindsOrAddsStylesInTheDocumentsSheet)
         EXPECT_EQ(style.fontName == "Arial" || style.fontName == "Courier New", true) << style.fontName;
 }
 
+// The first family of a font-family list names the font, without its quotes; a quote never closed
+// takes nothing off the name's end (the last byte of a letter, fuzzing found, breaking its UTF-8).
+TEST(HtmlImport, FontFamilyIsTheFirstNameWithoutItsQuotes)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"'Times New Roman', serif", "Times New Roman"},
+        {"&quot;Courier New&quot;", "Courier New"},
+        {" Verdana , sans-serif", "Verdana"},
+        {"'Ar\xC2\xA7", "Ar\xC2\xA7"},
+        {"'Arial' bold", "Arial"},
+        {"&quot;\xC3\xA9t\xC3\xA9", "\xC3\xA9t\xC3\xA9"},
+    };
+    for (const auto& [family, name] : cases)
+    {
+        const RichDocument doc = Import(std::string("<span style=\"font-family:") + family + "\">x</span>");
+        ASSERT_EQ(doc.content.Count(), 1) << family;
+        EXPECT_EQ(StyleOf(doc, 0).fontName, name) << family;
+    }
+}
+
 // A style attribute builds on the format around it: the same declarations under other parents, met in
 // turn and more of them than a page holds, give each their own outcome.
 TEST(HtmlImport, AStyleAttributeBuildsOnTheFormatAroundIt)
