@@ -16,6 +16,7 @@
 #include "platform/sys/PathText.h"
 #include "platform/sys/TextCase.h"
 #include "platform/sys/TextTrim.h"
+#include "platform/sys/Utf8Text.h"
 
 #include <algorithm>
 #include <array>
@@ -430,6 +431,8 @@ bool AppendQuestion(pugi::xml_node quiz, CBaseItem* item, const HtmlRenderer& ht
         WriteUnits(question, item);
     if (auto* calculated = item->GetCalculated())
         WriteDatasets(question, calculated);
+    // Quiz files go to strict readers, which refuse the whole file for one control character.
+    lf::sys::ReplaceCharactersXmlCannotHoldInTree(question);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "mainwindow/rules/PasteRules.h"
 
 #include "mainwindow/rules/LinkRules.h"
+#include "platform/richtext/HtmlImport.h"
 #include "platform/sys/TextCase.h"
 #include "platform/sys/TextLines.h"
 
@@ -36,12 +37,6 @@ namespace
 bool IsBlank(char c)
 {
     return c == ' ' || c == '\t';
-}
-
-// What may stand between a tag's name and its attributes.
-bool IsTagBlank(char c)
-{
-    return IsBlank(c) || c == '\r' || c == '\n' || c == '\f';
 }
 
 // What ends an address as typing ends one: a blank, ";" or ",".
@@ -132,23 +127,14 @@ std::string ValueAt(std::string_view html, std::size_t at)
 
 std::string HtmlBasePath(std::string_view html)
 {
-    // Tag, attribute and header names are ASCII: they are searched in the page itself, so every position
-    // found is one in the page whatever its other characters are. The address sits near the top.
+    // The address sits near the top of the page. The base element is found as HTML finds it: the first
+    // one that has an href attribute, its attributes read as attributes (an "href=" in another one's name
+    // or value is no address).
     const std::string_view head = html.substr(0, std::min<std::size_t>(html.size(), 65536));
-    for (std::size_t base = lf::sys::FindAsciiNoCase(head, "<base"); base != std::string_view::npos;
-         base = lf::sys::FindAsciiNoCase(head, "<base", base + 5))
-    {
-        // "<base" followed by a blank; "<basefont" and the like are other tags.
-        const std::size_t name = base + 5;
-        if (name >= html.size() || !IsTagBlank(html[name]))
-            continue;
-        const std::size_t close = html.find('>', name);
-        const std::size_t href = lf::sys::FindAsciiNoCase(html.substr(0, close), "href=", name);
-        if (href != std::string_view::npos)
-            if (const std::string address = ValueAt(html, href + 5); !address.empty())
-                return FolderOf(address);
-        break;
-    }
+    if (const std::string address = lf::HtmlBaseHref(head); !address.empty())
+        return FolderOf(address);
+    // Header names are ASCII: searched in the page itself, every position found is one in the page
+    // whatever its other characters are.
     if (const std::size_t source = lf::sys::FindAsciiNoCase(head, "sourceurl:"); source != std::string::npos)
         return FolderOf(ValueAt(html, source + 10));
     return {};

@@ -40,8 +40,9 @@ bool CanPasteInto(const SClipboardOffer& offer, bool richEditor);
 // link in the style's jump twin, its target the address (mail addresses with "mailto:").
 RichDocument TextWithAddresses(const std::string& text, const RichStyleSheet& sheet, int styleNo);
 
-// The folder part of the address of the page that pasted HTML came from: from "<base href=...>", else
-// from a "SourceURL:" line; empty when the HTML names neither.
+// The folder part of the address of the page that pasted HTML came from: from the href of the first base
+// element that has one (read as HTML reads it), else from a "SourceURL:" line; empty when the HTML names
+// neither.
 std::string HtmlBasePath(std::string_view html);
 // The name a picture source is fetched by: the source itself when it holds ":" or nothing is known of
 // the page, a web address resolved against a web page's folder, else the folder followed by the source.

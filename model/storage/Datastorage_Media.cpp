@@ -23,9 +23,10 @@
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <set>
 #include <string_view>
 #include <system_error>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace
@@ -107,15 +108,24 @@ bool CollectContentFileNames(const CItemsArray2* items, std::vector<std::string>
 // of its place: its last part, or that part with "_1", "_2", ... before the extension where another name
 // of the list already has the place. Names that keep to the folder keep theirs; letter case does not make
 // two places, so the copy also holds on a file system that ignores it.
+//
+// A book may hold thousands of names with one last part ("/d1/a.png", "/d2/a.png", ...). A place once
+// taken stays taken, so the numbers a last part has tried are not tried again: each last part (folded,
+// as the places are compared) remembers the next number to try, and the names are placed in time linear
+// in their count, under the same places as when every name counted from 1.
 std::map<std::string, std::string> PlaceNamesInFolder(const std::vector<std::string>& names,
                                                       const std::function<bool(const std::string&)>& travels)
 {
-    std::set<std::string> taken;
+    std::unordered_set<std::string> taken;
     for (const std::string& name : names)
     {
         if (const std::string path = PathBelowFolder(name); !path.empty())
             taken.insert(lf::sys::FoldCase(path));
     }
+    // For a last part whose own place was taken: every number below the one kept here is taken too.
+    // Folding works character by character and makes no ".", so the folded last part tells the folded
+    // form of each numbered place.
+    std::unordered_map<std::string, std::int64_t> nextNumber;
     std::map<std::string, std::string> places;
     for (const std::string& name : names)
     {
@@ -125,10 +135,19 @@ std::map<std::string, std::string> PlaceNamesInFolder(const std::vector<std::str
         if (last.empty())
             continue;
         std::string place = last;
-        for (std::int64_t n = 1; taken.contains(lf::sys::FoldCase(place)); ++n)
-            place =
-                lf::sys::WithoutExtension(last) + "_" + lf::sys::NumberText(n) + lf::sys::ExtensionOf(last);
-        taken.insert(lf::sys::FoldCase(place));
+        std::string folded = lf::sys::FoldCase(last);
+        if (taken.contains(folded))
+        {
+            std::int64_t& next = nextNumber.try_emplace(folded, 1).first->second;
+            const std::string stem = lf::sys::WithoutExtension(last);
+            const std::string extension = lf::sys::ExtensionOf(last);
+            do
+            {
+                place = stem + "_" + lf::sys::NumberText(next++) + extension;
+                folded = lf::sys::FoldCase(place);
+            } while (taken.contains(folded));
+        }
+        taken.insert(std::move(folded));
         places.emplace(name, place);
     }
     return places;

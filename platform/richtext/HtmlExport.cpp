@@ -34,10 +34,10 @@ void AppendEscaped(std::string& out, char ch)
     }
 }
 
-// A character that text cannot hold as it is: an escaped one or a blank.
+// A character that text cannot hold as it is: an escaped one, a blank or a tab.
 bool IsSpecial(char ch)
 {
-    return ch == ' ' || ch == '&' || ch == '<' || ch == '>' || ch == '"';
+    return ch == ' ' || ch == '\t' || ch == '&' || ch == '<' || ch == '>' || ch == '"';
 }
 
 std::string Escape(const std::string& text)
@@ -47,6 +47,13 @@ std::string Escape(const std::string& text)
     for (char ch : text)
         AppendEscaped(out, ch);
     return out;
+}
+
+// A colour the page can name: not "no colour", and not a system colour, which the page cannot know and
+// which is left to the page's own (window text is the page's text colour).
+bool HasCssColor(RichColor c)
+{
+    return c != kNoColor && !IsSystemColor(c);
 }
 
 std::string CssColor(RichColor c)
@@ -80,8 +87,10 @@ public:
     void Content(const RichContent& content, std::string& out)
     {
         bool open = false;
-        for (const SRichItem& item : content.items)
+        const std::vector<SRichItem>& items = content.items;
+        for (std::size_t i = 0; i < items.size(); ++i)
         {
+            const SRichItem& item = items[i];
             if (item.IsTable())
             {
                 if (open)
@@ -106,7 +115,9 @@ public:
                 out += "<br>";
                 StartLine();
             }
-            Item(item, out);
+            const bool endsParagraph =
+                i + 1 == items.size() || items[i + 1].IsTable() || items[i + 1].newParagraph;
+            Item(item, endsParagraph, out);
         }
         if (open)
             out += "</p>\n";
@@ -118,18 +129,25 @@ private:
         static constexpr const char* kAlign[] = {"left", "right", "center", "justify"};
         if (p.align != RichAlign::Left)
             out += std::string(";text-align:") + kAlign[static_cast<int>(p.align)];
-        if (p.backColor != kNoColor)
+        if (HasCssColor(p.backColor))
             out += ";background-color:" + CssColor(p.backColor);
         if (p.border != RichBorderStyle::None)
+        {
+            // Without a colour of its own a border takes the text's.
             out += ";border:" + lf::sys::NumberText(p.borderWidth) + "px " +
-                   (p.border == RichBorderStyle::Double ? "double " : "solid ") + CssColor(p.borderColor);
+                   (p.border == RichBorderStyle::Double ? "double" : "solid");
+            if (HasCssColor(p.borderColor))
+                out += " " + CssColor(p.borderColor);
+        }
     }
 
     static std::string TextCss(const SRichTextStyle& s)
     {
-        std::string css = "font-family:'" + Escape(s.fontName) +
-                          "';font-size:" + lf::sys::NumberText(s.size) + "pt;color:" + CssColor(s.color);
-        if (s.backColor != kNoColor)
+        std::string css =
+            "font-family:'" + Escape(s.fontName) + "';font-size:" + lf::sys::NumberText(s.size) + "pt";
+        if (HasCssColor(s.color))
+            css += ";color:" + CssColor(s.color);
+        if (HasCssColor(s.backColor))
             css += ";background-color:" + CssColor(s.backColor);
         if (s.bold)
             css += ";font-weight:bold";
@@ -145,7 +163,10 @@ private:
         return css;
     }
 
-    void Item(const SRichItem& item, std::string& out)
+    // endsParagraph: the item is the last of its paragraph. An empty last line has no height in HTML (the
+    // paragraph would vanish, and a reader would find nothing there), so it holds a line break, as editors
+    // write an empty line.
+    void Item(const SRichItem& item, bool endsParagraph, std::string& out)
     {
         const bool link = !item.tag.empty() && (item.styleNo == kRichStyleHotPicture ||
                                                 (item.IsText() && m_doc.styles.HasTextStyle(item.styleNo) &&
@@ -156,6 +177,8 @@ private:
         {
             out += SpanStart(item.styleNo);
             Text(item.text, out);
+            if (endsParagraph && m_lineStart)
+                out += "<br>";
             out += "</span>";
         }
         else if (item.IsPicture())
@@ -235,7 +258,20 @@ private:
                 at = end;
             }
             const char ch = text[at];
-            if (ch == ' ')
+            if (ch == '\t')
+            {
+                // A tab is white space to HTML, which would fold it into a blank: the run of tabs is
+                // preformatted, so it shows as a gap and reads back as tabs.
+                std::size_t tabs = at;
+                while (tabs < text.size() && text[tabs] == '\t')
+                    ++tabs;
+                out += "<span style=\"white-space:pre\">";
+                out.append(text, at, tabs - at);
+                out += "</span>";
+                at = tabs - 1;
+                m_blankBefore = false;
+            }
+            else if (ch == ' ')
             {
                 const bool keep = m_lineStart || m_blankBefore;
                 out += keep ? "&nbsp;" : " ";
@@ -290,7 +326,7 @@ private:
             out += " width=\"" + lf::sys::NumberText(-table.bestWidth) + "%\"";
         else if (table.bestWidth > 0)
             out += " width=\"" + lf::sys::NumberText(table.bestWidth) + "\"";
-        if (table.color != kNoColor)
+        if (HasCssColor(table.color))
             out += " bgcolor=\"" + CssColor(table.color) + "\"";
         out += ">\n";
         for (const auto& row : table.rows)
@@ -299,7 +335,7 @@ private:
             for (const SRichCell& cell : row)
             {
                 out += "<td";
-                if (cell.color != kNoColor)
+                if (HasCssColor(cell.color))
                     out += " bgcolor=\"" + CssColor(cell.color) + "\"";
                 if (cell.vAlign == RichCellVAlign::Top)
                     out += " valign=\"top\"";

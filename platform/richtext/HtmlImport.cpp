@@ -191,8 +191,13 @@ std::string FirstFontFamily(std::string_view value)
 {
     const std::size_t comma = value.find(',');
     std::string_view first = lf::sys::TrimView(value.substr(0, comma));
-    if (first.size() >= 2 && (first.front() == '\'' || first.front() == '"'))
-        first = first.substr(1, first.size() - 2);
+    if (!first.empty() && (first.front() == '\'' || first.front() == '"'))
+    {
+        // A quoted name ends at its closing quote; one never closed runs to the end.
+        const char quote = first.front();
+        first.remove_prefix(1);
+        first = first.substr(0, first.find(quote));
+    }
     return std::string(lf::sys::TrimView(first));
 }
 
@@ -286,6 +291,15 @@ void ApplyCss(std::string_view css, SFormat& f, RichColor* cellColor = nullptr)
         }
         else if (prop("text-align"))
             ParseAlign(v, f.align);
+        else if (prop("white-space"))
+        {
+            // Blanks, tabs and line breaks kept as written, as in a pre element ("pre-line" keeps only
+            // the line breaks and is read as it stands).
+            if (v == "pre" || v == "pre-wrap" || v == "break-spaces")
+                f.pre = true;
+            else if (v == "normal" || v == "nowrap")
+                f.pre = false;
+        }
     }
 }
 
@@ -299,8 +313,10 @@ void ApplyStyleAttribute(std::string_view css, SFormat& f)
         std::string css;
         SRichTextStyle before;
         RichAlign alignBefore = RichAlign::Left;
+        bool preBefore = false;
         SRichTextStyle after;
         RichAlign alignAfter = RichAlign::Left;
+        bool preAfter = false;
         bool used = false;
     };
     // Longer declarations than a page's own are read as they come and not kept.
@@ -313,10 +329,12 @@ void ApplyStyleAttribute(std::string_view css, SFormat& f)
     thread_local std::array<SApplied, 8> recent;
     thread_local std::size_t oldest = 0;
     for (const SApplied& applied : recent)
-        if (applied.used && applied.alignBefore == f.align && applied.css == css && applied.before == f.style)
+        if (applied.used && applied.alignBefore == f.align && applied.preBefore == f.pre &&
+            applied.css == css && applied.before == f.style)
         {
             f.style = applied.after;
             f.align = applied.alignAfter;
+            f.pre = applied.preAfter;
             return;
         }
     SApplied& applied = recent[oldest];
@@ -325,9 +343,11 @@ void ApplyStyleAttribute(std::string_view css, SFormat& f)
     applied.css = css;
     applied.before = f.style;
     applied.alignBefore = f.align;
+    applied.preBefore = f.pre;
     ApplyCss(css, f);
     applied.after = f.style;
     applied.alignAfter = f.align;
+    applied.preAfter = f.pre;
     applied.used = true;
 }
 
@@ -1041,6 +1061,57 @@ private:
     std::size_t m_free = 0;       // bytes left in the last block
 };
 
+// Parses the page with the library and hands its document node to use. The page is mended first: the
+// references the library misreads are rewritten and markup nested too deeply for it is taken out.
+template <class Use> void ParseWithLibrary(std::string_view html, Use&& use)
+{
+    const std::string mended = ReplaceReferencesPastTheLastCharacter(html);
+    const std::string flat =
+        FlattenDeepHtml(mended.empty() ? html : std::string_view(mended), kMaxHtmlNesting);
+    ParseArena arena;
+    const GumboOptions parseOptions = arena.Options();
+    GumboOutput* output = gumbo_parse_with_options(&parseOptions, flat.data(), flat.size());
+    if (!output)
+        return;
+    use(output->root);
+    gumbo_destroy_output(&parseOptions, output);
+}
+
+// The href of the first base element in document order that has one, without the blanks around it. The
+// content of a template is no part of the document, and a "base" of SVG or MathML is not HTML's.
+std::string FirstBaseHref(const GumboNode* document)
+{
+    std::vector<const GumboNode*> pending{document};
+    while (!pending.empty())
+    {
+        const GumboNode* node = pending.back();
+        pending.pop_back();
+        const GumboVector* children = nullptr;
+        if (node->type == GUMBO_NODE_DOCUMENT)
+            children = &node->v.document.children;
+        else if (node->type == GUMBO_NODE_ELEMENT)
+        {
+            const GumboElement& element = node->v.element;
+            if (element.tag == GUMBO_TAG_BASE && element.tag_namespace == GUMBO_NAMESPACE_HTML)
+                if (const char* value = Attr(element, "href"))
+                {
+                    std::string_view href(value);
+                    while (!href.empty() && IsHtmlSpace(href.front()))
+                        href.remove_prefix(1);
+                    while (!href.empty() && IsHtmlSpace(href.back()))
+                        href.remove_suffix(1);
+                    return std::string(href);
+                }
+            children = &element.children;
+        }
+        if (!children)
+            continue;
+        for (unsigned i = children->length; i > 0; --i)
+            pending.push_back(static_cast<const GumboNode*>(children->data[i - 1]));
+    }
+    return {};
+}
+
 } // namespace
 
 void ImportHtml(const std::string& html, RichDocument& doc, const SHtmlImportOptions& options)
@@ -1075,18 +1146,7 @@ void ImportHtml(const std::string& html, RichDocument& doc, const SHtmlImportOpt
     if (root)
         builder.Node(root, base, 0);
     else
-    {
-        const std::string mended = ReplaceReferencesPastTheLastCharacter(html);
-        const std::string flat =
-            FlattenDeepHtml(mended.empty() ? std::string_view(html) : mended, kMaxHtmlNesting);
-        ParseArena arena;
-        const GumboOptions parseOptions = arena.Options();
-        GumboOutput* output = gumbo_parse_with_options(&parseOptions, flat.data(), flat.size());
-        if (!output)
-            return;
-        builder.Node(output->root, base, 0);
-        gumbo_destroy_output(&parseOptions, output);
-    }
+        ParseWithLibrary(html, [&](const GumboNode* page) { builder.Node(page, base, 0); });
     builder.Finish();
     if (added.Empty())
         return;
@@ -1227,6 +1287,13 @@ std::string FlattenDeepHtml(std::string_view html, int maxDepth)
         }
     }
     return out;
+}
+
+std::string HtmlBaseHref(std::string_view html)
+{
+    std::string href;
+    ParseWithLibrary(html, [&href](const GumboNode* document) { href = FirstBaseHref(document); });
+    return href;
 }
 
 SRichPicture MakePlaceholderPicture(int width, int height)

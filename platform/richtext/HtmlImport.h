@@ -39,6 +39,12 @@ void ImportHtml(const std::string& html, RichDocument& doc, const SHtmlImportOpt
 // nesting; comments and the text of script, style and similar elements are passed through unread.
 std::string FlattenDeepHtml(std::string_view html, int maxDepth);
 
+// The address a page's relative links are resolved against, as HTML reads it: the href of the first base
+// element that has an href attribute (a base without one is passed over), its character references
+// decoded and the blanks around it dropped. Empty when no base element has an href, or when that href is
+// empty.
+std::string HtmlBaseHref(std::string_view html);
+
 // The picture shown for one that could not be had: a red-crossed rectangle of the requested size,
 // 23 x 22 when no size is asked for (an SVG picture).
 SRichPicture MakePlaceholderPicture(int width, int height);

@@ -13,6 +13,13 @@ namespace lf
 using RichColor = std::uint32_t;
 inline constexpr RichColor kNoColor = 0x1FFFFFFF;
 
+// A system colour (high byte 0x80, the low byte naming it: 0x80000008 is the colour of window text) takes
+// whatever the desktop's scheme gives that part of a window; it names no colour of its own.
+inline constexpr bool IsSystemColor(RichColor color)
+{
+    return (color & 0xFF000000) == 0x80000000;
+}
+
 enum class RichSubSuper
 {
     Normal,

@@ -198,22 +198,13 @@ template <class Node> bool Mend(const char* current, Node& node, bool (Node::*se
     return true;
 }
 
-} // namespace
-
-bool MakeXmlTextsValidUtf8(pugi::xml_node root)
+// Calls visit(node) for every node of the subtree of root in document order, without recursion.
+template <class Visit> void ForEachNode(pugi::xml_node root, Visit&& visit)
 {
-    bool changed = false;
     pugi::xml_node node = root;
     while (node)
     {
-        changed |= Mend(node.name(), node, &pugi::xml_node::set_name);
-        changed |= Mend(node.value(), node, &pugi::xml_node::set_value);
-        for (pugi::xml_attribute attribute = node.first_attribute(); attribute;
-             attribute = attribute.next_attribute())
-        {
-            changed |= Mend(attribute.name(), attribute, &pugi::xml_attribute::set_name);
-            changed |= Mend(attribute.value(), attribute, &pugi::xml_attribute::set_value);
-        }
+        visit(node);
         // Next node in document order, never leaving the subtree of root.
         if (pugi::xml_node child = node.first_child())
         {
@@ -226,6 +217,96 @@ bool MakeXmlTextsValidUtf8(pugi::xml_node root)
             break;
         node = node.next_sibling();
     }
+}
+
+// The length of the UTF-8 sequence at p of a character that XML 1.0 cannot hold, else 0.
+std::size_t CharacterXmlCannotHold(const unsigned char* p, const unsigned char* end)
+{
+    if (*p < 0x20)
+        return *p == '\t' || *p == '\n' || *p == '\r' ? 0 : 1;
+    // U+FFFE and U+FFFF: EF BF BE and EF BF BF.
+    if (*p == 0xEF && end - p >= 3 && p[1] == 0xBF && (p[2] == 0xBE || p[2] == 0xBF))
+        return 3;
+    return 0;
+}
+
+// Where the first character that XML 1.0 cannot hold starts; the size of text when none is there.
+std::size_t FirstCharacterXmlCannotHold(std::string_view text)
+{
+    const auto* begin = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* end = begin + text.size();
+    const auto* p = begin;
+    while (p < end && CharacterXmlCannotHold(p, end) == 0)
+        ++p;
+    return static_cast<std::size_t>(p - begin);
+}
+
+// Replaces a value of the tree that holds a character XML cannot hold; true when it did. Checked where it
+// stands, as most values hold none.
+template <class Node> bool ReplaceInValue(const char* current, Node& node)
+{
+    const std::string_view value(current);
+    if (FirstCharacterXmlCannotHold(value) == value.size())
+        return false;
+    std::string text(value);
+    ReplaceCharactersXmlCannotHold(text);
+    node.set_value(text.c_str());
+    return true;
+}
+
+} // namespace
+
+bool MakeXmlTextsValidUtf8(pugi::xml_node root)
+{
+    bool changed = false;
+    ForEachNode(root,
+                [&changed](pugi::xml_node node)
+                {
+                    changed |= Mend(node.name(), node, &pugi::xml_node::set_name);
+                    changed |= Mend(node.value(), node, &pugi::xml_node::set_value);
+                    for (pugi::xml_attribute attribute = node.first_attribute(); attribute;
+                         attribute = attribute.next_attribute())
+                    {
+                        changed |= Mend(attribute.name(), attribute, &pugi::xml_attribute::set_name);
+                        changed |= Mend(attribute.value(), attribute, &pugi::xml_attribute::set_value);
+                    }
+                });
+    return changed;
+}
+
+bool ReplaceCharactersXmlCannotHold(std::string& text)
+{
+    const std::size_t first = FirstCharacterXmlCannotHold(text);
+    if (first == text.size())
+        return false;
+    std::string out(text, 0, first);
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data()) + first;
+    const auto* end = reinterpret_cast<const unsigned char*>(text.data()) + text.size();
+    while (p < end)
+    {
+        if (const std::size_t length = CharacterXmlCannotHold(p, end))
+        {
+            AppendUtf8(out, 0xFFFD);
+            p += length;
+        }
+        else
+            out += static_cast<char>(*p++);
+    }
+    text = std::move(out);
+    return true;
+}
+
+bool ReplaceCharactersXmlCannotHoldInTree(pugi::xml_node root)
+{
+    bool changed = false;
+    ForEachNode(root,
+                [&changed](pugi::xml_node node)
+                {
+                    changed |= ReplaceInValue(node.value(), node);
+                    for (pugi::xml_attribute attribute = node.first_attribute(); attribute;
+                         attribute = attribute.next_attribute())
+                        changed |= ReplaceInValue(attribute.value(), attribute);
+                });
     return changed;
 }
 

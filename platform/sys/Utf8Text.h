@@ -30,6 +30,15 @@ bool MakeValidUtf8(std::string& text);
 // text and CDATA); walks without recursion, so any nesting depth is safe. True when anything changed.
 bool MakeXmlTextsValidUtf8(pugi::xml_node root);
 
+// Replaces, in valid UTF-8 text, every character that XML 1.0 cannot hold (the control characters other
+// than tab, line feed and carriage return, and U+FFFE and U+FFFF) by U+FFFD; true when any was. Strict
+// readers refuse a whole file that holds one, raw or as a character reference.
+bool ReplaceCharactersXmlCannotHold(std::string& text);
+
+// The same for every text, CDATA section and attribute value of an XML tree whose texts are valid UTF-8;
+// walks without recursion. True when anything changed.
+bool ReplaceCharactersXmlCannotHoldInTree(pugi::xml_node root);
+
 // The number of a character reference whose digits start at at, hexadecimal or decimal: the position
 // after the last digit (at itself when none stands there). The number stops growing once it is past
 // U+10FFFF, so a long one never wraps round to a character.

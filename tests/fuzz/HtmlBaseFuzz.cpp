@@ -1,8 +1,10 @@
 // Where the pictures of pasted HTML are looked for: the folder of the page's address. Properties: reading
 // it never throws, the folder is empty or ends with a slash, a picture's name ends with its source, and
 // text before the page that holds no markup changes nothing, also when its letters fold to more or fewer
-// bytes ("İ" to three, "ẞ" and "ﬁ" to two).
+// bytes ("İ" to three, "ẞ" and "ﬁ" to two). A frameset page is left out of the last: HTML takes no base
+// inside its frames, and text before it makes the page a body, where a base counts.
 #include "mainwindow/rules/PasteRules.h"
+#include "platform/sys/TextCase.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 #include <string>
@@ -16,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!lf::paste::PictureAddress(base, "p.png").ends_with("p.png"))
         lf::fuzz::Fail("a picture's name lost its source");
     // The address is looked for near the top of the page; a longer page would move that window.
-    if (size < 60000)
+    if (size < 60000 && lf::sys::FindAsciiNoCase(html, "<frameset") == std::string::npos)
         for (const char* prefix : {"\xC4\xB0\xC4\xB0", "\xE1\xBA\x9E", "\xEF\xAC\x81 "})
             if (lf::paste::HtmlBasePath(prefix + html) != base)
                 lf::fuzz::Fail("text before the page moved its address");

@@ -419,6 +419,180 @@ TEST(MoodleRoundTrip, KeepsRunsOfBlanks)
         EXPECT_EQ(back.GetItem(i)->GetQuestionText().find("\xC2\xA0"), std::string::npos);
 }
 
+namespace
+{
+
+// A view as the program's hidden ones are set up: the default sheet with the field font.
+lf::RichDocument FieldView()
+{
+    lf::RichDocument doc;
+    ApplyDefaultFont(doc.styles);
+    return doc;
+}
+
+// A run of a stored text: its text, and red or the field's default colour (the system colour of window
+// text, which the quiz file leaves to the page).
+struct SRun
+{
+    std::string text;
+    bool red = false;
+};
+
+// A stored text in the field's font: each line a list of runs; a line that starts with "\n" in its first
+// run's text continues the paragraph after a line break instead of starting a paragraph.
+std::string StoredText(const std::vector<std::vector<SRun>>& lines)
+{
+    lf::RichDocument doc = FieldView();
+    lf::SRichTextStyle red = doc.styles.textStyles[0];
+    red.color = 0x0000FF;
+    for (const std::vector<SRun>& line : lines)
+        for (std::size_t i = 0; i < line.size(); ++i)
+        {
+            const bool afterBreak = i == 0 && line[i].text.starts_with('\n');
+            lf::SRichItem& item = doc.content.AddText(afterBreak ? line[i].text.substr(1) : line[i].text,
+                                                      line[i].red ? doc.styles.FindOrAddTextStyle(red) : 0, 0,
+                                                      i == 0 && !afterBreak);
+            item.lineBreak = afterBreak;
+        }
+    return lf::WriteRichXml(doc);
+}
+
+// What a stored text shows: its paragraphs, line breaks and runs with their font, size and colour.
+std::string Shown(const std::string& stored)
+{
+    lf::RichDocument doc = FieldView();
+    SetXMLToRE(stored, doc, true, false, false);
+    std::string shown;
+    for (const lf::SRichItem& item : doc.content.items)
+    {
+        shown += item.newParagraph ? "\n[p]" : item.lineBreak ? "[br]" : "";
+        const lf::SRichTextStyle& style = doc.styles.textStyles[static_cast<std::size_t>(item.styleNo)];
+        shown += "{" + style.fontName + " " + std::to_string(style.size) + " " +
+                 (style.color == 0x80000008 ? std::string("default") : std::to_string(style.color)) + "}" +
+                 item.text;
+    }
+    return shown;
+}
+
+} // namespace
+
+// Empty lines (first, last, two in a row, after a line break), tabs (alone, in runs, at either end of a
+// line) and red and default-coloured text in every text the quiz file carries: written as the pinned
+// file, and read back as the same texts. An empty line is written as a line break in its paragraph, a tab
+// in a preformatted span, and the default colour as none.
+TEST(MoodleRoundTrip, KeepsEmptyLinesTabsAndColours)
+{
+    QuizFixture f;
+    const std::string question =
+        StoredText({{{"Read this:"}}, {{""}}, {{"a\tb "}, {"\tred\t\t", true}, {" c"}}, {{"\t"}}, {{""}}});
+    const std::string explanation = StoredText({{{""}}, {{"see "}, {"red", true}}, {{"\n"}}});
+    const std::string answer = StoredText({{{"x\ty", true}}});
+    const std::string answerFeedback = StoredText({{{"well\t"}}, {{""}}});
+    const std::string correct = StoredText({{{"a"}}, {{""}}, {{""}}, {{"b"}}});
+    const std::string incorrect =
+        StoredText({{{"a"}}, {{"\n"}}, {{"\nb", true}}, {{"c"}}, {{"\n", true}}, {{"d"}}, {{"\t", true}}});
+    BookBuilder(*f.book)
+        .multipleChoice(question, {answer, StoredText({{{"Rome"}}})}, 0)
+        .name("lines")
+        .explanation(explanation);
+    auto* choice = static_cast<CMultipleChoiceItem*>(f.Item(0));
+    AnswerOf(choice, 0)->Feedback = answerFeedback;
+    choice->SetFeedbackForAnyCorrectResponse(correct);
+    choice->SetFeedbackForAnyIncorrectResponse(incorrect);
+
+    ASSERT_TRUE(SaveMooldeXML(f.dir.file("lines.xml"), f.book.get(), false, f.Context()));
+    ExpectSameAsPinnedFile(ReadFile(f.dir.file("lines.xml")), "interchange/lines-tabs-colours_ref.xml");
+    CItemsArray2 back;
+    back.Clear();
+    ASSERT_TRUE(LoadMoodleXML(f.dir.file("lines.xml"), &back, false, f.Context()));
+    ASSERT_EQ(back.GetCount(), 1);
+    auto* read = static_cast<CMultipleChoiceItem*>(back.GetItem(0));
+    const std::pair<std::string, std::string> texts[] = {
+        {question, read->GetQuestionText()},
+        {explanation, read->GetGeneralFeedback()},
+        {answer, AnswerOf(read, 0)->AnswerText},
+        {answerFeedback, AnswerOf(read, 0)->Feedback},
+        {correct, read->GetFeedbackForAnyCorrectResponse()},
+        {incorrect, read->GetFeedbackForAnyIncorrectResponse()},
+    };
+    for (const auto& [written, readBack] : texts)
+    {
+        EXPECT_EQ(Shown(readBack), Shown(written));
+        EXPECT_EQ(readBack, written);
+    }
+}
+
+// Quiz files whose texts hold empty lines (between lines, at the end of a feedback) and tabs, as found by
+// fuzzing: read, written and read again, every rich text is the one first read.
+TEST(MoodleRoundTrip, EmptyLinesAndTabsOfAQuizFileComeBackThroughTheWriter)
+{
+    const auto richTexts = [](CItemsArray2& book)
+    {
+        std::vector<std::string> texts;
+        for (std::int32_t i = 0; i < book.GetCount(); ++i)
+        {
+            auto* item = static_cast<CMultipleChoiceItem*>(book.GetItem(i));
+            texts.insert(texts.end(), {item->GetQuestionText(), item->GetGeneralFeedback(),
+                                       item->GetFeedbackForAnyCorrectResponse(),
+                                       item->GetFeedbackForAnyPartiallyCorrectResponse(),
+                                       item->GetFeedbackForAnyIncorrectResponse()});
+            for (std::int32_t a = 0; a < item->GetAnswerCount(); ++a)
+                texts.insert(texts.end(), {AnswerOf(item, a)->AnswerText, AnswerOf(item, a)->Feedback});
+        }
+        return texts;
+    };
+    struct SCase
+    {
+        const char* file;
+        const char* shown; // the plain text of the first question, or of its partly-correct feedback
+    };
+    const SCase cases[] = {
+        {"moodle-emptypara-1.xml", "a\r\n\r\nb"},
+        {"moodle-emptypara-br.xml", "a\r\n\r\nb"},
+        {"moodle-emptypara-fuzzed.xml", "Partly\r\n"},
+        {"moodle-tab-1.xml", "a\tb"},
+        {"moodle-tab-pre.xml", "a\tb"},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        QuizFixture f;
+        ASSERT_TRUE(LoadMoodleXML(DataFile(std::string("fuzz/") + c.file), f.book.get(), false, f.Context()));
+        ASSERT_GE(f.book->GetCount(), 1);
+        auto* first = static_cast<CMultipleChoiceItem*>(f.Item(0));
+        const std::string question = f.Plain(first->GetQuestionText());
+        EXPECT_EQ(question.empty() ? f.Plain(first->GetFeedbackForAnyPartiallyCorrectResponse()) : question,
+                  c.shown);
+
+        ASSERT_TRUE(SaveMooldeXML(f.dir.file("again.xml"), f.book.get(), false, f.Context()));
+        CItemsArray2 back;
+        back.Clear();
+        ASSERT_TRUE(LoadMoodleXML(f.dir.file("again.xml"), &back, false, f.Context()));
+        ASSERT_EQ(back.GetCount(), f.book->GetCount());
+        EXPECT_EQ(richTexts(back), richTexts(*f.book));
+    }
+}
+
+// XML 1.0 cannot hold a control character other than tab, line feed and carriage return, and a quiz
+// reader refuses the whole file for one: in a name or a rich text, one reaches the file, and so the book
+// that reads it, as U+FFFD.
+TEST(MoodleRoundTrip, ControlCharactersBecomeReplacementCharacters)
+{
+    QuizFixture f;
+    BookBuilder(*f.book).essay("q\x01r").name("n\x02m");
+    ASSERT_TRUE(SaveMooldeXML(f.dir.file("controls.xml"), f.book.get(), false, f.Context()));
+    const std::string written = ReadFile(f.dir.file("controls.xml"));
+    // Neither raw nor as a reference ("&#2;"), which strict readers refuse alike.
+    EXPECT_EQ(written.find_first_of(std::string("\x01\x02", 2)), std::string::npos);
+    EXPECT_EQ(written.find("&#"), std::string::npos);
+    CItemsArray2 back;
+    back.Clear();
+    ASSERT_TRUE(LoadMoodleXML(f.dir.file("controls.xml"), &back, false, f.Context()));
+    ASSERT_EQ(back.GetCount(), 1);
+    EXPECT_EQ(back.GetItem(0)->GetName(), "n\xEF\xBF\xBDm");
+    EXPECT_EQ(f.Plain(back.GetItem(0)->GetQuestionText()), "q\xEF\xBF\xBDr");
+}
+
 // The book with every kind, read by the book reader and written as a quiz file: the bytes are pinned, so
 // a change to any written byte shows.
 TEST(MoodlePinned, BookWithEveryKindIsWrittenAsThePinnedFile)

@@ -97,6 +97,23 @@ TEST(PasteRules, ThePagesFolderComesFromItsBaseOrItsSourceAddress)
          "file:///home/u/"},
         {"fuzz: crash", ReadFile(DataFile("fuzz/html_base-crash-fold.html")), ""},
         {"fuzz: shift", ReadFile(DataFile("fuzz/html_base-shift-fold.html")), "http://example.org/dir/"},
+        // The first base element that has an href gives the address, its attributes read as HTML reads
+        // them: "href=" inside another attribute's name or value is not one.
+        {"fuzz: a base without an address first", ReadFile(DataFile("fuzz/htmlpaste-base-second-1.html")),
+         "http://ex.org/e/"},
+        {"fuzz: href in another attribute's name", ReadFile(DataFile("fuzz/htmlpaste-base-attr-1.html")),
+         "http://ex.org/g/"},
+        {"fuzz: href in another attribute's value", ReadFile(DataFile("fuzz/htmlpaste-base-value-1.html")),
+         "http://ex.org/m/"},
+        {"references in the address", "<base href=\"http://h/a&amp;b/&#112;.html\">", "http://h/a&b/"},
+        {"blanks around the address", "<base href=\"\n  http://h/d/p.html \">", "http://h/d/"},
+        {"the first href is empty: the page's own address",
+         "Version:0.9\r\nSourceURL:http://s/p/q.html\r\n<base href=\"\"><base href=\"http://x/y/z\">",
+         "http://s/p/"},
+        {"a base in a picture is not the page's",
+         "<svg><base href=\"http://x/y/z\"></svg><base href=http://h/d/>", "http://h/d/"},
+        {"a base in a template is not the page's",
+         "<template><base href=\"http://x/y/z\"></template><base href=http://h/d/>", "http://h/d/"},
     };
     for (const SCase& c : cases)
     {

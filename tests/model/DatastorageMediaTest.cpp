@@ -4,11 +4,13 @@
 
 #include "model/items/Datatypes_Kinds.h"
 #include "model/support/Folders.h"
+#include "platform/sys/NumberText.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <ctime>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -435,6 +437,90 @@ INSTANTIATE_TEST_SUITE_P(
         SContentCase{"OddLength", "odd.png", "4F4", "", kSkipped},
         SContentCase{"EmptyText", "empty.png", "", "", nullptr}),
     [](const ::testing::TestParamInfo<SContentCase>& info) { return info.param.name; });
+
+// Names that would lead outside the media folder and share their last part take "_1", "_2", ... in turn;
+// a number taken by a name inside the folder, or by the same last part in other letter case, is passed
+// over, and a name placed with a number keeps its own numbers apart from the name it was numbered after.
+TEST_F(DatastorageMedia, NamesSharingTheirLastPartArePlacedInTurn)
+{
+    struct SPlace
+    {
+        const char* stored;
+        const char* placed;
+    };
+    const SPlace places[] = {
+        {"/d1/a.png", "a.png"},
+        {"/d2/a.png", "a_1.png"},
+        {"a_2.png", "a_2.png"}, // inside the folder: keeps its name, placed or not
+        {"/d3/A.png", "A_3.png"},
+        {"/d4/a.png", "a_4.png"},
+        {"/e/a_1.png", "a_1_1.png"},
+        {"/d5/a.PNG", "a_5.PNG"},
+        {"C:\\x\\b", "b"},
+        {"/y/b", "b_1"},
+        {"/f/\xEF\xAC\x81.png", "\xEF\xAC\x81.png"}, // the ligature "fi" folds to "fi"
+        {"/g/FI.png", "FI_1.png"},
+        {"/d6/a.png", "a_6.png"},
+    };
+    pugi::xml_document doc;
+    pugi::xml_node root = doc.append_child("Lernfold");
+    root.append_attribute("Version").set_value("1");
+    pugi::xml_node questions = root.append_child("Questions");
+    pugi::xml_node contents = root.append_child("Contents");
+    for (const SPlace& place : places)
+    {
+        pugi::xml_node question = questions.append_child("Question");
+        question.append_attribute("QuestionType").set_value("3");
+        question.append_attribute("ImageToDisplay").set_value(place.stored);
+        contents.append_child("Content").append_attribute("FileName").set_value(place.stored);
+    }
+    const std::string crafted = dir.file("crafted.lnf4");
+    ASSERT_TRUE(doc.save_file(crafted.c_str()));
+
+    CItemsArray2& items = OpenNewBook("target.lnf");
+    ASSERT_TRUE(storage.LoadWithContentXML(crafted, &items, 0, true));
+    ASSERT_EQ(items.GetCount(), static_cast<std::int32_t>(std::size(places)));
+    for (std::int32_t i = 0; i < items.GetCount(); ++i)
+        EXPECT_EQ(items.GetItem(i)->GetImageToDisplay(), places[i].placed) << places[i].stored;
+}
+
+// 16,000 names with one last part, as a crafted file holds them (empty files, and a question that names
+// the first; a second question here names the last): each is placed after the one before, the last under
+// the last number. Counting from 1 again for every name made this take minutes; now it costs about what
+// as many names with distinct last parts cost (processor time, with a wide margin).
+TEST_F(DatastorageMedia, ThousandsOfNamesWithOneLastPartArePlacedInTurn)
+{
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(ReadGzipFile(DataFile("fuzz/lnf4-placequad-1.lnf4.gz")).c_str()));
+    pugi::xml_node root = doc.child("Lernfold");
+    pugi::xml_node last = root.child("Questions").append_child("Question");
+    last.append_attribute("QuestionType").set_value("3");
+    last.append_attribute("ImageToDisplay").set_value("/d15999/a.png");
+    const std::string shared = dir.file("shared.lnf4");
+    ASSERT_TRUE(doc.save_file(shared.c_str()));
+    std::int64_t n = 0;
+    for (pugi::xml_node content : root.child("Contents").children("Content"))
+    {
+        const std::string number = lf::sys::NumberText(n++);
+        content.attribute("FileName").set_value(("/d" + number + "/a" + number + ".png").c_str());
+    }
+    const std::string distinct = dir.file("distinct.lnf4");
+    ASSERT_TRUE(doc.save_file(distinct.c_str()));
+
+    CItemsArray2& items = OpenNewBook("target.lnf");
+    const auto secondsToImport = [&](const std::string& book)
+    {
+        const std::clock_t start = std::clock();
+        EXPECT_TRUE(storage.LoadWithContentXML(book, &items, 0, true));
+        return static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+    };
+    const double distinctSeconds = secondsToImport(distinct);
+    const double sharedSeconds = secondsToImport(shared);
+    ASSERT_EQ(items.GetCount(), 2);
+    EXPECT_EQ(items.GetItem(0)->GetImageToDisplay(), "a.png");
+    EXPECT_EQ(items.GetItem(1)->GetImageToDisplay(), "a_15999.png");
+    EXPECT_LT(sharedSeconds, 4 * distinctSeconds + 0.5) << "distinct last parts: " << distinctSeconds << " s";
+}
 
 TEST_F(DatastorageMedia, BookWithoutFileNameWritesNoMediaAnywhere)
 {

@@ -61,13 +61,20 @@ TEST(IsValidUtf8, FindsEverySequenceWhereverItFallsInALongAsciiText)
     }
 }
 
+// The innermost element of a chain of elements under a root in doc, deeper than any recursion could go on
+// a thread's stack.
+pugi::xml_node DeepChain(pugi::xml_document& doc)
+{
+    pugi::xml_node node = doc.append_child("root");
+    for (int i = 0; i < 200000; ++i)
+        node = node.append_child("k");
+    return node;
+}
+
 TEST(MakeXmlTextsValidUtf8, MendsEveryNameAndValueOfADeepTree)
 {
     pugi::xml_document doc;
-    pugi::xml_node node = doc.append_child("root");
-    // Deeper than any recursion could go on a thread's stack.
-    for (int i = 0; i < 200000; ++i)
-        node = node.append_child("k");
+    pugi::xml_node node = DeepChain(doc);
     node.append_attribute("v").set_value("\xE9");
     node.append_child(pugi::node_cdata).set_value("\xED\xA0\x80");
     doc.first_child().append_attribute("n\xE9").set_value("ok");
@@ -77,6 +84,48 @@ TEST(MakeXmlTextsValidUtf8, MendsEveryNameAndValueOfADeepTree)
     EXPECT_STREQ(node.first_child().value(), "\xEF\xBF\xBD");
     EXPECT_STREQ(doc.first_child().first_attribute().name(), "n\xC3\xA9");
     EXPECT_FALSE(lf::sys::MakeXmlTextsValidUtf8(doc));
+}
+
+// XML 1.0 holds tab, line feed, carriage return and every other character from U+0020 on except U+FFFE
+// and U+FFFF (and the surrogates, which valid UTF-8 never holds).
+TEST(ReplaceCharactersXmlCannotHold, ReplacesControlCharactersAndTheTwoNoncharacters)
+{
+    struct SCase
+    {
+        std::string text;
+        std::string held;
+    };
+    const SCase cases[] = {
+        {"a\tb\nc\rd e", "a\tb\nc\rd e"},
+        {std::string("\0x", 2), "\xEF\xBF\xBDx"},
+        {"\x01\x08\x0B\x0C\x1F", std::string(5, '?')},
+        {"\x7F\xC2\x80\xC2\x9F\xEF\xBF\xBD\xF0\x9F\x98\x80",
+         "\x7F\xC2\x80\xC2\x9F\xEF\xBF\xBD\xF0\x9F\x98\x80"},
+        {"a\xEF\xBF\xBE"
+         "b\xEF\xBF\xBF",
+         "a?b?"},
+        {"\xEF\xBF", "\xEF\xBF"}, // cut short: not a character here
+    };
+    for (const SCase& c : cases)
+    {
+        std::string held = c.held;
+        for (std::size_t at = held.find('?'); at != std::string::npos; at = held.find('?', at))
+            held.replace(at, 1, "\xEF\xBF\xBD");
+        std::string text = c.text;
+        EXPECT_EQ(lf::sys::ReplaceCharactersXmlCannotHold(text), held != c.text) << c.held;
+        EXPECT_EQ(text, held);
+    }
+
+    pugi::xml_document doc;
+    pugi::xml_node node = DeepChain(doc);
+    node.append_attribute("v").set_value("a\x02");
+    node.append_child(pugi::node_cdata).set_value("\x1B[0m");
+    node.append_child(pugi::node_pcdata).set_value("fine");
+    EXPECT_TRUE(lf::sys::ReplaceCharactersXmlCannotHoldInTree(doc));
+    EXPECT_STREQ(node.attribute("v").value(), "a\xEF\xBF\xBD");
+    EXPECT_STREQ(node.first_child().value(), "\xEF\xBF\xBD[0m");
+    EXPECT_STREQ(node.last_child().value(), "fine");
+    EXPECT_FALSE(lf::sys::ReplaceCharactersXmlCannotHoldInTree(doc));
 }
 
 } // namespace

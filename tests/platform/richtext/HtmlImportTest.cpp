@@ -66,6 +66,13 @@ INSTANTIATE_TEST_SUITE_P(
         SPlainCase{"ListsFlattened", "<ul><li>one</li><li>two <i>2</i></li></ul><ol><li>three</li></ol>",
                    "one\r\ntwo 2\r\nthree"},
         SPlainCase{"PreKeepsBlanksAndLines", "<pre>a  b\n  c</pre>", "a  b\r\n  c"},
+        SPlainCase{"PreformattedSpanKeepsTabsAndBlanks",
+                   "a <span style=\"white-space:pre\">\t\t  </span>b\t <span "
+                   "style=\"white-space:pre-wrap\">c\nd</span>",
+                   "a \t\t  b c\r\nd"},
+        SPlainCase{"NormalWhiteSpaceInsidePreformatted",
+                   "<div style=\"white-space:pre\">a\t<span style=\"white-space:normal\">b\t\tc</span></div>",
+                   "a\tb c"},
         SPlainCase{"Table", "<table><tr><td>a</td><td><b>b</b></td></tr><tr><th>c</th></tr></table>after",
                    "a\tb\r\nc\t\r\nafter"},
         SPlainCase{"UnknownTagsKeepText", "<LFDRoot><document><text>a</text></document></LFDRoot>", "a"},
@@ -107,6 +114,26 @@ TEST(HtmlImport, FormattingFindsOrAddsStylesInTheDocumentsSheet)
     EXPECT_EQ(css.backColor, 0x00FFFFu);
     for (const auto& style : doc.styles.textStyles)
         EXPECT_EQ(style.fontName == "Arial" || style.fontName == "Courier New", true) << style.fontName;
+}
+
+// The first family of a font-family list names the font, without its quotes; a quote never closed
+// takes nothing off the name's end (the last byte of a letter, fuzzing found, breaking its UTF-8).
+TEST(HtmlImport, FontFamilyIsTheFirstNameWithoutItsQuotes)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"'Times New Roman', serif", "Times New Roman"},
+        {"&quot;Courier New&quot;", "Courier New"},
+        {" Verdana , sans-serif", "Verdana"},
+        {"'Ar\xC2\xA7", "Ar\xC2\xA7"},
+        {"'Arial' bold", "Arial"},
+        {"&quot;\xC3\xA9t\xC3\xA9", "\xC3\xA9t\xC3\xA9"},
+    };
+    for (const auto& [family, name] : cases)
+    {
+        const RichDocument doc = Import(std::string("<span style=\"font-family:") + family + "\">x</span>");
+        ASSERT_EQ(doc.content.Count(), 1) << family;
+        EXPECT_EQ(StyleOf(doc, 0).fontName, name) << family;
+    }
 }
 
 // A style attribute builds on the format around it: the same declarations under other parents, met in
@@ -306,7 +333,7 @@ namespace
 {
 
 // A document line as runs: "|" starts a run in the other style, "\n" a run on a new line of the same
-// paragraph, "\r" a new paragraph.
+// paragraph, "\r" a new paragraph (so "\r\r" makes an empty one, and a last "\r" an empty last one).
 struct SBlankCase
 {
     const char* name;
@@ -318,7 +345,8 @@ class HtmlBlankRuns : public testing::TestWithParam<SBlankCase>
 };
 
 // Blanks a user typed reach the page as a browser keeps them (every second blank of a run, and one at
-// the start of a line, a no-break space), and the importer reads them back as plain blanks.
+// the start of a line, a no-break space), and the importer reads them back as plain blanks. Tabs and
+// empty lines, which HTML would fold away or give no height, come back as they were too.
 TEST_P(HtmlBlankRuns, SurviveExportAndImport)
 {
     RichDocument doc;
@@ -361,7 +389,11 @@ INSTANTIATE_TEST_SUITE_P(Documents, HtmlBlankRuns,
                                          SBlankCase{"LineStart", "  a"}, SBlankCase{"AcrossRuns", "a | |  b"},
                                          SBlankCase{"RunEndsAndNextStartsWithABlank", "a | b"},
                                          SBlankCase{"AfterALineBreak", "x\n  y"},
-                                         SBlankCase{"NewParagraph", "x  y\r  z"}),
+                                         SBlankCase{"NewParagraph", "x  y\r  z"},
+                                         SBlankCase{"Tabs", "\ta\t\tb |\t c\t"},
+                                         SBlankCase{"TabBetweenBlanks", "a \t b\r \t"},
+                                         SBlankCase{"EmptyParagraphs", "\ra\r\r|b\r"},
+                                         SBlankCase{"EmptyLineAfterALineBreak", "a\n\nb\n|"}),
                          [](const auto& info) { return info.param.name; });
 
 // Every run is written in the look of its own document's style, also when documents of other sheets
@@ -387,6 +419,34 @@ TEST(HtmlExport, RunsShowTheStylesOfTheirOwnDocument)
             EXPECT_NE(plainSpan.find(plainCss), std::string::npos) << n;
             EXPECT_EQ(plainSpan.find("font-weight:bold"), std::string::npos) << n;
         }
+}
+
+// A system colour (the default colour of text is window text's) names no colour the page knows: it is
+// left to the page, and read back as the colour of the base style; a colour of its own is written.
+TEST(HtmlExport, SystemColoursAreLeftToThePage)
+{
+    RichDocument doc;
+    doc.styles.textStyles[0].color = 0x80000008;
+    SRichTextStyle red = doc.styles.textStyles[0];
+    red.color = 0x0000FF;
+    red.backColor = 0x8000000F;
+    doc.styles.paraStyles[0].border = RichBorderStyle::Single;
+    doc.styles.paraStyles[0].borderColor = 0x80000008;
+    doc.content.AddText("default", 0, 0);
+    doc.content.AddText("red", doc.styles.FindOrAddTextStyle(red), 0, false);
+    std::string body;
+    ASSERT_TRUE(ExportHtmlBody(doc, {}, body));
+    EXPECT_EQ(body.find("#080000"), std::string::npos) << body;
+    EXPECT_NE(body.find("px solid\">"), std::string::npos) << body;
+    EXPECT_EQ(body.find("background"), std::string::npos) << body;
+    EXPECT_NE(body.find("color:#FF0000\">red"), std::string::npos) << body;
+
+    RichDocument back;
+    back.styles.textStyles[0].color = 0x80000008;
+    ImportHtml(body, back, {});
+    ASSERT_EQ(back.content.Count(), 2);
+    EXPECT_EQ(StyleOf(back, 0).color, 0x80000008u);
+    EXPECT_EQ(StyleOf(back, 1).color, 0x0000FFu);
 }
 
 TEST(HtmlExport, SingleBlanksAreWrittenAsBlanks)

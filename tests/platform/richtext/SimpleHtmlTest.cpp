@@ -98,6 +98,10 @@ TEST(SimpleHtml, PagesOfThePlainShapeGiveTheLibrarysTree)
         "e \xE2\x82\xAC \xF0\x9F\x98\x80",
         "<b><b><b><b>deep</b></b></b></b> after",
         "<p></p><span></span><b></b>",
+        // An empty line and tabs as the quiz writer gives them.
+        "<p style=\"margin:0\"><span style=\"font-size:12pt\"><br></span></p>\n<p style=\"margin:0\"><span "
+        "style=\"font-size:12pt\">a<span style=\"white-space:pre\">\t\t</span>b <span "
+        "style=\"white-space:pre\">\t</span></span></p>\n",
     };
     for (const std::string& body : bodies)
     {
