@@ -80,6 +80,7 @@ class CNavigationKeys;
 class Tm_MainFrmProbe;
 class QComboBox;
 class QKeyEvent;
+class QLineEdit;
 class QTextEdit;
 class QMenu;
 class QImage;
@@ -613,6 +614,7 @@ private:
     void m_AnswerStrEnter(lf::qt::RichViewEdit* editor);
     void m_RichEditEnter();
     void m_RecordCategoryListEnter();
+    void OnEnterStr();
     void FormDeactivate();
     void m_RedoBtnClick();
     // The chapter-number field's keys; true when the key is dropped.
@@ -746,9 +748,13 @@ private:
     void m_CutBtnClick();
     void m_CopyBtnClick();
     void m_PasteBtnClick();
+    // The clipboard's text into a plain field; the chapter-number field takes its digits and points only.
+    void PasteIntoField(QLineEdit& field);
     void m_UndoBtnClick();
     void SelectAll1Click();
     void Clear1Click();
+    // The Clear button: empties the main editor as one step that Undo takes back.
+    void ToolButton1Click();
 
 public:
     // The enabling of the six edit buttons by the focused field, the clipboard and the archive.
