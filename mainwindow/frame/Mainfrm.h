@@ -306,6 +306,9 @@ private:
     int SmallestZoomedTextSize() const;
     // Applies a toolbar state to the controls by name.
     void ApplyToolbarState(const struct SToolbarState& state);
+    // The window's named objects by name, gathered at the first toolbar update: the toolbars, menus,
+    // actions and buttons a toolbar state names are all made with the window.
+    std::unique_ptr<class CNamedChildren> m_pNamedChildren;
     void OnUpdateSeesionView();
     void TreeViewPopupFormClose();
 
@@ -452,6 +455,11 @@ private:
     // Fills the pane of the active view (step 13 of OnUpdateForm) and applies the zoom.
     void UpdatePaneContent(CBaseItem* item, EPhase phase, std::uint8_t focus);
     void UpdateFilterBar(CViewParts parts, CBaseItem* item, EPhase phase);
+    // Gives a chapter box these entries (text and chapter ID) and selects the one of the ID, without its
+    // handlers; a box that holds them already keeps them, so a move to the next question redraws nothing.
+    static void ShowChapterEntries(QComboBox& box,
+                                   const std::vector<std::pair<std::string, std::int32_t>>& entries,
+                                   std::int32_t selected);
     void ApplyZoom();
     void CreateQuestionPaneViews();
     // ShowQuestionView without laying the view out.
