@@ -151,6 +151,11 @@ Tm_ListFrm::Tm_ListFrm(CItemsArray2& items, CPrefs& prefs, const FormManager& fo
     view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     view->setWordWrap(true);
     connect(view->horizontalHeader(), &QHeaderView::sectionResized, this, &Tm_ListFrm::OnHeaderResized);
+    const auto rowsChanged = [this] { m_bRowsLaidOut = false; };
+    connect(m_pModel, &QAbstractItemModel::modelReset, this, rowsChanged);
+    connect(m_pModel, &QAbstractItemModel::rowsInserted, this, rowsChanged);
+    connect(m_pModel, &QAbstractItemModel::rowsRemoved, this, rowsChanged);
+    connect(m_pModel, &QAbstractItemModel::layoutChanged, this, rowsChanged);
     // A painted row that holds more grows after the paint (never during it).
     connect(m_pDelegate, &CListCellDelegate::RowNeedsHeight, this,
             [this](int row, int height)
@@ -513,9 +518,14 @@ void Tm_ListFrm::ScrollToActiveCell()
     const QRect shown = ui->m_TableView->visualRect(m_pModel->index(ActiveRow(), ActiveCol()));
     if (shown.isValid() && ui->m_TableView->viewport()->rect().contains(shown))
         return;
-    // The scroll range follows a change of the rows' height only when the view lays itself out again,
-    // which it otherwise does later: a reload followed by this scroll would stop at the old range's end.
-    ui->m_TableView->doItemsLayout();
+    // The scroll range follows a change of the rows only when the view lays itself out again, which it
+    // otherwise does later: a reload followed by this scroll would stop at the old range's end. Laying
+    // out draws every row on show again, so a move to the next question does it only after such a change.
+    if (!m_bRowsLaidOut)
+    {
+        ui->m_TableView->doItemsLayout();
+        m_bRowsLaidOut = true;
+    }
     ui->m_TableView->scrollTo(m_pModel->index(ActiveRow(), ActiveCol()), QAbstractItemView::EnsureVisible);
     // The scroll bars settle once the view is laid out: the row is brought into view once more then.
     QMetaObject::invokeMethod(

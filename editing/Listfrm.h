@@ -244,4 +244,6 @@ private:
     CDataStorage* m_pDataStorage = nullptr; // not owned
     IListPasteHost* m_pPasteHost = nullptr; // not owned
     std::map<int, int> m_PendingRowHeights; // rows to grow once the paint is over
+    // False from a change of the rows (a reload, rows added or taken away) until the table is laid out.
+    bool m_bRowsLaidOut = false;
 };

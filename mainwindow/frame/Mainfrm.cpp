@@ -2,6 +2,7 @@
 // placements, the private messages and the clipboard notice.
 #include "mainwindow/frame/Mainfrm.h"
 #include "editing/frames/Baseeditanswerframe.h"
+#include "mainwindow/frame/NamedChildren.h"
 
 #include "editing/WindowPlacement.h"
 #include "mainwindow/dialogs/Booksfilterfrm.h"

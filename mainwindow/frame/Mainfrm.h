@@ -80,6 +80,7 @@ class CNavigationKeys;
 class Tm_MainFrmProbe;
 class QComboBox;
 class QKeyEvent;
+class QLineEdit;
 class QTextEdit;
 class QMenu;
 class QImage;
@@ -305,6 +306,9 @@ private:
     int SmallestZoomedTextSize() const;
     // Applies a toolbar state to the controls by name.
     void ApplyToolbarState(const struct SToolbarState& state);
+    // The window's named objects by name, gathered at the first toolbar update: the toolbars, menus,
+    // actions and buttons a toolbar state names are all made with the window.
+    std::unique_ptr<class CNamedChildren> m_pNamedChildren;
     void OnUpdateSeesionView();
     void TreeViewPopupFormClose();
 
@@ -451,6 +455,11 @@ private:
     // Fills the pane of the active view (step 13 of OnUpdateForm) and applies the zoom.
     void UpdatePaneContent(CBaseItem* item, EPhase phase, std::uint8_t focus);
     void UpdateFilterBar(CViewParts parts, CBaseItem* item, EPhase phase);
+    // Gives a chapter box these entries (text and chapter ID) and selects the one of the ID, without its
+    // handlers; a box that holds them already keeps them, so a move to the next question redraws nothing.
+    static void ShowChapterEntries(QComboBox& box,
+                                   const std::vector<std::pair<std::string, std::int32_t>>& entries,
+                                   std::int32_t selected);
     void ApplyZoom();
     void CreateQuestionPaneViews();
     // ShowQuestionView without laying the view out.
@@ -613,6 +622,7 @@ private:
     void m_AnswerStrEnter(lf::qt::RichViewEdit* editor);
     void m_RichEditEnter();
     void m_RecordCategoryListEnter();
+    void OnEnterStr();
     void FormDeactivate();
     void m_RedoBtnClick();
     // The chapter-number field's keys; true when the key is dropped.
@@ -746,9 +756,13 @@ private:
     void m_CutBtnClick();
     void m_CopyBtnClick();
     void m_PasteBtnClick();
+    // The clipboard's text into a plain field; the chapter-number field takes its digits and points only.
+    void PasteIntoField(QLineEdit& field);
     void m_UndoBtnClick();
     void SelectAll1Click();
     void Clear1Click();
+    // The Clear button: empties the main editor as one step that Undo takes back.
+    void ToolButton1Click();
 
 public:
     // The enabling of the six edit buttons by the focused field, the clipboard and the archive.

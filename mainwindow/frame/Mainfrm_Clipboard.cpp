@@ -3,6 +3,7 @@
 // a rich-text editor takes (the editor's own paste, the HTML importer, or text with links), the picture
 // loader of imported HTML and the text-zoom steps of a view's sheet.
 #include "mainwindow/frame/Mainfrm.h"
+#include "mainwindow/rules/AnswerSlots.h"
 #include "mainwindow/rules/PasteRules.h"
 #include "model/collection/Itemsarray.h"
 #include "model/items/Datatypes.h"
@@ -25,6 +26,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 
 #include <functional>
 
@@ -80,6 +82,7 @@ void Tm_MainFrm::CreateClipboardCommands()
     bind(ui->m_pPasteMenuItem, &Tm_MainFrm::m_PasteBtnClick);
     bind(ui->SelectAll1, &Tm_MainFrm::SelectAll1Click);
     bind(ui->Clear1, &Tm_MainFrm::Clear1Click);
+    bind(ui->ToolButton1, &Tm_MainFrm::ToolButton1Click);
     BindRichPaste(m_DescriptionStr);
     BindRichPaste(m_pRichViewEditTMP);
 }
@@ -126,7 +129,7 @@ void Tm_MainFrm::m_PasteBtnClick()
 {
     const QString text = lf::qt::ToQString(lf::sys::CurrentClipboard().Data(lf::sys::kClipboardText));
     RunOnFocusedField(
-        GetFocusedEdit(), GetFocusedRichEdit(), [&text](QLineEdit& line) { line.insert(text); },
+        GetFocusedEdit(), GetFocusedRichEdit(), [this](QLineEdit& line) { PasteIntoField(line); },
         [&text](QPlainTextEdit& memo) { memo.insertPlainText(text); },
         [this](lf::qt::RichViewEdit& rich)
         {
@@ -134,6 +137,14 @@ void Tm_MainFrm::m_PasteBtnClick()
             if (OnPasteRE(&rich))
                 PasteDefault(&rich);
         });
+}
+
+void Tm_MainFrm::PasteIntoField(QLineEdit& field)
+{
+    std::string text = lf::sys::CurrentClipboard().Data(lf::sys::kClipboardText);
+    if (&field == ui->m_LayerStr)
+        text = lf::pages::LayerPasteText(text);
+    field.insert(lf::qt::ToQString(text));
 }
 
 void Tm_MainFrm::m_UndoBtnClick()
@@ -154,6 +165,14 @@ void Tm_MainFrm::Clear1Click()
         GetFocusedEdit(), GetFocusedRichEdit(), &QLineEdit::del,
         [](QPlainTextEdit& memo) { memo.textCursor().removeSelectedText(); },
         [](lf::qt::RichViewEdit& rich) { rich.textCursor().removeSelectedText(); });
+}
+
+void Tm_MainFrm::ToolButton1Click()
+{
+    // Always the main editor, whichever editor has the focus.
+    QTextCursor all(m_DescriptionStr->document());
+    all.select(QTextCursor::Document);
+    all.removeSelectedText();
 }
 
 bool Tm_MainFrm::CanPasteToActiveEditor() const

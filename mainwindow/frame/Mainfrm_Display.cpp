@@ -304,11 +304,8 @@ void Tm_MainFrm::UpdateFilterBar(CViewParts parts, CBaseItem* item, EPhase phase
     if (parts.Has(EViewPart::ChapterList))
     {
         const bool edit = PhaseTraitsOf(phase).editsBook;
-        const QSignalBlocker block(ui->m_CategoryList);
-        ui->m_CategoryList->clear();
-        for (const auto& [text, id] : FillCategoryList(items, true, edit, edit))
-            ui->m_CategoryList->addItem(ToQString(text), id);
-        ui->m_CategoryList->setCurrentIndex(ui->m_CategoryList->findData(items.GetActiveCategory()));
+        ShowChapterEntries(*ui->m_CategoryList, FillCategoryList(items, true, edit, edit),
+                           items.GetActiveCategory());
     }
     // The chapter label names the question on show, so every move draws it, not only a new chapter list.
     if (!PhaseTraitsOf(phase).editsBook)
@@ -319,6 +316,24 @@ void Tm_MainFrm::UpdateFilterBar(CViewParts parts, CBaseItem* item, EPhase phase
         const QSignalBlocker block(ui->m_FilterList);
         ui->m_FilterList->setCurrentIndex(items.GetCurrentView());
     }
+}
+
+void Tm_MainFrm::ShowChapterEntries(QComboBox& box,
+                                    const std::vector<std::pair<std::string, std::int32_t>>& entries,
+                                    std::int32_t selected)
+{
+    const QSignalBlocker block(box);
+    bool same = box.count() == static_cast<int>(entries.size());
+    for (int i = 0; same && i < box.count(); ++i)
+        same = box.itemData(i).toInt() == entries[static_cast<std::size_t>(i)].second &&
+               box.itemText(i) == ToQString(entries[static_cast<std::size_t>(i)].first);
+    if (!same)
+    {
+        box.clear();
+        for (const auto& [text, id] : entries)
+            box.addItem(ToQString(text), id);
+    }
+    box.setCurrentIndex(box.findData(selected));
 }
 
 void Tm_MainFrm::UpdatePaneContent(CBaseItem* item, EPhase phase, std::uint8_t focus)
@@ -395,12 +410,9 @@ void Tm_MainFrm::UpdatePaneContent(CBaseItem* item, EPhase phase, std::uint8_t f
     {
         CItemsArray2& items = *m_DataStorage.GetItemsPtr2();
         ui->m_LayerStr->setText(ToQString(item->GetLayersStr()));
-        const QSignalBlocker block(ui->m_RecordCategoryList);
-        ui->m_RecordCategoryList->clear();
-        for (const auto& [text, id] :
-             FillCategoryList(items, /*withAll=*/false, /*withTrash=*/true, /*withEdit=*/true))
-            ui->m_RecordCategoryList->addItem(ToQString(text), id);
-        ui->m_RecordCategoryList->setCurrentIndex(ui->m_RecordCategoryList->findData(item->GetCategoryID()));
+        ShowChapterEntries(*ui->m_RecordCategoryList,
+                           FillCategoryList(items, /*withAll=*/false, /*withTrash=*/true, /*withEdit=*/true),
+                           item->GetCategoryID());
         m_LastRecordCategoryIndex = ui->m_RecordCategoryList->currentIndex();
     }
     // The font boxes show the look at the caret of the editor the pane offers, before any click into it.

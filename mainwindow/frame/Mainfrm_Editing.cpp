@@ -162,7 +162,7 @@ void Tm_MainFrm::WireEditors()
                            {[this] { m_RichEditEnter(); }, [this] { m_DescriptionStrExit(); }, nullptr,
                             [this](QPoint pos) { ShowEditorPopupMenu(nullptr, pos); }});
     m_pEditorEvents->Watch(ui->m_LayerStr,
-                           {nullptr, [this] { m_LayerStrExit(); },
+                           {[this] { OnEnterStr(); }, [this] { m_LayerStrExit(); },
                             [this](QKeyEvent* event) { return m_LayerStrKeyPress(event); }, nullptr});
     m_pEditorEvents->Watch(
         ui->m_RecordCategoryList,
@@ -1004,6 +1004,12 @@ void Tm_MainFrm::m_AnswerStrEnter(lf::qt::RichViewEdit* editor)
     OnCurTextStyleChanged(editor);
 }
 
+void Tm_MainFrm::OnEnterStr()
+{
+    SyncListView(EFormEvent::ShowLayer, 1);
+    UpdateEditButtons();
+}
+
 void Tm_MainFrm::m_RecordCategoryListEnter()
 {
     SyncListView(EFormEvent::ShowChapter, 1);
@@ -1027,6 +1033,12 @@ void Tm_MainFrm::FormDeactivate()
 
 bool Tm_MainFrm::m_LayerStrKeyPress(QKeyEvent* event)
 {
+    // A paste lets in what typing would: the digits and points of the text.
+    if (event->matches(QKeySequence::Paste))
+    {
+        PasteIntoField(*ui->m_LayerStr);
+        return true;
+    }
     if (IsNavigationKey(event) || (event->modifiers() & Qt::ControlModifier && !RightCtrlDown(event)))
         return false;
     const char32_t key = TypedChar(event);

@@ -262,10 +262,16 @@ void Tm_MainFrm::OnCurTextStyleChanged(lf::qt::RichViewEdit* editor)
         if (size <= 0)
             size = style.size;
     }
+    const QString sizeText = size > 0 ? QString::number(size) : QString();
+    // Boxes that show this look already are left alone: every move to the next question asks again, and
+    // each search of the font list and each text set draws the boxes anew.
+    if (m_FontSizeListFamily == family && cmbFont->currentText() == family &&
+        cmbFontSize->currentText() == sizeText)
+        return;
     const lf::qt::ScopedFlag lock(m_bFontComboLock);
     cmbFont->setCurrentIndex(cmbFont->findText(family, Qt::MatchFixedString));
     cmbFont->setEditText(family);
     SetFontSizeList(family);
     cmbFontSize->setCurrentIndex(cmbFontSize->findText(QString::number(size)));
-    cmbFontSize->setEditText(size > 0 ? QString::number(size) : QString());
+    cmbFontSize->setEditText(sizeText);
 }

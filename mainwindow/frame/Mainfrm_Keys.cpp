@@ -65,6 +65,22 @@ int lf::keys::KeyCodeOfQt(int qtKey)
     }
 }
 
+namespace
+{
+
+// The key code of a key event. The numeric keypad's digits have codes of their own (96 for "0" to 105
+// for "9"), so that no rule meant for the digits of the main row takes them.
+int KeyCodeOfEvent(const QKeyEvent& key)
+{
+    constexpr int kKeyNumpad0 = 96;
+    const int qtKey = key.key();
+    if ((key.modifiers() & Qt::KeypadModifier) && qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)
+        return kKeyNumpad0 + (qtKey - Qt::Key_0);
+    return KeyCodeOfQt(qtKey);
+}
+
+} // namespace
+
 // Sees every key and wheel event of the application. An event that the widget it was sent to ignores
 // travels on to the parents, through this filter again: the hook acts only at the first receiver.
 class CKeyHook final : public QObject
@@ -109,7 +125,7 @@ protected:
             return m_Main.ApplicationMessageHook(EInput::Wheel, 0, notches, wheel->modifiers(), false);
         }
         auto* key = static_cast<QKeyEvent*>(event);
-        const int code = KeyCodeOfQt(key->key());
+        const int code = KeyCodeOfEvent(*key);
         if (code == 0)
             return false;
         const Qt::KeyboardModifiers mods = key->modifiers();

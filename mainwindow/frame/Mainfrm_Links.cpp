@@ -558,7 +558,8 @@ void Tm_MainFrm::RunLinkButton(bool voice)
 {
     if (!m_pActiveRichEdit)
         return;
-    if (IsHyperlinkAtCaret(m_pActiveRichEdit) && !m_pActiveRichEdit->textCursor().hasSelection())
+    // A selection counts from its start: one that starts on a link edits that link.
+    if (IsHyperlinkAtCaret(m_pActiveRichEdit))
         EditHyperlink(m_pActiveRichEdit);
     else
         AddHyperlink(m_pActiveRichEdit, voice);

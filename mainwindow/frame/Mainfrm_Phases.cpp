@@ -2,6 +2,7 @@
 #include "editing/frames/Baseeditanswerframe.h"
 #include "mainwindow/dialogs/TreeViewPopup.h"
 #include "mainwindow/frame/Mainfrm.h"
+#include "mainwindow/frame/NamedChildren.h"
 #include "mainwindow/rules/BookTree.h"
 #include "mainwindow/rules/SessionPanelRules.h"
 #include "mainwindow/rules/ToolbarState.h"
@@ -27,40 +28,6 @@ using lf::qt::ToQString;
 
 namespace
 {
-
-// The named objects under a window, gathered in one walk in the order findChild meets them (a parent's
-// children first, then each child's own tree in turn), so that a lookup by name and kind gives what
-// findChild gives without walking the whole window again for every name.
-class NamedChildren
-{
-public:
-    explicit NamedChildren(const QObject& root) { Gather(root); }
-
-    template <class T> T* Find(const std::string& name) const
-    {
-        const auto found = m_byName.constFind(QString::fromStdString(name));
-        if (found == m_byName.constEnd())
-            return nullptr;
-        for (const QPointer<QObject>& object : *found)
-            if (T* match = qobject_cast<T*>(object.data()))
-                return match;
-        return nullptr;
-    }
-
-private:
-    void Gather(const QObject& parent)
-    {
-        const QObjectList& children = parent.children();
-        for (QObject* child : children)
-            if (!child->objectName().isEmpty())
-                m_byName[child->objectName()].emplace_back(child);
-        for (QObject* child : children)
-            Gather(*child);
-    }
-
-    // Guarded: a handler run by a change could remove an object.
-    QHash<QString, std::vector<QPointer<QObject>>> m_byName;
-};
 
 constexpr const char* kBooksNotFound =
     "Books are not found. You may need to adjust your preferences to point to the right directory.";
@@ -186,8 +153,11 @@ void Tm_MainFrm::UpdateToolbars(std::uint8_t keepButtons)
 
 void Tm_MainFrm::ApplyToolbarState(const SToolbarState& state)
 {
-    // Changing what shows neither makes nor removes named objects, so one walk serves every name.
-    const NamedChildren named(*this);
+    // What a state names is made with the window and lives as long, so one walk serves every update: a
+    // walk of the whole window for each move through the questions cost more than the move.
+    if (!m_pNamedChildren)
+        m_pNamedChildren = std::make_unique<CNamedChildren>(*this);
+    const CNamedChildren& named = *m_pNamedChildren;
     for (const auto& [name, visible] : state.visible)
     {
         if (auto* toolbar = named.Find<QToolBar>(name))

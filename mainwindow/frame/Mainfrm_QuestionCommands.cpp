@@ -63,15 +63,19 @@ void Tm_MainFrm::ShowQuestionAndSyncList(bool focus)
 void Tm_MainFrm::NewQuestionOfKind(int kind, int flag)
 {
     OnStorageData();
+    {
+        const lf::qt::ScopedFlag updating(m_bUpdating);
+        if (!lf::commands::AddNewQuestions(*m_DataStorage.GetItemsPtr2(), kind, IsListWindowVisible()))
+            return;
+        ShowQuestionAndSyncList(flag != 0);
+    }
+    // Once the new question is on show, and without taking the keyboard: the user who starts typing at
+    // once types into the question, not into a message box that the typing would close.
     if (kind == qtEmbedded && !m_bClozeWarningShown)
     {
         m_bClozeWarningShown = 1;
-        MessageDlg(lf::commands::kClozeWarning, MsgKind::Warning, MsgButtons::Ok);
+        lf::qt::CurrentDialogs().Notice(this, MsgKind::Warning, lf::commands::kClozeWarning);
     }
-    const lf::qt::ScopedFlag updating(m_bUpdating);
-    if (!lf::commands::AddNewQuestions(*m_DataStorage.GetItemsPtr2(), kind, IsListWindowVisible()))
-        return;
-    ShowQuestionAndSyncList(flag != 0);
 }
 
 void Tm_MainFrm::NewQuestionOfCurrentKind(int flag)

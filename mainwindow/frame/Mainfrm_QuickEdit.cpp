@@ -54,6 +54,9 @@ TEditorForm& Tm_MainFrm::EditorForm()
     hooks.removeHyperlink = [this](lf::qt::RichViewEdit* editor) { RemoveHyperlink(editor); };
     hooks.watchAddresses = [this](lf::qt::RichViewEdit* editor) { WatchEditorForAddresses(editor); };
     m_pEditorForm->SetHooks(std::move(hooks));
+    // Its paste is the rich paste of the main window's editors: pasted pages bring their pictures and
+    // pasted addresses become links.
+    BindRichPaste(&m_pEditorForm->Editor());
     return *m_pEditorForm;
 }
 

@@ -15,6 +15,8 @@
 #include "platform/richtext/RichTextOps.h"
 #include "ui_Mainfrm.h"
 
+#include <QAbstractItemView>
+
 namespace display = lf::display;
 
 namespace
@@ -48,6 +50,20 @@ void StoreTextIfEdited(const std::string& current, const lf::RichDocument& edito
     changed = true;
 }
 
+// A value still being typed into a cell of a frame's table is taken into the table before a store reads
+// it; the redraw after the store would otherwise drop it with the cell editor.
+void CommitOpenCellEditors(QWidget* frame)
+{
+    if (!frame)
+        return;
+    for (QAbstractItemView* table : frame->findChildren<QAbstractItemView*>())
+    {
+        const QModelIndex cell = table->currentIndex();
+        if (QWidget* editor = cell.isValid() ? table->indexWidget(cell) : nullptr)
+            emit table->itemDelegateForIndex(cell)->commitData(editor);
+    }
+}
+
 } // namespace
 
 bool Tm_MainFrm::OnStorageData(std::uint8_t* changed)
@@ -70,6 +86,7 @@ bool Tm_MainFrm::OnStorageData(std::uint8_t* changed)
         StoreUserAnswer(*item, written);
     else if (phase.editsBook && IsQuestionView(m_ActiveView))
     {
+        CommitOpenCellEditors(m_pEditFrame.get());
         if (m_ActiveView == EView::Question)
             StoreQuestionPane(*item, written);
         else if (m_ActiveView == EView::Answers)

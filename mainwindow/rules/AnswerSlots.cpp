@@ -482,4 +482,13 @@ ELayerKey LayerKey(char32_t key, bool leftCtrl, bool rightCtrl)
     return ELayerKey::Drop;
 }
 
+std::string LayerPasteText(std::string_view text)
+{
+    std::string kept;
+    for (const char c : text)
+        if (c == '.' || (c >= '0' && c <= '9'))
+            kept += c;
+    return kept;
+}
+
 } // namespace lf::pages

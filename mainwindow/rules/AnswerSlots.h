@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CBaseItem;
@@ -151,5 +152,7 @@ enum class ELayerKey
     EndEntry, // passes on and stores the field
 };
 ELayerKey LayerKey(char32_t key, bool leftCtrl, bool rightCtrl);
+// What a paste into the chapter-number field lets in: the digits and points of the text, as typing would.
+std::string LayerPasteText(std::string_view text);
 
 } // namespace lf::pages

@@ -24,6 +24,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <vector>
 
 namespace lf::qt
@@ -202,6 +203,35 @@ public:
         }
     }
 
+    void Notice(QWidget* owner, MsgKind kind, const std::string& text) override
+    {
+        auto* box =
+            new QMessageBox(IconOf(kind), ToQString(DefaultCaption(kind)),
+                            ToQString(Replace(text, "\r\n", "\n")), QMessageBox::Ok, DialogOwner(owner));
+        box->setObjectName("NoticeBox");
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setAttribute(Qt::WA_ShowWithoutActivating);
+        box->setWindowModality(Qt::NonModal);
+        box->setFocusPolicy(Qt::NoFocus);
+        box->adjustSize();
+        // At the foot of the owner above its bottom row of buttons, clear of where the user is typing;
+        // kept on the owner's screen.
+        constexpr int kAboveButtons = 96;
+        if (const QWidget* window = box->parentWidget() ? box->parentWidget()->window() : nullptr)
+        {
+            const QRect area = window->geometry();
+            QPoint at(area.center().x() - box->width() / 2, area.bottom() - box->height() - kAboveButtons);
+            if (const QScreen* screen = window->screen())
+            {
+                const QRect room = screen->availableGeometry();
+                at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - box->width())));
+                at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() - box->height())));
+            }
+            box->move(at);
+        }
+        box->show();
+    }
+
     std::optional<std::string> OpenFile(const SFileDialog& dialog) override
     {
         return RunFileDialog(dialog, QFileDialog::AcceptOpen);
@@ -324,6 +354,11 @@ private:
 } // namespace
 
 Dialogs::~Dialogs() = default;
+
+void Dialogs::Notice(QWidget*, MsgKind kind, const std::string& text)
+{
+    Message(kind, text, MsgButtons::Ok);
+}
 
 Dialogs& CurrentDialogs()
 {

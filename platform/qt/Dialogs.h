@@ -111,6 +111,10 @@ public:
     virtual bool ChoosePrint(QWidget* owner, QPrinter& printer, SPrintChoice& choice) = 0;
     // Shows a window modally and returns its modal result (the close box gives mrCancel).
     virtual int RunModal(QDialog& dialog) = 0;
+    // A message with an OK button that leaves the keyboard where it is: shown at the foot of owner
+    // without taking the focus, and closed by its button, so what the user goes on typing lands where it
+    // was going. Dialogs that cannot show one without blocking show the message box instead.
+    virtual void Notice(QWidget* owner, MsgKind kind, const std::string& text);
 };
 
 // The dialogs in force: the Qt dialogs unless a test installed others.

@@ -2,11 +2,14 @@
 // current in the main window, Next in the main window moves the list's active row, and a "#" edited in
 // place reaches the main window and goes back with the undo history; a search, a renumber of the rows
 // highlighted and undo reach both windows.
+#include "editing/ListCells.h"
 #include "editing/ListTable.h"
 #include "editing/Listfrm.h"
 #include "tests/mainwindow/MainWindowTestSupport.h"
 
 #include <QAbstractButton>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -149,6 +152,32 @@ TEST_F(ListBesideMainWindowTest, ClosingTheListTellsTheMainWindow)
     EXPECT_FALSE(List().isVisible());
     EXPECT_FALSE(Prefs().m_ShowListForEditMode);
     EXPECT_FALSE(Child<QAction>("m_ListBtn")->isChecked());
+}
+
+// Entering the chapter-number field shows its column in the list and refreshes the edit buttons; the
+// field takes from a paste only what it takes from typing.
+TEST_F(ListBesideMainWindowTest, TheChapterNumberFieldShowsItsColumnAndTakesDigitsFromAPaste)
+{
+    OpenSampleInEdit();
+    ClickCell(1, lf::list::lcQuestion);
+    ASSERT_EQ(ListProbe().ActiveCol(), lf::list::lcQuestion);
+    QAction* cut = Child<QAction>("m_CutBtn");
+    cut->setEnabled(false);
+    auto* layer = Child<QLineEdit>("m_LayerStr");
+    Main().activateWindow();
+    QApplication::setActiveWindow(&Main());
+    layer->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(ListProbe().ActiveCol(), lf::list::lcLayer);
+    EXPECT_TRUE(cut->isEnabled());
+
+    layer->clear();
+    QGuiApplication::clipboard()->setText("Chapter 2.5b");
+    QTest::keyClick(layer, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(layer->text(), "2.5");
+    Trigger("m_PasteBtn");
+    EXPECT_EQ(layer->text(), "2.52.5");
+    QGuiApplication::clipboard()->clear();
 }
 
 } // namespace

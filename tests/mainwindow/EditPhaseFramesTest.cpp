@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 #include <QTextCursor>
 #include <QToolButton>
@@ -27,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -468,6 +470,69 @@ TEST_F(EditFrames, AnUnbalancedFormulaIsRefusedByNextPage)
     ASSERT_TRUE(Current()->GetCalculated()->GetCalculatedAnswer(0, answer));
     EXPECT_EQ(answer->AnswerFormula, "({a}+1");
     EXPECT_TRUE(formula->isVisibleTo(&Main()));
+}
+
+// The digits of the numeric keypad type digits: no frame takes them with Ctrl or Alt, while the digits of
+// the main row do what the frame gives them.
+TEST_F(EditFrames, KeypadDigitsAreNeverTakenByAFrame)
+{
+    Open(Answers(MakeItemOfKind(qtMultipleChoice), 3), EPhase::Edit);
+    Click("m_AnswerBtn");
+    ASSERT_NE(Frame(), nullptr);
+    auto* grade = Child<QComboBox>("m_pGrade3ComboBox");
+    auto* first = Child<lf::qt::RichViewEdit>("m_pAnswer1RVE");
+    MoveFocus(first);
+    const int before = grade->currentIndex();
+    for (const Qt::KeyboardModifiers modifiers : {Qt::ControlModifier, Qt::AltModifier})
+    {
+        QTest::keyClick(first, Qt::Key_3, modifiers | Qt::KeypadModifier);
+        EXPECT_EQ(grade->currentIndex(), before) << modifiers;
+        EXPECT_EQ(QApplication::focusWidget(), first) << modifiers;
+    }
+    QTest::keyClick(first, Qt::Key_3, Qt::ControlModifier);
+    EXPECT_NE(grade->currentIndex(), before);
+}
+
+// A value still being typed into a cell of the variables grid is what every store reads, and the redraw
+// after the store shows it.
+TEST_F(EditFrames, AValueStillBeingTypedIntoTheVariablesGridIsStoredByEveryStore)
+{
+    Open(CalculatedWithFormula("{a}+1"), EPhase::Edit);
+    Click("m_AnswerBtn");
+    Child<QAbstractButton>("m_pCalculateNextPageBtn")->click();
+    QLineEdit* cell = nullptr;
+    const auto keys = [&](int key, Qt::KeyboardModifiers modifiers)
+    { return [&cell, key, modifiers] { QTest::keyClick(cell, static_cast<Qt::Key>(key), modifiers); }; };
+    const std::vector<std::pair<const char*, std::function<void()>>> stores = {
+        {"Ctrl+S", keys(Qt::Key_S, Qt::ControlModifier)},
+        {"Save button", [this] { Trigger("m_SaveBtn"); }},
+        {"Alt+Down", keys(Qt::Key_Down, Qt::AltModifier)},
+        {"timed backup", [this] { clock.Advance(Probe().BackupTimer().Interval()); }},
+    };
+    int typed = 42;
+    for (const auto& [store, run] : stores)
+    {
+        auto* grid = Child<QTableWidget>("m_pVariablesGrid");
+        ASSERT_NE(grid, nullptr) << store;
+        ASSERT_GE(grid->rowCount(), 4) << store;
+        MoveFocus(grid);
+        grid->setCurrentCell(3, 1);
+        grid->editItem(grid->item(3, 1));
+        cell = qobject_cast<QLineEdit*>(grid->indexWidget(grid->model()->index(3, 1)));
+        ASSERT_NE(cell, nullptr) << store;
+        cell->selectAll();
+        QTest::keyClicks(cell, QString::number(typed));
+        run();
+        QApplication::processEvents();
+        SCalculatedAnswerItem* answer = nullptr;
+        ASSERT_TRUE(Current()->GetCalculated()->GetCalculatedAnswer(0, answer));
+        std::string value;
+        ASSERT_TRUE(GetDatasetValue(*answer, "a", value, 0));
+        EXPECT_EQ(value, std::to_string(typed)) << store;
+        EXPECT_EQ(Child<QTableWidget>("m_pVariablesGrid")->item(3, 1)->text(), QString::number(typed))
+            << store;
+        ++typed;
+    }
 }
 
 TEST_F(EditFrames, AFirstFormulaTypedOnABlankCalculatedQuestionKeepsTheShownSettings)

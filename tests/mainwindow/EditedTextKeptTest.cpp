@@ -177,8 +177,6 @@ TEST_P(EditedTextKept, EveryFieldOfEveryPaneKeepsWhatWasTyped)
     Main().resize(1100, 800);
     Trigger("NewBook1");
     ASSERT_EQ(Storage().GetPhase(), EPhase::Edit);
-    if (kind.kind == qtEmbedded)
-        dialogs.AnswerMessage(lf::qt::mrOk); // the warning about embedded answers
     auto* newQuestion = Main().findChild<QMenu*>("m_pAddNewQuestionPopupMenu");
     ASSERT_NE(newQuestion, nullptr);
     for (QAction* action : newQuestion->actions())

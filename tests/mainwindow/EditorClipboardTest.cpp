@@ -1,6 +1,7 @@
 // The editors' clipboard through the window system's clipboard: the archive filled on every change, the
 // road a paste into the question editor takes, the pictures of pasted pages fetched from a loopback
 // server, and documents copied from a real browser and a real word processor.
+#include "editing/Editorfrm.h"
 #include "model/items/Datatypes.h"
 #include "platform/richtext/PlainText.h"
 #include "platform/richtext/RichXml.h"
@@ -9,12 +10,18 @@
 #include "tests/platform/qt/RichTestDocs.h"
 #include "tests/support/qt/LoopbackServer.h"
 
+#include <QAbstractButton>
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QMimeData>
+#include <QTextCursor>
+#include <QToolBar>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace lf::test
 {
@@ -324,6 +331,70 @@ TEST_F(EditorClipboardTest, PictureLoaderFetchesEachNameOnceAndDrawsPlaceholders
             EXPECT_EQ(item.picture.format, "png");
         }
     }
+}
+
+// Quick Edit pastes as the main window's editors do: a copied page brings its picture, a copied address
+// becomes a link.
+TEST_F(EditorClipboardTest, QuickEditPastesPagesWithTheirPicturesAndAddressesAsLinks)
+{
+    const std::string png = Png(6, 5);
+    LoopbackServer server(PngReply(png));
+    EditFirstQuestion();
+    bool shown = false;
+    dialogs.AnswerModal(
+        [&](QDialog& dialog)
+        {
+            shown = true;
+            lf::qt::RichViewEdit& editor = static_cast<TEditorForm&>(dialog).Editor();
+            editor.moveCursor(QTextCursor::End);
+            Copy(Mime({{"text/html", "<p>pic <img src=\"" + server.Url("/q.png") + "\"></p>"}}));
+            editor.paste();
+            Copy(Mime({{"text/plain", " see www.example.org now"}}));
+            editor.paste();
+            const RichDocument& doc = editor.Document();
+            const auto picture = std::find_if(doc.content.items.begin(), doc.content.items.end(),
+                                              [](const SRichItem& item) { return item.IsPicture(); });
+            EXPECT_NE(picture, doc.content.items.end());
+            if (picture != doc.content.items.end())
+            {
+                EXPECT_EQ(picture->picture.data, png);
+            }
+            const SRichItem* link = FindText(doc.content, "www.example.org");
+            EXPECT_NE(link, nullptr);
+            if (link)
+            {
+                EXPECT_EQ(link->tag, "www.example.org");
+                EXPECT_TRUE(doc.styles.textStyles[static_cast<std::size_t>(link->styleNo)].jump);
+            }
+            return TEditorForm::kCancel;
+        });
+    Click("m_QuickEditBtn");
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(server.requests, 1);
+}
+
+// The Clear button empties the main editor, wherever the focus is, as one step Undo takes back.
+TEST_F(EditorClipboardTest, TheClearButtonEmptiesTheMainEditorAsOneUndoStep)
+{
+    EditFirstQuestion();
+    Editor().InsertText("more");
+    auto* clear = Child<QAction>("ToolButton1");
+    ASSERT_NE(clear, nullptr);
+    EXPECT_EQ(clear->toolTip().toStdString(), "Clear");
+    EXPECT_EQ(clear->statusTip().toStdString(), "Clear the current text field.");
+    QWidget* button = Child<QToolBar>("m_pToolbar3Panel")->widgetForAction(clear);
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isVisibleTo(&Main()));
+
+    auto* layer = Child<QLineEdit>("m_LayerStr");
+    layer->setText("7");
+    layer->setFocus();
+    static_cast<QAbstractButton*>(button)->click();
+    EXPECT_EQ(EditorText(), "");
+    EXPECT_EQ(layer->text().toStdString(), "7");
+    Editor().setFocus();
+    Trigger("m_UndoBtn");
+    EXPECT_EQ(EditorText(), "Start more");
 }
 
 TEST_F(EditorClipboardTest, FileAddressWithAnEscapedBlankFindsTheFile)

@@ -166,6 +166,40 @@ TEST_F(LinksWindow, AddWithoutASelectionInsertsNewLinkAtTheCaretAsOneStep)
     EXPECT_EQ(editor.toPlainText().toStdString(), "Read ");
 }
 
+// Add URL and Add Record over a selection edit the link the selection starts on, and add one over a
+// selection that starts on plain text.
+TEST_F(LinksWindow, LinkButtonsOverASelectionEditTheLinkItStartsOn)
+{
+    lf::qt::RichViewEdit& editor = EditorWithText("go there now");
+    Select(editor, 3, 8);
+    AnswerLinkDialog("http://a.org", "<selected>", false);
+    Trigger("m_pInsertHyperlinkBtn");
+    struct SCase
+    {
+        const char* button;
+        int from;
+        int to;
+        const char* linkShown; // what the link field offers: the link for Edit, the proposal for Add
+    };
+    for (const SCase& c :
+         {SCase{"m_pInsertHyperlinkBtn", 3, 12, "http://a.org"},
+          SCase{"m_pVoiceCaptureBtn", 5, 12, "http://a.org"}, SCase{"m_pInsertHyperlinkBtn", 0, 8, "http://"},
+          SCase{"m_pVoiceCaptureBtn", 0, 8, "<Press record button.>"}})
+    {
+        Select(editor, c.from, c.to);
+        std::string offered;
+        dialogs.AnswerModal(
+            [&offered](QDialog& shown)
+            {
+                offered = static_cast<Tm_LinkValueFrm&>(shown).Form().m_VelueStr->text().toStdString();
+                return lf::qt::mrCancel;
+            });
+        Trigger(c.button);
+        EXPECT_EQ(offered, c.linkShown) << c.button << " " << c.from << ".." << c.to;
+    }
+    EXPECT_EQ(LinkedRuns(editor), (std::vector<std::string>{"there=http://a.org"}));
+}
+
 TEST_F(LinksWindow, TheLinkButtonEditsTheLinkAtTheCaretAndRemovingItIsUndone)
 {
     lf::qt::RichViewEdit& editor = EditorWithText("go there now");

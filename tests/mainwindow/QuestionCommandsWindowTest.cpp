@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
@@ -58,7 +59,6 @@ protected:
 TEST_F(QuestionCommandsWindow, EveryNewQuestionItemMakesItsKindAtTheEnd)
 {
     EditSession(lf::test::ThreeQuestions);
-    dialogs.AnswerMessage(lf::qt::mrOk); // the Cloze warning
     std::int32_t count = Items().GetCount();
     for (const auto& row : lf::commands::KindMenuRows())
     {
@@ -93,13 +93,55 @@ TEST_F(QuestionCommandsWindow, NewQuestionInTheFilteredChapterIsAppendedAndCurre
 TEST_F(QuestionCommandsWindow, TheClozeWarningComesWithTheFirstClozeQuestionOnly)
 {
     EditSession(lf::test::ThreeQuestions);
-    dialogs.AnswerMessage(lf::qt::mrOk);
     Trigger("EmbeddedanswersCloze1");
     Trigger("EmbeddedanswersCloze1");
-    EXPECT_EQ(Shown(lf::commands::kClozeWarning), 1u);
+    ASSERT_EQ(dialogs.notices.size(), 1u);
+    EXPECT_EQ(dialogs.notices[0].text, lf::commands::kClozeWarning);
+    EXPECT_EQ(dialogs.notices[0].kind, lf::qt::MsgKind::Warning);
     EXPECT_EQ(Items().GetCount(), 5);
     EXPECT_EQ(KindAt(3), qtEmbedded);
     EXPECT_EQ(KindAt(4), qtEmbedded);
+}
+
+// A user who starts typing as soon as the command is chosen: the name and the text of a new question of
+// every kind take every key, and nothing that follows the command (a message box, a pending event, a
+// timer) takes the keys or loads over what was typed. The Cloze warning leaves the keyboard alone.
+TEST_F(QuestionCommandsWindow, TypingAtOnceIntoANewQuestionOfEveryKindKeepsEveryCharacter)
+{
+    EditSession(lf::test::ThreeQuestions);
+    const QString name = "Capital";
+    const QString text = "Paris is in {1:SHORTANSWER:=France}.";
+    for (const auto& row : lf::commands::KindMenuRows())
+    {
+        Trigger(row.newItem);
+        CBaseItem* made = Items().GetCurrentItem();
+        ASSERT_EQ(made->GetQuestionType(), row.kind) << row.caption;
+        auto* nameField = Child<QLineEdit>("m_pQuestionNameStr");
+        ASSERT_NE(nameField, nullptr) << row.caption;
+        nameField->setFocus(Qt::MouseFocusReason);
+        nameField->selectAll();
+        QTest::keyClicks(nameField, name);
+        lf::qt::RichViewEdit* editor = Probe().DescriptionEditor();
+        editor->setFocus(Qt::MouseFocusReason);
+        QTest::keyClicks(editor, text);
+        QApplication::processEvents();
+        clock.Advance(60 * 60 * 1000);
+        QApplication::processEvents();
+        // Back to the question before and on again.
+        QTest::keyClick(editor, Qt::Key_Up, Qt::AltModifier);
+        ASSERT_NE(Items().GetCurrentItem(), made) << row.caption;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down, Qt::AltModifier);
+        ASSERT_EQ(Items().GetCurrentItem(), made) << row.caption;
+        EXPECT_EQ(made->GetName(), name.toStdString()) << row.caption;
+        EXPECT_EQ(Child<QLineEdit>("m_pQuestionNameStr")->text(), name) << row.caption;
+        EXPECT_EQ(editor->toPlainText(), text) << row.caption;
+        EXPECT_NE(made->GetQuestionText().find(text.toStdString()), std::string::npos)
+            << row.caption << ": " << made->GetQuestionText();
+    }
+    // No window came between the command and the keys.
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_TRUE(dialogs.modalWindows.empty());
+    EXPECT_EQ(dialogs.notices.size(), 1u);
 }
 
 TEST_F(QuestionCommandsWindow, DuplicateToMultipleChoiceOfFourPairsMakesFourQuestionsWithoutUndo)
@@ -216,7 +258,6 @@ namespace
 TEST_F(QuestionCommandsWindow, NewQuestionsOfEveryKindWithTheirTextsAndALinkSurviveSaveAndReopen)
 {
     EditSession(lf::test::ThreeQuestions);
-    dialogs.AnswerMessage(lf::qt::mrOk); // the Cloze warning
     for (const auto& row : lf::commands::KindMenuRows())
     {
         Trigger(row.newItem);

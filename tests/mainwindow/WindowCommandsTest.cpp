@@ -176,6 +176,10 @@ SSnapshot Observable(SWindowInState& w)
     for (const lf::qt::SMessage& message : h.dialogs.messages)
         messages.push_back(message.text.substr(0, 40));
     add("message", Joined(messages, 0));
+    std::vector<std::string> notices;
+    for (const lf::qt::SMessage& notice : h.dialogs.notices)
+        notices.push_back(notice.text.substr(0, 40));
+    add("notice", Joined(notices, 0));
     add("window", Joined(h.dialogs.modalWindows, 0));
     add("open", h.dialogs.openRequests.size());
     add("saveas", h.dialogs.saveRequests.size());
@@ -361,7 +365,7 @@ const SCommandRow kCommandTable[] = {
     {"Desktop1", EState::EditSession, "editor=changed selection=0"},
     {"Edit2MenuItem", EState::EditSession, "panel=1 main=0 list=0", EPrep::Saved},
     {"EmbeddedanswersCloze1", EState::EditSession,
-     "count=4 current=2 editor=changed selection=0 message=Moodle Embedded (Cloze) questions can be"},
+     "count=4 current=2 editor=changed selection=0 notice=Moodle Embedded (Cloze) questions can be"},
     {"EmptyTrash1", EState::EditSession, "message=Do you want to empty the trash?"},
     {"Essay1", EState::EditSession, "count=4 current=2 editor=changed selection=0"},
     {"Exit1", EState::EditSession, "visible=0 list=0", EPrep::Saved},
@@ -434,6 +438,7 @@ const SCommandRow kCommandTable[] = {
     {"TableInsertRow1", EState::EditSession, "editor=changed", EPrep::InTable},
     {"Test1MenuItem", EState::EditSession, "title='Quiz.lnf (Test Phase' phase=0 panel=1 main=0 list=0",
      EPrep::Saved},
+    {"ToolButton1", EState::EditSession, "editor=changed selection=0"},
     {"ToolButton15", EState::EditSession, "editor=changed selection=0"},
     {"TrueFalse1", EState::EditSession, "count=4 current=2 editor=changed selection=0"},
     {"Tutorial1", EState::EditSession, "window=Tm_pHelpFrm"},

@@ -84,6 +84,11 @@ int ScriptedDialogs::Message(MsgKind kind, const std::string& text, MsgButtons b
     return *answer;
 }
 
+void ScriptedDialogs::Notice(QWidget*, MsgKind kind, const std::string& text)
+{
+    notices.push_back({kind, text, lf::qt::MsgButtons::Ok, {}});
+}
+
 std::optional<std::string> ScriptedDialogs::OpenFile(const lf::qt::SFileDialog& dialog)
 {
     openRequests.push_back(dialog);

@@ -63,6 +63,7 @@ public:
     std::vector<lf::qt::SFontChoice> fontRequests;
     std::vector<lf::qt::SPrintChoice> printRequests;
     std::vector<std::string> modalWindows; // object names (else class names) of the modal windows
+    std::vector<lf::qt::SMessage> notices; // messages that took no answer and left the keyboard alone
 
     // True when every scripted answer was used.
     bool AllAnswersUsed() const;
@@ -76,6 +77,7 @@ public:
     bool ChooseFont(QWidget* owner, lf::qt::SFontChoice& font) override;
     bool ChoosePrint(QWidget* owner, QPrinter& printer, lf::qt::SPrintChoice& choice) override;
     int RunModal(QDialog& dialog) override;
+    void Notice(QWidget* owner, lf::qt::MsgKind kind, const std::string& text) override;
 
 private:
     std::deque<int> m_messageAnswers;
