@@ -93,6 +93,19 @@ bool IsEnterKey(int key)
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
+// The character a key gives the table's in-place editing: Enter 13, Backspace 8, Tab 9, a printable
+// character itself; 0 for every other key (Escape, Shift+Tab, keys that type nothing).
+char32_t TableKeyChar(int key, const QString& text)
+{
+    if (IsEnterKey(key))
+        return 13;
+    if (key == Qt::Key_Backspace)
+        return 8;
+    if (key == Qt::Key_Tab)
+        return 9;
+    return !text.isEmpty() && text.at(0).isPrint() ? text.toUcs4().value(0) : 0;
+}
+
 void FillChapterCombo(QComboBox& box, const CItemsArray2& items, bool withAll, bool withTrash, bool withEdit)
 {
     const QSignalBlocker blocker(box);
@@ -141,6 +154,8 @@ Tm_ListFrm::Tm_ListFrm(CItemsArray2& items, CPrefs& prefs, const FormManager& fo
     view->setSelectionMode(QAbstractItemView::NoSelection);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setFocusPolicy(Qt::StrongFocus);
+    // Tab is the table's key on a mark cell and leaves it elsewhere; it never walks the cells.
+    view->setTabKeyNavigation(false);
     view->verticalHeader()->hide();
     view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     view->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
@@ -418,8 +433,13 @@ void Tm_ListFrm::OnUpdateCells()
     ui->m_TableView->verticalHeader()->setDefaultSectionSize(std::max(28, metrics.lineSpacing() * 3 + 6));
     {
         const lf::qt::ScopedFlag resizing(m_bResizingHeader);
+        QHeaderView* header = ui->m_TableView->horizontalHeader();
         for (int col = 0; col < kColumnCount; ++col)
-            ui->m_TableView->horizontalHeader()->resizeSection(col, m_Prefs.GetListColumnWidth(col));
+            header->resizeSection(col, m_Prefs.GetListColumnWidth(col));
+        // The row numbers show whole however long the book is; the stored width stays the user's.
+        const int numberWidth = metrics.horizontalAdvance(QString::number(std::max(rows, 1))) + 10;
+        if (header->sectionSize(lcRowNumber) < numberWidth)
+            header->resizeSection(lcRowNumber, numberWidth);
     }
     m_LoadingDataProgressBar->setValue(std::max(0, rows - 1));
     FillChapterCombo(*m_CategorySelectorList, m_Items, false, false, false);
@@ -698,6 +718,11 @@ void Tm_ListFrm::EndEditData(bool focusTable)
         return;
     // Cleared first: hiding an editor moves the focus, which ends editing again.
     m_bEditing = false;
+    // The rows on show stay: neither the focus passing on from a hidden editor nor the refreshed cell
+    // moves the table.
+    QTableView* view = ui->m_TableView;
+    const int h = view->horizontalScrollBar()->value();
+    const int v = view->verticalScrollBar()->value();
     const int row = ActiveRow();
     if (!m_pEdit->isHidden())
     {
@@ -723,14 +748,9 @@ void Tm_ListFrm::EndEditData(bool focusTable)
         m_CategorySelectorView->hide();
     }
     if (focusTable)
-    {
-        QTableView* view = ui->m_TableView;
-        const int h = view->horizontalScrollBar()->value();
-        const int v = view->verticalScrollBar()->value();
         view->setFocus();
-        view->horizontalScrollBar()->setValue(h);
-        view->verticalScrollBar()->setValue(v);
-    }
+    view->horizontalScrollBar()->setValue(h);
+    view->verticalScrollBar()->setValue(v);
     UpdateButtons();
 }
 
@@ -947,13 +967,17 @@ bool Tm_ListFrm::m_TableViewKeyDown(QKeyEvent* key)
             // The clipboard and history keys never reach the view, whether their button acted or not.
             return ListShortcutOf(VirtualKeyOf(key->key()), true, key->modifiers() & Qt::ShiftModifier) !=
                    EListShortcut::None;
-        // Typed characters and Enter start the in-place editor of the active cell.
+        // Typed characters, Enter and Backspace start the in-place editor of the active cell (Enter and
+        // Backspace with the cell's text). Tab toggles the mark of an active mark cell; elsewhere it leaves
+        // the table, as Shift+Tab always does.
         const QString text = key->text();
-        const bool enter = IsEnterKey(key->key());
-        if (key->key() == Qt::Key_Escape || (!enter && (text.isEmpty() || !text.at(0).isPrint())))
+        const char32_t typed = TableKeyChar(key->key(), text);
+        if (key->key() == Qt::Key_Tab && ActiveCol() != lcMark)
+            return false;
+        if (typed == 0)
             return false;
         if (ActiveRow() >= 0 && ActiveCol() > 0)
-            StartEditDate(enter ? 13 : text.toUcs4().value(0));
+            StartEditDate(typed);
         return true;
     }
     }
