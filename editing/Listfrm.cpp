@@ -1054,11 +1054,12 @@ bool Tm_ListFrm::eventFilter(QObject* watched, QEvent* event)
                 CancelEditData();
                 return true;
             }
-            // Only digits, "." and Backspace go into the "#" editor.
+            // Only digits, "." and Backspace go into the "#" editor; Ctrl keys (Select All, Copy) are no
+            // typing.
             const QString text = key->text();
-            if (!text.isEmpty() && text.at(0).isPrint() && !AcceptsLayerChar(text.toUcs4().value(0)))
-                return true;
-            return false;
+            const bool typed = !text.isEmpty() && text.at(0).isPrint() &&
+                               !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+            return typed && !AcceptsLayerChar(text.toUcs4().value(0));
         }
         if (watched == m_CategorySelectorList)
         {

@@ -383,6 +383,19 @@ TEST_F(MainWindowTest, ToolbarsAndMenusFollowThePhase)
     EXPECT_TRUE(Child<QAction>("Edit2MenuItem")->isChecked());
     EXPECT_FALSE(Child<QAction>("m_ScoreBtn")->isVisible());
     EXPECT_EQ(Child<QPushButton>("m_NextBtn")->toolTip().toStdString(), "Next Question");
+
+    // The book commands of the Edit phase leave with it: the session panels of the other phases, from the
+    // phase buttons or the score dialog, show none of them.
+    const char* const editOnly[] = {"m_NewBtn",        "m_OpenBookBtn",    "m_SaveBtn",        "m_SaveAsBtn",
+                                    "m_DeleteBookBtn", "m_RestoreBookBtn", "m_ImportExportBtn"};
+    for (const EPhase phase : {EPhase::Test, EPhase::Flash, EPhase::Edit, EPhase::Review})
+    {
+        ASSERT_TRUE(ChoosePhase(phase));
+        ASSERT_TRUE(Shows("m_SessionView"));
+        for (const char* name : editOnly)
+            EXPECT_EQ(Child<QAction>(name)->isVisible(), phase == EPhase::Edit)
+                << name << " " << PhaseNumber(phase);
+    }
 }
 
 TEST_F(MainWindowTest, EveryNameOfTheToolbarTableIsAControlOfTheForm)
