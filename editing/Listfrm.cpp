@@ -9,6 +9,7 @@
 #include "platform/qt/Desktop.h"
 #include "platform/qt/EventRules.h"
 #include "platform/qt/QtFormat.h"
+#include "platform/qt/Toolbars.h"
 #include "platform/sys/Clipboard.h"
 #include "ui_Listfrm.h"
 #include "windows/PhaseTraits.h"
@@ -27,6 +28,7 @@
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTableView>
+#include <QToolBar>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -132,10 +134,22 @@ Tm_ListFrm::Tm_ListFrm(CItemsArray2& items, CPrefs& prefs, const FormManager& fo
 {
     ui->setupUi(this);
     setObjectName("m_ListFrm");
+    m_DesignMinWidth = minimumWidth();
     ui->m_MitiRecordActionsView->hide();
     ui->m_ViewFind->hide();
-    ui->m_pRemoveDuplicatesBtn->hide();
-    ui->m_DeleteRecordBtn->hide();
+    // The command buttons on a toolbar, whose overflow button offers the ones a narrow window cannot show.
+    m_pCommandBar = new QToolBar(ui->m_MitiRecordActionsView);
+    m_pCommandBar->setObjectName("m_pCommandBar");
+    while (QLayoutItem* item = ui->m_ButtonRow->takeAt(0))
+    {
+        if (QWidget* button = item->widget())
+            m_pCommandBar->addWidget(button);
+        delete item;
+    }
+    ui->m_ButtonRow->addWidget(m_pCommandBar);
+    lf::qt::KeepOverflowButtonVisible(*m_pCommandBar);
+    ShowCommand(ui->m_pRemoveDuplicatesBtn, false);
+    ShowCommand(ui->m_DeleteRecordBtn, false);
 
     m_CurrentNumStr = new QLabel("270/270", this);
     m_CurrentNumStr->setObjectName("m_CurrentNumStr");
@@ -553,6 +567,14 @@ void Tm_ListFrm::RefreshSelectionHighlight()
     m_pModel->RefreshColours();
 }
 
+void Tm_ListFrm::ShowCommand(QWidget* button, bool shown)
+{
+    // A button on a toolbar shows through its action: the toolbar lays its buttons out by them.
+    for (QAction* action : m_pCommandBar->actions())
+        if (m_pCommandBar->widgetForAction(action) == button)
+            action->setVisible(shown);
+}
+
 bool Tm_ListFrm::ButtonEnabled(const char* name) const
 {
     const auto* button = findChild<QAbstractButton*>(name);
@@ -568,7 +590,7 @@ void Tm_ListFrm::UpdateButtons()
     const bool hasText = lf::sys::CurrentClipboard().HasFormat(lf::sys::kClipboardText);
     ui->m_PasteBtn->setEnabled(hasText);
     ui->m_PasteDropDownBtn->setEnabled(hasText);
-    ui->m_NewQuestionMenuBtn->setVisible(m_Prefs.GetViewMode() == 3);
+    ShowCommand(ui->m_NewQuestionMenuBtn, m_Prefs.GetViewMode() == 3);
     ui->m_ClearTrush_Btn->setEnabled(m_Items.GetTrashCount() > 0);
 }
 
@@ -1102,11 +1124,9 @@ void Tm_ListFrm::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (event->spontaneous())
         return;
-    ui->m_SelectBtn->hide();
-    ui->m_UnselectBtn->hide();
-    ui->m_pConvertBMPImagesToPNGBtn->hide();
-    ui->m_pChangeImageScaleBtn->hide();
-    ui->m_pSymbolsToImagesScaleBtn->hide();
+    for (QWidget* button : {ui->m_SelectBtn, ui->m_UnselectBtn, ui->m_pConvertBMPImagesToPNGBtn,
+                            ui->m_pChangeImageScaleBtn, ui->m_pSymbolsToImagesScaleBtn})
+        ShowCommand(button, false);
     ShowPanelsForPhase();
     UpdateButtons();
     // The table is built once the window is on screen.

@@ -388,9 +388,17 @@ void Tm_MainFrm::ApplyWindowPlacement(std::uint8_t a, std::uint8_t b)
     const bool listShown = IsListWindowVisible();
     if ((listShown && a == 0) || (a == 1 && b == 1))
     {
-        ApplyPlacement(*this, m_Prefs.m_MainFormExtPlacement, CorrectMainWindowSize);
+        // Both windows side by side on the screen of the main window, neither over the other.
+        SWindowPlacement main = m_Prefs.m_MainFormExtPlacement;
+        SWindowPlacement list = m_Prefs.m_ListFormPlacement;
+        if (main.Width > 0 && main.Height > 0)
+            CorrectMainWindowSize(main.Width, main.Height);
+        if (listShown && main.Width > 0 && list.Width > 0)
+            PlaceSideBySide(main, list, AvailableAreaFor(*this, main), FrameExtentOf(*this),
+                            m_pListWindow->MinimumWidth());
+        ApplyPlacement(*this, main);
         if (m_pListWindow)
-            m_pListWindow->SetPlacement(m_Prefs.m_ListFormPlacement);
+            m_pListWindow->SetPlacement(list);
     }
     else
         ApplyPlacement(*this, m_Prefs.m_MainFormPlacement, CorrectMainWindowSize);

@@ -16,6 +16,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
+#include <QScreen>
 #include <QSlider>
 #include <QStatusBar>
 #include <QTreeWidget>
@@ -139,6 +140,21 @@ TEST_F(MainWindowTest, WindowKeepsItsMinimumSize)
     main.resize(600, 400);
     EXPECT_GE(main.width(), 680);
     EXPECT_GE(main.height(), 550);
+}
+
+TEST_F(MainWindowTest, RestoredPlacementIsMovedIntoTheScreen)
+{
+    // A place kept on this screen (800 by 600 on the test platform) that hangs off its right and bottom.
+    for (const auto& [name, value] : std::vector<std::pair<const char*, int>>{
+             {"MainFormL", 500}, {"MainFormT", 300}, {"MainFormW", 700}, {"MainFormH", 550}})
+        WriteValueToRegistry(name, value);
+    Tm_MainFrm& main = Start();
+    const QRect screen = main.screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(main.frameGeometry()))
+        << main.frameGeometry().x() << "," << main.frameGeometry().y() << " " << main.frameGeometry().width()
+        << "x" << main.frameGeometry().height();
+    const QWidget* next = Child<QWidget>("m_NextBtn");
+    EXPECT_TRUE(screen.contains(QRect(next->mapToGlobal(QPoint(0, 0)), next->size())));
 }
 
 TEST_F(MainWindowTest, WheelLinesComeFromTheSystemWithinOneToTen)

@@ -104,8 +104,8 @@ protected:
 TEST_P(ToolbarReach, EveryButtonIsOnItsBarOrBehindAVisibleOverflowButton)
 {
     OpenSampleInEditBesideTheList();
-    // The placement asks for less than the main window's smallest width, which it then takes.
-    EXPECT_EQ(Main().width(), std::max(kMinMainWidth, Main().minimumWidth()));
+    // The main window keeps to its side of the list window, whatever its smallest width.
+    EXPECT_LT(Main().frameGeometry().right(), windows->ListFrm().frameGeometry().left());
 
     int cutOff = 0;
     for (const char* name : {"m_pToolbar1Panel", "m_pToolbar2Panel", "m_pToolbar3Panel", "m_pToolbar4Panel"})
