@@ -393,7 +393,7 @@ void Tm_MainFrm::ApplyWindowPlacement(std::uint8_t a, std::uint8_t b)
         SWindowPlacement list = m_Prefs.m_ListFormPlacement;
         if (main.Width > 0 && main.Height > 0)
             CorrectMainWindowSize(main.Width, main.Height);
-        if (listShown && main.Width > 0 && list.Width > 0)
+        if (m_pListWindow && main.Width > 0 && list.Width > 0)
             PlaceSideBySide(main, list, AvailableAreaFor(*this, main), FrameExtentOf(*this),
                             m_pListWindow->MinimumWidth());
         ApplyPlacement(*this, main);
