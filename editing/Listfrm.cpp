@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -108,6 +109,23 @@ char32_t TableKeyChar(int key, const QString& text)
     return !text.isEmpty() && text.at(0).isPrint() ? text.toUcs4().value(0) : 0;
 }
 
+// The controls of a row moved, in their order, onto a toolbar that takes the row's place (its spacers go).
+QToolBar* RowOnToolbar(QHBoxLayout& row, QWidget* parent, const char* name)
+{
+    auto* bar = new QToolBar(parent);
+    bar->setObjectName(name);
+    while (QLayoutItem* item = row.takeAt(0))
+    {
+        if (QWidget* control = item->widget())
+            bar->addWidget(control);
+        delete item;
+    }
+    row.addWidget(bar);
+    lf::qt::KeepOverflowButtonVisible(*bar);
+    lf::qt::CloseOverflowOnEscapeAndGrowth(*bar);
+    return bar;
+}
+
 void FillChapterCombo(QComboBox& box, const CItemsArray2& items, bool withAll, bool withTrash, bool withEdit)
 {
     const QSignalBlocker blocker(box);
@@ -137,17 +155,10 @@ Tm_ListFrm::Tm_ListFrm(CItemsArray2& items, CPrefs& prefs, const FormManager& fo
     m_DesignMinWidth = minimumWidth();
     ui->m_MitiRecordActionsView->hide();
     ui->m_ViewFind->hide();
-    // The command buttons on a toolbar, whose overflow button offers the ones a narrow window cannot show.
-    m_pCommandBar = new QToolBar(ui->m_MitiRecordActionsView);
-    m_pCommandBar->setObjectName("m_pCommandBar");
-    while (QLayoutItem* item = ui->m_ButtonRow->takeAt(0))
-    {
-        if (QWidget* button = item->widget())
-            m_pCommandBar->addWidget(button);
-        delete item;
-    }
-    ui->m_ButtonRow->addWidget(m_pCommandBar);
-    lf::qt::KeepOverflowButtonVisible(*m_pCommandBar);
+    // The rows of controls on toolbars, whose overflow buttons offer what a narrow window cannot show.
+    RowOnToolbar(*ui->m_ChapterRow, ui->m_MitiRecordActionsView, "m_pChapterBar");
+    m_pCommandBar = RowOnToolbar(*ui->m_ButtonRow, ui->m_MitiRecordActionsView, "m_pCommandBar");
+    RowOnToolbar(*ui->m_FindLayout, ui->m_ViewFind, "m_pFindBar");
     ShowCommand(ui->m_pRemoveDuplicatesBtn, false);
     ShowCommand(ui->m_DeleteRecordBtn, false);
 

@@ -82,7 +82,10 @@ Tm_MainFrm::Tm_MainFrm(CPrefs& prefs, CDataStorage& storage, FormManager& formMa
     // A toolbar cut off by a narrow window (beside the list window) offers the rest through its overflow
     // button.
     for (QToolBar* toolbar : findChildren<QToolBar*>())
+    {
         lf::qt::KeepOverflowButtonVisible(*toolbar);
+        lf::qt::CloseOverflowOnEscapeAndGrowth(*toolbar);
+    }
 
     m_FontSizeStep = m_Prefs.GetMainFormFontSize();
     ui->SelectedRange75MenuItem->setVisible(false);

@@ -146,6 +146,40 @@ TEST_P(ToolbarReach, EveryButtonIsOnItsBarOrBehindAVisibleOverflowButton)
         EXPECT_TRUE(paste->menu()->actions().contains(Probe().FindAction(parse))) << parse;
 }
 
+TEST_P(ToolbarReach, ARowOpenedBesideTheListClosesOnEscapeAndIsLaidOutAgainWhenTheWindowGrows)
+{
+    OpenSampleInEditBesideTheList();
+    QToolBar& bar = *Child<QToolBar>("m_pToolbar2Panel");
+    for (const bool escape : {true, false})
+    {
+        QToolButton* overflow = OverflowButton(bar);
+        ASSERT_TRUE(overflow && overflow->isVisible()) << escape;
+        QTest::mouseClick(overflow, Qt::LeftButton);
+        ASSERT_TRUE(overflow->isChecked()) << "the row opened out";
+        if (escape)
+        {
+            QTest::keyClick(overflow, Qt::Key_Escape);
+            EXPECT_FALSE(overflow->isChecked());
+        }
+        // Closing the list gives the main window the whole screen: the row is one row again, clear of the
+        // rows below it, each button on it or behind its overflow button.
+        Click("m_ListBtn");
+        ASSERT_FALSE(windows->ListFrm().isVisible());
+        EXPECT_FALSE(overflow->isChecked()) << escape;
+        const QToolBar* below = Child<QToolBar>("m_pToolbar3Panel");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !bar.geometry().intersects(below->geometry()); })) << escape;
+        for (QAction* action : bar.actions())
+        {
+            if (!action->isVisible() || action->isSeparator())
+                continue;
+            EXPECT_TRUE(ShownOnBar(bar, action) || !bar.widgetForAction(action)->isVisible())
+                << action->objectName().toStdString();
+        }
+        Click("m_ListBtn");
+        ASSERT_TRUE(windows->ListFrm().isVisible());
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(SkinsAndStyles, ToolbarReach, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
