@@ -132,6 +132,9 @@ void Tm_MainFrm::FormCreate()
     m_pBookComboBox->setMinimumWidth(ui->m_TestList->minimumWidth());
     m_pBookComboBox->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     ui->m_pBookComboLayout->insertWidget(0, m_pBookComboBox.get(), 1);
+    // Tab reaches the book box before the buttons beside it.
+    QWidget::setTabOrder(ui->m_pFilterBtn->previousInFocusChain(), m_pBookComboBox.get());
+    QWidget::setTabOrder(m_pBookComboBox.get(), ui->m_pFilterBtn);
 
     m_pBackupTimer.OnTimer = [this] { m_pBackupTimerTimer(); };
     m_pRestoreFrm = lf::qt::MadeOnFirstUse<Tm_pRestoreFrm>(
