@@ -9,6 +9,7 @@
 #include "platform/qt/Desktop.h"
 #include "platform/qt/EventRules.h"
 #include "platform/qt/QtFormat.h"
+#include "platform/qt/Toolbars.h"
 #include "platform/sys/Clipboard.h"
 #include "ui_Listfrm.h"
 #include "windows/PhaseTraits.h"
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -27,6 +29,7 @@
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTableView>
+#include <QToolBar>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -93,6 +96,36 @@ bool IsEnterKey(int key)
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
+// The character a key gives the table's in-place editing: Enter 13, Backspace 8, Tab 9, a printable
+// character itself; 0 for every other key (Escape, Shift+Tab, keys that type nothing).
+char32_t TableKeyChar(int key, const QString& text)
+{
+    if (IsEnterKey(key))
+        return 13;
+    if (key == Qt::Key_Backspace)
+        return 8;
+    if (key == Qt::Key_Tab)
+        return 9;
+    return !text.isEmpty() && text.at(0).isPrint() ? text.toUcs4().value(0) : 0;
+}
+
+// The controls of a row moved, in their order, onto a toolbar that takes the row's place (its spacers go).
+QToolBar* RowOnToolbar(QHBoxLayout& row, QWidget* parent, const char* name)
+{
+    auto* bar = new QToolBar(parent);
+    bar->setObjectName(name);
+    while (QLayoutItem* item = row.takeAt(0))
+    {
+        if (QWidget* control = item->widget())
+            bar->addWidget(control);
+        delete item;
+    }
+    row.addWidget(bar);
+    lf::qt::KeepOverflowButtonVisible(*bar);
+    lf::qt::CloseOverflowOnEscapeAndGrowth(*bar);
+    return bar;
+}
+
 void FillChapterCombo(QComboBox& box, const CItemsArray2& items, bool withAll, bool withTrash, bool withEdit)
 {
     const QSignalBlocker blocker(box);
@@ -119,10 +152,15 @@ Tm_ListFrm::Tm_ListFrm(CItemsArray2& items, CPrefs& prefs, const FormManager& fo
 {
     ui->setupUi(this);
     setObjectName("m_ListFrm");
+    m_DesignMinWidth = minimumWidth();
     ui->m_MitiRecordActionsView->hide();
     ui->m_ViewFind->hide();
-    ui->m_pRemoveDuplicatesBtn->hide();
-    ui->m_DeleteRecordBtn->hide();
+    // The rows of controls on toolbars, whose overflow buttons offer what a narrow window cannot show.
+    RowOnToolbar(*ui->m_ChapterRow, ui->m_MitiRecordActionsView, "m_pChapterBar");
+    m_pCommandBar = RowOnToolbar(*ui->m_ButtonRow, ui->m_MitiRecordActionsView, "m_pCommandBar");
+    RowOnToolbar(*ui->m_FindLayout, ui->m_ViewFind, "m_pFindBar");
+    ShowCommand(ui->m_pRemoveDuplicatesBtn, false);
+    ShowCommand(ui->m_DeleteRecordBtn, false);
 
     m_CurrentNumStr = new QLabel("270/270", this);
     m_CurrentNumStr->setObjectName("m_CurrentNumStr");
@@ -141,6 +179,8 @@ Tm_ListFrm::Tm_ListFrm(CItemsArray2& items, CPrefs& prefs, const FormManager& fo
     view->setSelectionMode(QAbstractItemView::NoSelection);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setFocusPolicy(Qt::StrongFocus);
+    // Tab is the table's key on a mark cell and leaves it elsewhere; it never walks the cells.
+    view->setTabKeyNavigation(false);
     view->verticalHeader()->hide();
     view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     view->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
@@ -423,8 +463,13 @@ void Tm_ListFrm::OnUpdateCells()
     ui->m_TableView->verticalHeader()->setDefaultSectionSize(std::max(28, metrics.lineSpacing() * 3 + 6));
     {
         const lf::qt::ScopedFlag resizing(m_bResizingHeader);
+        QHeaderView* header = ui->m_TableView->horizontalHeader();
         for (int col = 0; col < kColumnCount; ++col)
-            ui->m_TableView->horizontalHeader()->resizeSection(col, m_Prefs.GetListColumnWidth(col));
+            header->resizeSection(col, m_Prefs.GetListColumnWidth(col));
+        // The row numbers show whole however long the book is; the stored width stays the user's.
+        const int numberWidth = metrics.horizontalAdvance(QString::number(std::max(rows, 1))) + 10;
+        if (header->sectionSize(lcRowNumber) < numberWidth)
+            header->resizeSection(lcRowNumber, numberWidth);
     }
     m_LoadingDataProgressBar->setValue(std::max(0, rows - 1));
     FillChapterCombo(*m_CategorySelectorList, m_Items, false, false, false);
@@ -543,6 +588,14 @@ void Tm_ListFrm::RefreshSelectionHighlight()
     m_pModel->RefreshColours();
 }
 
+void Tm_ListFrm::ShowCommand(QWidget* button, bool shown)
+{
+    // A button on a toolbar shows through its action: the toolbar lays its buttons out by them.
+    for (QAction* action : m_pCommandBar->actions())
+        if (m_pCommandBar->widgetForAction(action) == button)
+            action->setVisible(shown);
+}
+
 bool Tm_ListFrm::ButtonEnabled(const char* name) const
 {
     const auto* button = findChild<QAbstractButton*>(name);
@@ -558,7 +611,7 @@ void Tm_ListFrm::UpdateButtons()
     const bool hasText = lf::sys::CurrentClipboard().HasFormat(lf::sys::kClipboardText);
     ui->m_PasteBtn->setEnabled(hasText);
     ui->m_PasteDropDownBtn->setEnabled(hasText);
-    ui->m_NewQuestionMenuBtn->setVisible(m_Prefs.GetViewMode() == 3);
+    ShowCommand(ui->m_NewQuestionMenuBtn, m_Prefs.GetViewMode() == 3);
     ui->m_ClearTrush_Btn->setEnabled(m_Items.GetTrashCount() > 0);
 }
 
@@ -708,6 +761,11 @@ void Tm_ListFrm::EndEditData(bool focusTable)
         return;
     // Cleared first: hiding an editor moves the focus, which ends editing again.
     m_bEditing = false;
+    // The rows on show stay: neither the focus passing on from a hidden editor nor the refreshed cell
+    // moves the table.
+    QTableView* view = ui->m_TableView;
+    const int h = view->horizontalScrollBar()->value();
+    const int v = view->verticalScrollBar()->value();
     const int row = ActiveRow();
     if (!m_pEdit->isHidden())
     {
@@ -733,14 +791,9 @@ void Tm_ListFrm::EndEditData(bool focusTable)
         m_CategorySelectorView->hide();
     }
     if (focusTable)
-    {
-        QTableView* view = ui->m_TableView;
-        const int h = view->horizontalScrollBar()->value();
-        const int v = view->verticalScrollBar()->value();
         view->setFocus();
-        view->horizontalScrollBar()->setValue(h);
-        view->verticalScrollBar()->setValue(v);
-    }
+    view->horizontalScrollBar()->setValue(h);
+    view->verticalScrollBar()->setValue(v);
     UpdateButtons();
 }
 
@@ -957,13 +1010,17 @@ bool Tm_ListFrm::m_TableViewKeyDown(QKeyEvent* key)
             // The clipboard and history keys never reach the view, whether their button acted or not.
             return ListShortcutOf(VirtualKeyOf(key->key()), true, key->modifiers() & Qt::ShiftModifier) !=
                    EListShortcut::None;
-        // Typed characters and Enter start the in-place editor of the active cell.
+        // Typed characters, Enter and Backspace start the in-place editor of the active cell (Enter and
+        // Backspace with the cell's text). Tab toggles the mark of an active mark cell; elsewhere it leaves
+        // the table, as Shift+Tab always does.
         const QString text = key->text();
-        const bool enter = IsEnterKey(key->key());
-        if (key->key() == Qt::Key_Escape || (!enter && (text.isEmpty() || !text.at(0).isPrint())))
+        const char32_t typed = TableKeyChar(key->key(), text);
+        if (key->key() == Qt::Key_Tab && ActiveCol() != lcMark)
+            return false;
+        if (typed == 0)
             return false;
         if (ActiveRow() >= 0 && ActiveCol() > 0)
-            StartEditDate(enter ? 13 : text.toUcs4().value(0));
+            StartEditDate(typed);
         return true;
     }
     }
@@ -1040,11 +1097,12 @@ bool Tm_ListFrm::eventFilter(QObject* watched, QEvent* event)
                 CancelEditData();
                 return true;
             }
-            // Only digits, "." and Backspace go into the "#" editor.
+            // Only digits, "." and Backspace go into the "#" editor; Ctrl keys (Select All, Copy) are no
+            // typing.
             const QString text = key->text();
-            if (!text.isEmpty() && text.at(0).isPrint() && !AcceptsLayerChar(text.toUcs4().value(0)))
-                return true;
-            return false;
+            const bool typed = !text.isEmpty() && text.at(0).isPrint() &&
+                               !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+            return typed && !AcceptsLayerChar(text.toUcs4().value(0));
         }
         if (watched == m_CategorySelectorList)
         {
@@ -1087,11 +1145,9 @@ void Tm_ListFrm::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (event->spontaneous())
         return;
-    ui->m_SelectBtn->hide();
-    ui->m_UnselectBtn->hide();
-    ui->m_pConvertBMPImagesToPNGBtn->hide();
-    ui->m_pChangeImageScaleBtn->hide();
-    ui->m_pSymbolsToImagesScaleBtn->hide();
+    for (QWidget* button : {ui->m_SelectBtn, ui->m_UnselectBtn, ui->m_pConvertBMPImagesToPNGBtn,
+                            ui->m_pChangeImageScaleBtn, ui->m_pSymbolsToImagesScaleBtn})
+        ShowCommand(button, false);
     ShowPanelsForPhase();
     UpdateButtons();
     // The table is built once the window is on screen.

@@ -28,6 +28,7 @@ class QLineEdit;
 class QMenu;
 class QProgressBar;
 class QTableView;
+class QToolBar;
 
 namespace Ui
 {
@@ -49,6 +50,7 @@ public:
     void HideList() override;
     SWindowPlacement GetPlacement(const SWindowPlacement& kept) const override;
     void SetPlacement(const SWindowPlacement& placement) override;
+    std::int32_t MinimumWidth() const override { return m_DesignMinWidth; }
     void ReloadAll() override;
     void IgnoreUpdate() override {}
     void OnUpdateItemRow(CBaseItem* item) override;
@@ -156,6 +158,8 @@ private:
     bool GetEditControlRectForActiveCell(QRect& rect) const;
     void PlaceLoadingPanel();
     bool ButtonEnabled(const char* name) const;
+    // Shows or hides a button of the command bar.
+    void ShowCommand(QWidget* button, bool shown);
 
     // --- In-place editing and selection ---
     void StartEditDate(char32_t key);
@@ -231,10 +235,12 @@ private:
     QFrame* m_pLoadingDataPanel = nullptr;
     QProgressBar* m_LoadingDataProgressBar = nullptr;
     QLabel* m_CurrentNumStr = nullptr;
+    QToolBar* m_pCommandBar = nullptr; // the command buttons; owned by the window
     QMenu* m_pCutCopyPopupMenu = nullptr;
     QMenu* m_pPastePopupMenu = nullptr;
     QMenu* m_pAddNewQuestionPopupMenu = nullptr;
     IBookReworks* m_pBookReworks = nullptr; // not owned
+    int m_DesignMinWidth = 0;               // the form's smallest width, before a small screen lowers it
     int m_AnchorRow = -1;
     bool m_bUpdatingControls = false;
     bool m_bRowsSelected = false;

@@ -24,6 +24,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTableView>
@@ -428,6 +429,9 @@ bool Tm_ListFrm::PasteShortcut()
 
 bool Tm_ListFrm::SelectAllRows()
 {
+    // In the find box and the "#" editor the key selects their text.
+    if (qobject_cast<QLineEdit*>(QApplication::focusWidget()) && isAncestorOf(QApplication::focusWidget()))
+        return false;
     if (!HasTable())
         return false;
     for (int row = 0; row < m_pModel->rowCount(); ++row)
@@ -444,7 +448,8 @@ bool Tm_ListFrm::SelectAllRows()
     RefreshSelectionHighlight();
     m_AnchorRow = 0;
     m_bRowsSelected = true;
-    SetActive(ActiveRow(), ActiveCol(), 0);
+    // No cell is active: a key typed next opens no editor and toggles no mark.
+    SetActive(ActiveRow(), lf::list::lcRowNumber, 0);
     OnUpdateMultiChangesCtrl(false);
     UpdateButtons();
     return true;

@@ -1,6 +1,29 @@
 #include "editing/WindowPlacement.h"
 
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStyle>
 #include <QWidget>
+
+#include <algorithm>
+
+namespace
+{
+
+SFrameExtent FrameOf(const QWidget& window)
+{
+    const QRect frame = window.frameGeometry();
+    const QRect client = window.geometry();
+    return {frame.width() - client.width(), frame.height() - client.height()};
+}
+
+bool Framed(const SFrameExtent& frame)
+{
+    return frame.Width > 0 || frame.Height > 0;
+}
+
+} // namespace
 
 SWindowPlacement PlacementOf(const QWidget& window, SWindowPlacement placement)
 {
@@ -15,18 +38,51 @@ SWindowPlacement PlacementOf(const QWidget& window, SWindowPlacement placement)
     return placement;
 }
 
+SWorkArea AvailableAreaFor(const QWidget& window, const SWindowPlacement& placement)
+{
+    const QPoint centre(placement.Left + placement.Width / 2, placement.Top + placement.Height / 2);
+    const QScreen* screen = QGuiApplication::screenAt(centre);
+    if (!screen)
+        screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    SWorkArea area;
+    if (screen)
+    {
+        const QRect rect = screen->availableGeometry();
+        area = {rect.x(), rect.y(), rect.width(), rect.height()};
+    }
+    return area;
+}
+
+SFrameExtent FrameExtentOf(const QWidget& window)
+{
+    if (const SFrameExtent own = FrameOf(window); Framed(own))
+        return own;
+    for (const QWidget* other : QApplication::topLevelWidgets())
+        if (other != &window && other->isVisible() && !(other->windowFlags() & Qt::FramelessWindowHint))
+            if (const SFrameExtent frame = FrameOf(*other); Framed(frame))
+                return frame;
+    // Not framed yet and no framed window to go by: a title bar and thin borders.
+    const int border = 4;
+    const int title = window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window);
+    return {2 * border, title + 2 * border};
+}
+
 void ApplyPlacement(QWidget& window, const SWindowPlacement& placement, void (*correctSize)(int&, int&))
 {
     if (placement.Width <= 0 || placement.Height <= 0)
         return;
     if (window.isMaximized())
         window.showNormal();
-    int width = placement.Width;
-    int height = placement.Height;
+    SWindowPlacement fitted = placement;
     if (correctSize)
-        correctSize(width, height);
-    window.move(placement.Left, placement.Top);
-    window.resize(width, height);
+        correctSize(fitted.Width, fitted.Height);
+    fitted = FitIntoWorkArea(fitted, AvailableAreaFor(window, placement), FrameExtentOf(window));
+    // A window's smallest size gives way to the screen: all of it stays in reach.
+    if (window.minimumWidth() > fitted.Width || window.minimumHeight() > fitted.Height)
+        window.setMinimumSize(std::min(window.minimumWidth(), fitted.Width),
+                              std::min(window.minimumHeight(), fitted.Height));
+    window.move(fitted.Left, fitted.Top);
+    window.resize(fitted.Width, fitted.Height);
     if (placement.Maximized)
         window.setWindowState(window.windowState() | Qt::WindowMaximized);
 }

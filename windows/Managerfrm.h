@@ -37,6 +37,8 @@ public:
     // moving it to a kept place. A list that is no window on screen keeps what is kept and goes nowhere.
     virtual SWindowPlacement GetPlacement(const SWindowPlacement& kept) const;
     virtual void SetPlacement(const SWindowPlacement& placement);
+    // The width it asks for beside the main window (0: none).
+    virtual std::int32_t MinimumWidth() const { return 0; }
     // Notification receivers.
     virtual void ReloadAll() = 0;                                         // Reload
     virtual void IgnoreUpdate() = 0;                                      // Nothing

@@ -189,16 +189,18 @@ bool TMyComboBox::eventFilter(QObject* watched, QEvent* event)
         showPopup();
         return true;
     }
-    // The combo never takes typed text: keys go to the open tree, Enter and Space close it.
-    if ((watched == lineEdit() || watched == this) &&
+    // While the tree is open its keys go to the tree, and Enter and Space close it. A closed tree leaves
+    // the keys to the combo: Tab and Shift+Tab move on, Enter goes to the panel, F4 and Alt+Down open the
+    // tree; its text is read-only, so typing changes nothing.
+    const bool open = m_pTreeForm && m_pTreeForm->isVisible();
+    if (open && (watched == lineEdit() || watched == this) &&
         (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease))
     {
         const auto* key = static_cast<QKeyEvent*>(event);
-        const bool open = m_pTreeForm && m_pTreeForm->isVisible();
-        if (open && event->type() == QEvent::KeyPress &&
+        if (event->type() == QEvent::KeyPress &&
             (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space))
             m_pTreeForm->close();
-        else if (open)
+        else
         {
             QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->text());
             QCoreApplication::sendEvent(m_pTreeForm->m_pTreeView, &copy);

@@ -83,7 +83,10 @@ Tm_MainFrm::Tm_MainFrm(CPrefs& prefs, CDataStorage& storage, FormManager& formMa
     // A toolbar cut off by a narrow window (beside the list window) offers the rest through its overflow
     // button.
     for (QToolBar* toolbar : findChildren<QToolBar*>())
+    {
         lf::qt::KeepOverflowButtonVisible(*toolbar);
+        lf::qt::CloseOverflowOnEscapeAndGrowth(*toolbar);
+    }
 
     m_FontSizeStep = m_Prefs.GetMainFormFontSize();
     ui->SelectedRange75MenuItem->setVisible(false);
@@ -130,6 +133,9 @@ void Tm_MainFrm::FormCreate()
     m_pBookComboBox->setMinimumWidth(ui->m_TestList->minimumWidth());
     m_pBookComboBox->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     ui->m_pBookComboLayout->insertWidget(0, m_pBookComboBox.get(), 1);
+    // Tab reaches the book box before the buttons beside it.
+    QWidget::setTabOrder(ui->m_pFilterBtn->previousInFocusChain(), m_pBookComboBox.get());
+    QWidget::setTabOrder(m_pBookComboBox.get(), ui->m_pFilterBtn);
 
     m_pBackupTimer.OnTimer = [this] { m_pBackupTimerTimer(); };
     m_pRestoreFrm = lf::qt::MadeOnFirstUse<Tm_pRestoreFrm>(
@@ -389,9 +395,17 @@ void Tm_MainFrm::ApplyWindowPlacement(std::uint8_t a, std::uint8_t b)
     const bool listShown = IsListWindowVisible();
     if ((listShown && a == 0) || (a == 1 && b == 1))
     {
-        ApplyPlacement(*this, m_Prefs.m_MainFormExtPlacement, CorrectMainWindowSize);
+        // Both windows side by side on the screen of the main window, neither over the other.
+        SWindowPlacement main = m_Prefs.m_MainFormExtPlacement;
+        SWindowPlacement list = m_Prefs.m_ListFormPlacement;
+        if (main.Width > 0 && main.Height > 0)
+            CorrectMainWindowSize(main.Width, main.Height);
+        if (m_pListWindow && main.Width > 0 && list.Width > 0)
+            PlaceSideBySide(main, list, AvailableAreaFor(*this, main), FrameExtentOf(*this),
+                            m_pListWindow->MinimumWidth());
+        ApplyPlacement(*this, main);
         if (m_pListWindow)
-            m_pListWindow->SetPlacement(m_Prefs.m_ListFormPlacement);
+            m_pListWindow->SetPlacement(list);
     }
     else
         ApplyPlacement(*this, m_Prefs.m_MainFormPlacement, CorrectMainWindowSize);

@@ -126,12 +126,12 @@ char32_t TypedChar(const QKeyEvent* event)
     return text.isEmpty() ? 0 : static_cast<char32_t>(text.at(0).unicode());
 }
 
-// Keys that only move or select, and Tab that leaves the field: the filters of typed characters leave
-// them alone.
+// Keys that only move or select (Select All among them), and Tab that leaves the field: the filters of
+// typed characters leave them alone.
 bool IsNavigationKey(const QKeyEvent* event)
 {
     const int key = event->key();
-    if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab || event->matches(QKeySequence::SelectAll))
         return true;
     return event->text().isEmpty() && key != Qt::Key_Return && key != Qt::Key_Enter &&
            key != Qt::Key_Escape && key != Qt::Key_Backspace;

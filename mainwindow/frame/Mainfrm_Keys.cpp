@@ -219,6 +219,7 @@ SKeySnapshot Tm_MainFrm::KeySnapshot() const
     s.viewMode = m_Prefs.GetQuestionStyle();
     s.mainWindowActive = QApplication::activeWindow() == this && !QApplication::activePopupWidget();
     s.listWindowActive = m_Prefs.m_bListFormActive && m_pListWindow && m_pListWindow->IsListVisible();
+    s.sessionPanelVisible = ui->m_SessionView->isVisibleTo(this);
     s.editFrameDocked = m_pEditFrame != nullptr;
 
     const QWidget* focus = QApplication::focusWidget();
@@ -349,6 +350,16 @@ bool Tm_MainFrm::RunKeyAction(const SKeyAction& action, const SKeySnapshot& s)
     case EKeyAction::FlashFeedback:
         ShowFlashFeedback(AnswerRowHit(action.arg));
         return true;
+    case EKeyAction::PressPanelButton:
+    {
+        // The focused button of the panel, as in a dialog; else its default button.
+        auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget());
+        if (!button || !ui->m_SessionView->isAncestorOf(button))
+            button = ui->m_StartSessionBtn;
+        if (button->isVisible() && button->isEnabled())
+            button->click();
+        return true;
+    }
     case EKeyAction::ScrollUp:
     case EKeyAction::ScrollDown:
     case EKeyAction::ScrollToTop:

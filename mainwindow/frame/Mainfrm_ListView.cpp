@@ -46,12 +46,14 @@ void Tm_MainFrm::ShowListWindow(std::uint8_t remember)
     if (!m_pListWindow || m_pListWindow->IsListVisible())
         return;
     SaveWindowPlacement();
+    // Both windows take their places before the list shows: a window placed once it is on screen, but
+    // before the window manager has framed it, would lose its title bar above the screen.
+    ApplyWindowPlacement(1, 1);
     m_pListWindow->ShowList();
     const bool shown = m_pListWindow->IsListVisible();
     ui->m_ListBtn->setChecked(shown);
     if (ui->m_pListViewMenuItem->isVisible())
         ui->m_pListViewMenuItem->setChecked(shown);
-    ApplyWindowPlacement(0, 0);
     if (remember)
         RememberListWindow(true);
 }
@@ -81,7 +83,6 @@ void Tm_MainFrm::m_ListBtnClick()
     const bool shown = IsListWindowVisible();
     ui->m_ListBtn->setChecked(shown);
     ui->m_pListViewMenuItem->setChecked(shown);
-    ApplyWindowPlacement(0, 0);
 }
 
 // --- Receivers of the list window's notifications ---

@@ -17,6 +17,7 @@
 #include "platform/sys/PathText.h"
 #include "ui_Mainfrm.h"
 
+#include <QApplication>
 #include <QHash>
 #include <QPointer>
 #include <QStatusBar>
@@ -81,8 +82,12 @@ bool Tm_MainFrm::SetPhase(EPhase phase, std::uint8_t noPanel)
     {
         OnUpdateSeesionView();
         ui->m_SessionView->show();
+        // The keyboard starts on the panel: Enter starts the session, Tab reaches the other controls.
+        if (!ui->m_SessionView->isAncestorOf(QApplication::focusWidget()))
+            ui->m_StartSessionBtn->setFocus();
     }
-    UpdateToolbars(1);
+    // The buttons of the phase too: the Edit phase's book commands leave the study phases' panels.
+    UpdateToolbars(0);
     return true;
 }
 

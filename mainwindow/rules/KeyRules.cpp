@@ -208,6 +208,14 @@ SKeyDecision DecideWheel(const SKeySnapshot& s)
 }
 
 // Rules for a key while the main window is the active window.
+// Enter on the session panel presses a button, as in a dialog: the focused one or Start Session.
+SKeyDecision DecideKeyOnSessionPanel(const SKeySnapshot& s)
+{
+    if (s.input == EInput::KeyDown && s.key == kKeyEnter && !s.ctrl)
+        return Handled({{EKeyAction::PressPanelButton}});
+    return NotHandled();
+}
+
 SKeyDecision DecideKeyInMainWindow(const SKeySnapshot& s)
 {
     // The caret of a rich-text editor that takes typing moves with Up and Down.
@@ -311,7 +319,7 @@ SKeyDecision DecideKey(const SKeySnapshot& s)
     SKeyDecision out;
     if (s.input == EInput::KeyDown && s.ctrl && CtrlAnyPhase(s, out))
         return out;
-    if (s.input == EInput::SysKeyDown)
+    if (s.input == EInput::SysKeyDown && !s.sessionPanelVisible)
         return DecideSysKey(s);
     if (s.input == EInput::KeyDown && s.ctrl && s.phase == EPhase::Edit)
     {
@@ -326,6 +334,10 @@ SKeyDecision DecideKey(const SKeySnapshot& s)
         return NotHandled();
     if (s.input == EInput::Wheel)
         return DecideWheel(s);
+    // The keys of a question on show are not taken while the session panel shows: its controls get them
+    // (Alt+Down opens the book tree, N is no move).
+    if (s.sessionPanelVisible)
+        return DecideKeyOnSessionPanel(s);
     return DecideKeyInMainWindow(s);
 }
 

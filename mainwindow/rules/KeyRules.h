@@ -42,7 +42,8 @@ struct SKeySnapshot
     EQuestionStyle viewMode = EQuestionStyle::Flashcard;
 
     bool mainWindowActive = true;
-    bool listWindowActive = false; // the list window is the active window and shows
+    bool listWindowActive = false;    // the list window is the active window and shows
+    bool sessionPanelVisible = false; // the session panel is the screen on show
     bool editFrameDocked = false;
 
     bool editorVisible = false; // the question pane's editor
@@ -96,6 +97,7 @@ enum class EKeyAction : std::uint8_t
     ScrollUp,
     ScrollDown,
     ScrollToTop,
+    PressPanelButton, // the focused button of the session panel, else its default one (Start Session)
 };
 
 struct SKeyAction

@@ -36,6 +36,25 @@ struct SWorkArea
     std::int32_t Height = 768;
 };
 
+// The room a window manager's frame takes around a window's client area: its width beside it, its height
+// above and below it.
+struct SFrameExtent
+{
+    std::int32_t Width = 0;
+    std::int32_t Height = 0;
+};
+
+// A placement moved and shrunk so that the window, its frame included, lies wholly inside the work area.
+// The maximized flag is kept.
+SWindowPlacement FitIntoWorkArea(SWindowPlacement placement, const SWorkArea& area, SFrameExtent frame);
+
+// The main window and the list window side by side inside the work area. Both keep their placements when
+// they lie inside it without overlapping; otherwise the main window goes to the area's left, as wide as
+// it was where the list window keeps listMinWidth (or half the area, when that is less), and the list
+// window takes the rest. Both are fitted into the area.
+void PlaceSideBySide(SWindowPlacement& main, SWindowPlacement& list, const SWorkArea& area,
+                     SFrameExtent frame, std::int32_t listMinWidth);
+
 // The six settings of the book list's filter and sort, stored with the options.
 struct SBookListPrefs
 {

@@ -6,6 +6,8 @@
 #include "model/collection/Itemsarray.h"
 #include "model/items/Datatypes.h"
 #include "model/storage/Datastorage.h"
+#include "platform/qt/QtFormat.h"
+#include "platform/richtext/RichTextOps.h"
 #include "platform/sys/Clipboard.h"
 #include "tests/model/BookBuilder.h"
 #include "windows/Managerfrm.h"
@@ -21,6 +23,8 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -328,10 +332,14 @@ TEST_F(ListWindowTest, LayerEditorStartsFromTheKeyThatOpensIt)
         {"digit", [](QWidget* w) { QTest::keyClick(w, '7'); }, "7"},
         {"letter", [](QWidget* w) { QTest::keyClick(w, 'x'); }, "x"},
         {"enter", [](QWidget* w) { QTest::keyClick(w, Qt::Key_Return); }, "1.1"},
+        {"backspace", [](QWidget* w) { QTest::keyClick(w, Qt::Key_Backspace); }, "1.1"},
     };
     for (const LayerKeyCase& c : cases)
     {
-        Click(0, 3);
+        // The cell made active by a key: a click on the active cell would open the editor itself.
+        Click(1, 3);
+        Key(Qt::Key_Up);
+        ASSERT_FALSE(Probe().IsEditing()) << c.name;
         c.open(Probe().TableView());
         ASSERT_TRUE(Probe().IsEditing()) << c.name;
         EXPECT_TRUE(Probe().LayerEditor()->isVisible()) << c.name;
@@ -390,6 +398,140 @@ TEST_F(ListWindowTest, MarkToggleRecordsUndoOnlyInEditPhase)
         QTest::keyClick(Probe().TableView(), 'm'); // any character toggles it back
         EXPECT_FALSE(items.GetGridListItem(1)->IsMarked());
     }
+}
+
+TEST_F(ListWindowTest, InPlaceEditsKeepTheRowsOnShow)
+{
+    Open(EPhase::Edit,
+         [](BookBuilder& b)
+         {
+             Questions(b, 60);
+             b.chapter("Two");
+         });
+    QTableView* table = Probe().TableView();
+    table->scrollTo(Probe().Model().index(50, 3), QAbstractItemView::PositionAtCenter);
+    QApplication::processEvents();
+    const int shown = table->verticalScrollBar()->value();
+    ASSERT_GT(shown, 0);
+    const auto stays = [&](const char* step)
+    {
+        QApplication::processEvents();
+        EXPECT_EQ(table->verticalScrollBar()->value(), shown) << step;
+    };
+    Click(50, 3);
+    QTest::keyClick(table, '9');
+    QTest::keyClick(Probe().LayerEditor(), Qt::Key_Return);
+    ASSERT_EQ(items.GetGridListItem(50)->GetLayersStr(), "9");
+    stays("#");
+    Click(50, 2);
+    Click(50, 2);
+    QComboBox* picker = Probe().ChapterSelector();
+    picker->setCurrentIndex(picker->findText("Two"));
+    QTest::keyClick(picker, Qt::Key_Return);
+    ASSERT_EQ(Text(50, 2), "Two");
+    stays("chapter");
+    Click(50, 1);
+    Click(50, 1);
+    ASSERT_TRUE(items.GetGridListItem(50)->IsMarked());
+    stays("mark");
+}
+
+TEST_F(ListWindowTest, TabTogglesAnActiveMarkAndLeavesTheTableFromAnyOtherCell)
+{
+    Open(EPhase::Edit, [](BookBuilder& b) { Questions(b, 2); });
+    QTableView* table = Probe().TableView();
+    Click(1, 1);
+    ASSERT_FALSE(items.GetGridListItem(1)->IsMarked());
+    ASSERT_EQ(QApplication::focusWidget(), table);
+    QTest::keyClick(table, Qt::Key_Tab);
+    EXPECT_TRUE(items.GetGridListItem(1)->IsMarked());
+    EXPECT_EQ(QApplication::focusWidget(), table);
+    // Elsewhere Tab and Shift+Tab move the focus out, and the active cell stays where it was.
+    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab})
+    {
+        Click(1, 5);
+        table->setFocus();
+        QTest::keyClick(table, key);
+        EXPECT_NE(QApplication::focusWidget(), table) << key;
+        EXPECT_FALSE(Probe().IsEditing()) << key;
+        EXPECT_EQ(Probe().ActiveRow(), 1) << key;
+        EXPECT_EQ(Probe().ActiveCol(), 5) << key;
+    }
+    EXPECT_TRUE(items.GetGridListItem(1)->IsMarked());
+    EXPECT_FALSE(items.GetGridListItem(0)->IsMarked());
+}
+
+TEST_F(ListWindowTest, SelectAllLeavesNoCellActiveAndTextFieldsTheirOwnSelectAll)
+{
+    Open(EPhase::Edit, [](BookBuilder& b) { Questions(b, 3); });
+    // With the "#" editor open the key belongs to it: no row is selected.
+    Click(1, 3);
+    QTest::keyClick(Probe().TableView(), Qt::Key_Return);
+    ASSERT_TRUE(Probe().LayerEditor()->hasFocus());
+    EXPECT_FALSE(list->SelectAllRows());
+    EXPECT_EQ(Selected(), "000");
+    QTest::keyClick(Probe().LayerEditor(), Qt::Key_Escape);
+    auto* find = Control<QLineEdit>("m_FindStr");
+    find->setFocus();
+    EXPECT_FALSE(list->SelectAllRows());
+    EXPECT_EQ(Selected(), "000");
+
+    // On the table every row is selected and no cell is active: the next letter neither opens an editor
+    // nor toggles a mark.
+    for (int col : {1, 3})
+    {
+        Click(0, col);
+        ASSERT_TRUE(list->SelectAllRows());
+        EXPECT_EQ(Selected(), "111");
+        EXPECT_EQ(Probe().ActiveCol(), 0);
+        QTest::keyClick(Probe().TableView(), 'x');
+        EXPECT_FALSE(Probe().IsEditing()) << col;
+        EXPECT_FALSE(items.GetGridListItem(0)->IsMarked()) << col;
+    }
+}
+
+TEST_F(ListWindowTest, RowNumbersShowWholeInAColumnStoredNarrower)
+{
+    session.env.prefs.m_ListFormColWidths[0] = 12;
+    Open(EPhase::Edit, [](BookBuilder& b) { Questions(b, 120); });
+    QTableView* table = Probe().TableView();
+    const QFontMetrics metrics(lf::qt::ToQFont(lf::RichTextHost().fieldFont));
+    // The delegate leaves 3 pixels on each side of the text.
+    EXPECT_GE(table->columnWidth(0) - 6, metrics.horizontalAdvance("120"));
+    EXPECT_EQ(session.env.prefs.m_ListFormColWidths[0], 12);
+}
+
+TEST_F(ListWindowTest, NarrowWindowOffersTheCommandsCutOffThroughAnOverflowButton)
+{
+    Open(EPhase::Edit, [](BookBuilder& b) { Questions(b, 2); });
+    list->resize(list->minimumWidth(), 500);
+    QApplication::processEvents();
+    auto* bar = Control<QToolBar>("m_pCommandBar");
+    ASSERT_NE(bar, nullptr);
+    // No button lies over another; the ones that do not fit wait behind the overflow button.
+    std::vector<QRect> placed;
+    std::vector<QWidget*> cut;
+    for (QAction* action : bar->actions())
+    {
+        QWidget* button = bar->widgetForAction(action);
+        if (!action->isVisible() || !button)
+            continue;
+        if (!button->isVisible())
+        {
+            cut.push_back(button);
+            continue;
+        }
+        for (const QRect& other : placed)
+            EXPECT_FALSE(other.intersects(button->geometry())) << button->objectName().toStdString();
+        placed.push_back(button->geometry());
+    }
+    ASSERT_FALSE(cut.empty());
+    auto* overflow = bar->findChild<QToolButton*>("qt_toolbar_ext_button");
+    ASSERT_NE(overflow, nullptr);
+    ASSERT_TRUE(overflow->isVisible());
+    QTest::mouseClick(overflow, Qt::LeftButton);
+    for (QWidget* button : cut)
+        QTRY_VERIFY2(button->isVisible(), qPrintable(button->objectName()));
 }
 
 TEST_F(ListWindowTest, ChapterPickerMovesAtOnceEscapeKeepsTheMoveEnterTellsTheMainWindow)

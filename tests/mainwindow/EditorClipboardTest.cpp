@@ -282,6 +282,32 @@ TEST_F(EditorClipboardTest, CutCopyAndPasteWorkOnAPlainField)
     EXPECT_EQ(layer->text(), "1212");
 }
 
+TEST_F(EditorClipboardTest, SelectAllActsOnTheFocusedFieldAndTheMenuKeepsTheRichEditor)
+{
+    WriteValueToRegistry("ViewMode", ToNumber(EQuestionStyle::Moodle));
+    EditFirstQuestion();
+    // Ctrl+A in the one-line number boxes of the question's header selects their text, which the digits
+    // typed next replace.
+    const std::pair<const char*, const char*> boxes[] = {{"m_pDefaultQuestionGrade", "35"},
+                                                         {"m_pPenaltyFactor", "0.25"}};
+    for (const auto& [name, typed] : boxes)
+    {
+        auto* box = Child<QLineEdit>(name);
+        ASSERT_NE(box, nullptr);
+        box->setFocus();
+        box->setText("12");
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        EXPECT_EQ(box->selectedText(), "12") << name;
+        QTest::keyClicks(box, typed);
+        EXPECT_EQ(box->text().toStdString(), typed) << name;
+    }
+    // Edit > Select All on the rich editor that has the focus.
+    Editor().setFocus();
+    QApplication::processEvents();
+    Trigger("SelectAll1");
+    EXPECT_EQ(Editor().textCursor().selectedText().toStdString(), "Start ");
+}
+
 // --- The picture loader ---
 
 TEST_F(EditorClipboardTest, PictureLoaderFetchesEachNameOnceAndDrawsPlaceholdersAtTheSizeAsked)

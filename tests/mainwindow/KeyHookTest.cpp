@@ -9,6 +9,7 @@
 #include "platform/qt/RichViewEdit.h"
 #include "platform/sys/Clipboard.h"
 #include "tests/mainwindow/MainWindowTestSupport.h"
+#include "tests/model/ItemBuilder.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -44,6 +45,20 @@ protected:
         EXPECT_TRUE(Child<QFrame>("m_MainView")->isVisible());
         Activate(&main);
         return main;
+    }
+    // The offscreen platform makes a popup the active window and leaves it so when the popup closes; a
+    // window manager gives the activation back to the window, with the focus where it was.
+    void BackFromTheTree(Tm_MainFrm& main)
+    {
+        Activate(&main);
+        ASSERT_EQ(QApplication::focusWidget(), Probe().BookComboBox());
+    }
+    // Tab pressed until the focus is on the control.
+    void TabTo(QWidget* control)
+    {
+        for (int i = 0; i < 30 && QApplication::focusWidget() != control; ++i)
+            Press(Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), control);
     }
     static void Activate(QWidget* window)
     {
@@ -306,7 +321,25 @@ TEST_F(KeyHookTest, TheActiveListWindowKeepsArrowsButCtrlOStillActs)
                                                Qt::ControlModifier, false));
     EXPECT_EQ(find->text().toStdString(), "Q2");
     EXPECT_EQ(Items().GetCount(), questions);
-    // Ctrl+A selects every row and enables the commands on selected rows.
+    // Ctrl+A selects the text of the focused field, the find box's or the "#" editor's, and no row: what
+    // is typed next replaces the text.
+    Press(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(find->selectedText().toStdString(), "Q2");
+    EXPECT_FALSE(ListProbe().RowsSelected());
+    QTableView* table = ListProbe().TableView();
+    const QPoint layerCell = table->visualRect(ListProbe().Model().index(0, lf::list::lcLayer)).center();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, layerCell);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, layerCell); // opens the active cell's editor
+    QLineEdit* layer = ListProbe().LayerEditor();
+    ASSERT_TRUE(layer->hasFocus());
+    layer->setText("1.1");
+    Press(Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(layer, "1.15");
+    EXPECT_EQ(layer->text().toStdString(), "1.15");
+    EXPECT_FALSE(ListProbe().RowsSelected());
+    QTest::keyClick(layer, Qt::Key_Escape);
+    // On the table it selects every row and enables the commands on selected rows.
+    table->setFocus();
     Press(Qt::Key_A, Qt::ControlModifier);
     EXPECT_TRUE(ListProbe().RowsSelected());
     for (int row = 0; row < ListProbe().Model().rowCount(); ++row)
@@ -314,6 +347,110 @@ TEST_F(KeyHookTest, TheActiveListWindowKeepsArrowsButCtrlOStillActs)
     EXPECT_TRUE(list.findChild<QWidget*>("m_CutBtn")->isEnabled());
     EXPECT_TRUE(list.findChild<QWidget*>("m_RecordCategoryList")->isEnabled());
     EXPECT_EQ(find->text().toStdString(), "Q2");
+}
+
+// The score dialog answered by keys: Tab to one of its buttons, then Enter.
+void AnswerScoreByKeys(lf::test::ScriptedDialogs& dialogs, const char* buttonName)
+{
+    dialogs.AnswerModal(
+        [buttonName](QDialog& dialog)
+        {
+            auto& score = dynamic_cast<Tm_ScoreDlg&>(dialog);
+            score.FormShow();
+            score.show();
+            score.activateWindow();
+            QApplication::setActiveWindow(&score);
+            auto* button = score.findChild<QPushButton*>(buttonName);
+            for (int i = 0; i < 12 && QApplication::focusWidget() != button; ++i)
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &score,
+                                Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget(), button) << buttonName;
+            QTest::keyClick(button, Qt::Key_Return);
+            // As a modal dialog's end does, the main window is active again.
+            QWidget* main = score.parentWidget()->window();
+            main->activateWindow();
+            QApplication::setActiveWindow(main);
+            return score.result();
+        });
+}
+
+TEST_F(KeyHookTest, AWholeStudyLoopRunsOnKeysAlone)
+{
+    WriteBook(BookPath("a.lnf"),
+              [](lf::test::BookBuilder& book) {
+                  book.multipleChoice("Q1?", {"a", "b"}, 0).multipleChoice("Q2?", {"a", "b"}, 0);
+              });
+    WriteValueToRegistry("ViewMode", ToNumber(EQuestionStyle::MultipleChoice));
+    Tm_MainFrm& main = Start();
+    Activate(&main);
+    const auto shows = [&](const char* name) { return Child<QWidget>(name)->isVisible(); };
+
+    // Session > Phase > Test from the menu bar.
+    Press(Qt::Key_S, Qt::AltModifier);
+    for (const Qt::Key key : {Qt::Key_P, Qt::Key_T})
+    {
+        ASSERT_NE(QApplication::activePopupWidget(), nullptr) << key;
+        QTest::keyClick(QApplication::activePopupWidget(), key);
+    }
+    ASSERT_EQ(Storage().GetPhase(), EPhase::Test);
+    ASSERT_TRUE(shows("m_SessionView"));
+
+    // Tab reaches the book box and leaves it both ways; F4 and Alt+Down open its tree, Escape closes it.
+    TMyComboBox* books = Probe().BookComboBox();
+    TabTo(books);
+    Press(Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), books);
+    Press(Qt::Key_Backtab);
+    ASSERT_EQ(QApplication::focusWidget(), books);
+    Press(Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(Probe().TreeViewPopupForm()->isVisible());
+    Press(Qt::Key_Escape);
+    ASSERT_FALSE(Probe().TreeViewPopupForm()->isVisible());
+    BackFromTheTree(main);
+    // F4, Down to the book, Enter takes it; Enter again starts the session.
+    Press(Qt::Key_F4);
+    ASSERT_TRUE(Probe().TreeViewPopupForm()->isVisible());
+    Press(Qt::Key_Down);
+    Press(Qt::Key_Return);
+    QTRY_COMPARE(books->currentText(), QString("a"));
+    BackFromTheTree(main);
+    Press(Qt::Key_Return);
+    ASSERT_TRUE(shows("m_MainView"));
+    ASSERT_EQ(Counter(), "1/2");
+
+    // The first question answered wrong, the second right (the answers show under the question in this
+    // style: Ctrl and the row's digit choose); past the last one the Next button, reached with Tab and
+    // pressed with Right, opens the score dialog (the key N stops at the end).
+    for (const bool right : {false, true})
+    {
+        const int row = RowOfAnswer(lf::test::FirstAnswer(*Items().GetCurrentItem(), right));
+        ASSERT_GE(row, 0);
+        Press(Qt::Key_1 + row, Qt::ControlModifier);
+        EXPECT_TRUE(Items().GetCurrentItem()->IsAnswered());
+        Press(Qt::Key_N);
+    }
+    EXPECT_EQ(Counter(), "2/2");
+    AnswerScoreByKeys(dialogs, "m_pReviewIncorrectBtn");
+    TabTo(Child<QWidget>("m_NextBtn"));
+    Press(Qt::Key_Right);
+    EXPECT_EQ(dialogs.modalWindows.size(), 1u);
+    ASSERT_EQ(Storage().GetPhase(), EPhase::Review);
+    ASSERT_TRUE(shows("m_SessionView"));
+
+    // Enter starts the Review of the incorrect one; past it the score dialog leads on to Flash them all.
+    Press(Qt::Key_Return);
+    ASSERT_TRUE(shows("m_MainView"));
+    EXPECT_EQ(Counter(), "1/1");
+    EXPECT_NE(Items().GetCurrentItem()->GetQuestionText().find("Q1?"), std::string::npos);
+    AnswerScoreByKeys(dialogs, "m_pReviewAllBtn");
+    TabTo(Child<QWidget>("m_NextBtn"));
+    Press(Qt::Key_Right);
+    ASSERT_EQ(Storage().GetPhase(), EPhase::Flash);
+    ASSERT_TRUE(shows("m_SessionView"));
+    Press(Qt::Key_Return);
+    ASSERT_TRUE(shows("m_MainView"));
+    EXPECT_EQ(Counter(), "1/2");
+    EXPECT_EQ(dialogs.modalWindows.size(), 2u);
 }
 
 TEST_F(KeyHookTest, NavigationButtonsClickOnTheArrowsRelease)

@@ -651,6 +651,63 @@ const std::vector<SCase> kCases = {
      Phase(EPhase::Edit, EView::Question, [](auto& s) { Press(s, 'N'); }),
      false,
      {}},
+    // The session panel: Enter presses a button; the keys of the last question shown pass on to the
+    // panel's controls, whatever view was shown before.
+    {"EnterOnTheSessionPanelPressesAButton",
+     Phase(EPhase::Review, EView::Question,
+           [](auto& s)
+           {
+               Press(s, kKeyEnter);
+               s.sessionPanelVisible = true;
+           }),
+     true,
+     {{A::PressPanelButton}}},
+    {"EnterOnTheSessionPanelOfTestIsNoAnswer",
+     Phase(EPhase::Test, EView::Answers,
+           [](auto& s)
+           {
+               Press(s, kKeyEnter);
+               s.sessionPanelVisible = true;
+           }),
+     true,
+     {{A::PressPanelButton}}},
+    {"NOnTheSessionPanelIsNoMove",
+     Phase(EPhase::Flash, EView::Question,
+           [](auto& s)
+           {
+               Press(s, 'N');
+               s.sessionPanelVisible = true;
+           }),
+     false,
+     {}},
+    {"AltDownOnTheEditSessionPanelIsLeftToTheBookBox",
+     Phase(EPhase::Edit, EView::Question,
+           [](auto& s)
+           {
+               Press(s, kKeyDown, false, true);
+               s.sessionPanelVisible = true;
+           }),
+     false,
+     {}},
+    {"AltDigitOnTheTestSessionPanelChoosesNoRow",
+     Phase(EPhase::Test, EView::Answers,
+           [](auto& s)
+           {
+               Press(s, '1', false, true);
+               s.sessionPanelVisible = true;
+           }),
+     false,
+     {}},
+    {"EnterBehindAnotherWindowPassesOn",
+     Phase(EPhase::Test, EView::Intro,
+           [](auto& s)
+           {
+               Press(s, kKeyEnter);
+               s.sessionPanelVisible = true;
+               s.mainWindowActive = false;
+           }),
+     false,
+     {}},
 };
 
 class KeyRulesTable : public testing::TestWithParam<SCase>

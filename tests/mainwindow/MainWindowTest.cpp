@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QEventLoop>
 #include <QLabel>
+#include <QScreen>
 #include <QSlider>
 #include <QStatusBar>
 #include <QTimer>
@@ -168,6 +169,21 @@ TEST_F(MainWindowTest, WindowKeepsItsMinimumSize)
     main.resize(600, 400);
     EXPECT_GE(main.width(), 680);
     EXPECT_GE(main.height(), 550);
+}
+
+TEST_F(MainWindowTest, RestoredPlacementIsMovedIntoTheScreen)
+{
+    // A place kept on this screen (800 by 600 on the test platform) that hangs off its right and bottom.
+    for (const auto& [name, value] : std::vector<std::pair<const char*, int>>{
+             {"MainFormL", 500}, {"MainFormT", 300}, {"MainFormW", 700}, {"MainFormH", 550}})
+        WriteValueToRegistry(name, value);
+    Tm_MainFrm& main = Start();
+    const QRect screen = main.screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(main.frameGeometry()))
+        << main.frameGeometry().x() << "," << main.frameGeometry().y() << " " << main.frameGeometry().width()
+        << "x" << main.frameGeometry().height();
+    const QWidget* next = Child<QWidget>("m_NextBtn");
+    EXPECT_TRUE(screen.contains(QRect(next->mapToGlobal(QPoint(0, 0)), next->size())));
 }
 
 TEST_F(MainWindowTest, WheelLinesComeFromTheSystemWithinOneToTen)
@@ -412,6 +428,19 @@ TEST_F(MainWindowTest, ToolbarsAndMenusFollowThePhase)
     EXPECT_TRUE(Child<QAction>("Edit2MenuItem")->isChecked());
     EXPECT_FALSE(Child<QAction>("m_ScoreBtn")->isVisible());
     EXPECT_EQ(Child<QPushButton>("m_NextBtn")->toolTip().toStdString(), "Next Question");
+
+    // The book commands of the Edit phase leave with it: the session panels of the other phases, from the
+    // phase buttons or the score dialog, show none of them.
+    const char* const editOnly[] = {"m_NewBtn",        "m_OpenBookBtn",    "m_SaveBtn",        "m_SaveAsBtn",
+                                    "m_DeleteBookBtn", "m_RestoreBookBtn", "m_ImportExportBtn"};
+    for (const EPhase phase : {EPhase::Test, EPhase::Flash, EPhase::Edit, EPhase::Review})
+    {
+        ASSERT_TRUE(ChoosePhase(phase));
+        ASSERT_TRUE(Shows("m_SessionView"));
+        for (const char* name : editOnly)
+            EXPECT_EQ(Child<QAction>(name)->isVisible(), phase == EPhase::Edit)
+                << name << " " << PhaseNumber(phase);
+    }
 }
 
 // Hints of the form "Short|Long": the short part is the tool tip, the long one the status bar's text; a hint

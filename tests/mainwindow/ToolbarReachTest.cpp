@@ -104,8 +104,8 @@ protected:
 TEST_P(ToolbarReach, EveryButtonIsOnItsBarOrBehindAVisibleOverflowButton)
 {
     OpenSampleInEditBesideTheList();
-    // The placement asks for less than the main window's smallest width, which it then takes.
-    EXPECT_EQ(Main().width(), std::max(kMinMainWidth, Main().minimumWidth()));
+    // The main window keeps to its side of the list window, whatever its smallest width.
+    EXPECT_LT(Main().frameGeometry().right(), windows->ListFrm().frameGeometry().left());
 
     int cutOff = 0;
     for (const char* name : {"m_pToolbar1Panel", "m_pToolbar2Panel", "m_pToolbar3Panel", "m_pToolbar4Panel"})
@@ -144,6 +144,40 @@ TEST_P(ToolbarReach, EveryButtonIsOnItsBarOrBehindAVisibleOverflowButton)
     for (const char* parse : {"ParseWithPreview21", "ParseDescriptions1", "ParseDescriptionWithPreview1",
                               "m_pParseQuestionsandAnswersMBEMenuItem"})
         EXPECT_TRUE(paste->menu()->actions().contains(Probe().FindAction(parse))) << parse;
+}
+
+TEST_P(ToolbarReach, ARowOpenedBesideTheListClosesOnEscapeAndIsLaidOutAgainWhenTheWindowGrows)
+{
+    OpenSampleInEditBesideTheList();
+    QToolBar& bar = *Child<QToolBar>("m_pToolbar2Panel");
+    for (const bool escape : {true, false})
+    {
+        QToolButton* overflow = OverflowButton(bar);
+        ASSERT_TRUE(overflow && overflow->isVisible()) << escape;
+        QTest::mouseClick(overflow, Qt::LeftButton);
+        ASSERT_TRUE(overflow->isChecked()) << "the row opened out";
+        if (escape)
+        {
+            QTest::keyClick(overflow, Qt::Key_Escape);
+            EXPECT_FALSE(overflow->isChecked());
+        }
+        // Closing the list gives the main window the whole screen: the row is one row again, clear of the
+        // rows below it, each button on it or behind its overflow button.
+        Click("m_ListBtn");
+        ASSERT_FALSE(windows->ListFrm().isVisible());
+        EXPECT_FALSE(overflow->isChecked()) << escape;
+        const QToolBar* below = Child<QToolBar>("m_pToolbar3Panel");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !bar.geometry().intersects(below->geometry()); })) << escape;
+        for (QAction* action : bar.actions())
+        {
+            if (!action->isVisible() || action->isSeparator())
+                continue;
+            EXPECT_TRUE(ShownOnBar(bar, action) || !bar.widgetForAction(action)->isVisible())
+                << action->objectName().toStdString();
+        }
+        Click("m_ListBtn");
+        ASSERT_TRUE(windows->ListFrm().isVisible());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(SkinsAndStyles, ToolbarReach, ::testing::ValuesIn(kCases),

@@ -19,6 +19,7 @@
 #include <QKeySequence>
 #include <QMenuBar>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTest>
 #include <QToolBar>
@@ -768,13 +769,15 @@ TEST(WindowCommands, EditSessionSharesTheScreenWithTheListWindow)
     h.StartSession();
     QApplication::processEvents();
     ASSERT_TRUE(h.windows->ListFrm().isVisible());
-    // The main window and the list take their places beside each other (the main window no narrower than
-    // it can be).
+    // The main window and the list take their places beside each other inside the screen (800 by 600 on
+    // the test platform), neither over the other, the main window's Next button in reach.
     const QWidget& list = h.windows->ListFrm();
-    EXPECT_EQ(h.Main().x(), h.Prefs().m_MainFormExtPlacement.Left);
-    EXPECT_GE(h.Main().width(), h.Prefs().m_MainFormExtPlacement.Width);
-    EXPECT_EQ(list.x(), h.Prefs().m_ListFormPlacement.Left);
-    EXPECT_GT(list.x(), h.Main().x());
+    const QRect screen = h.Main().screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(h.Main().frameGeometry())) << screen.width() << "x" << screen.height();
+    EXPECT_TRUE(screen.contains(list.frameGeometry()));
+    EXPECT_LT(h.Main().frameGeometry().right(), list.frameGeometry().left());
+    const QWidget* next = h.Child<QWidget>("m_NextBtn");
+    EXPECT_TRUE(screen.contains(QRect(next->mapToGlobal(QPoint(0, 0)), next->size())));
     // Every button of the two toolbars fits or sits behind the toolbar's overflow button.
     for (const char* name : {"m_pToolbar1Panel", "m_pToolbar2Panel"})
     {

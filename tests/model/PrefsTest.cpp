@@ -541,6 +541,66 @@ TEST(PrefsPlacement, DefaultsSplitTheWorkArea)
     EXPECT_EQ(beside.Width, 650);
 }
 
+TEST(PrefsPlacement, FittingMovesAndShrinksAPlacementIntoTheWorkAreaFrameIncluded)
+{
+    const SWorkArea area{0, 30, 800, 570};
+    const SFrameExtent frame{8, 30};
+    struct Case
+    {
+        const char* name;
+        SWindowPlacement stored;
+        SWindowPlacement fitted;
+    };
+    const Case cases[] = {
+        {"inside stays", {10, 40, 600, 400, false}, {10, 40, 600, 400, false}},
+        {"hanging off the right and bottom", {500, 300, 600, 400, false}, {192, 170, 600, 400, false}},
+        {"larger than the area", {0, 0, 1600, 1000, true}, {0, 30, 792, 540, true}},
+        {"left of and above the area", {-300, -50, 400, 300, false}, {0, 30, 400, 300, false}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FitIntoWorkArea(c.stored, area, frame), c.fitted) << c.name;
+}
+
+TEST(PrefsPlacement, SideBySideKeepsAPairThatFitsAndSharesTheAreaOtherwise)
+{
+    const SFrameExtent frame{8, 30};
+    struct Case
+    {
+        const char* name;
+        SWorkArea area;
+        SWindowPlacement main, list;
+        SWindowPlacement placedMain, placedList;
+    };
+    const Case cases[] = {
+        {"apart and inside",
+         {0, 0, 1600, 1000},
+         {0, 0, 692, 970, false},
+         {700, 0, 892, 970, false},
+         {0, 0, 692, 970, false},
+         {700, 0, 892, 970, false}},
+        {"the defaults of 1024 overlap by the frame",
+         {0, 0, 1024, 768},
+         {0, 0, 560, 768, false},
+         {560, 0, 464, 768, false},
+         {0, 0, 558, 738, false},
+         {566, 0, 450, 738, false}},
+        {"the main window at its smallest on 800 leaves the list half",
+         {0, 0, 800, 600},
+         {0, 0, 680, 600, false},
+         {560, 0, 240, 600, false},
+         {0, 0, 392, 570, false},
+         {400, 0, 392, 570, false}},
+    };
+    for (const Case& c : cases)
+    {
+        SWindowPlacement main = c.main;
+        SWindowPlacement list = c.list;
+        PlaceSideBySide(main, list, c.area, frame, 450);
+        EXPECT_EQ(main, c.placedMain) << c.name;
+        EXPECT_EQ(list, c.placedList) << c.name;
+    }
+}
+
 class PrefsPlacementTest : public PrefsTest
 {
 protected:
