@@ -4,6 +4,7 @@
 
 #include "model/items/Datatypes_Lists.h"
 #include "model/items/Grades.h"
+#include "model/items/KindTraits.h"
 #include "model/support/Log.h"
 #include "model/support/SearchText.h"
 #include "model/support/Utils.h"
@@ -202,7 +203,7 @@ bool AnswersContain(const CAnswerItemArray& answers, const std::string& lowerSea
 // ---------------------------------------------------------------------------------------------------------
 // CBaseItem
 
-CBaseItem::CBaseItem(std::uint8_t questionType) : QuestionType(questionType)
+CBaseItem::CBaseItem(EQuestionType questionType) : QuestionType(questionType)
 {
     WhenCreated = lf::sys::Services().UtcSeconds();
     LastModified = WhenCreated;
@@ -492,31 +493,8 @@ std::string CBaseItem::GetQuestionTypeName() const
 
 std::string CBaseItem::GetQuestionTypeName(int questionType)
 {
-    switch (questionType)
-    {
-    case qtMultipleChoice:
-        return "Multiple Choice";
-    case qtTrueFalse:
-        return "True/False";
-    case qtDescription:
-        return "Description";
-    case qtEssay:
-        return "Essay";
-    case qtShortAnswer:
-        return "Short Answer";
-    case qtMatching:
-        return "Matching";
-    case qtCalculated:
-        return "Calculated";
-    case qtNumerical:
-        return "Numerical";
-    case qtRandomShortAnswerMatching:
-        return "Random Short-Answer Matching";
-    case qtEmbedded:
-        return "Embedded answers (Cloze)";
-    default:
-        return {};
-    }
+    const std::optional<EQuestionType> kind = QuestionKindFromNumber(questionType);
+    return kind ? std::string(KindTraitsOf(*kind).name) : std::string();
 }
 
 void CBaseItem::SetStatus(std::uint32_t bits, bool on)
