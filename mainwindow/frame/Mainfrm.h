@@ -40,6 +40,7 @@
 #include "mainwindow/rules/PaneHandles.h"
 #include "mainwindow/rules/PictureRules.h"
 #include "model/formulas/Formulamanager.h"
+#include "model/items/KindTraits.h"
 #include "model/storage/Datastorage.h"
 #include "model/support/Prefs.h"
 #include "platform/qt/Dialogs.h"

@@ -129,7 +129,7 @@ void Tm_MainFrm::ApplyPaneVisibility()
         if (phase.editsBook)
             editor = IsFlashcardStyle(style);
         else if (item && phase.takesAnswers)
-            editor = display::TypedInTest(item->GetQuestionType());
+            editor = KindTraitsOf(item->GetQuestionType()).typedAnswer;
         break;
     default:
         return;
@@ -175,7 +175,7 @@ void Tm_MainFrm::ShapeAnswerField()
         m_DescriptionStr->setStyleSheet(look);
         m_DescriptionStr->ensurePolished();
     }
-    if (field && display::OneLineTypedAnswer(item->GetQuestionType()))
+    if (field && KindTraitsOf(item->GetQuestionType()).oneLineAnswer)
     {
         // As high as the answer's line (or the lines of a longer answer loaded into it), at the top.
         const int text = static_cast<int>(std::ceil(m_DescriptionStr->document()->size().height()));

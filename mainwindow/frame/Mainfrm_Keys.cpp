@@ -230,7 +230,7 @@ SKeySnapshot Tm_MainFrm::KeySnapshot() const
     s.explainBtnVisible = ui->m_ExplainBtn->isVisible();
 
     if (const CBaseItem* item = m_DataStorage.GetItemsPtr2()->GetCurrentItem())
-        s.typedAnswer = lf::display::TypedInTest(item->GetQuestionType());
+        s.typedAnswer = KindTraitsOf(item->GetQuestionType()).typedAnswer;
     s.rowCount = AnswerTableRowCount();
     s.answerTable = s.rowCount > 0;
     s.highlightedRow = m_HighlightedRow;

@@ -372,7 +372,7 @@ void Tm_MainFrm::DeleteAnswerPageClick()
         WriteLog("Tm_MainFrm::DeleteAnswerPageClick - ERROR 1");
         return;
     }
-    if (item->GetQuestionType() == qtCalculated)
+    if (KindTraitsOf(item->GetQuestionType()).formulaAnswers)
     {
         WriteLog("Tm_MainFrm::DeleteAnswerPageClick - ERROR: GetItemType() == eqtCalculated");
         return;

@@ -63,7 +63,8 @@ void Tm_MainFrm::ShowQuestionAndSyncList(bool focus)
 void Tm_MainFrm::NewQuestionOfKind(int kind, int flag)
 {
     OnStorageData();
-    if (kind == qtEmbedded && !m_bClozeWarningShown)
+    const std::optional<EQuestionType> made = QuestionKindFromNumber(kind);
+    if (made && KindTraitsOf(*made).warnsWhenMade && !m_bClozeWarningShown)
     {
         m_bClozeWarningShown = 1;
         MessageDlg(lf::commands::kClozeWarning, MsgKind::Warning, MsgButtons::Ok);

@@ -118,20 +118,14 @@ bool Tm_MainFrm::OnStorageData(std::uint8_t* changed)
 
 bool Tm_MainFrm::StoreUserAnswer(CBaseItem& item, bool& changed)
 {
-    std::string answer;
-    switch (item.GetQuestionType())
-    {
-    case qtEssay:
-        GetXMLFormRE(answer, m_DescriptionStr->Document());
-        break;
-    case qtShortAnswer:
-    case qtNumerical:
-    case qtCalculated:
-        GetControlText(m_DescriptionStr->Document(), answer, true, false);
-        break;
-    default:
+    const SKindTraits& kind = KindTraitsOf(item.GetQuestionType());
+    if (!kind.typedAnswer)
         return true;
-    }
+    std::string answer;
+    if (kind.oneLineAnswer)
+        GetControlText(m_DescriptionStr->Document(), answer, true, false);
+    else
+        GetXMLFormRE(answer, m_DescriptionStr->Document());
     SCommonUserAnswerInfo info = item.GetCommonUserAnswerInfo();
     if (info.UserAnswer != answer)
     {
