@@ -8,6 +8,7 @@
 
 #include "model/items/Datatypes.h"
 #include "model/items/Datatypes_Kinds.h"
+#include "model/items/KindTraits.h"
 #include "model/storage/XmlUtils.h"
 #include "model/support/Folders.h"
 #include "model/support/Log.h"
@@ -361,7 +362,7 @@ struct SKindXml
     bool variables = false;
 };
 
-const SKindXml& KindXml(int kind)
+const SKindXml& KindXml(EQuestionType kind)
 {
     static const SKindXml kMultipleChoice{
         [](pugi::xml_node q, CBaseItem& item)
@@ -463,9 +464,10 @@ const SKindXml& KindXml(int kind)
         return kNumerical;
     case qtCalculated:
         return kCalculated;
-    default:
+    case qtEssay:
         return kPlain;
     }
+    return kPlain;
 }
 
 // Appends an empty answer to the calculated item and returns it, to be filled where it stands instead of
@@ -514,7 +516,7 @@ void ReadAnswerList(pugi::xml_node answers, CBaseItem& item)
 {
     if (!answers)
         return;
-    const int kind = item.GetQuestionType();
+    const EQuestionType kind = item.GetQuestionType();
     CCalculatedItem* calculated = item.GetCalculated();
     // The list is sized once for all its answers: grown one answer at a time it would be moved and keep
     // room it never fills.
@@ -538,7 +540,7 @@ void ReadAnswerList(pugi::xml_node answers, CBaseItem& item)
         }
         else if (SAnswerItem* answer = item.AddEmptyAnswer())
         {
-            ReadAnswer(node, *answer, kind == qtNumerical);
+            ReadAnswer(node, *answer, KindTraitsOf(kind).tolerance);
         }
     }
     if (const pugi::xml_node common = parts[apCommonAnswer])
@@ -781,7 +783,7 @@ bool WriteAnswersXml(pugi::xml_node question, CBaseItem* item)
     AddCData(commonNode, "UserAnswer", common.UserAnswer);
     AddCData(commonNode, "UserAnswerAdditionalInfo", common.UserAnswerAdditionalInfo);
 
-    const int kind = item->GetQuestionType();
+    const EQuestionType kind = item->GetQuestionType();
     if (auto* calculated = item->GetCalculated())
     {
         for (std::int32_t i = 0; i < calculated->GetAnswerCount(); ++i)
@@ -813,7 +815,7 @@ bool WriteAnswersXml(pugi::xml_node question, CBaseItem* item)
             AddCData(node, "AnswerText", answer->AnswerText);
             AddCData(node, "Feedback", answer->Feedback);
             AddCData(node, "UserAnswer", answer->UserAnswer);
-            if (kind == qtNumerical)
+            if (KindTraitsOf(kind).tolerance)
                 AddCData(node, "Tolerance", answer->Tolerance);
         }
     }
