@@ -15,20 +15,8 @@ bool Tm_MainFrm::IsListWindowVisible() const
 // phase has none.
 void Tm_MainFrm::RememberListWindow(bool shown)
 {
-    switch (m_DataStorage.GetPhase())
-    {
-    case EPhase::Review:
-        m_Prefs.m_ShowListForReviewMode = shown;
-        break;
-    case EPhase::Flash:
-        m_Prefs.m_ShowListForLearnMode = shown;
-        break;
-    case EPhase::Edit:
-        m_Prefs.m_ShowListForEditMode = shown;
-        break;
-    default:
-        break;
-    }
+    if (bool CPrefs::*option = PhaseTraits().listOption)
+        m_Prefs.*option = shown;
 }
 
 void Tm_MainFrm::SyncListView(EFormEvent event, std::uint8_t focusBack)
