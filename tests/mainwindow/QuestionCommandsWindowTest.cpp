@@ -6,12 +6,13 @@
 #include "model/items/Datatypes.h"
 #include "platform/qt/RichViewEdit.h"
 #include "tests/mainwindow/MainWindowTestSupport.h"
-#include "ui_Onevaluefrm.h"
+#include "tests/support/qt/FindControl.h"
 #include "windows/QuestionCommands.h"
 #include "windows/dialogs/MoveToTrashAskDlg.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
@@ -234,8 +235,8 @@ TEST_F(QuestionCommandsWindow, NewQuestionsOfEveryKindWithTheirTextsAndALinkSurv
         [](QDialog& shown)
         {
             auto& dialog = static_cast<Tm_LinkValueFrm&>(shown);
-            dialog.Form().m_VelueStr->setText("http://x.org");
-            dialog.Form().m_OkBtn->click();
+            lf::test::FindControl<QLineEdit>(dialog, "m_VelueStr")->setText("http://x.org");
+            lf::test::FindControl<QPushButton>(dialog, "m_OkBtn")->click();
             return shown.result();
         });
     Trigger("m_pInsertHyperlinkBtn");
