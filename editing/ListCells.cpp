@@ -350,7 +350,7 @@ CBaseItem* RowItem(const CItemsArray2& items, int row)
 {
     CBaseItem* item = items.GetGridListItem(row);
     if (!item)
-        WriteLog("TlistForm::ChangeStatusSelectQuestion - Error, pItem == NULL", 6);
+        WriteLog("TlistForm::ChangeStatusSelectQuestion - Error, pItem == NULL", kLogTraceLevel);
     return item;
 }
 

@@ -671,7 +671,7 @@ bool LoadMoodleQuestionsFromXML(pugi::xml_node quiz, CItemsArray2* items, const 
 bool LoadMoodleXML(const std::string& fileName, CItemsArray2* items, bool clearFirst,
                    const SExchangeContext& context)
 {
-    WriteLog("CDataStorage::LoadMoodleXML, File name - " + fileName, 5);
+    WriteLog("CDataStorage::LoadMoodleXML, File name - " + fileName, kLogFileLevel);
     bool result = false;
     std::error_code error;
     if (items && fs::is_regular_file(fileName, error))
@@ -718,7 +718,7 @@ bool SaveMooldeXML(const std::string& fileName, CItemsArray2* items, bool keepNa
 {
     if (fileName.empty() || !items)
         return false;
-    WriteLog("CDataStorage::SaveMooldeXML, File name - " + fileName, 5);
+    WriteLog("CDataStorage::SaveMooldeXML, File name - " + fileName, kLogFileLevel);
     std::string target = fileName;
     target = MoodleXmlFileName(target, keepName);
 

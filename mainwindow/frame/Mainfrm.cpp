@@ -102,11 +102,11 @@ Tm_MainFrm::Tm_MainFrm(CPrefs& prefs, CDataStorage& storage, FormManager& formMa
 
 void Tm_MainFrm::FormCreate()
 {
-    WriteLog("Tm_MainFrm::FormCreate 1", 6);
-    WriteLog("Tm_MainFrm::FormCreate 2", 6);
+    WriteLog("Tm_MainFrm::FormCreate 1", kLogTraceLevel);
+    WriteLog("Tm_MainFrm::FormCreate 2", kLogTraceLevel);
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
             &Tm_MainFrm::OnClipboardChainMessage);
-    WriteLog("Tm_MainFrm::FormCreate 3", 6);
+    WriteLog("Tm_MainFrm::FormCreate 3", kLogTraceLevel);
 
     RegisterFileType("lnf", lf::sys::Services().ProgramPath());
     ResetBookPackLabels();

@@ -343,7 +343,7 @@ void Tm_MainFrm::m_QuestionScrollScroll(EScrollCode code, int position)
         if (result != Tm_ScoreDlg::kContinue && result != 0)
             return;
     }
-    WriteLog("Tm_MainFrm::m_QuestionScrollScroll  " + lf::sys::NumberText(position), 6);
+    WriteLog("Tm_MainFrm::m_QuestionScrollScroll  " + lf::sys::NumberText(position), kLogTraceLevel);
     switch (code)
     {
     case EScrollCode::LineUp:

@@ -623,7 +623,7 @@ bool SaveNativeBook(const std::string& fileName, CItemsArray2* items, bool clear
 {
     if (fileName.empty() || !items)
         return false;
-    WriteLog("CDataStorage::SaveXML, File name - " + fileName, 5);
+    WriteLog("CDataStorage::SaveXML, File name - " + fileName, kLogFileLevel);
 
     const std::string target = BookFileNameToWrite(fileName, keepName);
     progress.ShowStatus("Start save book...");
@@ -869,7 +869,7 @@ bool WriteVariablesXml(pugi::xml_node question, CBaseItem* item)
 bool LoadNativeBook(const std::string& fileName, CItemsArray2* items, const SBookReadOptions& options,
                     const SBookProgress& progress)
 {
-    WriteLog("CDataStorage::LoadXML, File name - " + fileName, 5);
+    WriteLog("CDataStorage::LoadXML, File name - " + fileName, kLogFileLevel);
     std::error_code error;
     if (!items || !std::filesystem::exists(fileName, error))
     {
@@ -1200,7 +1200,7 @@ bool CDataStorage::ReadBookFile(const std::string& fileName, CItemsArray2* items
         *asNative = native;
     if (native)
     {
-        WriteLog("CDataStorage::LoadXML, File name - " + fileName, 5);
+        WriteLog("CDataStorage::LoadXML, File name - " + fileName, kLogFileLevel);
         ShowStatus("Start load book...");
         return ReadParsedNativeBook(doc, true, items, options, Progress());
     }
