@@ -207,13 +207,13 @@ void Tm_MainFrm::ConnectCommands()
             [this]
             {
                 m_Prefs.m_ShowStandartToolbar = !m_Prefs.m_ShowStandartToolbar;
-                UpdateToolbars(0);
+                UpdateToolbars(false);
             });
     connect(ui->Formatting1, &QAction::triggered, this,
             [this]
             {
                 m_Prefs.m_ShowFormatingToolbar = !m_Prefs.m_ShowFormatingToolbar;
-                UpdateToolbars(0);
+                UpdateToolbars(false);
             });
 
     // Session panel: changes made by the program run no handler, so only the user's choices count.
@@ -236,7 +236,7 @@ void Tm_MainFrm::ConnectCommands()
     bind(ui->m_PrefsBtn, &Tm_MainFrm::m_PrefsBtnClick);
     bind(ui->Preferences1, &Tm_MainFrm::m_PrefsBtnClick);
     bind(ui->Zoom1, &Tm_MainFrm::Zoom1Click);
-    connect(ui->CheckforUpdates1, &QAction::triggered, this, [this] { CheckForNewVersion(1); });
+    connect(ui->CheckforUpdates1, &QAction::triggered, this, [this] { CheckForNewVersion(true); });
     connect(ui->m_pDelayBeforeHintTrackBar, &QSlider::valueChanged, this,
             [this](int value) { m_Prefs.m_DelayBeforeHintDelayForLearnMode = value; });
     connect(ui->m_HintTimeTrBar, &QSlider::valueChanged, this,
@@ -284,9 +284,9 @@ void Tm_MainFrm::FormShow(const std::string& bookArgument)
     ui->m_VersiopnStr->setText("Version 4.9");
     ui->m_VersiopnStr2->setText("Version 4.9");
     ApplyFilterBarFonts();
-    UpdateToolbars(0);
+    UpdateToolbars(false);
     if (m_Prefs.m_EnabledAutoUpdate)
-        CheckForNewVersion(0);
+        CheckForNewVersion(false);
     ResetBookPackLabels();
     ApplyWindowPlacement(0, 0);
     lf::sys::MarkStart("toolbars and placement");

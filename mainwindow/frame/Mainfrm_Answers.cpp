@@ -378,7 +378,7 @@ void Tm_MainFrm::StopHintTimers()
     m_CorrectAnswerHintTimer.SetEnabled(false);
 }
 
-void Tm_MainFrm::StartCorrectAnswerHint(EView view, CViewParts parts, std::uint8_t focus)
+void Tm_MainFrm::StartCorrectAnswerHint(EView view, CViewParts parts, bool focus)
 {
     if (m_Prefs.m_DelayBeforeHintDelayForLearnMode <= 0)
     {
@@ -398,7 +398,7 @@ void Tm_MainFrm::m_DelayBegoreShowHintTimerTimer()
 {
     m_DelayBegoreShowHintTimer.SetEnabled(false);
     m_bHintShown = 1;
-    OnUpdateForm(EViewPart::Pane, 1);
+    OnUpdateForm(EViewPart::Pane, true);
     m_CorrectAnswerListTimer.Restart(m_Prefs.m_HintDelayForLearnMode * 1000 / 10);
 }
 

@@ -190,7 +190,7 @@ void Tm_MainFrm::ShapeAnswerField()
     }
 }
 
-void Tm_MainFrm::OnUpdateForm(CViewParts parts, std::uint8_t focus)
+void Tm_MainFrm::OnUpdateForm(CViewParts parts, bool focus)
 {
     if (!ui->m_MainView->isVisibleTo(this))
         return;
@@ -213,7 +213,7 @@ void Tm_MainFrm::OnUpdateForm(CViewParts parts, std::uint8_t focus)
     const EPhase phase = m_DataStorage.GetPhase();
     if (parts.IsAll())
     {
-        UpdateToolbars(0);
+        UpdateToolbars(false);
         ui->m_QuickEditBtn->setVisible(Shows(ui->m_FilterView) && IsStudyPhase(phase));
     }
     if (!item)
@@ -321,7 +321,7 @@ void Tm_MainFrm::UpdateFilterBar(CViewParts parts, CBaseItem* item, EPhase phase
     }
 }
 
-void Tm_MainFrm::UpdatePaneContent(CBaseItem* item, EPhase phase, std::uint8_t focus)
+void Tm_MainFrm::UpdatePaneContent(CBaseItem* item, EPhase phase, bool focus)
 {
     const bool edit = PhaseTraitsOf(phase).editsBook;
     const EQuestionStyle style = m_Prefs.GetQuestionStyle();

@@ -999,7 +999,7 @@ void Tm_MainFrm::m_RichEditEnter()
 
 void Tm_MainFrm::m_AnswerStrEnter(lf::qt::RichViewEdit* editor)
 {
-    SyncListView(EFormEvent::ShowAnswers, 1);
+    SyncListView(EFormEvent::ShowAnswers, true);
     m_pActiveRichEdit = editor;
     UpdateEditButtons();
     OnCurTextStyleChanged(editor);
@@ -1007,7 +1007,7 @@ void Tm_MainFrm::m_AnswerStrEnter(lf::qt::RichViewEdit* editor)
 
 void Tm_MainFrm::m_RecordCategoryListEnter()
 {
-    SyncListView(EFormEvent::ShowChapter, 1);
+    SyncListView(EFormEvent::ShowChapter, true);
 }
 
 void Tm_MainFrm::FormDeactivate()

@@ -308,8 +308,8 @@ bool Tm_MainFrm::RunKeyAction(const SKeyAction& action, const SKeySnapshot& s)
     case EKeyAction::EditMove:
         if (MoveBy(action.arg))
         {
-            OnUpdateForm(EViewPart::Pane, 1);
-            SyncListView(ListSyncCode(m_ActiveView), 1);
+            OnUpdateForm(EViewPart::Pane, true);
+            SyncListView(ListSyncCode(m_ActiveView), true);
         }
         return true;
     case EKeyAction::StudyMove:

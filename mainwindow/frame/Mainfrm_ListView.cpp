@@ -19,17 +19,17 @@ void Tm_MainFrm::RememberListWindow(bool shown)
         m_Prefs.*option = shown;
 }
 
-void Tm_MainFrm::SyncListView(EFormEvent event, std::uint8_t focusBack)
+void Tm_MainFrm::SyncListView(EFormEvent event, bool focusBack)
 {
     if (!IsListWindowVisible())
         return;
     m_FormManager.OnUpdateDate(EFormTarget::ListWindow, event);
     if (focusBack && !isActiveWindow())
         activateWindow();
-    OnUpdateForm(EViewPart::ChapterList, 0);
+    OnUpdateForm(EViewPart::ChapterList, false);
 }
 
-void Tm_MainFrm::ShowListWindow(std::uint8_t remember)
+void Tm_MainFrm::ShowListWindow(bool remember)
 {
     if (!m_pListWindow || m_pListWindow->IsListVisible())
         return;
@@ -44,7 +44,7 @@ void Tm_MainFrm::ShowListWindow(std::uint8_t remember)
         RememberListWindow(true);
 }
 
-void Tm_MainFrm::HideListWindow(std::uint8_t remember, std::uint8_t force)
+void Tm_MainFrm::HideListWindow(bool remember, bool force)
 {
     if (!m_pListWindow || (!m_pListWindow->IsListVisible() && !force))
         return;
@@ -63,9 +63,9 @@ void Tm_MainFrm::m_ListBtnClick()
 {
     OnStorageData();
     if (IsListWindowVisible())
-        HideListWindow(1, 0);
+        HideListWindow(true, false);
     else
-        ShowListWindow(1);
+        ShowListWindow(true);
     const bool shown = IsListWindowVisible();
     ui->m_ListBtn->setChecked(shown);
     ui->m_pListViewMenuItem->setChecked(shown);
@@ -83,7 +83,7 @@ void Tm_MainFrm::SelectChapterFromList(std::int32_t chapterID)
 void Tm_MainFrm::OnItemFieldChanged(CBaseItem* item)
 {
     if (!item || item == m_DataStorage.GetItemsPtr2()->GetCurrentItem())
-        OnUpdateForm(CViewParts::All(), 0);
+        OnUpdateForm(CViewParts::All(), false);
 }
 
 void Tm_MainFrm::OnShowFieldRequest(EFormEvent show)
@@ -106,7 +106,7 @@ void Tm_MainFrm::OnRefilterRequest()
     if (!items.RestoreCurrentItem())
         items.First();
     SetActiveView(m_ActiveView, EViewPart::Pane, /*redraw=*/0);
-    SyncListView(EFormEvent::Reload, 0);
+    SyncListView(EFormEvent::Reload, false);
 }
 
 void Tm_MainFrm::OnSortRequest()
@@ -117,7 +117,7 @@ void Tm_MainFrm::OnSortRequest()
     items.Refilter(false);
     items.First();
     SetActiveView(m_ActiveView, EViewPart::Pane, /*redraw=*/0);
-    SyncListView(EFormEvent::Reload, 0);
+    SyncListView(EFormEvent::Reload, false);
 }
 
 void Tm_MainFrm::OnItemsChanged()
@@ -132,11 +132,11 @@ void Tm_MainFrm::OnItemsChanged()
         WriteLog("CItemsArray::RestoreFilter() - It must not happen!");
     }
     SetActiveView(EView::Question, EViewPart::Pane, /*redraw=*/0);
-    SyncListView(EFormEvent::Reload, 0);
+    SyncListView(EFormEvent::Reload, false);
 }
 
 void Tm_MainFrm::OnListWindowClosed()
 {
     if (ui->m_ListBtn->isVisible())
-        HideListWindow(1, 1);
+        HideListWindow(true, true);
 }

@@ -335,7 +335,7 @@ bool Tm_MainFrm::StoreCalculatedPage(CBaseItem& item, bool& changed)
 
 void Tm_MainFrm::RerenderAnswers(bool focus)
 {
-    OnUpdateForm(EViewPart::Pane, focus ? 1 : 0);
+    OnUpdateForm(EViewPart::Pane, focus);
 }
 
 void Tm_MainFrm::PreviousAnswerPageClick()

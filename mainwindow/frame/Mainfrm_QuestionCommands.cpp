@@ -56,8 +56,8 @@ void Tm_MainFrm::CreateQuestionCommandMenus()
 
 void Tm_MainFrm::ShowQuestionAndSyncList(bool focus)
 {
-    SetActiveView(EView::Question, EViewPart::Pane, focus ? 1 : 0);
-    SyncListView(EFormEvent::Reload, 0);
+    SetActiveView(EView::Question, EViewPart::Pane, focus);
+    SyncListView(EFormEvent::Reload, false);
 }
 
 void Tm_MainFrm::NewQuestionOfKind(int kind, int flag)

@@ -176,7 +176,7 @@ void Tm_MainFrm::SetQuestionStyle(EQuestionStyle style)
 {
     OnStorageData();
     m_Prefs.m_ViewMode = static_cast<std::int8_t>(ToNumber(style));
-    UpdateToolbars(0);
+    UpdateToolbars(false);
     const bool sessionPanel = ui->m_SessionView->isVisibleTo(this);
     if (m_DataStorage.IsBookLoaded() && m_ActiveView != EView::Intro && m_ActiveView != EView::Blank &&
         !sessionPanel)
@@ -192,7 +192,7 @@ void Tm_MainFrm::SetQuestionStyle(EQuestionStyle style)
         }
         else
             ClearFilterAndRefresh();
-        SyncListView(EFormEvent::Reload, 0);
+        SyncListView(EFormEvent::Reload, false);
     }
     else if (sessionPanel)
         OnUpdateSeesionView();

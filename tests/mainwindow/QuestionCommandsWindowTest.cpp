@@ -79,7 +79,7 @@ TEST_F(QuestionCommandsWindow, NewQuestionInTheFilteredChapterIsAppendedAndCurre
     ASSERT_GT(two, 0);
     ASSERT_TRUE(Items().SetActiveCategory(two, true));
     ASSERT_TRUE(Items().First());
-    Probe().OnUpdateForm(CViewParts::All(), 0);
+    Probe().OnUpdateForm(CViewParts::All(), false);
     Trigger("m_NewRecordBtn");
     ASSERT_EQ(Items().GetCount(), 4);
     CBaseItem* made = Items().GetItem(3);
@@ -172,7 +172,7 @@ TEST_F(QuestionCommandsWindow, DoNotShowAgainSilencesTheTrashQuestionButNotTheDe
     // In the Trash the question comes every time; No keeps the question.
     ASSERT_TRUE(Items().SetActiveCategory(-10, true));
     ASSERT_TRUE(Items().First());
-    Probe().OnUpdateForm(CViewParts::All(), 0);
+    Probe().OnUpdateForm(CViewParts::All(), false);
     dialogs.AnswerMessage(lf::qt::mrNo);
     Trigger("m_DeleteRecordBtn");
     EXPECT_EQ(Shown(lf::commands::kDeleteFromTrashQuestion), 1u);
