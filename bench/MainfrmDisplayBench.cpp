@@ -43,13 +43,13 @@ void BM_OnUpdateFormNext(benchmark::State& state)
         state.SkipWithError("empty sequence");
         return;
     }
-    probe.SetActiveView(EView::Question, CViewParts::All(), 1);
+    probe.SetActiveView(EView::Question, CViewParts::All(), true);
     QApplication::processEvents();
     for (auto _ : state)
     {
         if (!items.Next())
             items.First();
-        probe.OnUpdateForm(EViewPart::Pane, 1);
+        probe.OnUpdateForm(EViewPart::Pane, true);
         QApplication::processEvents();
     }
     state.counters["questions"] = static_cast<double>(items.GetSequenceCount());

@@ -2,6 +2,7 @@
 
 #include "model/items/Datatypes.h"
 #include "model/items/Datatypes_Kinds.h"
+#include "model/items/KindTraits.h"
 
 namespace lf::editing
 {
@@ -15,22 +16,12 @@ std::string Numbered(const char* word, int number)
 }
 
 // The general feedbacks of the Moodle style by kind.
-std::vector<SEditorField> GeneralFeedbackFields(int kind)
+std::vector<SEditorField> GeneralFeedbackFields(const SKindTraits& kind)
 {
-    switch (kind)
-    {
-    case qtMultipleChoice:
-        return {{kFieldGeneral1, "Feedback for any correct response"},
-                {kFieldGeneral2, "Feedback for any partially correct response"},
-                {kFieldGeneral3, "Feedback for any incorrect response"}};
-    case qtTrueFalse:
-        return {{kFieldGeneral1, "Feedback for the response 'True'"},
-                {kFieldGeneral2, "Feedback for the response 'False'"}};
-    case qtEssay:
-        return {{kFieldGeneral1, "Feedback"}};
-    default:
-        return {};
-    }
+    std::vector<SEditorField> fields;
+    for (std::size_t i = 0; i < kind.feedbacks.size() && !kind.feedbacks[i].empty(); ++i)
+        fields.push_back({kFieldGeneral1 + static_cast<int>(i), std::string(kind.feedbacks[i])});
+    return fields;
 }
 
 SFieldRef TextOf(const std::string& text, std::function<void(std::string)> write)
@@ -79,7 +70,8 @@ SFieldRef GeneralFeedbackField(CBaseItem& item, int id)
             return {EFieldPlace::Emptied, {}, {}};
         }
     }
-    if (item.GetQuestionType() == qtEssay)
+    // A kind with one feedback of its own and no choices keeps it in its answer (the essay).
+    if (!KindTraitsOf(item.GetQuestionType()).feedbacks[0].empty())
     {
         SFieldRef feedback =
             id == kFieldGeneral1 ? AnswerField(item, 0, &SAnswerItem::Feedback) : SFieldRef{};
@@ -97,20 +89,20 @@ std::vector<SEditorField> EditorFieldsOf(CBaseItem* item, EQuestionStyle style)
     std::vector<SEditorField> fields;
     if (!item)
         return fields;
-    const int kind = item->GetQuestionType();
+    const SKindTraits& kind = KindTraitsOf(item->GetQuestionType());
     fields.push_back({kFieldQuestion, "Question"});
     if (IsFlashcardStyle(style))
     {
-        if (kind == qtMultipleChoice)
+        if (kind.inEveryStyle)
             fields.push_back({kFieldAnswer, "Answer"});
     }
-    else if (kind == qtMultipleChoice || kind == qtShortAnswer || kind == qtMatching || kind == qtNumerical)
+    else if (kind.answerSlots)
     {
-        const bool feedback = kind == qtShortAnswer || kind == qtNumerical ||
-                              (kind == qtMultipleChoice && style == EQuestionStyle::Moodle);
+        // The choices show their feedbacks in the Moodle style only.
+        const bool feedback = kind.answerFeedback && (kind.plainAnswers || style == EQuestionStyle::Moodle);
         for (int i = 0; i < item->GetAnswerCount(); ++i)
         {
-            if (kind == qtMatching)
+            if (kind.pairs)
                 fields.push_back({kFieldPairQuestion + i, Numbered("Question", i + 1)});
             fields.push_back({kFieldAnswer + i, Numbered("Answer", i + 1)});
             if (feedback)
@@ -127,7 +119,7 @@ std::vector<SEditorField> EditorFieldsOf(CBaseItem* item, EQuestionStyle style)
 
 SFieldRef LocateEditorField(CBaseItem& item, int id, EQuestionStyle style)
 {
-    const int kind = item.GetQuestionType();
+    const SKindTraits& kind = KindTraitsOf(item.GetQuestionType());
     if (id == kFieldQuestion)
         return TextOf(item.GetQuestionText(), [&item](std::string t) { item.SetQuestionText(std::move(t)); });
     if (id == kFieldExplanation)
@@ -141,7 +133,7 @@ SFieldRef LocateEditorField(CBaseItem& item, int id, EQuestionStyle style)
     {
         if (IsFlashcardStyle(style) && id == kFieldAnswer)
         {
-            if (kind != qtMultipleChoice)
+            if (!kind.inEveryStyle)
                 return {EFieldPlace::NotChoice, {}, {}};
             const int shown = FindShownCreditedAnswer(item);
             if (shown < 0)
@@ -150,11 +142,11 @@ SFieldRef LocateEditorField(CBaseItem& item, int id, EQuestionStyle style)
         }
         // A matching pair's answer is its match.
         return AnswerField(item, id - kFieldAnswer,
-                           kind == qtMatching ? &SAnswerItem::Correct : &SAnswerItem::AnswerText);
+                           kind.pairs ? &SAnswerItem::Correct : &SAnswerItem::AnswerText);
     }
     if (id >= kFieldPairQuestion)
     {
-        if (kind != qtMatching)
+        if (!kind.pairs)
             return {EFieldPlace::NotMatching, {}, {}};
         return AnswerField(item, id - kFieldPairQuestion, &SAnswerItem::AnswerText);
     }

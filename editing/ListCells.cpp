@@ -4,6 +4,7 @@
 #include "model/items/Datatypes.h"
 #include "model/items/Datatypes_Kinds.h"
 #include "model/items/Grades.h"
+#include "model/items/KindTraits.h"
 #include "model/support/Log.h"
 #include "model/support/Utils.h"
 #include "platform/richtext/RichTextOps.h"
@@ -203,18 +204,19 @@ bool BuildAnswersSummary(CBaseItem& item, int questionStyle, lf::RichDocument& d
 {
     doc = lf::RichDocument(ListStyleSheet());
     ClearRichView(doc, false);
-    const int kind = item.GetQuestionType();
-    if (kind == qtDescription || kind == qtEssay || kind == qtRandomShortAnswerMatching || kind == qtEmbedded)
+    // The list shows the answers of the kinds answered by a choice or a line.
+    const SKindTraits& kind = KindTraitsOf(item.GetQuestionType());
+    if (!kind.choiceTable && !kind.oneLineAnswer)
         return false;
 
-    if (kind == qtTrueFalse)
+    if (item.GetTrueFalse())
     {
         SAnswerItem* first = nullptr;
         const bool isTrue = item.GetAnswer(0, first) && first && ReadsAsOne(first->Correct);
         AppendPlain(doc, isTrue ? "True" : "False", true);
         return true;
     }
-    if (kind == qtCalculated)
+    if (kind.formulaAnswers)
     {
         SCalculatedAnswerItem* answer = nullptr;
         CCalculatedItem* calculated = item.GetCalculated();
@@ -231,7 +233,7 @@ bool BuildAnswersSummary(CBaseItem& item, int questionStyle, lf::RichDocument& d
         SAnswerItem* answer = nullptr;
         if (!item.GetAnswer(i, answer) || !answer)
             continue;
-        if (kind == qtMatching)
+        if (kind.pairs)
         {
             if (answer->AnswerText.empty() && answer->Correct.empty())
                 continue;
@@ -247,12 +249,12 @@ bool BuildAnswersSummary(CBaseItem& item, int questionStyle, lf::RichDocument& d
         if (answer->AnswerText.empty())
             continue;
         AppendAnswerText(doc, answer->AnswerText);
-        if (kind == qtMultipleChoice && questionStyle != 3)
+        if (kind.choiceTable && questionStyle != 3)
             // One rule everywhere says which answer is right: an empty grade or a number above 0.
             AppendPlain(doc, IsCreditedGrade(answer->Correct) ? " [Correct] " : " [Incorrect] ");
         else
             AppendPlain(doc, PercentText(answer->Correct));
-        if (kind == qtNumerical)
+        if (kind.tolerance)
         {
             const std::string_view tolerance = lf::sys::TrimView(answer->Tolerance);
             if (!tolerance.empty() && tolerance != "0")
@@ -348,7 +350,7 @@ CBaseItem* RowItem(const CItemsArray2& items, int row)
 {
     CBaseItem* item = items.GetGridListItem(row);
     if (!item)
-        WriteLog("TlistForm::ChangeStatusSelectQuestion - Error, pItem == NULL", 6);
+        WriteLog("TlistForm::ChangeStatusSelectQuestion - Error, pItem == NULL", kLogTraceLevel);
     return item;
 }
 

@@ -439,7 +439,7 @@ bool Tm_ListFrm::SelectAllRows()
         CBaseItem* item = m_pModel->ItemAt(row);
         if (!item)
         {
-            WriteLog("TlistForm::ChangeStatusSelectQuestion - Error, pItem == NULL", 6);
+            WriteLog("TlistForm::ChangeStatusSelectQuestion - Error, pItem == NULL", kLogTraceLevel);
             RefreshSelectionHighlight();
             return false;
         }

@@ -375,7 +375,7 @@ CBaseItem* AddQuestionFromExcelRow(const CStringArray& fields, CItemsArray2* ite
 bool LoadDelimitedText(EDelimitedFormat format, const std::string& fileName, CItemsArray2* items,
                        const std::string& separator, bool clearFirst, const SExchangeContext& context)
 {
-    WriteLog("CDataStorage::LoadDictionaryXML, File name - " + fileName, 5);
+    WriteLog("CDataStorage::LoadDictionaryXML, File name - " + fileName, kLogFileLevel);
     std::error_code error;
     std::string text;
     if (!items || !std::filesystem::is_regular_file(fileName, error) || !ReadTextFile(fileName, text))
@@ -430,7 +430,7 @@ bool SaveDelimitedText(bool csv, const std::string& fileName, CItemsArray2* item
     if (fileName.empty() || !items)
         return false;
     const char* writerName = csv ? "CDataStorage::SaveToCSV" : "CDataStorage::SaveToTXT";
-    WriteLog(std::string(writerName) + ", File name - " + fileName, 5);
+    WriteLog(std::string(writerName) + ", File name - " + fileName, kLogFileLevel);
     const std::string target = DelimitedTextFileName(fileName, keepName);
 
     lf::RichDocument scratch;

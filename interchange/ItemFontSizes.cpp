@@ -4,6 +4,7 @@
 #include "model/collection/Itemsarray.h"
 #include "model/items/Datatypes.h"
 #include "model/items/Datatypes_Kinds.h"
+#include "model/items/KindTraits.h"
 
 #include <functional>
 #include <string>
@@ -24,7 +25,7 @@ bool SetFontSizeOfItemTexts(CBaseItem& item, lf::RichDocument* view, int size)
     resize(item.GetGeneralFeedback(), [&](std::string&& t) { item.SetGeneralFeedback(std::move(t)); });
     if (item.HasAnswerList())
     {
-        const int kind = item.GetQuestionType();
+        const SKindTraits& kind = KindTraitsOf(item.GetQuestionType());
         if (CCalculatedItem* calculated = item.GetCalculated())
         {
             for (std::int32_t i = 0; i < item.GetAnswerCount(); ++i)
@@ -36,7 +37,7 @@ bool SetFontSizeOfItemTexts(CBaseItem& item, lf::RichDocument* view, int size)
         }
         else
         {
-            const bool plainAnswers = kind == qtShortAnswer || kind == qtNumerical;
+            const bool plainAnswers = kind.plainAnswers;
             for (std::int32_t i = 0; i < item.GetAnswerCount(); ++i)
             {
                 SAnswerItem* answer = nullptr;

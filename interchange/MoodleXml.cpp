@@ -6,6 +6,7 @@
 #include "model/items/Datatypes.h"
 #include "model/items/Datatypes_Kinds.h"
 #include "model/items/Grades.h"
+#include "model/items/KindTraits.h"
 #include "model/storage/XmlUtils.h"
 #include "model/support/Log.h"
 #include "model/support/Utils.h"
@@ -264,7 +265,13 @@ void WriteKindElements(pugi::xml_node question, CBaseItem* item, const HtmlRende
         AppendTextElement("shuffleanswers", static_cast<CMatchingItem*>(item)->GetShuffle() ? "1" : "0",
                           question, false);
         break;
-    default:
+    case qtTrueFalse:
+    case qtDescription:
+    case qtEssay:
+    case qtCalculated:
+    case qtNumerical:
+    case qtRandomShortAnswerMatching:
+    case qtEmbedded:
         AppendTextElement("shuffleanswers", "0", question, false);
         break;
     }
@@ -272,8 +279,8 @@ void WriteKindElements(pugi::xml_node question, CBaseItem* item, const HtmlRende
 
 void WriteAnswers(pugi::xml_node question, CBaseItem* item, const HtmlRenderer& html)
 {
-    const int kind = item->GetQuestionType();
-    if (kind == qtCalculated)
+    const EQuestionType kind = item->GetQuestionType();
+    if (KindTraitsOf(kind).formulaAnswers)
     {
         auto* calculated = static_cast<CCalculatedItem*>(item);
         for (std::int32_t i = 0; i < calculated->GetAnswerCount(); ++i)
@@ -336,7 +343,7 @@ void WriteAnswers(pugi::xml_node question, CBaseItem* item, const HtmlRenderer& 
         {
             pugi::xml_node answer = AppendAnswer(question, GradeFractionToPercent(a->Correct).c_str());
             AppendTextElement("text", a->AnswerText, answer, false);
-            if (kind == qtNumerical)
+            if (KindTraitsOf(kind).tolerance)
                 AppendTextElement("tolerance", a->Tolerance, answer, false);
             AppendMoodleTextElement(answer, "feedback", html(a->Feedback), "", true);
             break;
@@ -348,7 +355,10 @@ void WriteAnswers(pugi::xml_node question, CBaseItem* item, const HtmlRenderer& 
             AppendMoodleTextElement(sub, "answer", a->Correct, "", false);
             break;
         }
-        default:
+        case qtDescription:
+        case qtCalculated:
+        case qtRandomShortAnswerMatching:
+        case qtEmbedded:
             return;
         }
     }
@@ -505,9 +515,9 @@ bool LoadMoodleAnswersFromXML(pugi::xml_node question, CBaseItem* item,
 {
     if (!item)
         return false;
-    const int kind = item->GetQuestionType();
+    const EQuestionType kind = item->GetQuestionType();
     std::int32_t counter = 0;
-    if (kind == qtMatching)
+    if (KindTraitsOf(kind).pairs)
     {
         for (pugi::xml_node sub : question.children("subquestion"))
         {
@@ -565,7 +575,7 @@ bool LoadMoodleAnswersFromXML(pugi::xml_node question, CBaseItem* item,
             answer.ID = ++counter;
             answer.Correct = Grade(element);
             answer.AnswerText = Stripped(text);
-            if (kind == qtNumerical)
+            if (KindTraitsOf(kind).tolerance)
                 answer.Tolerance = TextOf(element.child("tolerance"));
             answer.Feedback = Rich(FieldText(element, "feedback"), pictures);
             item->AddAnswer(answer);
@@ -588,7 +598,10 @@ bool LoadMoodleAnswersFromXML(pugi::xml_node question, CBaseItem* item,
             static_cast<CCalculatedItem*>(item)->AddCalculatedAnswer(answer);
             break;
         }
-        default:
+        case qtDescription:
+        case qtMatching:
+        case qtRandomShortAnswerMatching:
+        case qtEmbedded:
             return true; // the other kinds keep no answers from the file
         }
     }
@@ -661,7 +674,7 @@ bool LoadMoodleQuestionsFromXML(pugi::xml_node quiz, CItemsArray2* items, const 
 bool LoadMoodleXML(const std::string& fileName, CItemsArray2* items, bool clearFirst,
                    const SExchangeContext& context)
 {
-    WriteLog("CDataStorage::LoadMoodleXML, File name - " + fileName, 5);
+    WriteLog("CDataStorage::LoadMoodleXML, File name - " + fileName, kLogFileLevel);
     bool result = false;
     std::error_code error;
     if (items && fs::is_regular_file(fileName, error))
@@ -708,7 +721,7 @@ bool SaveMooldeXML(const std::string& fileName, CItemsArray2* items, bool keepNa
 {
     if (fileName.empty() || !items)
         return false;
-    WriteLog("CDataStorage::SaveMooldeXML, File name - " + fileName, 5);
+    WriteLog("CDataStorage::SaveMooldeXML, File name - " + fileName, kLogFileLevel);
     std::string target = fileName;
     target = MoodleXmlFileName(target, keepName);
 

@@ -312,7 +312,7 @@ bool SaveKindleXML(const std::string& fileName, CItemsArray2* items, bool keepNa
 {
     if (fileName.empty())
         return false;
-    WriteLog("CDataStorage::SaveKindleXML, File name - " + fileName, 5);
+    WriteLog("CDataStorage::SaveKindleXML, File name - " + fileName, kLogFileLevel);
     if (!items)
         return false;
     const std::string target = ReaderBookFileName(fileName, keepName);

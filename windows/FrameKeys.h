@@ -2,28 +2,11 @@
 // the texts of the grade lists and the toggles the grade keys run.
 #pragma once
 
+#include "model/support/ModelTypes.h"
 #include "windows/ShortcutKey.h"
 
 #include <string>
 #include <vector>
-
-// The frames docked beside the main editor in Edit phase, and the player frame outside it.
-enum class EEditFrame
-{
-    TrueFalseAnswer,
-    EssayFeedback,
-    ShortAnswer,
-    Matching,
-    MultiChoice,
-    Numerical,
-    RandomShortAnswerMatching,
-    Calculated,
-    Header,
-    MultiChoiceFeedback,
-    TrueFalseFeedback,
-    MultiChoiceV3,
-    Player,
-};
 
 // What a Ctrl+digit key runs in a frame.
 enum class EFrameCommand

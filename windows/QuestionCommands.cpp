@@ -2,34 +2,32 @@
 
 #include "model/collection/Itemsarray.h"
 #include "model/items/Datatypes.h"
+#include "model/items/KindTraits.h"
 
 namespace lf::commands
 {
 
 const std::array<SKindMenuRow, 10>& KindMenuRows()
 {
-    static const std::array<SKindMenuRow, 10> rows = {{
-        {"Calculated", "Calculated1", "m_pDuplicateToCalculatedMenuItem", "m_pConvertToCalculatedMenuItem",
-         qtCalculated, false},
-        {"Description", "Description1", "m_pDuplicateToDescriptionMenuItem",
-         "m_pConvertToDescriptionMenuItem", qtDescription, false},
-        {"Essay", "Essay1", "m_pDuplicateToEssayMenuItem", "m_pConvertToEsayMenuItem", qtEssay, false},
-        {"Matching", "Matching1", "m_pDuplicateToMatchingMenuItem", "m_pConvertToMatchingMenuItem",
-         qtMatching, false},
-        {"Embedded answers (Cloze)", "EmbeddedanswersCloze1", "m_pDuplicateToEmbadedMenuItem",
-         "m_pConvertToEmbadedMenuItem", qtEmbedded, false},
-        {"Multiple Choice", "MultipleChoice1", "m_pDuplicateToMultipleChoiceMenuItem",
-         "m_pConvertToMultipleChoiceMenuItem", qtMultipleChoice, false},
-        {"Short Answer", "ShortAnswer1", "m_pDuplicateToShortAnswerMenuItem",
-         "m_pConvertToShortAnswerMenuItem", qtShortAnswer, false},
-        {"Numerical", "Numerical1", "m_pDuplicateToNumericalMenuItem", "m_pConvertToNumericalMenuItem",
-         qtNumerical, false},
-        {"Random Short-Answer Matching", "RandomShortAnswerMatching1",
-         "m_pDuplicateToRandomShortAnswerMatchingMenuItem", "m_pConvertToRandomShortAnswerMatchingMenuItem",
-         qtRandomShortAnswerMatching, true},
-        {"True/False", "TrueFalse1", "m_pDuplicateToTrueFalseMenuItem", "m_pConvertToTrueFalseMenuItem",
-         qtTrueFalse, false},
-    }};
+    // The menus list the kinds by name, with the embedded answers after matching.
+    static constexpr std::array<EQuestionType, kQuestionKindCount> order = {
+        qtCalculated,  qtDescription, qtEssay,
+        qtMatching,    qtEmbedded,    qtMultipleChoice,
+        qtShortAnswer, qtNumerical,   qtRandomShortAnswerMatching,
+        qtTrueFalse,
+    };
+    static const std::array<SKindMenuRow, 10> rows = []
+    {
+        std::array<SKindMenuRow, 10> made{};
+        for (std::size_t i = 0; i < order.size(); ++i)
+        {
+            const SKindTraits& t = KindTraitsOf(order[i]);
+            made[i] = {
+                t.name.data(), t.newMenuItem.data(), t.duplicateMenuItem.data(), t.convertMenuItem.data(),
+                t.kind,        t.hiddenInMenus};
+        }
+        return made;
+    }();
     return rows;
 }
 

@@ -24,7 +24,6 @@ public:
     explicit TCAboutFrm(QWidget* owner = nullptr);
     ~TCAboutFrm() override;
 
-    Ui::TCAboutFrm& Form() { return *ui; }
     void FormShow();
     void m_EmailStrClick();
     void m_WebSiteStrClick();

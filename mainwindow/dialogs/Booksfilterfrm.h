@@ -40,7 +40,6 @@ public:
 
     // The book-list index of the selected row; -1 when none is selected.
     int SelectedBookIndex() const;
-    Ui::Tm_BooksFilterFrm& Form() { return *ui; }
 
 private:
     void OnListChange(QComboBox* list);

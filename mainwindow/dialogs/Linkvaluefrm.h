@@ -43,8 +43,6 @@ public:
     // OK: refused with a warning, the dialog staying open, while the link is empty or still a proposal.
     void m_OkBtnClick();
 
-    Ui::Tm_LinkValueFrm& LinkForm() { return *m_pLinkUi; }
-
     std::string m_BookFolder;
     std::string m_MediaFolder;
     std::string m_BookName;

@@ -24,7 +24,6 @@ public:
     // The longest value the line takes.
     static constexpr int kMaxValueLength = 200;
 
-    Ui::Tm_OneValueFrm& Form() { return *ui; }
     void SetDescription(const QString& text);
     QString Value() const;
     void SetValue(const QString& value);

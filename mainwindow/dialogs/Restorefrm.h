@@ -40,7 +40,6 @@ public:
     // Restore: the chosen copy's full path and modal result 1, or a warning when no row is selected.
     void m_pRestoreBtnClick();
 
-    Ui::Tm_pRestoreFrm& Form() { return *ui; }
     const std::vector<SBakupInfo>& Copies() const { return m_Copies; }
     const std::string& ListFolder() const { return m_ListFolder; }
 

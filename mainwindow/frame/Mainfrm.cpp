@@ -106,11 +106,11 @@ Tm_MainFrm::Tm_MainFrm(CPrefs& prefs, CDataStorage& storage, FormManager& formMa
 
 void Tm_MainFrm::FormCreate()
 {
-    WriteLog("Tm_MainFrm::FormCreate 1", 6);
-    WriteLog("Tm_MainFrm::FormCreate 2", 6);
+    WriteLog("Tm_MainFrm::FormCreate 1", kLogTraceLevel);
+    WriteLog("Tm_MainFrm::FormCreate 2", kLogTraceLevel);
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
             &Tm_MainFrm::OnClipboardChainMessage);
-    WriteLog("Tm_MainFrm::FormCreate 3", 6);
+    WriteLog("Tm_MainFrm::FormCreate 3", kLogTraceLevel);
 
     RegisterFileType("lnf", lf::sys::Services().ProgramPath());
     ResetBookPackLabels();
@@ -214,13 +214,13 @@ void Tm_MainFrm::ConnectCommands()
             [this]
             {
                 m_Prefs.m_ShowStandartToolbar = !m_Prefs.m_ShowStandartToolbar;
-                UpdateToolbars(0);
+                UpdateToolbars(false);
             });
     connect(ui->Formatting1, &QAction::triggered, this,
             [this]
             {
                 m_Prefs.m_ShowFormatingToolbar = !m_Prefs.m_ShowFormatingToolbar;
-                UpdateToolbars(0);
+                UpdateToolbars(false);
             });
 
     // Session panel: changes made by the program run no handler, so only the user's choices count.
@@ -243,7 +243,7 @@ void Tm_MainFrm::ConnectCommands()
     bind(ui->m_PrefsBtn, &Tm_MainFrm::m_PrefsBtnClick);
     bind(ui->Preferences1, &Tm_MainFrm::m_PrefsBtnClick);
     bind(ui->Zoom1, &Tm_MainFrm::Zoom1Click);
-    connect(ui->CheckforUpdates1, &QAction::triggered, this, [this] { CheckForNewVersion(1); });
+    connect(ui->CheckforUpdates1, &QAction::triggered, this, [this] { CheckForNewVersion(true); });
     connect(ui->m_pDelayBeforeHintTrackBar, &QSlider::valueChanged, this,
             [this](int value) { m_Prefs.m_DelayBeforeHintDelayForLearnMode = value; });
     connect(ui->m_HintTimeTrBar, &QSlider::valueChanged, this,
@@ -291,9 +291,9 @@ void Tm_MainFrm::FormShow(const std::string& bookArgument)
     ui->m_VersiopnStr->setText("Version 4.9");
     ui->m_VersiopnStr2->setText("Version 4.9");
     ApplyFilterBarFonts();
-    UpdateToolbars(0);
+    UpdateToolbars(false);
     if (m_Prefs.m_EnabledAutoUpdate)
-        CheckForNewVersion(0);
+        CheckForNewVersion(false);
     ResetBookPackLabels();
     ApplyWindowPlacement(0, 0);
     lf::sys::MarkStart("toolbars and placement");

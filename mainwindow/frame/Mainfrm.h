@@ -40,6 +40,7 @@
 #include "mainwindow/rules/PaneHandles.h"
 #include "mainwindow/rules/PictureRules.h"
 #include "model/formulas/Formulamanager.h"
+#include "model/items/KindTraits.h"
 #include "model/storage/Datastorage.h"
 #include "model/support/Prefs.h"
 #include "platform/qt/Dialogs.h"
@@ -297,9 +298,9 @@ private:
     // --- Phases, toolbars, title and the session panel (Mainfrm_Phases.cpp) ---
 
     // Switches phase; false when the user cancelled the save question (the phase stays).
-    bool SetPhase(EPhase phase, std::uint8_t noPanel);
+    bool SetPhase(EPhase phase, bool noPanel);
     void UpdateWindowTitle();
-    void UpdateToolbars(std::uint8_t keepButtons);
+    void UpdateToolbars(bool keepButtons);
     void UpdatePrintCommands();
     void UpdateZoomButtons();
     // The smallest text size of the zoomed view as drawn with the zoom step; -1 without text styles.
@@ -314,9 +315,9 @@ private:
 
     // --- The list window's coupling (Mainfrm_ListView.cpp) ---
 
-    void SyncListView(EFormEvent event, std::uint8_t focusBack);
-    void ShowListWindow(std::uint8_t remember);
-    void HideListWindow(std::uint8_t remember, std::uint8_t force);
+    void SyncListView(EFormEvent event, bool focusBack);
+    void ShowListWindow(bool remember);
+    void HideListWindow(bool remember, bool force);
     // The list window's hide and show, and whether it shows.
     bool IsListWindowVisible() const;
     // The list window shows and the main window stands beside it (its own placement for that).
@@ -357,7 +358,7 @@ private:
 
     // What the phase of the open book means to the window.
     const SPhaseTraits& PhaseTraits() const { return PhaseTraitsOf(m_DataStorage.GetPhase()); }
-    void SetActiveView(EView view, CViewParts parts, std::uint8_t redraw);
+    void SetActiveView(EView view, CViewParts parts, bool redraw);
     void CloseToIntro(bool blank);
     bool OnStorageData() { return OnStorageData(nullptr); }
     void SelectChapter(std::int32_t chapterID);
@@ -381,14 +382,14 @@ private:
     int RunScoreDialog();
     // Runs the score dialog and acts on its answer; returns the answer.
     int EndOfChapter(EHomeLimit home);
-    void RestartInNextPhase(std::uint8_t filterRestart);
+    void RestartInNextPhase(bool filterRestart);
     void m_CategoryListChange(QComboBox* sender);
-    void ApplyChapterChoice(QComboBox* combo, std::uint8_t focus);
+    void ApplyChapterChoice(QComboBox* combo, bool focus);
     void RefreshCategoryLists();
     void ShowChapterEditor();
     void StoreEditsAndNotifyList(EFormEvent field);
     void StopHintTimers();
-    void StartCorrectAnswerHint(EView view, CViewParts parts, std::uint8_t focus);
+    void StartCorrectAnswerHint(EView view, CViewParts parts, bool focus);
     void m_TestTimerTimer();
     void StartTestClockIfLimited();
     void PauseTestClock();
@@ -426,7 +427,7 @@ private:
     // Asks the version page whether a newer version exists; manual (Help > Check for Updates) also says
     // when none does, when the page could not be reached and when the build names no page (no page: no
     // request at all). One check at a time: a second one while the page is on its way does nothing.
-    void CheckForNewVersion(std::uint8_t manual);
+    void CheckForNewVersion(bool manual);
     // The page came (or the request ended): judges the reply of the check that sender made.
     void OnVersionPageLoaded(const lf::qt::HttpClient* sender, const lf::qt::SHttpReply& reply);
     void OnVersionPageError();
@@ -435,7 +436,7 @@ private:
 
     // Brings the given parts of the question view in line with the book; the clock text alone draws
     // nothing else. focus puts the keyboard focus on the pane.
-    void OnUpdateForm(CViewParts parts, std::uint8_t focus);
+    void OnUpdateForm(CViewParts parts, bool focus);
     void ShowQuestionView(CBaseItem* item, bool resetDataset, bool noMedia);
     void ClearQuestionDisplay();
     void RenderAnswerBlock(CBaseItem* item, bool replace);
@@ -453,7 +454,7 @@ private:
     // Counts a rebuild of the pane's content: every reference into the old content goes stale.
     void PaneRebuilt() { ++m_PaneGeneration; }
     // Fills the pane of the active view (step 13 of OnUpdateForm) and applies the zoom.
-    void UpdatePaneContent(CBaseItem* item, EPhase phase, std::uint8_t focus);
+    void UpdatePaneContent(CBaseItem* item, EPhase phase, bool focus);
     void UpdateFilterBar(CViewParts parts, CBaseItem* item, EPhase phase);
     // Gives a chapter box these entries (text and chapter ID) and selects the one of the ID, without its
     // handlers; a box that holds them already keeps them, so a move to the next question redraws nothing.

@@ -85,16 +85,16 @@ public:
     // --- Internal steps no control reaches ---
 
     // The phase change without the session panel (noPanel), as the score dialog's answers make it.
-    bool SetPhase(EPhase phase, std::uint8_t noPanel) const { return m.SetPhase(phase, noPanel); }
+    bool SetPhase(EPhase phase, bool noPanel) const { return m.SetPhase(phase, noPanel); }
     void PostMessage(int message) const { m.PostMessage(message); }
     // A whole book (or its chapters) loaded and the session panel filled, as a chosen book leaves it.
     bool LoadBook(std::int32_t index, bool categoriesOnly) const { return m.LoadBook(index, categoriesOnly); }
     void OnUpdateSeesionView() const { m.OnUpdateSeesionView(); }
-    void SetActiveView(EView view, CViewParts parts, std::uint8_t redraw) const
+    void SetActiveView(EView view, CViewParts parts, bool redraw) const
     {
         m.SetActiveView(view, parts, redraw);
     }
-    void OnUpdateForm(CViewParts parts, std::uint8_t focus) const { m.OnUpdateForm(parts, focus); }
+    void OnUpdateForm(CViewParts parts, bool focus) const { m.OnUpdateForm(parts, focus); }
     // A capture key pressed, as the window system reports it.
     void OnHotKey(int id) const { m.OnHotKey(id); }
     // The editors' popup menu as it would show now.
@@ -114,7 +114,7 @@ public:
     bool OnStorageData(std::uint8_t* changed) const { return m.OnStorageData(changed); }
     void SaveBook(bool toIntro, bool ask) const { m.SaveBook(toIntro, ask); }
     void StopHintTimers() const { m.StopHintTimers(); }
-    void StartCorrectAnswerHint(EView view, CViewParts parts, std::uint8_t focus) const
+    void StartCorrectAnswerHint(EView view, CViewParts parts, bool focus) const
     {
         m.StartCorrectAnswerHint(view, parts, focus);
     }

@@ -220,7 +220,7 @@ void Tm_MainFrm::m_DescriptionViewStrRVMouseDown(Qt::MouseButton, Qt::KeyboardMo
     {
         HighlightAnswerRow(hit);
         const CBaseItem* item = m_DataStorage.GetItemsPtr2()->GetCurrentItem();
-        if (m_ActiveView == EView::Answers && item && item->GetQuestionType() == qtMatching && hit.link)
+        if (m_ActiveView == EView::Answers && item && KindTraitsOf(item->GetQuestionType()).pairs && hit.link)
             OnURLJump(hit.tag);
         RecordAnswerChoice(hit);
     }
@@ -378,7 +378,7 @@ void Tm_MainFrm::StopHintTimers()
     m_CorrectAnswerHintTimer.SetEnabled(false);
 }
 
-void Tm_MainFrm::StartCorrectAnswerHint(EView view, CViewParts parts, std::uint8_t focus)
+void Tm_MainFrm::StartCorrectAnswerHint(EView view, CViewParts parts, bool focus)
 {
     if (m_Prefs.m_DelayBeforeHintDelayForLearnMode <= 0)
     {
@@ -398,7 +398,7 @@ void Tm_MainFrm::m_DelayBegoreShowHintTimerTimer()
 {
     m_DelayBegoreShowHintTimer.SetEnabled(false);
     m_bHintShown = 1;
-    OnUpdateForm(EViewPart::Pane, 1);
+    OnUpdateForm(EViewPart::Pane, true);
     m_CorrectAnswerListTimer.Restart(m_Prefs.m_HintDelayForLearnMode * 1000 / 10);
 }
 
@@ -425,8 +425,8 @@ void Tm_MainFrm::ResetAnswerHighlights(bool repaint)
         display::AnswersUnderQuestion(m_Prefs.GetQaxTypeLearn(), m_Prefs.GetQuestionStyle());
     if (!item || (m_ActiveView != EView::Answers && !answersUnderQuestion))
         return;
-    const int kind = item->GetQuestionType();
-    if (kind == qtShortAnswer || kind == qtCalculated || kind == qtNumerical)
+    const SKindTraits& kind = KindTraitsOf(item->GetQuestionType());
+    if (kind.oneLineAnswer)
     {
         if (answersUnderQuestion)
             ShowQuestionView(item, false, true);
@@ -445,7 +445,7 @@ void Tm_MainFrm::ResetAnswerHighlights(bool repaint)
     {
         for (int c = 0; c < table->ColCount(); ++c)
             table->Cell(r, c).color = lf::kNoColor;
-        if (kind == qtMatching)
+        if (kind.pairs)
             table->Cell(r, 1).content.Clear();
     }
     if (repaint)
@@ -457,8 +457,8 @@ void Tm_MainFrm::ShowFlashFeedback(const lf::qt::SRichHit& cell)
     CBaseItem* item = m_DataStorage.GetItemsPtr2()->GetCurrentItem();
     if (!PhaseTraits().hintPath || !item)
         return;
-    const int kind = item->GetQuestionType();
-    if (kind == qtShortAnswer || kind == qtNumerical || kind == qtCalculated)
+    const SKindTraits& kind = KindTraitsOf(item->GetQuestionType());
+    if (kind.oneLineAnswer)
     {
         lf::RichDocument& view = m_DescriptionViewStr->Document();
         ClearRichView(view, true);
@@ -475,8 +475,7 @@ void Tm_MainFrm::ShowFlashFeedback(const lf::qt::SRichHit& cell)
         m_DescriptionViewStr->Format();
         return;
     }
-    if (kind != qtMultipleChoice && kind != qtTrueFalse && kind != qtMatching &&
-        kind != qtRandomShortAnswerMatching)
+    if (!kind.choiceTable)
         return;
     lf::RichTable* table = HitAnswerTable(cell);
     int index = 0;
@@ -491,10 +490,10 @@ void Tm_MainFrm::ShowFlashFeedback(const lf::qt::SRichHit& cell)
     ResetAnswerHighlights(false);
     const int row = cell.row;
     // A card shows the one answer it has, so picking it is right.
-    const bool right = (kind == qtMultipleChoice && IsFlashcardStyle(m_Prefs.GetQuestionStyle())) ||
-                       item->IsRightChoice(index);
+    const bool right =
+        (kind.inEveryStyle && IsFlashcardStyle(m_Prefs.GetQuestionStyle())) || item->IsRightChoice(index);
     SAnswerItem* answer = nullptr;
-    if (kind == qtMatching && item->GetAnswer(index, answer) && !answer->Correct.empty())
+    if (kind.pairs && item->GetAnswer(index, answer) && !answer->Correct.empty())
         SetPartnerText(*table, row, answer->Correct);
     SetStatusLabel(right ? "Correct!" : "Nope.", right ? kCorrectLabelColour : kWrongLabelColour);
     m_FlashAnswerRow = row;

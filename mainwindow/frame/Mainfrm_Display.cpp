@@ -129,7 +129,7 @@ void Tm_MainFrm::ApplyPaneVisibility()
         if (phase.editsBook)
             editor = IsFlashcardStyle(style);
         else if (item && phase.takesAnswers)
-            editor = display::TypedInTest(item->GetQuestionType());
+            editor = KindTraitsOf(item->GetQuestionType()).typedAnswer;
         break;
     default:
         return;
@@ -175,7 +175,7 @@ void Tm_MainFrm::ShapeAnswerField()
         m_DescriptionStr->setStyleSheet(look);
         m_DescriptionStr->ensurePolished();
     }
-    if (field && display::OneLineTypedAnswer(item->GetQuestionType()))
+    if (field && KindTraitsOf(item->GetQuestionType()).oneLineAnswer)
     {
         // As high as the answer's line (or the lines of a longer answer loaded into it), at the top.
         const int text = static_cast<int>(std::ceil(m_DescriptionStr->document()->size().height()));
@@ -190,7 +190,7 @@ void Tm_MainFrm::ShapeAnswerField()
     }
 }
 
-void Tm_MainFrm::OnUpdateForm(CViewParts parts, std::uint8_t focus)
+void Tm_MainFrm::OnUpdateForm(CViewParts parts, bool focus)
 {
     if (!ui->m_MainView->isVisibleTo(this))
         return;
@@ -213,7 +213,7 @@ void Tm_MainFrm::OnUpdateForm(CViewParts parts, std::uint8_t focus)
     const EPhase phase = m_DataStorage.GetPhase();
     if (parts.IsAll())
     {
-        UpdateToolbars(0);
+        UpdateToolbars(false);
         ui->m_QuickEditBtn->setVisible(Shows(ui->m_FilterView) && IsStudyPhase(phase));
     }
     if (!item)
@@ -336,7 +336,7 @@ void Tm_MainFrm::ShowChapterEntries(QComboBox& box,
     box.setCurrentIndex(box.findData(selected));
 }
 
-void Tm_MainFrm::UpdatePaneContent(CBaseItem* item, EPhase phase, std::uint8_t focus)
+void Tm_MainFrm::UpdatePaneContent(CBaseItem* item, EPhase phase, bool focus)
 {
     const bool edit = PhaseTraitsOf(phase).editsBook;
     const EQuestionStyle style = m_Prefs.GetQuestionStyle();

@@ -806,17 +806,18 @@ void Tm_MainFrm::LoadAnswersPaneEditors(CBaseItem* item)
     }
     if (!m_pEditFrame)
         return;
-    if (!(item->GetQuestionType() == qtCalculated && m_CalculatedPage != 1))
+    const SKindTraits& kind = KindTraitsOf(item->GetQuestionType());
+    if (!(kind.formulaAnswers && m_CalculatedPage != 1))
         UpdatePageButtons();
-    if (item->GetQuestionType() == qtCalculated)
+    if (kind.formulaAnswers)
         LoadCalculatedPage(*item);
     else
     {
         LoadFrameFields(m_pEditFrame.get(), EView::Answers, *item);
         ShowAnswerSlots(*item);
+        if (kind.units)
+            LoadUnitFields(*item);
     }
-    if (item->GetQuestionType() == qtNumerical)
-        LoadUnitFields(*item);
 }
 
 void Tm_MainFrm::LoadExplanationPaneEditors(CBaseItem* item)
@@ -835,10 +836,10 @@ void Tm_MainFrm::LoadExplanationPaneEditors(CBaseItem* item)
 void Tm_MainFrm::LoadFlashcardAnswer(CBaseItem& item)
 {
     ClearRichView(m_DescriptionStr->Document(), true);
-    const int kind = item.GetQuestionType();
-    const bool editable = kind == qtMultipleChoice || kind == qtShortAnswer || kind == qtNumerical;
+    const SKindTraits& kind = KindTraitsOf(item.GetQuestionType());
+    const bool editable = kind.flashcardAnswer;
     m_DescriptionStr->setReadOnly(!editable);
-    if (kind == qtMultipleChoice && FindFirstCreditedAnswer(item) < 0)
+    if (kind.inEveryStyle && FindFirstCreditedAnswer(item) < 0)
     {
         if (item.GetAnswerCount() == 0)
         {
@@ -865,7 +866,7 @@ void Tm_MainFrm::LoadFlashcardAnswer(CBaseItem& item)
     {
         SetXMLToRE(answer->AnswerText, m_DescriptionStr->Document(), true, true, true);
     }
-    else if (kind == qtMultipleChoice)
+    else if (kind.inEveryStyle)
         WriteLog(
             "Tm_MainFrm::OnStorageAnswersInEditMod - ERROR, pMultipleChoiceItem->GetAnswerByIndex(...1) == "
             "false");
@@ -875,8 +876,8 @@ void Tm_MainFrm::LoadFlashcardAnswer(CBaseItem& item)
 
 bool Tm_MainFrm::StoreFlashcardAnswer(CBaseItem& item, bool& changed)
 {
-    const int kind = item.GetQuestionType();
-    if (kind != qtMultipleChoice && kind != qtShortAnswer && kind != qtNumerical)
+    const SKindTraits& kind = KindTraitsOf(item.GetQuestionType());
+    if (!kind.flashcardAnswer)
         return true;
     const int edited = lf::display::EditedFlashcardAnswer(item);
     if (edited < 0)
@@ -898,13 +899,13 @@ bool Tm_MainFrm::StoreFlashcardAnswer(CBaseItem& item, bool& changed)
                  "== false");
         return false;
     }
-    if (kind == qtMultipleChoice && !IsCreditedGrade(answer->Correct))
+    if (kind.inEveryStyle && !IsCreditedGrade(answer->Correct))
     {
         answer->Correct = "1";
         changed = true;
     }
     std::string text;
-    if (kind == qtMultipleChoice)
+    if (!kind.plainAnswers)
     {
         if (!lf::editing::ReadEditorText(m_DescriptionStr, answer->AnswerText, text))
             return false;
@@ -998,7 +999,7 @@ void Tm_MainFrm::m_RichEditEnter()
 
 void Tm_MainFrm::m_AnswerStrEnter(lf::qt::RichViewEdit* editor)
 {
-    SyncListView(EFormEvent::ShowAnswers, 1);
+    SyncListView(EFormEvent::ShowAnswers, true);
     m_pActiveRichEdit = editor;
     UpdateEditButtons();
     OnCurTextStyleChanged(editor);
@@ -1012,7 +1013,7 @@ void Tm_MainFrm::OnEnterStr()
 
 void Tm_MainFrm::m_RecordCategoryListEnter()
 {
-    SyncListView(EFormEvent::ShowChapter, 1);
+    SyncListView(EFormEvent::ShowChapter, true);
 }
 
 void Tm_MainFrm::FormDeactivate()

@@ -22,6 +22,6 @@ void Tm_MainFrm::m_ImportExportBtnClick()
     if (items.First())
     {
         SetActiveView(EView::Question, CViewParts::All(), /*redraw=*/1);
-        SyncListView(EFormEvent::Reload, 0);
+        SyncListView(EFormEvent::Reload, false);
     }
 }

@@ -198,7 +198,7 @@ void Tm_MainFrm::SaveBook(bool toIntro, bool ask)
         else
             OnSave(toIntro, ask);
     }
-    OnUpdateForm(EViewPart::Pane, 0);
+    OnUpdateForm(EViewPart::Pane, false);
 }
 
 void Tm_MainFrm::m_SaveBtnClick()
@@ -209,13 +209,13 @@ void Tm_MainFrm::m_SaveBtnClick()
 void Tm_MainFrm::m_SaveAsBtnClick()
 {
     if (SaveBookAs({}, /*useBooksFolder=*/false))
-        OnUpdateForm(EViewPart::Pane, 0);
+        OnUpdateForm(EViewPart::Pane, false);
 }
 
 void Tm_MainFrm::Saveindefault1Click()
 {
     if (SaveBookAs({}, /*useBooksFolder=*/true))
-        OnUpdateForm(EViewPart::Pane, 0);
+        OnUpdateForm(EViewPart::Pane, false);
 }
 
 // --- Loading a listed book ---
@@ -359,7 +359,7 @@ void Tm_MainFrm::m_OpenBookBtnClick()
             CloseToIntro(false);
             WriteLog("Tm_MainFrm::m_OpenBookBtnClick - ERROR: Can't open browsed book.!");
         }
-        else if (SetPhase(EPhase::Edit, 1))
+        else if (SetPhase(EPhase::Edit, true))
         {
             LoadBook(index, false);
             if (m_DataStorage.IsBookLoaded())
@@ -371,7 +371,7 @@ void Tm_MainFrm::m_OpenBookBtnClick()
                     m_DataStorage.GetBookList()->Remove(index);
                 CloseToIntro(false);
                 UpdateOpenBookMenu();
-                UpdateToolbars(0);
+                UpdateToolbars(false);
             }
         }
     }
@@ -383,7 +383,7 @@ void Tm_MainFrm::AppendBook1Click()
     OnStorageData();
     if (const auto chosen = ChooseBookFile(m_Prefs.GetBooksDirectory(), ".lnf"))
     {
-        if (SetPhase(EPhase::Edit, 1))
+        if (SetPhase(EPhase::Edit, true))
         {
             // A book that cannot be read is said so; the open book stays as it was.
             if (!m_DataStorage.AppendBook(*chosen))
@@ -592,7 +592,7 @@ void Tm_MainFrm::OpenBooksClick()
     m_bAutoPhaseChange = 0;
     const EPhase phase = m_DataStorage.GetPhase();
     // A cancelled save question keeps the open book, and no other is opened.
-    if (SetPhase(PhaseTraitsOf(phase).inSession ? phase : EPhase::Flash, 0))
+    if (SetPhase(PhaseTraitsOf(phase).inSession ? phase : EPhase::Flash, false))
     {
         lf::qt::CurrentDesktop().ProcessEvents();
         OpenBrowsedBook(m_bOpenInDefault);

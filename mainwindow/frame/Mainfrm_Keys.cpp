@@ -247,7 +247,7 @@ SKeySnapshot Tm_MainFrm::KeySnapshot() const
     s.explainBtnVisible = ui->m_ExplainBtn->isVisible();
 
     if (const CBaseItem* item = m_DataStorage.GetItemsPtr2()->GetCurrentItem())
-        s.typedAnswer = lf::display::TypedInTest(item->GetQuestionType());
+        s.typedAnswer = KindTraitsOf(item->GetQuestionType()).typedAnswer;
     s.rowCount = AnswerTableRowCount();
     s.answerTable = s.rowCount > 0;
     s.highlightedRow = m_HighlightedRow;
@@ -325,8 +325,8 @@ bool Tm_MainFrm::RunKeyAction(const SKeyAction& action, const SKeySnapshot& s)
     case EKeyAction::EditMove:
         if (MoveBy(action.arg))
         {
-            OnUpdateForm(EViewPart::Pane, 1);
-            SyncListView(ListSyncCode(m_ActiveView), 1);
+            OnUpdateForm(EViewPart::Pane, true);
+            SyncListView(ListSyncCode(m_ActiveView), true);
         }
         return true;
     case EKeyAction::StudyMove:

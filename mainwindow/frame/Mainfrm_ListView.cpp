@@ -15,33 +15,21 @@ bool Tm_MainFrm::IsListWindowVisible() const
 // phase has none.
 void Tm_MainFrm::RememberListWindow(bool shown)
 {
-    switch (m_DataStorage.GetPhase())
-    {
-    case EPhase::Review:
-        m_Prefs.m_ShowListForReviewMode = shown;
-        break;
-    case EPhase::Flash:
-        m_Prefs.m_ShowListForLearnMode = shown;
-        break;
-    case EPhase::Edit:
-        m_Prefs.m_ShowListForEditMode = shown;
-        break;
-    default:
-        break;
-    }
+    if (bool CPrefs::*option = PhaseTraits().listOption)
+        m_Prefs.*option = shown;
 }
 
-void Tm_MainFrm::SyncListView(EFormEvent event, std::uint8_t focusBack)
+void Tm_MainFrm::SyncListView(EFormEvent event, bool focusBack)
 {
     if (!IsListWindowVisible())
         return;
     m_FormManager.OnUpdateDate(EFormTarget::ListWindow, event);
     if (focusBack && !isActiveWindow())
         activateWindow();
-    OnUpdateForm(EViewPart::ChapterList, 0);
+    OnUpdateForm(EViewPart::ChapterList, false);
 }
 
-void Tm_MainFrm::ShowListWindow(std::uint8_t remember)
+void Tm_MainFrm::ShowListWindow(bool remember)
 {
     if (!m_pListWindow || m_pListWindow->IsListVisible())
         return;
@@ -58,7 +46,7 @@ void Tm_MainFrm::ShowListWindow(std::uint8_t remember)
         RememberListWindow(true);
 }
 
-void Tm_MainFrm::HideListWindow(std::uint8_t remember, std::uint8_t force)
+void Tm_MainFrm::HideListWindow(bool remember, bool force)
 {
     if (!m_pListWindow || (!m_pListWindow->IsListVisible() && !force))
         return;
@@ -77,9 +65,9 @@ void Tm_MainFrm::m_ListBtnClick()
 {
     OnStorageData();
     if (IsListWindowVisible())
-        HideListWindow(1, 0);
+        HideListWindow(true, false);
     else
-        ShowListWindow(1);
+        ShowListWindow(true);
     const bool shown = IsListWindowVisible();
     ui->m_ListBtn->setChecked(shown);
     ui->m_pListViewMenuItem->setChecked(shown);
@@ -96,7 +84,7 @@ void Tm_MainFrm::SelectChapterFromList(std::int32_t chapterID)
 void Tm_MainFrm::OnItemFieldChanged(CBaseItem* item)
 {
     if (!item || item == m_DataStorage.GetItemsPtr2()->GetCurrentItem())
-        OnUpdateForm(CViewParts::All(), 0);
+        OnUpdateForm(CViewParts::All(), false);
 }
 
 void Tm_MainFrm::OnShowFieldRequest(EFormEvent show)
@@ -119,7 +107,7 @@ void Tm_MainFrm::OnRefilterRequest()
     if (!items.RestoreCurrentItem())
         items.First();
     SetActiveView(m_ActiveView, EViewPart::Pane, /*redraw=*/0);
-    SyncListView(EFormEvent::Reload, 0);
+    SyncListView(EFormEvent::Reload, false);
 }
 
 void Tm_MainFrm::OnSortRequest()
@@ -130,7 +118,7 @@ void Tm_MainFrm::OnSortRequest()
     items.Refilter(false);
     items.First();
     SetActiveView(m_ActiveView, EViewPart::Pane, /*redraw=*/0);
-    SyncListView(EFormEvent::Reload, 0);
+    SyncListView(EFormEvent::Reload, false);
 }
 
 void Tm_MainFrm::OnItemsChanged()
@@ -145,11 +133,11 @@ void Tm_MainFrm::OnItemsChanged()
         WriteLog("CItemsArray::RestoreFilter() - It must not happen!");
     }
     SetActiveView(EView::Question, EViewPart::Pane, /*redraw=*/0);
-    SyncListView(EFormEvent::Reload, 0);
+    SyncListView(EFormEvent::Reload, false);
 }
 
 void Tm_MainFrm::OnListWindowClosed()
 {
     if (ui->m_ListBtn->isVisible())
-        HideListWindow(1, 1);
+        HideListWindow(true, true);
 }

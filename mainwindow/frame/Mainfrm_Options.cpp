@@ -46,9 +46,9 @@ void Tm_MainFrm::m_PrefsBtnClick()
         UpdateOpenBookMenu();
     }
     if (m_Prefs.m_QAX_TYPE_LEARN != 0 || m_ActiveView != EView::Answers)
-        OnUpdateForm(CViewParts::All(), 0);
+        OnUpdateForm(CViewParts::All(), false);
     else
-        SetActiveView(EView::Question, EViewPart::Pane, 1);
+        SetActiveView(EView::Question, EViewPart::Pane, true);
 }
 
 void Tm_MainFrm::ApplyFilterBarFonts()
@@ -62,7 +62,7 @@ void Tm_MainFrm::ApplyFilterBarFonts()
     // The answers the user gave are drawn in the fonts just set.
     const SPhaseTraits& phase = PhaseTraits();
     if ((phase.takesAnswers || phase.showsVerdict) && m_ActiveView == EView::Answers)
-        OnUpdateForm(EViewPart::Pane, 1);
+        OnUpdateForm(EViewPart::Pane, true);
     ui->m_LayerStr->setFixedHeight(ui->m_RecordCategoryList->sizeHint().height());
 }
 
@@ -75,7 +75,7 @@ void Tm_MainFrm::CreateUpdateCheck()
     m_NewVersionNotification = std::make_unique<Tm_NewVersionNotification>(m_Prefs, this);
 }
 
-void Tm_MainFrm::CheckForNewVersion(std::uint8_t manual)
+void Tm_MainFrm::CheckForNewVersion(bool manual)
 {
     if (m_bUpdateCheckRunning)
         return;

@@ -335,7 +335,7 @@ bool Tm_MainFrm::StoreCalculatedPage(CBaseItem& item, bool& changed)
 
 void Tm_MainFrm::RerenderAnswers(bool focus)
 {
-    OnUpdateForm(EViewPart::Pane, focus ? 1 : 0);
+    OnUpdateForm(EViewPart::Pane, focus);
 }
 
 void Tm_MainFrm::PreviousAnswerPageClick()
@@ -372,7 +372,7 @@ void Tm_MainFrm::DeleteAnswerPageClick()
         WriteLog("Tm_MainFrm::DeleteAnswerPageClick - ERROR 1");
         return;
     }
-    if (item->GetQuestionType() == qtCalculated)
+    if (KindTraitsOf(item->GetQuestionType()).formulaAnswers)
     {
         WriteLog("Tm_MainFrm::DeleteAnswerPageClick - ERROR: GetItemType() == eqtCalculated");
         return;

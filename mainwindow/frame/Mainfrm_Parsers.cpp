@@ -158,7 +158,7 @@ bool Tm_MainFrm::ParsePasteFrame(const PasteParser& parser)
     if (result.ok || result.Touched())
     {
         SetActiveView(EView::Question, EViewPart::Pane, /*redraw=*/0);
-        SyncListView(EFormEvent::Reload, 0);
+        SyncListView(EFormEvent::Reload, false);
     }
     return result.ok;
 }

@@ -53,7 +53,7 @@ void SetHint(QWidget* widget, const std::string& hint)
 
 // --- Phase ---
 
-bool Tm_MainFrm::SetPhase(EPhase phase, std::uint8_t noPanel)
+bool Tm_MainFrm::SetPhase(EPhase phase, bool noPanel)
 {
     if (m_DataStorage.GetBookList()->GetCount() <= 0)
         lf::qt::MessageDlg(kBooksNotFound, lf::qt::MsgKind::Warning, lf::qt::MsgButtons::Ok);
@@ -61,7 +61,7 @@ bool Tm_MainFrm::SetPhase(EPhase phase, std::uint8_t noPanel)
         return false;
     ui->m_MainView->hide();
     m_bPhaseChosen = 1;
-    HideListWindow(0, 0);
+    HideListWindow(false, false);
     m_DataStorage.SetCurrentMode(phase);
     // Backups are made while a book is edited only.
     if (!PhaseTraitsOf(phase).keepsBackups)
@@ -87,32 +87,32 @@ bool Tm_MainFrm::SetPhase(EPhase phase, std::uint8_t noPanel)
             ui->m_StartSessionBtn->setFocus();
     }
     // The buttons of the phase too: the Edit phase's book commands leave the study phases' panels.
-    UpdateToolbars(0);
+    UpdateToolbars(false);
     return true;
 }
 
 void Tm_MainFrm::m_TestBtnClick()
 {
     m_bAutoPhaseChange = 0;
-    SetPhase(EPhase::Test, 0);
+    SetPhase(EPhase::Test, false);
 }
 
 void Tm_MainFrm::m_RewieBtnClick()
 {
     m_bAutoPhaseChange = 0;
-    SetPhase(EPhase::Review, 0);
+    SetPhase(EPhase::Review, false);
 }
 
 void Tm_MainFrm::m_LearnMaterialBtnClick()
 {
     m_bAutoPhaseChange = 0;
-    SetPhase(EPhase::Flash, 0);
+    SetPhase(EPhase::Flash, false);
 }
 
 void Tm_MainFrm::m_EditBtnClick()
 {
     m_bAutoPhaseChange = 0;
-    SetPhase(EPhase::Edit, 0);
+    SetPhase(EPhase::Edit, false);
 }
 
 // --- Title ---
@@ -137,7 +137,7 @@ void Tm_MainFrm::UpdatePrintCommands()
     ApplyToolbarState(state);
 }
 
-void Tm_MainFrm::UpdateToolbars(std::uint8_t keepButtons)
+void Tm_MainFrm::UpdateToolbars(bool keepButtons)
 {
     SToolbarInput input;
     input.phase = m_DataStorage.GetPhase();
@@ -365,7 +365,7 @@ void Tm_MainFrm::TreeViewPopupFormClose()
     // A changed book is not left unasked; Cancel keeps the open book as it is.
     if (selected && image <= kBrowseNodeImage && !AskBeforeReplacingBook())
     {
-        UpdateToolbars(1);
+        UpdateToolbars(true);
         return;
     }
 
@@ -416,5 +416,5 @@ void Tm_MainFrm::TreeViewPopupFormClose()
 
     UpdatePrintCommands();
     UpdateWindowTitle();
-    UpdateToolbars(1);
+    UpdateToolbars(true);
 }

@@ -47,7 +47,7 @@ void Tm_MainFrm::ConvertBmpImagesToPng(bool selectedOnly)
     settings.toPng = true;
     settings.percent = 50;
     const bool done = m_DataStorage.ReformatRichTexts(m_DataStorage.GetItemsPtr2(), selectedOnly, settings);
-    OnUpdateForm(CViewParts::All(), 0);
+    OnUpdateForm(CViewParts::All(), false);
     ReportRework(done);
 }
 
@@ -62,7 +62,7 @@ bool Tm_MainFrm::ScaleUnscaledImages(bool selectedOnly)
     settings.scale = true;
     m_pScaleFrm->GetScale(settings.percent, settings.onlyUnscaled);
     const bool done = m_DataStorage.ReformatRichTexts(m_DataStorage.GetItemsPtr2(), selectedOnly, settings);
-    OnUpdateForm(CViewParts::All(), 0);
+    OnUpdateForm(CViewParts::All(), false);
     ReportRework(done);
     return true;
 }
@@ -78,7 +78,7 @@ bool Tm_MainFrm::SymbolsToImages(bool selectedOnly)
     SPictureReformatSettings settings;
     settings.symbolFont = true;
     const bool done = m_DataStorage.ReformatRichTexts(m_DataStorage.GetItemsPtr2(), selectedOnly, settings);
-    OnUpdateForm(CViewParts::All(), 0);
+    OnUpdateForm(CViewParts::All(), false);
     ReportRework(done);
     return done;
 }
@@ -266,5 +266,5 @@ void Tm_MainFrm::NormalizeFontsOfSelectedItems()
     OnStorageData();
     if (!SetFontSizeOfSelectedItems(*m_DataStorage.GetItemsPtr2(), &m_RichViewTMP, m_Prefs.m_FieldFontSize))
         WriteLog("Tm_MainFrm::NormalizeFontsOfSelectedItems - a text could not be read");
-    OnUpdateForm(CViewParts::All(), 0);
+    OnUpdateForm(CViewParts::All(), false);
 }

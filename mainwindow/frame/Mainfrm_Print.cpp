@@ -36,7 +36,7 @@ void Tm_MainFrm::m_PrintBtnClick()
     if (!m_DataStorage.IsBookLoaded())
     {
         lf::qt::MessageDlg("Please select a book.", MsgKind::Warning, MsgButtons::Ok);
-        SetPhase(EPhase::Edit, 0);
+        SetPhase(EPhase::Edit, false);
         return;
     }
     CItemsArray2& items = *m_DataStorage.GetItemsPtr2();

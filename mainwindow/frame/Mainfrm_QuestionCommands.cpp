@@ -56,8 +56,8 @@ void Tm_MainFrm::CreateQuestionCommandMenus()
 
 void Tm_MainFrm::ShowQuestionAndSyncList(bool focus)
 {
-    SetActiveView(EView::Question, EViewPart::Pane, focus ? 1 : 0);
-    SyncListView(EFormEvent::Reload, 0);
+    SetActiveView(EView::Question, EViewPart::Pane, focus);
+    SyncListView(EFormEvent::Reload, false);
 }
 
 void Tm_MainFrm::NewQuestionOfKind(int kind, int flag)
@@ -71,7 +71,8 @@ void Tm_MainFrm::NewQuestionOfKind(int kind, int flag)
     }
     // Once the new question is on show, and without taking the keyboard: the user who starts typing at
     // once types into the question, not into a message box that the typing would close.
-    if (kind == qtEmbedded && !m_bClozeWarningShown)
+    const std::optional<EQuestionType> made = QuestionKindFromNumber(kind);
+    if (made && KindTraitsOf(*made).warnsWhenMade && !m_bClozeWarningShown)
     {
         m_bClozeWarningShown = 1;
         lf::qt::CurrentDialogs().Notice(this, MsgKind::Warning, lf::commands::kClozeWarning);

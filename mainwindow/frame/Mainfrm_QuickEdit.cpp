@@ -104,7 +104,7 @@ void Tm_MainFrm::m_QuickEditBtnClick()
                                   /*feedback=*/true, /*keywords=*/true);
             items.SetModified(true);
         }
-        OnUpdateForm(EViewPart::Pane, 0);
+        OnUpdateForm(EViewPart::Pane, false);
         m_FormManager.OnUpdateDate(EFormTarget::ListWindow, EFormEvent::RowChanged, SFormRecord(edited));
         return;
     }
@@ -117,7 +117,7 @@ void Tm_MainFrm::m_QuickEditBtnClick()
         lf::qt::MessageDlg("Unknown error.", lf::qt::MsgKind::Error, lf::qt::MsgButtons::Ok);
         WriteLog("Tm_MainFrm::m_QuickEditBtnClick - ERROR: ReplacePointer() return wrong pointer!!!!!");
     }
-    OnUpdateForm(EViewPart::Pane, 0);
+    OnUpdateForm(EViewPart::Pane, false);
 }
 
 bool Tm_MainFrm::ExternalEditorFrm(lf::qt::RichViewEdit* editor)

@@ -40,7 +40,7 @@ void Tm_MainFrm::ApplyFieldFont()
     ApplyDefaultFont(m_DescriptionViewStr->Document().styles);
     ApplyDefaultFont(m_DescriptionStr->Document().styles);
     if (ui->m_MainView->isVisibleTo(this) && m_DataStorage.GetItemsPtr2()->GetCurrentItem())
-        OnUpdateForm(EViewPart::Pane, 0);
+        OnUpdateForm(EViewPart::Pane, false);
 }
 
 bool Tm_MainFrm::ApplyFontToActiveEditor(unsigned properties, const lf::qt::SFontChoice& font)

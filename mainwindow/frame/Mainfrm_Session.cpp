@@ -72,7 +72,7 @@ void ClearSearchAndProblem(CItemsArray2& items)
 // ---------------------------------------------------------------------------------------------------------
 // Views
 
-void Tm_MainFrm::SetActiveView(EView view, CViewParts parts, std::uint8_t redraw)
+void Tm_MainFrm::SetActiveView(EView view, CViewParts parts, bool redraw)
 {
     const SPhaseTraits& phase = PhaseTraits();
     if (view == EView::Explanation && !phase.inSession)
@@ -101,8 +101,8 @@ void Tm_MainFrm::SetActiveView(EView view, CViewParts parts, std::uint8_t redraw
         ui->m_FilterView->hide();
         ui->m_pBookSelectorViewViewPanel->hide();
         DestroyEditFrame();
-        HideListWindow(0, 0);
-        UpdateToolbars(0);
+        HideListWindow(false, false);
+        UpdateToolbars(false);
     }
     m_ActiveView = view;
     if (view == EView::Question)
@@ -111,7 +111,7 @@ void Tm_MainFrm::SetActiveView(EView view, CViewParts parts, std::uint8_t redraw
     {
         ApplyPaneVisibility();
         OnUpdateForm(parts, redraw);
-        UpdateToolbars(0);
+        UpdateToolbars(false);
         LeaveHiddenEditor();
     }
     UpdateWindowTitle();
@@ -135,7 +135,7 @@ void Tm_MainFrm::CloseBook1Click()
         StopBackupTimer();
         m_DataStorage.CloseBook();
     }
-    UpdateToolbars(0);
+    UpdateToolbars(false);
 }
 
 void Tm_MainFrm::m_BackBtnClick()
@@ -173,7 +173,7 @@ void Tm_MainFrm::m_QAXBtnsClick(QObject* sender)
     else
         SetActiveView(view, EViewPart::Pane, /*redraw=*/1);
     // The list's active cell follows to the view's column.
-    SyncListView(lf::keys::ListSyncCode(view), 1);
+    SyncListView(lf::keys::ListSyncCode(view), true);
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -246,7 +246,7 @@ void Tm_MainFrm::m_StartSessionBtnClick()
             if (traits.runsClock)
                 ResumeTestClock();
             else if (traits.listOption && m_Prefs.*traits.listOption)
-                ShowListWindow(0);
+                ShowListWindow(false);
             StartBackupTimer();
             break;
         }
@@ -291,7 +291,7 @@ void Tm_MainFrm::ShowQuestionAfterMove(EMoveKind kind)
         StartCorrectAnswerHint(EView::Question, EViewPart::Pane, /*focus=*/1);
     else
         SetActiveView(EView::Question, EViewPart::Pane, /*redraw=*/1);
-    SyncListView(EFormEvent::ShowQuestion, 1);
+    SyncListView(EFormEvent::ShowQuestion, true);
 }
 
 void Tm_MainFrm::m_NextBtnClick()
@@ -347,7 +347,7 @@ void Tm_MainFrm::m_QuestionScrollScroll(EScrollCode code, int position)
         if (result != Tm_ScoreDlg::kContinue && result != 0)
             return;
     }
-    WriteLog("Tm_MainFrm::m_QuestionScrollScroll  " + lf::sys::NumberText(position), 6);
+    WriteLog("Tm_MainFrm::m_QuestionScrollScroll  " + lf::sys::NumberText(position), kLogTraceLevel);
     switch (code)
     {
     case EScrollCode::LineUp:
@@ -375,7 +375,7 @@ void Tm_MainFrm::m_QuestionScrollScroll(EScrollCode code, int position)
             number = now;
         }
         ShowQuestionAfterMove(EMoveKind::Scroll);
-        OnUpdateForm(CViewParts::All(), 1);
+        OnUpdateForm(CViewParts::All(), true);
         break;
     }
     case EScrollCode::Other:
@@ -436,13 +436,13 @@ int Tm_MainFrm::EndOfChapter(EHomeLimit home)
     return result;
 }
 
-void Tm_MainFrm::RestartInNextPhase(std::uint8_t filterRestart)
+void Tm_MainFrm::RestartInNextPhase(bool filterRestart)
 {
     m_bFilterRestart = 1;
     HideBookSelectorPanel();
     ui->m_MainView->hide();
     m_bAutoPhaseChange = 1;
-    SetPhase(NextPhaseOfCycle(m_DataStorage.GetPhase()), 0);
+    SetPhase(NextPhaseOfCycle(m_DataStorage.GetPhase()), false);
     m_bFilterRestart = filterRestart;
 }
 
@@ -480,7 +480,7 @@ void Tm_MainFrm::ClearFilterAndRefresh()
         else if (!items.RestoreCurrentItem())
             items.First();
     }
-    OnUpdateForm(CViewParts::All(), 1);
+    OnUpdateForm(CViewParts::All(), true);
 }
 
 void Tm_MainFrm::m_CategoryListChange(QComboBox* sender)
@@ -492,7 +492,7 @@ void Tm_MainFrm::m_CategoryListChange(QComboBox* sender)
         const QSignalBlocker block(sender);
         sender->setCurrentIndex(position);
     }
-    ApplyChapterChoice(sender, 1);
+    ApplyChapterChoice(sender, true);
 }
 
 void Tm_MainFrm::SelectChapter(std::int32_t chapterID)
@@ -501,7 +501,7 @@ void Tm_MainFrm::SelectChapter(std::int32_t chapterID)
         const QSignalBlocker block(ui->m_CategoryList);
         ui->m_CategoryList->setCurrentIndex(ui->m_CategoryList->findData(chapterID));
     }
-    ApplyChapterChoice(ui->m_CategoryList, 0);
+    ApplyChapterChoice(ui->m_CategoryList, false);
 }
 
 void Tm_MainFrm::ShowChapterEditor()
@@ -509,7 +509,7 @@ void Tm_MainFrm::ShowChapterEditor()
     lf::qt::CurrentDialogs().RunModal(*m_CategoryEditFrm);
 }
 
-void Tm_MainFrm::ApplyChapterChoice(QComboBox* combo, std::uint8_t focus)
+void Tm_MainFrm::ApplyChapterChoice(QComboBox* combo, bool focus)
 {
     if (combo != ui->m_TestList && combo != ui->m_CategoryList)
     {
@@ -594,7 +594,7 @@ void Tm_MainFrm::ApplyChapterChoice(QComboBox* combo, std::uint8_t focus)
             }
             else
             {
-                OnUpdateForm(CViewParts::All(), 1);
+                OnUpdateForm(CViewParts::All(), true);
             }
         }
     }
@@ -653,7 +653,7 @@ void Tm_MainFrm::RefreshCategoryLists()
             MessageDlg(kMustNotHappen, MsgKind::Warning, MsgButtons::Ok);
             WriteLog("CItemsArray::RestoreFilter() - It must not happen!");
         }
-        OnUpdateForm(CViewParts::All(), 1);
+        OnUpdateForm(CViewParts::All(), true);
         return;
     }
 
@@ -734,7 +734,7 @@ void Tm_MainFrm::m_TestTimerTimer()
         // Reading the clock also notes when the limit has run out; the next move acts on it.
         const std::string text = items.GetTimerText(false);
         if (ui->m_MainView->isVisibleTo(this))
-            OnUpdateForm(EViewPart::Clock, 1);
+            OnUpdateForm(EViewPart::Clock, true);
         if (ui->m_SessionView->isVisibleTo(this))
             ui->m_TimerSeesoinBtn->setText(lf::qt::ToQString(text));
         return;
@@ -759,7 +759,7 @@ void Tm_MainFrm::m_TimerBtnClick()
     if (items.IsTimerOn())
         m_bRestartClock = 1;
     if (ui->m_MainView->isVisibleTo(this))
-        OnUpdateForm(EViewPart::Clock, 1);
+        OnUpdateForm(EViewPart::Clock, true);
     if (ui->m_SessionView->isVisibleTo(this))
         OnUpdateSeesionView();
 }
@@ -808,7 +808,7 @@ void Tm_MainFrm::m_BackToolBarBtnClick()
     m_bFilterRestart = 1;
     HideBookSelectorPanel();
     m_bAutoPhaseChange = 1;
-    SetPhase(phase, 0);
+    SetPhase(phase, false);
     m_bFilterRestart = filterRestart;
 }
 

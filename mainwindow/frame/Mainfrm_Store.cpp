@@ -135,20 +135,14 @@ bool Tm_MainFrm::OnStorageData(std::uint8_t* changed)
 
 bool Tm_MainFrm::StoreUserAnswer(CBaseItem& item, bool& changed)
 {
-    std::string answer;
-    switch (item.GetQuestionType())
-    {
-    case qtEssay:
-        GetXMLFormRE(answer, m_DescriptionStr->Document());
-        break;
-    case qtShortAnswer:
-    case qtNumerical:
-    case qtCalculated:
-        GetControlText(m_DescriptionStr->Document(), answer, true, false);
-        break;
-    default:
+    const SKindTraits& kind = KindTraitsOf(item.GetQuestionType());
+    if (!kind.typedAnswer)
         return true;
-    }
+    std::string answer;
+    if (kind.oneLineAnswer)
+        GetControlText(m_DescriptionStr->Document(), answer, true, false);
+    else
+        GetXMLFormRE(answer, m_DescriptionStr->Document());
     SCommonUserAnswerInfo info = item.GetCommonUserAnswerInfo();
     if (info.UserAnswer != answer)
     {
@@ -199,7 +193,7 @@ void Tm_MainFrm::SetQuestionStyle(EQuestionStyle style)
 {
     OnStorageData();
     m_Prefs.m_ViewMode = static_cast<std::int8_t>(ToNumber(style));
-    UpdateToolbars(0);
+    UpdateToolbars(false);
     const bool sessionPanel = ui->m_SessionView->isVisibleTo(this);
     if (m_DataStorage.IsBookLoaded() && m_ActiveView != EView::Intro && m_ActiveView != EView::Blank &&
         !sessionPanel)
@@ -215,7 +209,7 @@ void Tm_MainFrm::SetQuestionStyle(EQuestionStyle style)
         }
         else
             ClearFilterAndRefresh();
-        SyncListView(EFormEvent::Reload, 0);
+        SyncListView(EFormEvent::Reload, false);
     }
     else if (sessionPanel)
         OnUpdateSeesionView();

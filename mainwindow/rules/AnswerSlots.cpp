@@ -3,6 +3,7 @@
 #include "model/formulas/Formulamanager.h"
 #include "model/items/Datatypes.h"
 #include "model/items/Datatypes_Kinds.h"
+#include "model/items/KindTraits.h"
 
 #include <charconv>
 
@@ -65,7 +66,7 @@ bool FillUpCalculated(CCalculatedItem& item, int page, bool& changed)
 
 } // namespace
 
-std::optional<EEditFrame> ChooseEditFrame(EView view, EPhase phase, EQuestionStyle style, int kind)
+std::optional<EEditFrame> ChooseEditFrame(EView view, EPhase phase, EQuestionStyle style, EQuestionType kind)
 {
     switch (view)
     {
@@ -80,36 +81,12 @@ std::optional<EEditFrame> ChooseEditFrame(EView view, EPhase phase, EQuestionSty
         if (IsFlashcard(style))
             return std::nullopt;
         if (style == EQuestionStyle::MultipleChoice)
-            return kind == qtMultipleChoice ? std::optional(EEditFrame::MultiChoiceV3) : std::nullopt;
-        switch (kind)
-        {
-        case qtMultipleChoice:
-            return EEditFrame::MultiChoice;
-        case qtTrueFalse:
-            return EEditFrame::TrueFalseAnswer;
-        case qtShortAnswer:
-            return EEditFrame::ShortAnswer;
-        case qtMatching:
-            return EEditFrame::Matching;
-        case qtCalculated:
-            return EEditFrame::Calculated;
-        case qtNumerical:
-            return EEditFrame::Numerical;
-        case qtRandomShortAnswerMatching:
-            return EEditFrame::RandomShortAnswerMatching;
-        default:
-            return std::nullopt;
-        }
+            return KindTraitsOf(kind).choiceStyleFrame;
+        return KindTraitsOf(kind).answersFrame;
     case EView::Explanation:
         if (style != EQuestionStyle::Moodle)
             return std::nullopt;
-        if (kind == qtMultipleChoice)
-            return EEditFrame::MultiChoiceFeedback;
-        if (kind == qtTrueFalse)
-            return EEditFrame::TrueFalseFeedback;
-        if (kind == qtEssay)
-            return EEditFrame::EssayFeedback;
-        return std::nullopt;
+        return KindTraitsOf(kind).feedbackFrame;
     default:
         return std::nullopt;
     }
@@ -120,18 +97,18 @@ void ResetAnswerPaging(SPagingState& state, CBaseItem* item, EQuestionStyle styl
     if (!item || item->GetInstanceSerial() == state.m_PagedItem)
         return;
     state.m_PagedItem = item->GetInstanceSerial();
-    const int kind = item->GetQuestionType();
-    const int count = kind == qtMultipleChoice && IsFlashcard(style) ? item->GetCorrectAnswerCount()
-                                                                     : item->GetAnswerCount();
+    const SKindTraits& kind = KindTraitsOf(item->GetQuestionType());
+    const int count =
+        kind.inEveryStyle && IsFlashcard(style) ? item->GetCorrectAnswerCount() : item->GetAnswerCount();
     state.m_AnswerPage = 0;
     state.m_LastAnswerPage = 0;
     state.m_UnitPage = 0;
     state.m_UnitCount = item->GetUnitCount();
     if (count > 0)
     {
-        if (kind == qtMultipleChoice || kind == qtShortAnswer || kind == qtMatching || kind == qtNumerical)
+        if (kind.answerSlots)
             state.m_LastAnswerPage = (count - 1) / kSlotsPerPage;
-        else if (kind == qtCalculated)
+        else if (kind.formulaAnswers)
             state.m_LastAnswerPage = count;
     }
 }

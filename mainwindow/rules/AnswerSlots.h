@@ -3,6 +3,7 @@
 // slot is written back. The main window copies these views into the frames' controls and back.
 #pragma once
 
+#include "model/items/Datatypes.h"
 #include "model/items/Grades.h"
 #include "model/support/ModelTypes.h"
 #include "windows/FrameKeys.h"
@@ -27,9 +28,9 @@ constexpr int kSlotsPerPage = 5;
 // At most this many empty records are appended by one store to reach the slot it writes.
 constexpr int kMaxFillUp = 1000;
 
-// The frame a pane docks for a view, phase, question style and kind (1..10); none where the pane has only
-// the main editor (the answers pane of the Flashcard styles among them).
-std::optional<EEditFrame> ChooseEditFrame(EView view, EPhase phase, EQuestionStyle style, int kind);
+// The frame a pane docks for a view, phase, question style and kind; none where the pane has only the main
+// editor (the answers pane of the Flashcard styles among them).
+std::optional<EEditFrame> ChooseEditFrame(EView view, EPhase phase, EQuestionStyle style, EQuestionType kind);
 
 // Which page of the answers the frames show, for the question it was reset for.
 struct SPagingState

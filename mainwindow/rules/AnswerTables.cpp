@@ -4,6 +4,7 @@
 #include "model/items/Datatypes.h"
 #include "model/items/Datatypes_Kinds.h"
 #include "model/items/Grades.h"
+#include "model/items/KindTraits.h"
 #include "model/support/Array.h"
 #include "platform/richtext/RichTextOps.h"
 #include "platform/richtext/RichXml.h"
@@ -541,7 +542,7 @@ int EditedFlashcardAnswer(CBaseItem& item)
 
 std::string TypedFlashAnswer(CBaseItem& item, const CFormulaManager* formulaManager)
 {
-    if (item.GetQuestionType() == qtCalculated)
+    if (KindTraitsOf(item.GetQuestionType()).formulaAnswers)
         return CalculatedAnswerText(formulaManager);
     const SAnswerItem* credited = FindCreditedAnswer(item);
     return credited ? credited->AnswerText : std::string();
@@ -595,20 +596,20 @@ SAnswerBlock RenderAnswerBlock(CBaseItem& item, bool replace, RichDocument* targ
                                const SAnswerBlockState& state)
 {
     SAnswerBlock block;
-    const int kind = item.GetQuestionType();
-    if (kind == qtEssay)
+    const SKindTraits& kind = KindTraitsOf(item.GetQuestionType());
+    if (kind.typedAnswer && !kind.oneLineAnswer)
     {
         ShowEssayAnswer(item, replace, target, editor, state, block);
         return block;
     }
-    const bool typed = kind == qtShortAnswer || kind == qtNumerical || kind == qtCalculated;
+    const bool typed = kind.oneLineAnswer;
     if (typed && state.phase == EPhase::Test)
     {
         if (editor)
             ShowTypedAnswerField(item, *editor, block);
         return block;
     }
-    const bool table = kind == qtMultipleChoice || kind == qtTrueFalse || kind == qtMatching;
+    const bool table = kind.choiceTable;
     if (!target || (!typed && !table))
         return block;
 

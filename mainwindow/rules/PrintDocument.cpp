@@ -422,7 +422,9 @@ void AddPrintAnswersBlock(CBaseItem* item, RichDocument* view, EPhase printPhase
     case qtMatching:
         AddMatchingBlock(*item->GetMatching(), *view, printPhase);
         break;
-    default:
+    case qtDescription:
+    case qtRandomShortAnswerMatching:
+    case qtEmbedded:
         AddEmptyParagraph(*view);
         break;
     }

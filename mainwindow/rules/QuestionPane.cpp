@@ -4,6 +4,7 @@
 #include "model/formulas/Formulamanager.h"
 #include "model/items/Datatypes.h"
 #include "model/items/Datatypes_Kinds.h"
+#include "model/items/KindTraits.h"
 #include "platform/sys/NumberText.h"
 #include "platform/sys/SystemServices.h"
 
@@ -102,16 +103,6 @@ bool AnswersUnderQuestion(int qaxFormat, EQuestionStyle viewMode)
            (viewMode == EQuestionStyle::MultipleChoice || viewMode == EQuestionStyle::Moodle);
 }
 
-bool TypedInTest(int kind)
-{
-    return kind == qtEssay || kind == qtShortAnswer || kind == qtCalculated || kind == qtNumerical;
-}
-
-bool OneLineTypedAnswer(int kind)
-{
-    return kind == qtShortAnswer || kind == qtCalculated || kind == qtNumerical;
-}
-
 SPaneButtons PaneButtons(const SPaneButtonsInput& in)
 {
     const bool flashcard = IsFlashcardStyle(in.viewMode);
@@ -122,7 +113,7 @@ SPaneButtons PaneButtons(const SPaneButtonsInput& in)
     b.next = !(in.phase == EPhase::Edit && in.number >= in.count);
     b.answer = in.phase == EPhase::Edit || flashcard || (in.qaxFormat == 1 && in.hasAnswerList) ||
                (in.qaxFormat == 0 && in.phase == EPhase::Test && in.typedAnswer);
-    if (in.phase == EPhase::Flash && in.kind == qtEssay)
+    if (in.phase == EPhase::Flash && !KindTraitsOf(in.kind).flashAnswer)
         b.answer = false;
     b.explain = in.phase != EPhase::Test &&
                 ((in.phase == EPhase::Edit && in.viewMode != EQuestionStyle::Flashcard) || answersStyle);

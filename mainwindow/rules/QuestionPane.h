@@ -4,6 +4,7 @@
 // controls.
 #pragma once
 
+#include "model/items/Datatypes.h"
 #include "model/support/ModelTypes.h"
 #include "platform/richtext/RichDocument.h"
 
@@ -56,7 +57,7 @@ struct SPaneButtonsInput
     EPhase phase = EPhase::Test;
     EQuestionStyle viewMode = EQuestionStyle::MultipleChoice;
     int qaxFormat = 0; // 0 "QX" (answers under the question), 1 "VAD" (answers in a pane of their own)
-    int kind = 0;
+    EQuestionType kind = qtMultipleChoice;
     bool hasAnswerList = false;
     bool typedAnswer = false;
     int number = 0; // 1-based position in the sequence
@@ -73,12 +74,6 @@ SPaneButtons PaneButtons(const SPaneButtonsInput& in);
 
 // The answers are drawn under the question (format "QX" in the Multiple Choice and Moodle styles).
 bool AnswersUnderQuestion(int qaxFormat, EQuestionStyle viewMode);
-
-// The kinds answered in Test phase by typing into the pane's editor (essay, short answer, calculated,
-// numerical).
-bool TypedInTest(int kind);
-// Of those, the kinds whose answer is one line (all but the essay).
-bool OneLineTypedAnswer(int kind);
 
 // The filter bar by phase.
 struct SFilterBarLayout

@@ -3,6 +3,7 @@
 #include "model/collection/Itemsarray.h"
 
 #include "model/items/Datatypes.h"
+#include "model/items/KindTraits.h"
 #include "model/support/Log.h"
 #include "model/support/SearchText.h"
 #include "model/support/Utils.h"
@@ -194,10 +195,10 @@ void PrepareItemSearchInfo(CBaseItem* item, lf::RichDocument* view, bool force, 
         reader.AppendStoredText(text, item->GetQuestionText(), *view);
         item->SetSearchTextFilled(true);
     }
-    const int kind = item->GetQuestionType();
-    if (answers && item->HasAnswerList() && kind != qtCalculated)
+    const SKindTraits& kind = KindTraitsOf(item->GetQuestionType());
+    if (answers && item->HasAnswerList() && !kind.formulaAnswers)
     {
-        const bool typedAnswer = kind == qtShortAnswer || kind == qtNumerical;
+        const bool typedAnswer = kind.plainAnswers;
         for (std::int32_t i = 0; i < item->GetAnswerCount(); ++i)
         {
             SAnswerItem* answer = nullptr;
@@ -207,7 +208,7 @@ void PrepareItemSearchInfo(CBaseItem* item, lf::RichDocument* view, bool force, 
                 AppendSearchForm(text, answer->AnswerText);
             else
                 reader.AppendStoredText(text, answer->AnswerText, *view);
-            if (kind == qtMatching)
+            if (kind.pairs)
                 AppendSearchForm(text, answer->Correct);
             reader.AppendStoredText(text, answer->Feedback, *view);
         }

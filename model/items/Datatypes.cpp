@@ -4,6 +4,7 @@
 
 #include "model/items/Datatypes_Lists.h"
 #include "model/items/Grades.h"
+#include "model/items/KindTraits.h"
 #include "model/support/Log.h"
 #include "model/support/SearchText.h"
 #include "model/support/Utils.h"
@@ -209,7 +210,7 @@ namespace
 std::atomic<std::uint64_t> g_LastInstanceSerial{0};
 } // namespace
 
-CBaseItem::CBaseItem(std::uint8_t questionType)
+CBaseItem::CBaseItem(EQuestionType questionType)
     : QuestionType(questionType), m_InstanceSerial(++g_LastInstanceSerial)
 {
     WhenCreated = lf::sys::Services().UtcSeconds();
@@ -500,31 +501,8 @@ std::string CBaseItem::GetQuestionTypeName() const
 
 std::string CBaseItem::GetQuestionTypeName(int questionType)
 {
-    switch (questionType)
-    {
-    case qtMultipleChoice:
-        return "Multiple Choice";
-    case qtTrueFalse:
-        return "True/False";
-    case qtDescription:
-        return "Description";
-    case qtEssay:
-        return "Essay";
-    case qtShortAnswer:
-        return "Short Answer";
-    case qtMatching:
-        return "Matching";
-    case qtCalculated:
-        return "Calculated";
-    case qtNumerical:
-        return "Numerical";
-    case qtRandomShortAnswerMatching:
-        return "Random Short-Answer Matching";
-    case qtEmbedded:
-        return "Embedded answers (Cloze)";
-    default:
-        return {};
-    }
+    const std::optional<EQuestionType> kind = QuestionKindFromNumber(questionType);
+    return kind ? std::string(KindTraitsOf(*kind).name) : std::string();
 }
 
 void CBaseItem::SetStatus(std::uint32_t bits, bool on)

@@ -174,7 +174,7 @@ public:
     // MatchesFilter with the search text of options prepared once for a whole pass over the questions.
     bool MatchesFilter(const SFilterOptions& options, const SPreparedSearch& search) const;
 
-    std::uint8_t GetQuestionType() const { return QuestionType; }
+    EQuestionType GetQuestionType() const { return QuestionType; }
     // The display name of the kind ("Multiple Choice", ...); empty for a code outside 1..10.
     std::string GetQuestionTypeName() const;
     static std::string GetQuestionTypeName(int questionType);
@@ -294,7 +294,7 @@ public:
 
 protected:
     // Stamps WhenCreated and LastModified with the current time.
-    explicit CBaseItem(std::uint8_t questionType);
+    explicit CBaseItem(EQuestionType questionType);
 
     // Clear for the kinds with answers: the content texts, then the answers (as the kind's ClearAnswers
     // does) and the user's answer.
@@ -306,7 +306,7 @@ protected:
     std::int32_t ID = -1;
     std::uint32_t QuestionStatus = 0;
     std::int32_t m_DuplicateGroup = -1;
-    std::uint8_t QuestionType = 0;
+    EQuestionType QuestionType = qtMultipleChoice;
     std::uint8_t m_bSearchTextFilled = 0;
     std::int32_t CycleCounter = 0;
     std::int64_t WhenCreated = 0;
@@ -381,7 +381,7 @@ public:
 protected:
     // answerTextIsPlain: the search takes answer texts as stored (typed answers), not as rich text.
     // toleranceCounts: a filled-in tolerance makes an answer not blank.
-    CAnswerListItem(std::uint8_t questionType, bool answerTextIsPlain, bool toleranceCounts);
+    CAnswerListItem(EQuestionType questionType, bool answerTextIsPlain, bool toleranceCounts);
 
     CAnswerItemArray m_Answers;
 

@@ -209,7 +209,7 @@ bool CMatchingItem::CopyFrom(const CBaseItem* other)
 // ---------------------------------------------------------------------------------------------------------
 // CAnswerListItem
 
-CAnswerListItem::CAnswerListItem(std::uint8_t questionType, bool answerTextIsPlain, bool toleranceCounts)
+CAnswerListItem::CAnswerListItem(EQuestionType questionType, bool answerTextIsPlain, bool toleranceCounts)
     : CBaseItem(questionType), m_bAnswerTextIsPlain(answerTextIsPlain), m_bToleranceCounts(toleranceCounts)
 {
 }

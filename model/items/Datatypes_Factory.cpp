@@ -1,10 +1,14 @@
 // The item factory: one place that knows which class stands for which kind code.
 #include "model/items/Datatypes.h"
 #include "model/items/Datatypes_Kinds.h"
+#include "model/items/KindTraits.h"
 
 std::unique_ptr<CBaseItem> MakeItemOfKind(int kind)
 {
-    switch (kind)
+    const std::optional<EQuestionType> known = QuestionKindFromNumber(kind);
+    if (!known)
+        return nullptr;
+    switch (*known)
     {
     case qtMultipleChoice:
         return std::make_unique<CMultipleChoiceItem>();
@@ -26,7 +30,6 @@ std::unique_ptr<CBaseItem> MakeItemOfKind(int kind)
         return std::make_unique<CRandomShortAnswerMatchingItem>();
     case qtEmbedded:
         return std::make_unique<CEmbeddedItem>();
-    default:
-        return nullptr;
     }
+    return nullptr;
 }

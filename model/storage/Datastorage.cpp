@@ -230,7 +230,7 @@ void CDataStorage::CloseBook()
 
 bool CDataStorage::ReloadBookList()
 {
-    WriteLog("ReloadBookList()", 6);
+    WriteLog("ReloadBookList()", kLogTraceLevel);
     m_BookList.RemoveAll();
     std::string folder = StorageOptions().BooksDirectory;
     if (folder.empty())
@@ -348,7 +348,7 @@ bool CDataStorage::LoadPDB(const std::string& fileName, CItemsArray2* items, std
     // The reader writes the storage's log lines itself ("CDataStorage::LoadPDB, File name - " first).
     if (!items)
     {
-        WriteLog("CDataStorage::LoadPDB, File name - " + fileName, 5);
+        WriteLog("CDataStorage::LoadPDB, File name - " + fileName, kLogFileLevel);
         return false;
     }
     return LoadPalmDatabase(fileName, *items, categoryOffset, replace, m_CurrentMode);

@@ -260,7 +260,7 @@ bool CDataStorage::SaveWithContentXML(const std::string& fileName, CItemsArray2*
 {
     if (fileName.empty() || !items)
         return false;
-    WriteLog("CDataStorage::SaveWithContentXML, File name - " + fileName, 5);
+    WriteLog("CDataStorage::SaveWithContentXML, File name - " + fileName, kLogFileLevel);
 
     const std::string target = ContentBookFileName(fileName, keepName);
     ShowStatus("Start save book...");
@@ -327,7 +327,7 @@ bool CDataStorage::SaveContentsToXML(pugi::xml_node root, CItemsArray2* items)
 bool CDataStorage::LoadWithContentXML(const std::string& fileName, CItemsArray2* items,
                                       std::int32_t categoryOffset, bool replace)
 {
-    WriteLog("CDataStorage::LoadWithContentXML, File name - " + fileName, 5);
+    WriteLog("CDataStorage::LoadWithContentXML, File name - " + fileName, kLogFileLevel);
     std::error_code error;
     if (!items || !std::filesystem::exists(fileName, error))
     {

@@ -8,6 +8,7 @@
 
 #include "model/items/Datatypes.h"
 #include "model/items/Datatypes_Kinds.h"
+#include "model/items/KindTraits.h"
 #include "model/storage/XmlUtils.h"
 #include "model/support/Folders.h"
 #include "model/support/Log.h"
@@ -363,7 +364,7 @@ struct SKindXml
     bool variables = false;
 };
 
-const SKindXml& KindXml(int kind)
+const SKindXml& KindXml(EQuestionType kind)
 {
     static const SKindXml kMultipleChoice{
         [](pugi::xml_node q, CBaseItem& item)
@@ -465,9 +466,10 @@ const SKindXml& KindXml(int kind)
         return kNumerical;
     case qtCalculated:
         return kCalculated;
-    default:
+    case qtEssay:
         return kPlain;
     }
+    return kPlain;
 }
 
 // Appends an empty answer to the calculated item and returns it, to be filled where it stands instead of
@@ -516,7 +518,7 @@ void ReadAnswerList(pugi::xml_node answers, CBaseItem& item)
 {
     if (!answers)
         return;
-    const int kind = item.GetQuestionType();
+    const EQuestionType kind = item.GetQuestionType();
     CCalculatedItem* calculated = item.GetCalculated();
     // The list is sized once for all its answers: grown one answer at a time it would be moved and keep
     // room it never fills.
@@ -540,7 +542,7 @@ void ReadAnswerList(pugi::xml_node answers, CBaseItem& item)
         }
         else if (SAnswerItem* answer = item.AddEmptyAnswer())
         {
-            ReadAnswer(node, *answer, kind == qtNumerical);
+            ReadAnswer(node, *answer, KindTraitsOf(kind).tolerance);
         }
     }
     if (const pugi::xml_node common = parts[apCommonAnswer])
@@ -640,7 +642,7 @@ bool SaveNativeBook(const std::string& fileName, CItemsArray2* items, bool clear
 {
     if (fileName.empty() || !items)
         return false;
-    WriteLog("CDataStorage::SaveXML, File name - " + fileName, 5);
+    WriteLog("CDataStorage::SaveXML, File name - " + fileName, kLogFileLevel);
 
     const std::string target = BookFileNameToWrite(fileName, keepName);
     progress.ShowStatus("Start save book...");
@@ -800,7 +802,7 @@ bool WriteAnswersXml(pugi::xml_node question, CBaseItem* item)
     AddCData(commonNode, "UserAnswer", common.UserAnswer);
     AddCData(commonNode, "UserAnswerAdditionalInfo", common.UserAnswerAdditionalInfo);
 
-    const int kind = item->GetQuestionType();
+    const EQuestionType kind = item->GetQuestionType();
     if (auto* calculated = item->GetCalculated())
     {
         for (std::int32_t i = 0; i < calculated->GetAnswerCount(); ++i)
@@ -832,7 +834,7 @@ bool WriteAnswersXml(pugi::xml_node question, CBaseItem* item)
             AddCData(node, "AnswerText", answer->AnswerText);
             AddCData(node, "Feedback", answer->Feedback);
             AddCData(node, "UserAnswer", answer->UserAnswer);
-            if (kind == qtNumerical)
+            if (KindTraitsOf(kind).tolerance)
                 AddCData(node, "Tolerance", answer->Tolerance);
         }
     }
@@ -886,7 +888,7 @@ bool WriteVariablesXml(pugi::xml_node question, CBaseItem* item)
 bool LoadNativeBook(const std::string& fileName, CItemsArray2* items, const SBookReadOptions& options,
                     const SBookProgress& progress)
 {
-    WriteLog("CDataStorage::LoadXML, File name - " + fileName, 5);
+    WriteLog("CDataStorage::LoadXML, File name - " + fileName, kLogFileLevel);
     std::error_code error;
     if (!items || !std::filesystem::exists(fileName, error))
     {
@@ -1218,7 +1220,7 @@ bool CDataStorage::ReadBookFile(const std::string& fileName, CItemsArray2* items
         *asNative = native;
     if (native)
     {
-        WriteLog("CDataStorage::LoadXML, File name - " + fileName, 5);
+        WriteLog("CDataStorage::LoadXML, File name - " + fileName, kLogFileLevel);
         ShowStatus("Start load book...");
         return ReadParsedNativeBook(doc, true, items, options, Progress());
     }

@@ -305,7 +305,7 @@ bool ReadPalmDatabase(const std::string& fileName, CItemsArray& image, std::uint
 bool LoadPalmDatabase(const std::string& fileName, CItemsArray2& items, std::int32_t categoryOffset,
                       bool replace, std::uint8_t phase)
 {
-    WriteLog("CDataStorage::LoadPDB, File name - " + fileName, 5);
+    WriteLog("CDataStorage::LoadPDB, File name - " + fileName, kLogFileLevel);
     CItemsArray image;
     if (!ReadPalmDatabase(fileName, image, phase))
         return false;
@@ -478,7 +478,7 @@ bool SavePalmDatabase(const std::string& fileName, CItemsArray2& items, const SP
 {
     if (fileName.empty())
         return false;
-    WriteLog("CDataStorage::SavePDB, File name - " + fileName, 5);
+    WriteLog("CDataStorage::SavePDB, File name - " + fileName, kLogFileLevel);
 
     CItemsArray image;
     ItemsToRecords(items, image);

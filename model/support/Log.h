@@ -10,6 +10,11 @@
 // 3: the session-end line; any other kind: an empty line. Never reports a failure.
 void WriteLog(const std::string& text, int level = 1, int kind = 1);
 
+// The levels of the lines that follow the program's steps rather than report a fault: the file a book or
+// an exchange file is read from or written to, and the steps of a window's start and its handlers.
+inline constexpr int kLogFileLevel = 5;
+inline constexpr int kLogTraceLevel = 6;
+
 // The books folder the log file goes into (the option BooksDirectory as stored); empty means the
 // current directory. The options object keeps it up to date.
 void SetLogBooksDirectory(const std::string& folder);

@@ -72,6 +72,24 @@ constexpr bool IsFlashcardStyle(EQuestionStyle style)
     return style == EQuestionStyle::Flashcard || style == EQuestionStyle::FlashcardPlus;
 }
 
+// The frames docked beside the main editor in Edit phase, and the player frame outside it.
+enum class EEditFrame
+{
+    TrueFalseAnswer,
+    EssayFeedback,
+    ShortAnswer,
+    Matching,
+    MultiChoice,
+    Numerical,
+    RandomShortAnswerMatching,
+    Calculated,
+    Header,
+    MultiChoiceFeedback,
+    TrueFalseFeedback,
+    MultiChoiceV3,
+    Player,
+};
+
 // The view filter of the sequence (`currentView`). In the Test phase Answered and Unanswered; in the
 // other study phases the same numbers select the correctly and the incorrectly answered questions.
 enum class EViewFilter : std::uint8_t

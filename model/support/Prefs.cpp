@@ -15,8 +15,6 @@
 namespace
 {
 
-CPrefs* g_prefs = nullptr;
-
 constexpr const char* kDefaultAuthorId = "Lernfold for Windows";
 constexpr const char* kDefaultFontName = "Arial";
 constexpr std::int32_t kDefaultFieldFontSize = 12;
@@ -128,21 +126,9 @@ void WritePlacement(const char* prefix, const SWindowPlacement& placement)
 
 } // namespace
 
-CPrefs::CPrefs()
-{
-    g_prefs = this;
-}
+CPrefs::CPrefs() = default;
 
-CPrefs::~CPrefs()
-{
-    if (g_prefs == this)
-        g_prefs = nullptr;
-}
-
-CPrefs* CPrefs::GetPrefs()
-{
-    return g_prefs;
-}
+CPrefs::~CPrefs() = default;
 
 void CPrefs::SetBooksDirectory(const std::string& folder)
 {

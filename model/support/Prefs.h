@@ -129,15 +129,11 @@ public:
     static constexpr std::array<std::int32_t, kListColumnCount> kDefaultListColumnWidths = {
         40, 30, 100, 50, 30, 150, 400, 200, 500};
 
-    // Gives the members their first values and records this object as the single instance.
+    // Gives the members their first values.
     CPrefs();
-    // Clears the single-instance record.
     virtual ~CPrefs();
     CPrefs(const CPrefs&) = delete;
     CPrefs& operator=(const CPrefs&) = delete;
-
-    // The single instance; nullptr while none exists.
-    static CPrefs* GetPrefs();
 
     // Reads every option, then the window placements; creates the books and backup folders when missing.
     // Always true: a value that cannot be read takes its default.

@@ -129,6 +129,9 @@ TEST_F(EditorfrmTest, APairsQuestionIsStoredIntoThatPairOnly)
 {
     items.Clear();
     BookBuilder(items).matching("Match", {{"one", "1"}, {"two", "2"}});
+    // The book takes the options' style (Moodle), as the storage hands it over, so the matching question
+    // is a member of the sequence.
+    items.SetQuestionStyle(prefs.GetViewMode());
     items.SetCurrentMode(EPhase::Edit, true);
     ASSERT_TRUE(items.SetCurrentItem(items.GetItem(0)));
     Style(EQuestionStyle::MultipleChoice);

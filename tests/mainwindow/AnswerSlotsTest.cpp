@@ -91,7 +91,7 @@ TEST(EditFrameChoice, FollowsViewPhaseStyleAndKind)
         {EView::Intro, EPhase::Edit, EQuestionStyle::Moodle, 1, std::nullopt},
     };
     for (const FrameCase& c : cases)
-        EXPECT_EQ(ChooseEditFrame(c.view, c.phase, c.style, c.kind), c.frame)
+        EXPECT_EQ(ChooseEditFrame(c.view, c.phase, c.style, static_cast<EQuestionType>(c.kind)), c.frame)
             << "view " << int(c.view) << " style " << int(c.style) << " kind " << c.kind;
 }
 

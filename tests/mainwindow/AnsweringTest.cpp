@@ -327,7 +327,7 @@ protected:
         Prefs().m_DelayBeforeHintDelayForLearnMode = delay;
         Prefs().m_HintDelayForLearnMode = hintTenths;
         Probe().StopHintTimers();
-        Probe().StartCorrectAnswerHint(EView::Question, EViewPart::Pane, 1);
+        Probe().StartCorrectAnswerHint(EView::Question, EViewPart::Pane, true);
     }
     lf::RichColor RightRowColour() { return Colour(RowOfAnswer(0)); }
 };
@@ -670,7 +670,7 @@ TEST_F(Answering, NothingIsStoredWhileTheWindowUpdates)
                          during.emplace_back(Probe().OnStorageData(&changed), changed);
                      });
     Child<QCheckBox>("m_MarkChek")->setChecked(true);
-    Probe().OnUpdateForm(EViewPart::Pane, 0);
+    Probe().OnUpdateForm(EViewPart::Pane, false);
     ASSERT_FALSE(during.empty());
     for (const auto& [result, changed] : during)
     {

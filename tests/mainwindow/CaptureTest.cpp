@@ -207,7 +207,7 @@ TEST_F(Capture, TheKeysAreRegisteredForAnEditSessionOnlyAndDoNothingOnTheIntroSc
     EXPECT_EQ(CaptureKeys(), (std::set<std::string>{"C", "D", "R", "W"}));
 
     // The intro screen: the region key shows no selection window and inserts nothing.
-    Probe().SetActiveView(EView::Intro, CViewParts(), 0);
+    Probe().SetActiveView(EView::Intro, CViewParts(), false);
     PressCaptureKey("R");
     EXPECT_TRUE(dialogs.modalWindows.empty());
     EXPECT_TRUE(Pictures(editor).empty());

@@ -167,10 +167,10 @@ TEST_F(EditFrames, FrameStaysForTheSameKindAndGoesForAnotherStyle)
     TCBaseEditAnswerFrame* frame = Frame();
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->Kind(), EEditFrame::MultiChoice);
-    Probe().OnUpdateForm(EViewPart::Pane, 0);
+    Probe().OnUpdateForm(EViewPart::Pane, false);
     EXPECT_EQ(Frame(), frame);
     Prefs().m_ViewMode = ToNumber(EQuestionStyle::MultipleChoice);
-    Probe().OnUpdateForm(EViewPart::Pane, 0);
+    Probe().OnUpdateForm(EViewPart::Pane, false);
     ASSERT_NE(Frame(), nullptr);
     EXPECT_EQ(Frame()->Kind(), EEditFrame::MultiChoiceV3);
 }

@@ -234,7 +234,7 @@ TEST_P(EditedTextKept, EveryFieldOfEveryPaneKeepsWhatWasTyped)
     ASSERT_TRUE(Items().First());
     while (Items().GetCurrentItem()->GetID() != id)
         ASSERT_TRUE(Items().Next());
-    Probe().SetActiveView(EView::Question, CViewParts::All(), 1);
+    Probe().SetActiveView(EView::Question, CViewParts::All(), true);
 
     std::map<std::string, QString> shown;
     for (const char* view : kViewButtons)

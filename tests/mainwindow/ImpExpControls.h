@@ -2,14 +2,13 @@
 // them: the tests and the picture walks drive the dialog without its generated form.
 #pragma once
 
+#include "tests/support/qt/FindControl.h"
+
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QWidget>
-
-#include <cstdio>
-#include <cstdlib>
 
 namespace lf::test
 {
@@ -34,17 +33,7 @@ public:
     QAbstractButton* const m_DoneBtn = Find<QAbstractButton>("m_DoneBtn");
 
 private:
-    // A control the dialog lacks ends the program at once with its name, instead of a crash further on.
-    template <class T> T* Find(const char* name) const
-    {
-        T* control = m_dialog.findChild<T*>(QString::fromLatin1(name));
-        if (control == nullptr)
-        {
-            std::fprintf(stderr, "the Import/Export dialog has no control %s\n", name);
-            std::abort();
-        }
-        return control;
-    }
+    template <class T> T* Find(const char* name) const { return FindControl<T>(m_dialog, name); }
 };
 
 } // namespace lf::test

@@ -8,9 +8,8 @@
 #include "tests/editing/frames/FakeMedia.h"
 #include "tests/mainwindow/MainWindowTestSupport.h"
 #include "tests/platform/qt/RichTestDocs.h"
+#include "tests/support/qt/FindControl.h"
 #include "tests/support/qt/RecordingDesktop.h"
-#include "ui_Linkvaluefrm.h"
-#include "ui_Onevaluefrm.h"
 
 #include <QApplication>
 #include <QHelpEvent>
@@ -118,10 +117,11 @@ protected:
             [=](QDialog& shown)
             {
                 auto& dialog = static_cast<Tm_LinkValueFrm&>(shown);
-                EXPECT_EQ(dialog.LinkForm().m_Velue2Str->text().toStdString(), expectShown);
-                EXPECT_EQ(dialog.LinkForm().m_Velue2Str->isEnabled(), shownEnabled);
-                dialog.Form().m_VelueStr->setText(QString::fromStdString(link));
-                dialog.Form().m_OkBtn->click();
+                EXPECT_EQ(lf::test::FindControl<QLineEdit>(dialog, "m_Velue2Str")->text().toStdString(),
+                          expectShown);
+                EXPECT_EQ(lf::test::FindControl<QLineEdit>(dialog, "m_Velue2Str")->isEnabled(), shownEnabled);
+                lf::test::FindControl<QLineEdit>(dialog, "m_VelueStr")->setText(QString::fromStdString(link));
+                lf::test::FindControl<QPushButton>(dialog, "m_OkBtn")->click();
                 return shown.result();
             });
     }
@@ -149,10 +149,11 @@ TEST_F(LinksWindow, AddWithoutASelectionInsertsNewLinkAtTheCaretAsOneStep)
         {
             auto& dialog = static_cast<Tm_LinkValueFrm&>(shown);
             EXPECT_EQ(dialog.windowTitle().toStdString(), "Edit Hyperlink");
-            EXPECT_EQ(dialog.Form().m_VelueStr->text().toStdString(), "http://");
-            dialog.LinkForm().m_Velue2Str->clear();
-            dialog.Form().m_VelueStr->setText("http://x.org");
-            dialog.Form().m_OkBtn->click();
+            EXPECT_EQ(lf::test::FindControl<QLineEdit>(dialog, "m_VelueStr")->text().toStdString(),
+                      "http://");
+            lf::test::FindControl<QLineEdit>(dialog, "m_Velue2Str")->clear();
+            lf::test::FindControl<QLineEdit>(dialog, "m_VelueStr")->setText("http://x.org");
+            lf::test::FindControl<QPushButton>(dialog, "m_OkBtn")->click();
             return shown.result();
         });
     Trigger("Hyperlink1");
@@ -212,11 +213,12 @@ TEST_F(LinksWindow, TheLinkButtonEditsTheLinkAtTheCaretAndRemovingItIsUndone)
         [](QDialog& shown)
         {
             auto& dialog = static_cast<Tm_LinkValueFrm&>(shown);
-            EXPECT_EQ(dialog.Form().m_VelueStr->text().toStdString(), "http://a.org");
-            EXPECT_EQ(dialog.LinkForm().m_Velue2Str->text().toStdString(), "there");
-            dialog.Form().m_VelueStr->setText("http://b.org");
-            dialog.LinkForm().m_Velue2Str->setText("elsewhere");
-            dialog.Form().m_OkBtn->click();
+            EXPECT_EQ(lf::test::FindControl<QLineEdit>(dialog, "m_VelueStr")->text().toStdString(),
+                      "http://a.org");
+            EXPECT_EQ(lf::test::FindControl<QLineEdit>(dialog, "m_Velue2Str")->text().toStdString(), "there");
+            lf::test::FindControl<QLineEdit>(dialog, "m_VelueStr")->setText("http://b.org");
+            lf::test::FindControl<QLineEdit>(dialog, "m_Velue2Str")->setText("elsewhere");
+            lf::test::FindControl<QPushButton>(dialog, "m_OkBtn")->click();
             return shown.result();
         });
     Trigger("m_pInsertHyperlinkBtn");

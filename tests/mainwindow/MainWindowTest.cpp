@@ -221,7 +221,7 @@ TEST_F(MainWindowTest, Message10325ShowsTheSessionPanel)
 {
     WriteBook(BookPath("Three.lnf"), ThreeQuestions);
     Start();
-    ASSERT_TRUE(Probe().SetPhase(EPhase::Test, 1));
+    ASSERT_TRUE(Probe().SetPhase(EPhase::Test, true));
     EXPECT_FALSE(Shows("m_SessionView"));
     Child<QFrame>("m_pBookSelectorViewViewPanel")->show();
     Probe().PostMessage(kMsgShowSessionPanel);

@@ -63,12 +63,12 @@ protected:
         Items().SetActiveCategory(kAllCategoriesID, false);
         Items().Refilter(true);
         Items().First();
-        Probe().SetActiveView(EView::Question, CViewParts::All(), 1);
+        Probe().SetActiveView(EView::Question, CViewParts::All(), true);
     }
     void Next()
     {
         Items().Next();
-        Probe().SetActiveView(EView::Question, EViewPart::Pane, 1);
+        Probe().SetActiveView(EView::Question, EViewPart::Pane, true);
     }
     std::string ViewText() { return lf::RichPlainText(Probe().QuestionView()->Document().content); }
     std::string Caption() { return Child<QLabel>("m_ActiveViewModeCaption")->text().toStdString(); }
@@ -242,14 +242,14 @@ TEST_F(MainfrmDisplay, SoundPlaysInADockedPlayerWhenTheFileExistsAndNotOnAFlashR
     EXPECT_EQ(media.players.size(), 1u);
     EXPECT_NE(player(), nullptr);
     // The answers view takes the player away.
-    Probe().SetActiveView(EView::Answers, EViewPart::Pane, 1);
+    Probe().SetActiveView(EView::Answers, EViewPart::Pane, true);
     EXPECT_EQ(player(), nullptr);
-    Probe().SetActiveView(EView::Question, EViewPart::Pane, 1);
+    Probe().SetActiveView(EView::Question, EViewPart::Pane, true);
     ASSERT_NE(player(), nullptr);
     EXPECT_EQ(media.players.size(), 2u);
     // A question whose file is missing shows no player.
     item->SetAudioFileName(dir.file("missing.wav"));
-    Probe().OnUpdateForm(EViewPart::Pane, 0);
+    Probe().OnUpdateForm(EViewPart::Pane, false);
     EXPECT_EQ(player(), nullptr);
     EXPECT_EQ(media.players.size(), 2u);
     // In the Edit phase the question's sound is edited, not played.
@@ -288,13 +288,13 @@ TEST_F(MainfrmDisplay, CalculatedRowIsDrawnAgainUntilAnsweredThenKept)
     lf::sys::SeedRandom(seed);
     ShowFirst(EPhase::Test);
     EXPECT_EQ(ViewText(), "Double " + std::to_string(10 + rows[0]) + ".");
-    Probe().OnUpdateForm(EViewPart::Pane, 0);
+    Probe().OnUpdateForm(EViewPart::Pane, false);
     EXPECT_EQ(ViewText(), "Double " + std::to_string(10 + rows[1]) + ".");
     SCommonUserAnswerInfo info = calculated->GetCommonUserAnswerInfo();
     info.UserAnswer = "24";
     calculated->SetCommonUserAnswerInfo(info);
     for (int i = 0; i < 3; ++i)
-        Probe().OnUpdateForm(EViewPart::Pane, 0);
+        Probe().OnUpdateForm(EViewPart::Pane, false);
     EXPECT_EQ(ViewText(), "Double " + std::to_string(10 + rows[1]) + ".");
 }
 
@@ -304,7 +304,7 @@ TEST_F(MainfrmDisplay, EmptySequenceSaysTheSearchWasTooStrict)
     ShowFirst(EPhase::Test);
     Storage().GetItemsPtr2()->SetCurrentView(1, true); // marked only: none is marked
     dialogs.AnswerMessage(1);
-    Probe().OnUpdateForm(CViewParts::All(), 0);
+    Probe().OnUpdateForm(CViewParts::All(), false);
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text,
               "Your search was too strict. \n\n Set your filter to All, and then repeat your request.");
@@ -324,7 +324,7 @@ TEST_F(MainfrmDisplay, ZoomIsAppliedOnceHoweverOftenThePaneIsRedrawn)
     {
         Next();
         Probe().OnUpdateForm(EViewPart::ChapterList,
-                             0); // the list window's selection and the chapter choice redraw the bar
+                             false); // the list window's selection and the chapter choice redraw the bar
     }
     EXPECT_EQ(view->ZoomStep(), 3);
     EXPECT_EQ(view->Document().styles.textStyles.at(0).size, stored);
@@ -348,9 +348,9 @@ TEST_F(MainfrmDisplay, AnswerTableReferencesGoStaleWhenThePaneIsRebuilt)
     Probe().ClearQuestionDisplay();
     EXPECT_EQ(Probe().AnswerTable(), nullptr);
     EXPECT_EQ(Probe().HighlightedCell(), nullptr);
-    Probe().OnUpdateForm(EViewPart::Pane, 0);
+    Probe().OnUpdateForm(EViewPart::Pane, false);
     EXPECT_NE(Probe().AnswerTable(), nullptr);
-    Probe().SetActiveView(EView::Explanation, EViewPart::Pane, 0); // the explanation replaces the content
+    Probe().SetActiveView(EView::Explanation, EViewPart::Pane, false); // the explanation replaces the content
     EXPECT_EQ(Probe().AnswerTable(), nullptr);
 }
 
@@ -358,7 +358,7 @@ TEST_F(MainfrmDisplay, TypedAnswerInTestGoesToTheEditorOnTheAnswersView)
 {
     Add(lf::test::ShortAnswer().question("Capital?").answer("Paris", "1").typed("Pari").build());
     ShowFirst(EPhase::Test);
-    Probe().SetActiveView(EView::Answers, EViewPart::Pane, 1);
+    Probe().SetActiveView(EView::Answers, EViewPart::Pane, true);
     EXPECT_TRUE(Shown(Probe().DescriptionEditor()));
     EXPECT_FALSE(Shown(Probe().QuestionView()));
     const lf::RichDocument& editor = Probe().DescriptionEditor()->Document();

@@ -470,7 +470,7 @@ TEST_F(ZoomTest, DecreaseStopsAtTheSmallestSizeAllowed)
     EXPECT_LT(presses, 100);
     EXPECT_EQ(SmallestDrawn(), 3);
     const int stopped = Step();
-    Probe().OnUpdateForm(CViewParts::All(), 0);
+    Probe().OnUpdateForm(CViewParts::All(), false);
     EXPECT_FALSE(Enabled("m_DecreaseBtn"));
     EXPECT_EQ(Step(), stopped);
 }

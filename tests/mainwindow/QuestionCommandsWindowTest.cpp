@@ -6,7 +6,7 @@
 #include "model/items/Datatypes.h"
 #include "platform/qt/RichViewEdit.h"
 #include "tests/mainwindow/MainWindowTestSupport.h"
-#include "ui_Onevaluefrm.h"
+#include "tests/support/qt/FindControl.h"
 #include "windows/QuestionCommands.h"
 #include "windows/dialogs/MoveToTrashAskDlg.h"
 
@@ -78,7 +78,7 @@ TEST_F(QuestionCommandsWindow, NewQuestionInTheFilteredChapterIsAppendedAndCurre
     ASSERT_GT(two, 0);
     ASSERT_TRUE(Items().SetActiveCategory(two, true));
     ASSERT_TRUE(Items().First());
-    Probe().OnUpdateForm(CViewParts::All(), 0);
+    Probe().OnUpdateForm(CViewParts::All(), false);
     Trigger("m_NewRecordBtn");
     ASSERT_EQ(Items().GetCount(), 4);
     CBaseItem* made = Items().GetItem(3);
@@ -213,7 +213,7 @@ TEST_F(QuestionCommandsWindow, DoNotShowAgainSilencesTheTrashQuestionButNotTheDe
     // In the Trash the question comes every time; No keeps the question.
     ASSERT_TRUE(Items().SetActiveCategory(-10, true));
     ASSERT_TRUE(Items().First());
-    Probe().OnUpdateForm(CViewParts::All(), 0);
+    Probe().OnUpdateForm(CViewParts::All(), false);
     dialogs.AnswerMessage(lf::qt::mrNo);
     Trigger("m_DeleteRecordBtn");
     EXPECT_EQ(Shown(lf::commands::kDeleteFromTrashQuestion), 1u);
@@ -275,8 +275,8 @@ TEST_F(QuestionCommandsWindow, NewQuestionsOfEveryKindWithTheirTextsAndALinkSurv
         [](QDialog& shown)
         {
             auto& dialog = static_cast<Tm_LinkValueFrm&>(shown);
-            dialog.Form().m_VelueStr->setText("http://x.org");
-            dialog.Form().m_OkBtn->click();
+            lf::test::FindControl<QLineEdit>(dialog, "m_VelueStr")->setText("http://x.org");
+            lf::test::FindControl<QPushButton>(dialog, "m_OkBtn")->click();
             return shown.result();
         });
     Trigger("m_pInsertHyperlinkBtn");

@@ -174,7 +174,8 @@ TEST(QuestionPane, AnswerAndExplanationButtonsFollowStyleFormatAndKind)
     {
         EPhase phase;
         EQuestionStyle style;
-        int format, kind;
+        int format;
+        EQuestionType kind;
         bool list, typed, answer, explain;
     };
     const SCase cases[] = {

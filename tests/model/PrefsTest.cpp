@@ -514,16 +514,6 @@ TEST_F(PrefsTest, TheLogFollowsTheBooksFolder)
     EXPECT_EQ(lf::test::ReadFile(DefaultBooks() + "Lernfold.log").find("second"), std::string::npos);
 }
 
-TEST_F(PrefsTest, TheSingleInstanceIsRecordedForItsLifetime)
-{
-    EXPECT_EQ(CPrefs::GetPrefs(), nullptr);
-    {
-        CPrefs prefs;
-        EXPECT_EQ(CPrefs::GetPrefs(), &prefs);
-    }
-    EXPECT_EQ(CPrefs::GetPrefs(), nullptr);
-}
-
 // --- Window placements ---
 
 TEST(PrefsPlacement, DefaultsSplitTheWorkArea)

@@ -198,7 +198,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TextHelpers, AnswerLabelWithoutOptionsUsesDefaults)
 {
-    ASSERT_EQ(CPrefs::GetPrefs(), nullptr);
     EXPECT_EQ(
         GetAnswerNumberLabel(3, CPrefs::kDefaultParserNumberingType, CPrefs::kDefaultParserNumberingFormat),
         "c.");

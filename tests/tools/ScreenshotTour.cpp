@@ -574,7 +574,7 @@ int main(int argc, char** argv)
         for (int skip = 2; !(items.GetCurrentItem()->GetQuestionType() == qtMultipleChoice && skip-- == 0);)
             if (!items.Next())
                 break;
-        probe.SetActiveView(EView::Question, CViewParts::All(), 1);
+        probe.SetActiveView(EView::Question, CViewParts::All(), true);
         Click(main, "m_AnswerBtn");
         ClickAnswerRow(main, 0);
         ClickAnswerRow(main, 2);
@@ -820,7 +820,7 @@ int main(int argc, char** argv)
         windows.Prefs().m_FieldFontSize = 20;
         main.ApplyFieldFont();
         items.First();
-        probe.SetActiveView(EView::Question, CViewParts::All(), 1);
+        probe.SetActiveView(EView::Question, CViewParts::All(), true);
         Save(main, out, "17_large_field_font");
         Click(main, "m_AnswerBtn");
         Save(main, out, "18_large_field_font_answers");
@@ -853,7 +853,7 @@ int main(int argc, char** argv)
         }
         // The filter bar after three moves: its chapter label names the question on show.
         items.First();
-        probe.SetActiveView(EView::Question, CViewParts::All(), 1);
+        probe.SetActiveView(EView::Question, CViewParts::All(), true);
         for (int i = 0; i < 3; ++i)
             Click(main, "m_NextBtn");
         Save(main, out, "23_filter_bar_after_three_nexts");
@@ -865,7 +865,7 @@ int main(int argc, char** argv)
                items.GetCurrentItem()->GetQuestionType() != qtNumerical && items.Next())
         {
         }
-        probe.SetActiveView(EView::Question, CViewParts::All(), 1);
+        probe.SetActiveView(EView::Question, CViewParts::All(), true);
         main.activateWindow();
         QApplication::setActiveWindow(&main);
         QApplication::processEvents();
@@ -881,10 +881,10 @@ int main(int argc, char** argv)
             WriteWaveFile(sound, SWaveFormat(), samples);
             items.First();
             items.GetCurrentItem()->SetAudioFileName(sound);
-            probe.SetActiveView(EView::Question, CViewParts::All(), 1);
+            probe.SetActiveView(EView::Question, CViewParts::All(), true);
             Save(main, out, "24b_docked_player");
             items.GetCurrentItem()->SetAudioFileName("");
-            probe.SetActiveView(EView::Question, CViewParts::All(), 1);
+            probe.SetActiveView(EView::Question, CViewParts::All(), true);
             QFile::remove(QString::fromStdString(sound));
         }
         {
@@ -914,8 +914,8 @@ int main(int argc, char** argv)
                     for (const int style : {0, 2, 3})
                     {
                         windows.Prefs().m_ViewMode = style;
-                        probe.SetActiveView(EView::Answers, CViewParts::All(), 1);
-                        probe.OnUpdateForm(EViewPart::Pane, 0);
+                        probe.SetActiveView(EView::Answers, CViewParts::All(), true);
+                        probe.OnUpdateForm(EViewPart::Pane, false);
                         const std::string name = "edit_kind" + std::to_string(item->GetQuestionType()) +
                                                  "_style" + std::to_string(style);
                         Save(main, out, name.c_str());
@@ -923,7 +923,7 @@ int main(int argc, char** argv)
                 } while (items.Next());
                 windows.Prefs().m_ViewMode = keptStyle;
                 items.First();
-                probe.SetActiveView(EView::Question, CViewParts::All(), 1);
+                probe.SetActiveView(EView::Question, CViewParts::All(), true);
             }
             main.resize(700, 760);
             Save(main, out, "26_edit_session_narrow");

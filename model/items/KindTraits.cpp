@@ -1,0 +1,193 @@
+#include "model/items/KindTraits.h"
+
+namespace
+{
+
+constexpr SKindTraits MultipleChoiceTraits()
+{
+    SKindTraits t;
+    t.kind = qtMultipleChoice;
+    t.name = "Multiple Choice";
+    t.newMenuItem = "MultipleChoice1";
+    t.duplicateMenuItem = "m_pDuplicateToMultipleChoiceMenuItem";
+    t.convertMenuItem = "m_pConvertToMultipleChoiceMenuItem";
+    t.choiceTable = true;
+    t.answerSlots = true;
+    t.answerFeedback = true;
+    t.feedbacks = {"Feedback for any correct response", "Feedback for any partially correct response",
+                   "Feedback for any incorrect response"};
+    t.answersFrame = EEditFrame::MultiChoice;
+    t.choiceStyleFrame = EEditFrame::MultiChoiceV3;
+    t.feedbackFrame = EEditFrame::MultiChoiceFeedback;
+    t.inEveryStyle = true;
+    t.flashcardAnswer = true;
+    return t;
+}
+
+constexpr SKindTraits TrueFalseTraits()
+{
+    SKindTraits t;
+    t.kind = qtTrueFalse;
+    t.name = "True/False";
+    t.newMenuItem = "TrueFalse1";
+    t.duplicateMenuItem = "m_pDuplicateToTrueFalseMenuItem";
+    t.convertMenuItem = "m_pConvertToTrueFalseMenuItem";
+    t.choiceTable = true;
+    t.feedbacks = {"Feedback for the response 'True'", "Feedback for the response 'False'"};
+    t.answersFrame = EEditFrame::TrueFalseAnswer;
+    t.feedbackFrame = EEditFrame::TrueFalseFeedback;
+    return t;
+}
+
+constexpr SKindTraits DescriptionTraits()
+{
+    SKindTraits t;
+    t.kind = qtDescription;
+    t.name = "Description";
+    t.newMenuItem = "Description1";
+    t.duplicateMenuItem = "m_pDuplicateToDescriptionMenuItem";
+    t.convertMenuItem = "m_pConvertToDescriptionMenuItem";
+    return t;
+}
+
+constexpr SKindTraits EssayTraits()
+{
+    SKindTraits t;
+    t.kind = qtEssay;
+    t.name = "Essay";
+    t.newMenuItem = "Essay1";
+    t.duplicateMenuItem = "m_pDuplicateToEssayMenuItem";
+    t.convertMenuItem = "m_pConvertToEsayMenuItem";
+    t.typedAnswer = true;
+    t.feedbacks = {"Feedback"};
+    t.feedbackFrame = EEditFrame::EssayFeedback;
+    t.flashAnswer = false;
+    return t;
+}
+
+constexpr SKindTraits ShortAnswerTraits()
+{
+    SKindTraits t;
+    t.kind = qtShortAnswer;
+    t.name = "Short Answer";
+    t.newMenuItem = "ShortAnswer1";
+    t.duplicateMenuItem = "m_pDuplicateToShortAnswerMenuItem";
+    t.convertMenuItem = "m_pConvertToShortAnswerMenuItem";
+    t.typedAnswer = true;
+    t.oneLineAnswer = true;
+    t.plainAnswers = true;
+    t.answerSlots = true;
+    t.answerFeedback = true;
+    t.answersFrame = EEditFrame::ShortAnswer;
+    t.flashcardAnswer = true;
+    return t;
+}
+
+constexpr SKindTraits MatchingTraits()
+{
+    SKindTraits t;
+    t.kind = qtMatching;
+    t.name = "Matching";
+    t.newMenuItem = "Matching1";
+    t.duplicateMenuItem = "m_pDuplicateToMatchingMenuItem";
+    t.convertMenuItem = "m_pConvertToMatchingMenuItem";
+    t.choiceTable = true;
+    t.pairs = true;
+    t.answerSlots = true;
+    t.answersFrame = EEditFrame::Matching;
+    return t;
+}
+
+constexpr SKindTraits CalculatedTraits()
+{
+    SKindTraits t;
+    t.kind = qtCalculated;
+    t.name = "Calculated";
+    t.newMenuItem = "Calculated1";
+    t.duplicateMenuItem = "m_pDuplicateToCalculatedMenuItem";
+    t.convertMenuItem = "m_pConvertToCalculatedMenuItem";
+    t.typedAnswer = true;
+    t.oneLineAnswer = true;
+    t.formulaAnswers = true;
+    t.units = true;
+    t.answersFrame = EEditFrame::Calculated;
+    return t;
+}
+
+constexpr SKindTraits NumericalTraits()
+{
+    SKindTraits t;
+    t.kind = qtNumerical;
+    t.name = "Numerical";
+    t.newMenuItem = "Numerical1";
+    t.duplicateMenuItem = "m_pDuplicateToNumericalMenuItem";
+    t.convertMenuItem = "m_pConvertToNumericalMenuItem";
+    t.typedAnswer = true;
+    t.oneLineAnswer = true;
+    t.plainAnswers = true;
+    t.tolerance = true;
+    t.units = true;
+    t.answerSlots = true;
+    t.answerFeedback = true;
+    t.answersFrame = EEditFrame::Numerical;
+    t.flashcardAnswer = true;
+    return t;
+}
+
+constexpr SKindTraits RandomShortAnswerMatchingTraits()
+{
+    SKindTraits t;
+    t.kind = qtRandomShortAnswerMatching;
+    t.name = "Random Short-Answer Matching";
+    t.newMenuItem = "RandomShortAnswerMatching1";
+    t.duplicateMenuItem = "m_pDuplicateToRandomShortAnswerMatchingMenuItem";
+    t.convertMenuItem = "m_pConvertToRandomShortAnswerMatchingMenuItem";
+    t.hiddenInMenus = true;
+    t.answersFrame = EEditFrame::RandomShortAnswerMatching;
+    t.editOnly = true;
+    return t;
+}
+
+constexpr SKindTraits EmbeddedTraits()
+{
+    SKindTraits t;
+    t.kind = qtEmbedded;
+    t.name = "Embedded answers (Cloze)";
+    t.newMenuItem = "EmbeddedanswersCloze1";
+    t.duplicateMenuItem = "m_pDuplicateToEmbadedMenuItem";
+    t.convertMenuItem = "m_pConvertToEmbadedMenuItem";
+    t.warnsWhenMade = true;
+    t.editOnly = true;
+    return t;
+}
+
+// One row for each kind, in the order of the codes.
+constexpr std::array<SKindTraits, kQuestionKindCount> kKinds = {
+    MultipleChoiceTraits(), TrueFalseTraits(),   DescriptionTraits(),
+    EssayTraits(),          ShortAnswerTraits(), MatchingTraits(),
+    CalculatedTraits(),     NumericalTraits(),   RandomShortAnswerMatchingTraits(),
+    EmbeddedTraits(),
+};
+
+constexpr bool RowsInCodeOrder()
+{
+    for (std::size_t i = 0; i < kKinds.size(); ++i)
+        if (kKinds[i].kind != kFirstQuestionType + static_cast<int>(i))
+            return false;
+    return true;
+}
+static_assert(RowsInCodeOrder(), "the row of a kind stands at its code");
+
+} // namespace
+
+const SKindTraits& KindTraitsOf(EQuestionType kind)
+{
+    return kKinds[static_cast<std::size_t>(kind - kFirstQuestionType)];
+}
+
+std::optional<EQuestionType> QuestionKindFromNumber(int number)
+{
+    if (number < kFirstQuestionType || number > kLastQuestionType)
+        return std::nullopt;
+    return static_cast<EQuestionType>(number);
+}

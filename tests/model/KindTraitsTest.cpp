@@ -1,0 +1,62 @@
+// The kind table against the items the factory makes: what a row says of a kind is what the kind's class
+// does, so the windows that ask the table and the model that asks the item agree.
+#include "model/items/KindTraits.h"
+#include "model/items/Datatypes.h"
+#include "model/items/Datatypes_Kinds.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+
+namespace
+{
+
+TEST(KindTraits, EveryRowAgreesWithTheItemTheFactoryMakes)
+{
+    for (int code = kFirstQuestionType; code <= kLastQuestionType; ++code)
+    {
+        SCOPED_TRACE(code);
+        const std::optional<EQuestionType> kind = QuestionKindFromNumber(code);
+        ASSERT_TRUE(kind);
+        const SKindTraits& t = KindTraitsOf(*kind);
+        const std::unique_ptr<CBaseItem> item = MakeItemOfKind(code);
+        ASSERT_TRUE(item);
+        EXPECT_EQ(t.kind, *kind);
+        EXPECT_EQ(item->GetQuestionType(), t.kind);
+        EXPECT_EQ(item->IsTypedAnswer(), t.typedAnswer);
+        EXPECT_TRUE(t.typedAnswer || !t.oneLineAnswer);
+        EXPECT_EQ(item->HasUnits(), t.units);
+        EXPECT_EQ(item->GetCalculated() != nullptr, t.formulaAnswers);
+        EXPECT_EQ(item->GetMatching() != nullptr, t.pairs);
+        EXPECT_EQ(item->GetMultipleChoice() || item->GetTrueFalse() || item->GetMatching(), t.choiceTable);
+        EXPECT_EQ(item->IsAvailableInPhase(PhaseNumber(EPhase::Test)), !t.editOnly);
+        EXPECT_EQ(item->IsAvailableInPhase(PhaseNumber(EPhase::Flash)), !t.editOnly);
+        EXPECT_TRUE(item->IsAvailableInPhase(PhaseNumber(EPhase::Edit)));
+    }
+}
+
+TEST(KindTraits, NamesAndMenuItemsAreOneForEachKind)
+{
+    std::set<std::string_view> names;
+    for (int code = kFirstQuestionType; code <= kLastQuestionType; ++code)
+    {
+        const SKindTraits& t = KindTraitsOf(static_cast<EQuestionType>(code));
+        for (const std::string_view name : {t.name, t.newMenuItem, t.duplicateMenuItem, t.convertMenuItem})
+        {
+            EXPECT_FALSE(name.empty()) << code;
+            EXPECT_TRUE(names.insert(name).second) << name;
+        }
+    }
+}
+
+TEST(KindTraits, OnlyTheStoredCodesAreKinds)
+{
+    EXPECT_FALSE(QuestionKindFromNumber(0));
+    EXPECT_FALSE(QuestionKindFromNumber(kLastQuestionType + 1));
+    EXPECT_FALSE(QuestionKindFromNumber(-1));
+    EXPECT_EQ(QuestionKindFromNumber(kLastQuestionType), qtEmbedded);
+}
+
+} // namespace
