@@ -8,7 +8,7 @@
 #include "editing/ListTable.h"
 #include "editing/Listfrm.h"
 #include "editing/ListfrmProbe.h"
-#include "editing/frames/WaveCommands.h"
+#include "editing/rules/WaveCommands.h"
 #include "interchange/dialogs/Clipboardarchivefrm.h"
 #include "interchange/dialogs/Parsepreviewfrm.h"
 #include "interchange/parsers/ScratchPaste.h"
