@@ -9,8 +9,6 @@
 #include "editing/Listfrm.h"
 #include "editing/ListfrmProbe.h"
 #include "editing/rules/WaveCommands.h"
-#include "interchange/dialogs/Clipboardarchivefrm.h"
-#include "interchange/dialogs/Parsepreviewfrm.h"
 #include "interchange/parsers/ScratchPaste.h"
 #include "mainwindow/dialogs/Aboutfrm.h"
 #include "mainwindow/dialogs/Booksfilterfrm.h"
@@ -52,6 +50,8 @@
 #include "windows/dialogs/MoveToTrashAskDlg.h"
 #include "windows/dialogs/Renumberdlg.h"
 #include "windows/dialogs/Selectionfrm.h"
+#include "windows/parserdialogs/Clipboardarchivefrm.h"
+#include "windows/parserdialogs/Parsepreviewfrm.h"
 
 #include <QClipboard>
 #include <QMenu>
