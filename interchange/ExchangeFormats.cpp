@@ -5,6 +5,7 @@
 #include "interchange/MoodleXml.h"
 #include "interchange/ReaderBook.h"
 #include "model/storage/Datastorage.h"
+#include "model/storage/ExchangeFormats.h"
 
 namespace
 {
@@ -26,11 +27,11 @@ public:
         return ::SaveMooldeXML(fileName, items, keepName, SExchangeContext::Of(storage));
     }
 
-    bool LoadDelimitedText(CDataStorage& storage, int format, const std::string& fileName,
+    bool LoadDelimitedText(CDataStorage& storage, EDelimitedFormat format, const std::string& fileName,
                            CItemsArray2* items, const std::string& separator, bool clearFirst) override
     {
-        return ::LoadDelimitedText(static_cast<EDelimitedFormat>(format), fileName, items, separator,
-                                   clearFirst, SExchangeContext::Of(storage));
+        return ::LoadDelimitedText(format, fileName, items, separator, clearFirst,
+                                   SExchangeContext::Of(storage));
     }
 
     bool SaveDelimitedText(CDataStorage& storage, bool csv, const std::string& fileName, CItemsArray2* items,

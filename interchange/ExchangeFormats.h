@@ -1,9 +1,9 @@
 // The exchange formats of this library as the book storage reaches them.
 #pragma once
 
-#include <memory>
+#include "model/storage/ExchangeFormats.h"
 
-class IExchangeFormats;
+#include <memory>
 
 namespace lf
 {

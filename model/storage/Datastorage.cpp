@@ -1,6 +1,7 @@
 // The book storage: the open book's lifecycle (new, open, restore, append, close), the book list rescan and
 // the plain search texts of a loaded book. The native XML book itself is in Datastorage_Xml.cpp.
 #include "model/storage/Datastorage.h"
+#include "model/storage/ExchangeFormats.h"
 
 #include "model/storage/NativeBook.h"
 
@@ -411,7 +412,8 @@ bool CDataStorage::LoadCSV(const std::string& fileName, CItemsArray2* items, con
 {
     if (!m_pExchangeFormats)
         return ExchangeFormatsMissing("CDataStorage::LoadCSV");
-    return m_pExchangeFormats->LoadDelimitedText(*this, 0, fileName, items, separator, clearFirst);
+    return m_pExchangeFormats->LoadDelimitedText(*this, EDelimitedFormat::Csv, fileName, items, separator,
+                                                 clearFirst);
 }
 
 bool CDataStorage::LoadQuizletTXT(const std::string& fileName, CItemsArray2* items,
@@ -419,7 +421,8 @@ bool CDataStorage::LoadQuizletTXT(const std::string& fileName, CItemsArray2* ite
 {
     if (!m_pExchangeFormats)
         return ExchangeFormatsMissing("CDataStorage::LoadQuizletTXT");
-    return m_pExchangeFormats->LoadDelimitedText(*this, 1, fileName, items, separator, clearFirst);
+    return m_pExchangeFormats->LoadDelimitedText(*this, EDelimitedFormat::QuizletText, fileName, items,
+                                                 separator, clearFirst);
 }
 
 bool CDataStorage::LoadFlashCardExchangeTSV(const std::string& fileName, CItemsArray2* items,
@@ -427,7 +430,8 @@ bool CDataStorage::LoadFlashCardExchangeTSV(const std::string& fileName, CItemsA
 {
     if (!m_pExchangeFormats)
         return ExchangeFormatsMissing("CDataStorage::LoadFlashCardExchangeTSV");
-    return m_pExchangeFormats->LoadDelimitedText(*this, 2, fileName, items, separator, clearFirst);
+    return m_pExchangeFormats->LoadDelimitedText(*this, EDelimitedFormat::FlashCardExchange, fileName, items,
+                                                 separator, clearFirst);
 }
 
 bool CDataStorage::SaveToCSV(const std::string& fileName, CItemsArray2* items, const std::string& separator,
