@@ -438,7 +438,7 @@ bool Tm_ImpExpFrm2::RunExport(int index, const std::string& name)
     switch (index)
     {
     case kExportMoodle:
-        return m_DataStorage.SaveMooldeXML(name, items, false, false, false);
+        return m_DataStorage.SaveMooldeXML(name, items, false);
     case kExportContentBook:
         return m_DataStorage.SaveWithContentXML(name, items, false);
     case kExportCsv:

@@ -356,10 +356,9 @@ bool CDataStorage::LoadPDB(const std::string& fileName, CItemsArray2* items, std
 }
 
 bool CDataStorage::SavePDB(const std::string& fileName, CItemsArray2* items, const std::string& typeCode,
-                           bool clearModified, bool keepName)
+                           bool keepName)
 {
     // A handheld copy is not the book's own file: the book keeps the changes it still has to save.
-    (void)clearModified;
     if (fileName.empty() || !items)
         return false;
     SPalmWriteContext context;
@@ -397,11 +396,8 @@ bool CDataStorage::LoadMoodleXML(const std::string& fileName, CItemsArray2* item
     return m_pExchangeFormats->LoadMoodleXML(*this, fileName, items, clearFirst);
 }
 
-bool CDataStorage::SaveMooldeXML(const std::string& fileName, CItemsArray2* items, bool flag1, bool flag2,
-                                 bool keepName)
+bool CDataStorage::SaveMooldeXML(const std::string& fileName, CItemsArray2* items, bool keepName)
 {
-    (void)flag1;
-    (void)flag2;
     if (!m_pExchangeFormats)
         return ExchangeFormatsMissing("CDataStorage::SaveMooldeXML");
     return m_pExchangeFormats->SaveMooldeXML(*this, fileName, items, keepName);
@@ -490,11 +486,8 @@ bool CDataStorage::CopyToClipboardForFlashCardExchange(CItemsArray2* items, cons
     return m_pExchangeFormats->CopySelectionToClipboard(*this, false, items, separator, withExplanation);
 }
 
-bool CDataStorage::SaveKindleXML(const std::string& fileName, CItemsArray2* items, bool flag1, bool flag2,
-                                 bool keepName)
+bool CDataStorage::SaveKindleXML(const std::string& fileName, CItemsArray2* items, bool keepName)
 {
-    (void)flag1;
-    (void)flag2;
     if (fileName.empty())
         return false;
     if (!m_pExchangeFormats)

@@ -311,10 +311,10 @@ public:
     // with replace). False for a missing or broken file, which leaves items as they were.
     bool LoadPDB(const std::string& fileName, CItemsArray2* items, std::int32_t categoryOffset, bool replace);
     // Writes the multiple-choice questions of items as a handheld database with the header's typeCode,
-    // then the deleted-items file. The book's modified flag is left alone whatever clearModified says: the
-    // copy is not the book's own file. False for an empty name or a failed write (the old file stays).
+    // then the deleted-items file. The book's modified flag is left alone: the copy is not the book's own
+    // file. False for an empty name or a failed write (the old file stays).
     bool SavePDB(const std::string& fileName, CItemsArray2* items, const std::string& typeCode,
-                 bool clearModified, bool keepName = false);
+                 bool keepName = false);
 
     // --- Exchange formats, through the IExchangeFormats handed over (model/storage/ExchangeFormats.h);
     // without them each logs and fails ---
@@ -323,10 +323,9 @@ public:
     // for a missing file, a parse error or another root.
     bool LoadMoodleXML(const std::string& fileName, CItemsArray2* items, bool clearFirst);
     // Writes the questions of items that are neither deleted nor in the Trash as a quiz file (".xml"
-    // appended unless keepName), pictures beside it. The two flags are not read. False for an empty name
-    // or a failed write, which leaves an old file whole.
-    bool SaveMooldeXML(const std::string& fileName, CItemsArray2* items, bool flag1, bool flag2,
-                       bool keepName = false);
+    // appended unless keepName), pictures beside it. False for an empty name or a failed write, which
+    // leaves an old file whole.
+    bool SaveMooldeXML(const std::string& fileName, CItemsArray2* items, bool keepName = false);
     // Delimited-text imports: every row becomes a multiple-choice question appended to items. True when
     // at least one row made a question.
     bool LoadCSV(const std::string& fileName, CItemsArray2* items, const std::string& separator,
@@ -354,11 +353,9 @@ public:
                                              bool withExplanation);
 
     // The reader book: the multiple-choice questions of items as a "book" XML (".lnf2" appended unless
-    // keepName), their pictures as GIF files in a folder named after it. The two flags are not read.
-    // False for an empty name (nothing logged), a failed write, or a book that could be written only in
-    // part.
-    bool SaveKindleXML(const std::string& fileName, CItemsArray2* items, bool flag1, bool flag2,
-                       bool keepName = false);
+    // keepName), their pictures as GIF files in a folder named after it. False for an empty name (nothing
+    // logged), a failed write, or a book that could be written only in part.
+    bool SaveKindleXML(const std::string& fileName, CItemsArray2* items, bool keepName = false);
 
 private:
     // The open book's settings, read from the options when it needs them.

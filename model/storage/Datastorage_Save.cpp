@@ -115,7 +115,7 @@ bool CDataStorage::SaveBookAs(const std::string& fileName, bool makeCurrent)
     const bool palm = extension == ".pdb" || extension == ".lnf3";
     const bool kindle = extension == ".lnf2";
     if (kindle)
-        return SaveKindleXML(fileName, &m_Items2, /*flag1=*/false, /*flag2=*/false);
+        return SaveKindleXML(fileName, &m_Items2);
 
     // The native and the handheld writers share the extension rule: ".lnf" goes after a name that ends
     // neither in ".lnf" nor ".pdb". The caller asked about the name it chose; a different name that the
@@ -134,7 +134,7 @@ bool CDataStorage::SaveBookAs(const std::string& fileName, bool makeCurrent)
     }
 
     if (palm)
-        return SavePDB(fileName, &m_Items2, kPdbBookType, /*clearModified=*/true);
+        return SavePDB(fileName, &m_Items2, kPdbBookType);
     if (!SaveXML(fileName, &m_Items2, /*clearModified=*/true))
         return false;
 
