@@ -1,6 +1,6 @@
 #include "editing/Editorfrm.h"
 
-#include "editing/EditorText.h"
+#include "editing/frames/EditorText.h"
 #include "editing/rules/EditorFields.h"
 #include "model/collection/Itemsarray.h"
 #include "model/items/Datatypes.h"

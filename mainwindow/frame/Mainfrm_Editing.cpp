@@ -2,8 +2,8 @@
 // the kind, wired through the controls it describes; loading each pane into the editors; the kinds' own
 // frame fields as one table of rows that load and store them; the field-exit road that stores at once and
 // tells the list window; the active editor, Redo, the chapter-number keys and the editors' popup menu.
-#include "editing/EditorText.h"
 #include "editing/frames/Answerframes.h"
+#include "editing/frames/EditorText.h"
 #include "editing/frames/Feedbackframes.h"
 #include "editing/frames/Headerframe.h"
 #include "mainwindow/frame/Mainfrm.h"

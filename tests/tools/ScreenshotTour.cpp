@@ -2,12 +2,12 @@
 // box and the one-value dialog, and saves a picture of each, so the look can be checked by eye:
 // lf_screenshot_tour <output folder>. Not a test; not part of the program.
 #include "editing/Clipboarddelimiterfrm.h"
-#include "editing/EditorText.h"
 #include "editing/Editorfrm.h"
 #include "editing/FilterExfrm.h"
 #include "editing/ListTable.h"
 #include "editing/Listfrm.h"
 #include "editing/ListfrmProbe.h"
+#include "editing/frames/EditorText.h"
 #include "editing/rules/WaveCommands.h"
 #include "interchange/parsers/ScratchPaste.h"
 #include "mainwindow/dialogs/Aboutfrm.h"
