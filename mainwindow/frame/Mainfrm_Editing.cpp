@@ -5,6 +5,7 @@
 #include "editing/frames/Answerframes.h"
 #include "editing/frames/EditorText.h"
 #include "editing/frames/Feedbackframes.h"
+#include "editing/frames/FrameFactory.h"
 #include "editing/frames/Headerframe.h"
 #include "mainwindow/frame/Mainfrm.h"
 #include "model/collection/Itemsarray.h"
@@ -202,47 +203,9 @@ void Tm_MainFrm::CreateEditFrame(EView view)
             : std::nullopt;
     if (!kind)
         return;
-    switch (*kind)
-    {
-    case EEditFrame::Header:
-        m_pEditFrame = std::make_unique<TCHeaderEditQuestionFrame>(m_Prefs);
-        break;
-    case EEditFrame::MultiChoice:
-        m_pEditFrame = std::make_unique<TCMultiChoiceEditAnswerFrame>();
-        break;
-    case EEditFrame::MultiChoiceV3:
-        m_pEditFrame = std::make_unique<TCMultiChoiceV3EditAnswerFrame>();
-        break;
-    case EEditFrame::TrueFalseAnswer:
-        m_pEditFrame = std::make_unique<TCTrueFalseEditAnswerFrame>();
-        break;
-    case EEditFrame::ShortAnswer:
-        m_pEditFrame = std::make_unique<TCShortAnswerEditAnswerFrame>();
-        break;
-    case EEditFrame::Matching:
-        m_pEditFrame = std::make_unique<TCMatchingEditAnswerFrame>();
-        break;
-    case EEditFrame::Calculated:
-        m_pEditFrame = std::make_unique<TCCalculatedEditAnswerFrame>();
-        break;
-    case EEditFrame::Numerical:
-        m_pEditFrame = std::make_unique<TCNumericalEditAnswerFrame>();
-        break;
-    case EEditFrame::RandomShortAnswerMatching:
-        m_pEditFrame = std::make_unique<TCRandomShortAnswerMatchingEditAnswerFrame>();
-        break;
-    case EEditFrame::MultiChoiceFeedback:
-        m_pEditFrame = std::make_unique<TCMultiChoiceEditFeedbackFrame>();
-        break;
-    case EEditFrame::TrueFalseFeedback:
-        m_pEditFrame = std::make_unique<TCTrueFalseEditFeedbackFrame>();
-        break;
-    case EEditFrame::EssayFeedback:
-        m_pEditFrame = std::make_unique<TCEssayEditFeedbackFrame>();
-        break;
-    default:
+    m_pEditFrame = MakeEditFrame(*kind, m_Prefs);
+    if (!m_pEditFrame)
         return;
-    }
     m_pEditFrame->setObjectName("m_pEditFrame");
     DockEditFrame(view);
     WireEditFrame();
