@@ -32,7 +32,8 @@ std::unique_ptr<TCBaseEditAnswerFrame> MakeEditFrame(EEditFrame kind, CPrefs& pr
         return std::make_unique<TCTrueFalseEditFeedbackFrame>();
     case EEditFrame::EssayFeedback:
         return std::make_unique<TCEssayEditFeedbackFrame>();
-    default:
-        return nullptr;
+    case EEditFrame::Player:
+        break;
     }
+    return nullptr;
 }

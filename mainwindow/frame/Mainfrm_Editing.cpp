@@ -1,13 +1,10 @@
 // The Edit phase's editors: the frame docked beside the main editor for the view, the question style and
-// the kind, wired through the controls it describes; loading each pane into the editors; the kinds' own
-// frame fields as one table of rows that load and store them; the field-exit road that stores at once and
-// tells the list window; the active editor, Redo, the chapter-number keys and the editors' popup menu.
-#include "editing/frames/Answerframes.h"
+// the kind (made by MakeEditFrame), wired through the controls it describes; loading each pane into the
+// editors and the frame's fields (FrameFields); the field-exit road that stores at once and tells the list
+// window; the active editor, Redo, the chapter-number keys and the editors' popup menu.
 #include "editing/frames/EditorText.h"
-#include "editing/frames/Feedbackframes.h"
 #include "editing/frames/FrameFactory.h"
 #include "editing/frames/FrameFields.h"
-#include "editing/frames/Headerframe.h"
 #include "mainwindow/frame/Mainfrm.h"
 #include "model/collection/Itemsarray.h"
 #include "model/items/Datatypes.h"
@@ -31,12 +28,10 @@
 #include <QVBoxLayout>
 
 #include <array>
-#include <charconv>
 #include <functional>
 #include <optional>
 #include <tuple>
 #include <unordered_map>
-#include <vector>
 
 using lf::qt::ToQString;
 using lf::qt::ToStdString;
