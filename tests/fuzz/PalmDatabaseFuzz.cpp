@@ -42,8 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!storage.LoadPDB(written, &items, 0, true))
         lf::fuzz::Fail("the written database does not read");
     const std::string texts = lf::test::BookTexts(items);
-    if (!storage.SavePDB(written, &items, kPdbBookType, true) ||
-        !storage.LoadPDB(written, &items, 0, true))
+    if (!storage.SavePDB(written, &items, kPdbBookType, true) || !storage.LoadPDB(written, &items, 0, true))
         lf::fuzz::Fail("the second write failed");
     if (WithoutDates(written) != first || lf::test::BookTexts(items) != texts)
         lf::fuzz::Fail("the database changed over a round trip");
