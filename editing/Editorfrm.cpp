@@ -1,7 +1,7 @@
 #include "editing/Editorfrm.h"
 
-#include "editing/EditorFields.h"
-#include "editing/EditorText.h"
+#include "editing/frames/EditorText.h"
+#include "editing/rules/EditorFields.h"
 #include "model/collection/Itemsarray.h"
 #include "model/items/Datatypes.h"
 #include "model/support/Log.h"

@@ -2,7 +2,7 @@
 // the two count rows with a comparison and a value. The list window reads the query after Find.
 #pragma once
 
-#include "editing/PowerSearch.h"
+#include "editing/rules/PowerSearch.h"
 #include "windows/dialogs/FormDialog.h"
 
 #include <memory>

@@ -3,7 +3,7 @@
 // cells through the rendering unit, keeping laid-out documents for the rows on screen only.
 #pragma once
 
-#include "editing/ListCells.h"
+#include "editing/rules/ListCells.h"
 
 #include <QAbstractTableModel>
 #include <QCache>

@@ -3,7 +3,7 @@
 // rows selected in the row-number column, and the chapter boxes of its command panel.
 #pragma once
 
-#include "editing/ListCells.h"
+#include "editing/rules/ListCells.h"
 #include "windows/Managerfrm.h"
 
 #include <QWidget>

@@ -4,9 +4,9 @@
 // as a friend.
 #pragma once
 
-#include "editing/ListCells.h"
 #include "editing/ListTable.h"
 #include "editing/Listfrm.h"
+#include "editing/rules/ListCells.h"
 
 #include <QComboBox>
 #include <QFrame>

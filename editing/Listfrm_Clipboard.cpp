@@ -7,8 +7,6 @@
 #include "editing/Clipboarddelimiterfrm.h"
 #include "editing/ListTable.h"
 #include "interchange/DelimitedText.h"
-#include "interchange/dialogs/Clipboardarchivefrm.h"
-#include "interchange/dialogs/Parsepreviewfrm.h"
 #include "model/collection/Itemsarray.h"
 #include "model/items/Datatypes.h"
 #include "model/storage/ClipboardArchive.h"
@@ -21,6 +19,8 @@
 #include "platform/sys/Clipboard.h"
 #include "ui_Listfrm.h"
 #include "windows/ListPasteHost.h"
+#include "windows/parserdialogs/Clipboardarchivefrm.h"
+#include "windows/parserdialogs/Parsepreviewfrm.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "interchange/ExchangeContext.h"
+#include "model/storage/ExchangeFormats.h"
 #include "model/support/Array.h"
 
 #include <cstdint>
@@ -86,13 +87,6 @@ CBaseItem* AddQuestionFromExcelRow(const CStringArray& fields, CItemsArray2* ite
                                    std::int32_t position, bool recordUndo);
 
 // --- Files and clipboard ---
-
-enum class EDelimitedFormat
-{
-    Csv = 0,              // quoted fields may run over lines
-    QuizletText = 1,      // one line per question
-    FlashCardExchange = 2 // records end at a bare LF; CR LF inside a record shows as the text "\r\n"
-};
 
 // Appends a question for every row of the file (SplitDelimitedRow) to items (emptied first with clearFirst).
 // True when at least one row made a question.

@@ -5,6 +5,10 @@
 #include "interchange/MoodleXml.h"
 #include "interchange/ReaderBook.h"
 #include "model/storage/Datastorage.h"
+#include "model/storage/ExchangeFormats.h"
+#include "platform/sys/PathText.h"
+#include "platform/sys/TextCase.h"
+#include "platform/sys/TextTrim.h"
 
 namespace
 {
@@ -26,11 +30,11 @@ public:
         return ::SaveMooldeXML(fileName, items, keepName, SExchangeContext::Of(storage));
     }
 
-    bool LoadDelimitedText(CDataStorage& storage, int format, const std::string& fileName,
+    bool LoadDelimitedText(CDataStorage& storage, EDelimitedFormat format, const std::string& fileName,
                            CItemsArray2* items, const std::string& separator, bool clearFirst) override
     {
-        return ::LoadDelimitedText(static_cast<EDelimitedFormat>(format), fileName, items, separator,
-                                   clearFirst, SExchangeContext::Of(storage));
+        return ::LoadDelimitedText(format, fileName, items, separator, clearFirst,
+                                   SExchangeContext::Of(storage));
     }
 
     bool SaveDelimitedText(CDataStorage& storage, bool csv, const std::string& fileName, CItemsArray2* items,
@@ -74,6 +78,161 @@ namespace lf
 std::unique_ptr<IExchangeFormats> MakeExchangeFormats(const IPictureRaster* pictures)
 {
     return std::make_unique<ExchangeFormats>(pictures);
+}
+
+bool IsContentBookName(const std::string& name)
+{
+    return lf::sys::AsciiLower(lf::sys::ExtensionOf(name)) == ".lnf4";
+}
+
+bool IsTabSeparatedName(const std::string& name)
+{
+    return lf::sys::AsciiLower(lf::sys::Trim(lf::sys::ExtensionOf(name))) == ".tsv";
+}
+
+namespace
+{
+
+// The readers and writers of the rows, over the storage's open book as the dialog runs them.
+
+bool ReadMoodle(CDataStorage& storage, const std::string& fileName)
+{
+    return storage.LoadMoodleXML(fileName, storage.GetItemsPtr2(), false);
+}
+
+bool WriteMoodle(CDataStorage& storage, const std::string& fileName)
+{
+    return storage.SaveMooldeXML(fileName, storage.GetItemsPtr2());
+}
+
+std::string MoodleName(const std::string& typedName)
+{
+    return MoodleXmlFileName(typedName, false);
+}
+
+bool ReadBook(CDataStorage& storage, const std::string& fileName)
+{
+    return storage.AppendBook(fileName);
+}
+
+// A book with content files brings them into the book's media folder; any other is appended.
+bool ReadContentBook(CDataStorage& storage, const std::string& fileName)
+{
+    if (!IsContentBookName(fileName))
+        return storage.AppendBook(fileName);
+    CItemsArray2* items = storage.GetItemsPtr2();
+    return storage.LoadWithContentXML(fileName, items, items->GetNextCategoryID() - 1, false);
+}
+
+bool WriteContentBook(CDataStorage& storage, const std::string& fileName)
+{
+    return storage.SaveWithContentXML(fileName, storage.GetItemsPtr2(), false);
+}
+
+std::string ContentBookName(const std::string& typedName)
+{
+    return CDataStorage::ContentBookFileName(typedName, false);
+}
+
+// Every spreadsheet entry reads a tab-separated file as FlashCardExchange's, any other as CSV.
+bool ReadSpreadsheet(CDataStorage& storage, const std::string& fileName)
+{
+    if (IsTabSeparatedName(fileName))
+        return storage.LoadFlashCardExchangeTSV(fileName, storage.GetItemsPtr2(), "\t", false);
+    return storage.LoadCSV(fileName, storage.GetItemsPtr2(), ",", false);
+}
+
+bool WriteCsv(CDataStorage& storage, const std::string& fileName)
+{
+    return storage.SaveToCSV(fileName, storage.GetItemsPtr2(), ",", false);
+}
+
+bool WriteCsvWithExplanation(CDataStorage& storage, const std::string& fileName)
+{
+    return storage.SaveToCSV(fileName, storage.GetItemsPtr2(), ",", true);
+}
+
+bool ReadQuizlet(CDataStorage& storage, const std::string& fileName)
+{
+    return storage.LoadQuizletTXT(fileName, storage.GetItemsPtr2(), "\t", false);
+}
+
+bool WriteQuizlet(CDataStorage& storage, const std::string& fileName)
+{
+    return storage.SaveToTXT(fileName, storage.GetItemsPtr2(), "\t", false);
+}
+
+std::string DelimitedName(const std::string& typedName)
+{
+    return DelimitedTextFileName(typedName, false);
+}
+
+constexpr char kSpreadsheetFilter[] = "Exel csv file (*.csv)|*.csv";
+constexpr char kFlashCardExchangeFilter[] = "FlashCardExchange file (*.csv; *.tsv)|*.csv; *.tsv";
+constexpr char kQuizletFilter[] = "Quizlet file(*.txt)|*.txt";
+
+} // namespace
+
+const std::vector<SExchangeFormat>& ExchangeFormatTable()
+{
+    static const std::vector<SExchangeFormat> formats = {
+        {.name = "Moodle XML",
+         .readFilter = "Moodle XML|*.xml",
+         .readExtension = ".xml",
+         .read = ReadMoodle,
+         .writeFilter = "Moodle XML|*.xml",
+         .writeExtension = ".xml",
+         .write = WriteMoodle,
+         .writtenName = MoodleName},
+        // Both book extensions are offered together.
+        {.name = "Lernfold V3",
+         .readFilter = "Lernfold v3|*.lnf;*.lnf3|PDB file (*.pdb)|*.pdb",
+         .readExtension = ".lnf",
+         .read = ReadBook},
+        {.name = "Lernfold V4 ",
+         .readFilter = "Lernfold v4 (*.lnf; *.lnf4)|*.lnf; *.lnf4",
+         .readExtension = ".lnf",
+         .read = ReadContentBook,
+         .readNeedsBookFile = IsContentBookName,
+         .writeFilter = "Lernfold v4 (*.lnf4)|*.lnf4",
+         .writeExtension = ".lnf4",
+         .write = WriteContentBook,
+         .writtenName = ContentBookName},
+        {.name = "CSV Q,A ",
+         .readFilter = kSpreadsheetFilter,
+         .readExtension = ".csv",
+         .read = ReadSpreadsheet,
+         .writeFilter = kSpreadsheetFilter,
+         .writeExtension = ".csv",
+         .write = WriteCsv,
+         .writtenName = DelimitedName},
+        {.name = "CSV Q,A,X ",
+         .readFilter = kSpreadsheetFilter,
+         .readExtension = ".csv",
+         .read = ReadSpreadsheet,
+         .writeFilter = kSpreadsheetFilter,
+         .writeExtension = ".csv",
+         .write = WriteCsvWithExplanation,
+         .writtenName = DelimitedName},
+        // The label promises the explanation column, as CSV Q,A,X does.
+        {.name = "FlashCardExchange ",
+         .readFilter = kFlashCardExchangeFilter,
+         .readExtension = ".csv",
+         .read = ReadSpreadsheet,
+         .writeFilter = kFlashCardExchangeFilter,
+         .writeExtension = ".csv",
+         .write = WriteCsvWithExplanation,
+         .writtenName = DelimitedName},
+        {.name = "Quizlet (with TAB delimiter)",
+         .readFilter = kQuizletFilter,
+         .readExtension = ".txt",
+         .read = ReadQuizlet,
+         .writeFilter = kQuizletFilter,
+         .writeExtension = ".txt",
+         .write = WriteQuizlet,
+         .writtenName = DelimitedName},
+    };
+    return formats;
 }
 
 } // namespace lf

@@ -1,9 +1,14 @@
-// The exchange formats of this library as the book storage reaches them.
+// The exchange formats of this library as the book storage reaches them, and the table of every format
+// the Import/Export dialog offers.
 #pragma once
 
-#include <memory>
+#include "model/storage/ExchangeFormats.h"
 
-class IExchangeFormats;
+#include <memory>
+#include <string>
+#include <vector>
+
+class CDataStorage;
 
 namespace lf
 {
@@ -14,5 +19,33 @@ class IPictureRaster;
 // through (CDataStorage::SetExchangeFormats). The reader book draws its pictures through pictures (not
 // owned; none: its pictures are left out); the object keeps no other state.
 std::unique_ptr<IExchangeFormats> MakeExchangeFormats(const IPictureRaster* pictures = nullptr);
+
+// One format of the Import/Export dialog. For each way it goes: the file chooser's filter ("Label|*.ext"
+// pairs parted by "|", patterns of one label parted by ";") and default extension, and the run over the
+// storage's open book, true when it read or wrote the file. A format without a reader is not listed for
+// import, one without a writer not for export.
+struct SExchangeFormat
+{
+    const char* name = ""; // as the lists show it, trailing blanks included
+    const char* readFilter = "";
+    const char* readExtension = "";
+    bool (*read)(CDataStorage& storage, const std::string& fileName) = nullptr;
+    // The files the reader takes content files from into the book's media folder, which a book that was
+    // never saved has not got (none: no such files).
+    bool (*readNeedsBookFile)(const std::string& fileName) = nullptr;
+    const char* writeFilter = "";
+    const char* writeExtension = "";
+    bool (*write)(CDataStorage& storage, const std::string& fileName) = nullptr;
+    // The file the writer really writes for a typed name (its extension added).
+    std::string (*writtenName)(const std::string& typedName) = nullptr;
+};
+
+// Every format, in the order of the dialog's lists.
+const std::vector<SExchangeFormat>& ExchangeFormatTable();
+
+// A book with embedded content files: the extension ".lnf4" in any letter case.
+bool IsContentBookName(const std::string& name);
+// A FlashCardExchange tab-separated file: the extension, trimmed and lower-cased, is ".tsv".
+bool IsTabSeparatedName(const std::string& name);
 
 } // namespace lf

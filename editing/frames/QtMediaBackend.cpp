@@ -2,7 +2,7 @@
 // into the display it is given) and recording through QAudioSource into memory, written out as a PCM
 // wave file by the SAVE command.
 #include "editing/frames/MediaDevices.h"
-#include "editing/frames/WaveCommands.h"
+#include "editing/rules/WaveCommands.h"
 
 #include "model/support/Log.h"
 #include "platform/qt/QtText.h"

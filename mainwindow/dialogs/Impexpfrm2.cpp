@@ -1,7 +1,6 @@
 #include "mainwindow/dialogs/Impexpfrm2.h"
 
-#include "interchange/DelimitedText.h"
-#include "interchange/MoodleXml.h"
+#include "interchange/ExchangeFormats.h"
 #include "model/storage/Datastorage.h"
 #include "model/support/Folders.h"
 #include "model/support/Log.h"
@@ -9,8 +8,6 @@
 #include "platform/qt/Dialogs.h"
 #include "platform/qt/QtText.h"
 #include "platform/sys/PathText.h"
-#include "platform/sys/TextCase.h"
-#include "platform/sys/TextTrim.h"
 #include "ui_Impexpfrm2.h"
 
 #include <QIcon>
@@ -29,27 +26,37 @@ namespace
 
 namespace fs = std::filesystem;
 
-// The list entries, as the reader and writer tables name them.
-enum EImport
+// The formats of one list, in the table's order: those that read (the import list) or write.
+const std::vector<const lf::SExchangeFormat*>& ListRows(bool import)
 {
-    kImportMoodle,
-    kImportBookV3,
-    kImportBookV4,
-    kImportCsv,
-    kImportCsvWithExplanation,
-    kImportFlashCardExchange,
-    kImportQuizlet,
-};
+    static const auto rows = [](bool reading)
+    {
+        std::vector<const lf::SExchangeFormat*> list;
+        for (const lf::SExchangeFormat& format : lf::ExchangeFormatTable())
+            if (reading ? format.read != nullptr : format.write != nullptr)
+                list.push_back(&format);
+        return list;
+    };
+    static const std::vector<const lf::SExchangeFormat*> imports = rows(true);
+    static const std::vector<const lf::SExchangeFormat*> exports = rows(false);
+    return import ? imports : exports;
+}
 
-enum EExport
+// The format of an entry of the import or the export list; null for no entry.
+const lf::SExchangeFormat* ListRow(bool import, int index)
 {
-    kExportMoodle,
-    kExportContentBook,
-    kExportCsv,
-    kExportCsvWithExplanation,
-    kExportFlashCardExchange,
-    kExportQuizlet,
-};
+    const std::vector<const lf::SExchangeFormat*>& rows = ListRows(import);
+    return index >= 0 && static_cast<std::size_t>(index) < rows.size() ? rows[static_cast<std::size_t>(index)]
+                                                                       : nullptr;
+}
+
+std::vector<std::string> NamesOf(const std::vector<const lf::SExchangeFormat*>& rows)
+{
+    std::vector<std::string> names;
+    for (const lf::SExchangeFormat* format : rows)
+        names.emplace_back(format->name);
+    return names;
+}
 
 bool IsFile(const std::string& name)
 {
@@ -141,6 +148,10 @@ Tm_ImpExpFrm2::Tm_ImpExpFrm2(CDataStorage& storage, const CPrefs& prefs, std::fu
     const QIcon folder = QIcon::fromTheme("folder-open", style()->standardIcon(QStyle::SP_DirOpenIcon));
     ui->m_OpenBtn->setIcon(folder);
     ui->m_Open2Btn->setIcon(folder);
+    for (const std::string& name : ImportFormats())
+        ui->m_ImportFormatList->addItem(lf::qt::ToQString(name));
+    for (const std::string& name : ExportFormats())
+        ui->m_ExportFormatList->addItem(lf::qt::ToQString(name));
     // Nothing is chosen at the start.
     ui->m_ImportFormatList->setCurrentIndex(-1);
     ui->m_ExportFormatList->setCurrentIndex(-1);
@@ -160,83 +171,32 @@ Tm_ImpExpFrm2::~Tm_ImpExpFrm2() = default;
 
 const std::vector<std::string>& Tm_ImpExpFrm2::ImportFormats()
 {
-    static const std::vector<std::string> formats = {"Moodle XML",
-                                                     "Lernfold V3",
-                                                     "Lernfold V4 ",
-                                                     "CSV Q,A ",
-                                                     "CSV Q,A,X ",
-                                                     "FlashCardExchange ",
-                                                     "Quizlet (with TAB delimiter)"};
-    return formats;
+    static const std::vector<std::string> names = NamesOf(ListRows(true));
+    return names;
 }
 
 const std::vector<std::string>& Tm_ImpExpFrm2::ExportFormats()
 {
-    static const std::vector<std::string> formats = {"Moodle XML",         "Lernfold V4 ",
-                                                     "CSV Q,A ",           "CSV Q,A,X ",
-                                                     "FlashCardExchange ", "Quizlet (with TAB delimiter)"};
-    return formats;
+    static const std::vector<std::string> names = NamesOf(ListRows(false));
+    return names;
 }
 
 Tm_ImpExpFrm2::SFileChoice Tm_ImpExpFrm2::ImportFileChoice(int index)
 {
-    switch (index)
-    {
-    case kImportMoodle:
-        return {"Moodle XML|*.xml", ".xml"};
-    case kImportBookV3:
-        // Both book extensions are offered together (patterns are parted by ";").
-        return {"Lernfold v3|*.lnf;*.lnf3|PDB file (*.pdb)|*.pdb", ".lnf"};
-    case kImportBookV4:
-        return {"Lernfold v4 (*.lnf; *.lnf4)|*.lnf; *.lnf4", ".lnf"};
-    case kImportCsv:
-    case kImportCsvWithExplanation:
-        return {"Exel csv file (*.csv)|*.csv", ".csv"};
-    case kImportFlashCardExchange:
-        return {"FlashCardExchange file (*.csv; *.tsv)|*.csv; *.tsv", ".csv"};
-    case kImportQuizlet:
-        return {"Quizlet file(*.txt)|*.txt", ".txt"};
-    default:
-        return {};
-    }
+    const lf::SExchangeFormat* format = ListRow(true, index);
+    return format ? SFileChoice{format->readFilter, format->readExtension} : SFileChoice{};
 }
 
 Tm_ImpExpFrm2::SFileChoice Tm_ImpExpFrm2::ExportFileChoice(int index)
 {
-    switch (index)
-    {
-    case kExportMoodle:
-        return {"Moodle XML|*.xml", ".xml"};
-    case kExportContentBook:
-        return {"Lernfold v4 (*.lnf4)|*.lnf4", ".lnf4"};
-    case kExportCsv:
-    case kExportCsvWithExplanation:
-        return {"Exel csv file (*.csv)|*.csv", ".csv"};
-    case kExportFlashCardExchange:
-        return {"FlashCardExchange file (*.csv; *.tsv)|*.csv; *.tsv", ".csv"};
-    case kExportQuizlet:
-        return {"Quizlet file(*.txt)|*.txt", ".txt"};
-    default:
-        return {};
-    }
+    const lf::SExchangeFormat* format = ListRow(false, index);
+    return format ? SFileChoice{format->writeFilter, format->writeExtension} : SFileChoice{};
 }
 
 std::string Tm_ImpExpFrm2::ExportTargetName(int index, const std::string& typedName)
 {
-    switch (index)
-    {
-    case kExportMoodle:
-        return MoodleXmlFileName(typedName, false);
-    case kExportContentBook:
-        return CDataStorage::ContentBookFileName(typedName, false);
-    case kExportCsv:
-    case kExportCsvWithExplanation:
-    case kExportFlashCardExchange:
-    case kExportQuizlet:
-        return DelimitedTextFileName(typedName, false);
-    default:
-        return {};
-    }
+    const lf::SExchangeFormat* format = ListRow(false, index);
+    return format ? format->writtenName(typedName) : std::string();
 }
 
 std::string Tm_ImpExpFrm2::BackupFileName(const std::string& target)
@@ -252,12 +212,12 @@ std::string Tm_ImpExpFrm2::ShownFileName(const std::string& picked, const std::s
 
 bool Tm_ImpExpFrm2::IsContentBookName(const std::string& name)
 {
-    return lf::sys::AsciiLower(lf::sys::ExtensionOf(name)) == ".lnf4";
+    return lf::IsContentBookName(name);
 }
 
 bool Tm_ImpExpFrm2::IsTabSeparatedName(const std::string& name)
 {
-    return lf::sys::AsciiLower(lf::sys::Trim(lf::sys::ExtensionOf(name))) == ".tsv";
+    return lf::IsTabSeparatedName(name);
 }
 
 // --- The controls ---
@@ -353,8 +313,10 @@ void Tm_ImpExpFrm2::m_ImportBtnClick()
 
 bool Tm_ImpExpFrm2::RunImport(int index, const std::string& name)
 {
-    CItemsArray2* items = m_DataStorage.GetItemsPtr2();
-    if (index == kImportBookV4 && IsContentBookName(name) && m_DataStorage.GetFileName().empty())
+    const lf::SExchangeFormat* format = ListRow(true, index);
+    if (!format)
+        return false;
+    if (format->readNeedsBookFile && format->readNeedsBookFile(name) && m_DataStorage.GetFileName().empty())
     {
         // The content files go into the book's media folder, which a book without a file has not got.
         MessageDlg(kSaveBookFirst, MsgKind::Warning, MsgButtons::Ok);
@@ -365,27 +327,7 @@ bool Tm_ImpExpFrm2::RunImport(int index, const std::string& name)
     }
 
     const CStatusSinkSwap progress(m_DataStorage, m_pProgress.get());
-    switch (index)
-    {
-    case kImportMoodle:
-        return m_DataStorage.LoadMoodleXML(name, items, false);
-    case kImportBookV3:
-        return m_DataStorage.AppendBook(name);
-    case kImportBookV4:
-        if (IsContentBookName(name))
-            return m_DataStorage.LoadWithContentXML(name, items, items->GetNextCategoryID() - 1, false);
-        return m_DataStorage.AppendBook(name);
-    case kImportCsv:
-    case kImportCsvWithExplanation:
-    case kImportFlashCardExchange:
-        if (IsTabSeparatedName(name))
-            return m_DataStorage.LoadFlashCardExchangeTSV(name, items, "\t", false);
-        return m_DataStorage.LoadCSV(name, items, ",", false);
-    case kImportQuizlet:
-        return m_DataStorage.LoadQuizletTXT(name, items, "\t", false);
-    default:
-        return false;
-    }
+    return format->read(m_DataStorage, name);
 }
 
 // --- Export ---
@@ -433,23 +375,9 @@ void Tm_ImpExpFrm2::m_ExportBtnClick()
 
 bool Tm_ImpExpFrm2::RunExport(int index, const std::string& name)
 {
-    CItemsArray2* items = m_DataStorage.GetItemsPtr2();
-    const CStatusSinkSwap progress(m_DataStorage, m_pProgress.get());
-    switch (index)
-    {
-    case kExportMoodle:
-        return m_DataStorage.SaveMooldeXML(name, items, false, false, false);
-    case kExportContentBook:
-        return m_DataStorage.SaveWithContentXML(name, items, false);
-    case kExportCsv:
-        return m_DataStorage.SaveToCSV(name, items, ",", false);
-    case kExportCsvWithExplanation:
-    case kExportFlashCardExchange:
-        // Both labels promise the explanation column.
-        return m_DataStorage.SaveToCSV(name, items, ",", true);
-    case kExportQuizlet:
-        return m_DataStorage.SaveToTXT(name, items, "\t", false);
-    default:
+    const lf::SExchangeFormat* format = ListRow(false, index);
+    if (!format)
         return false;
-    }
+    const CStatusSinkSwap progress(m_DataStorage, m_pProgress.get());
+    return format->write(m_DataStorage, name);
 }

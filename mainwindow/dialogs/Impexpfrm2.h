@@ -41,7 +41,8 @@ public:
                   QWidget* parent = nullptr);
     ~Tm_ImpExpFrm2() override;
 
-    // The entries of the two lists in order, trailing blanks included.
+    // The entries of the two lists in order, trailing blanks included: the formats of the exchange table
+    // (lf::ExchangeFormatTable) that read, and those that write.
     static const std::vector<std::string>& ImportFormats();
     static const std::vector<std::string>& ExportFormats();
     // The file chooser's filter and default extension for a list entry; empty for no entry.
@@ -85,7 +86,7 @@ protected:
 private:
     class CProgressSink;
 
-    // The reader of the entry; true when it read the file.
+    // The entry's reader or writer; true when it read or wrote the file.
     bool RunImport(int index, const std::string& name);
     bool RunExport(int index, const std::string& name);
     // Both groups and Done are disabled for the length of a run; afterwards each control gets back the

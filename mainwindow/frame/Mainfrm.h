@@ -31,7 +31,6 @@
 // Tests read its state and reach its few internal steps through Tm_MainFrmProbe (MainfrmProbe.h).
 #pragma once
 
-#include "interchange/pictures/RichPictures.h"
 #include "mainwindow/frame/StorageSinks.h"
 #include "mainwindow/frame/ViewParts.h"
 #include "mainwindow/rules/AnswerSlots.h"
@@ -53,6 +52,7 @@
 #include "windows/ListPasteHost.h"
 #include "windows/Managerfrm.h"
 #include "windows/PhaseTraits.h"
+#include "windows/pictures/RichPictures.h"
 
 #include <QMainWindow>
 

@@ -1,7 +1,7 @@
 // The formatting toolbar: the font name and size boxes show the font at the caret of the active editor and
 // set a chosen font or a typed size on its selection, one property at a time; the character and paragraph
 // buttons toggle their look on it.
-#include "editing/EditorText.h"
+#include "editing/frames/EditorText.h"
 #include "mainwindow/frame/Mainfrm.h"
 #include "platform/qt/Desktop.h"
 #include "platform/qt/EventRules.h"

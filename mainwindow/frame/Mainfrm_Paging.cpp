@@ -1,8 +1,8 @@
 // The answer pages of the Edit phase's frames: the five slots of a page copied between the frame's
 // controls and the slot views of the answer-page rules, the units, the calculated answer and its
 // variables grid; the page, unit and calculation commands; the Marked box.
-#include "editing/EditorText.h"
 #include "editing/frames/Baseeditanswerframe.h"
+#include "editing/frames/EditorText.h"
 #include "mainwindow/frame/Mainfrm.h"
 #include "model/collection/Itemsarray.h"
 #include "model/items/Datatypes.h"

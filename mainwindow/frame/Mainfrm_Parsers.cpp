@@ -1,8 +1,6 @@
 // The paste menu's parse commands: the clipboard's rich text read into the hidden scratch editor and
 // turned into questions (or an answer key) of the open book by one of the four clipboard parsers, each
 // run inside the same frame.
-#include "interchange/dialogs/Clipboardarchivefrm.h"
-#include "interchange/dialogs/Parsepreviewfrm.h"
 #include "interchange/parsers/PasteParsers.h"
 #include "interchange/parsers/ScratchPaste.h"
 #include "mainwindow/frame/Mainfrm.h"
@@ -12,6 +10,8 @@
 #include "platform/qt/EventRules.h"
 #include "platform/richtext/RichTextOps.h"
 #include "ui_Mainfrm.h"
+#include "windows/parserdialogs/Clipboardarchivefrm.h"
+#include "windows/parserdialogs/Parsepreviewfrm.h"
 
 #include <QApplication>
 #include <QMenu>

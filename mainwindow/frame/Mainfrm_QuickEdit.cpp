@@ -1,9 +1,9 @@
 // Quick Edit: the larger editor for the current question's fields (kept for the whole run), its start
 // field from the view on show, the copy of the question that Cancel puts back, and the same form in
 // Insert mode for a double-clicked editor of the docked frame.
-#include "editing/EditorFields.h"
-#include "editing/EditorText.h"
 #include "editing/Editorfrm.h"
+#include "editing/frames/EditorText.h"
+#include "editing/rules/EditorFields.h"
 #include "mainwindow/frame/Mainfrm.h"
 #include "model/collection/Itemsarray.h"
 #include "model/items/Datatypes.h"

@@ -1,6 +1,7 @@
 // The book storage: the open book's lifecycle (new, open, restore, append, close), the book list rescan and
 // the plain search texts of a loaded book. The native XML book itself is in Datastorage_Xml.cpp.
 #include "model/storage/Datastorage.h"
+#include "model/storage/ExchangeFormats.h"
 
 #include "model/storage/NativeBook.h"
 
@@ -355,10 +356,9 @@ bool CDataStorage::LoadPDB(const std::string& fileName, CItemsArray2* items, std
 }
 
 bool CDataStorage::SavePDB(const std::string& fileName, CItemsArray2* items, const std::string& typeCode,
-                           bool clearModified, bool keepName)
+                           bool keepName)
 {
     // A handheld copy is not the book's own file: the book keeps the changes it still has to save.
-    (void)clearModified;
     if (fileName.empty() || !items)
         return false;
     SPalmWriteContext context;
@@ -396,11 +396,8 @@ bool CDataStorage::LoadMoodleXML(const std::string& fileName, CItemsArray2* item
     return m_pExchangeFormats->LoadMoodleXML(*this, fileName, items, clearFirst);
 }
 
-bool CDataStorage::SaveMooldeXML(const std::string& fileName, CItemsArray2* items, bool flag1, bool flag2,
-                                 bool keepName)
+bool CDataStorage::SaveMooldeXML(const std::string& fileName, CItemsArray2* items, bool keepName)
 {
-    (void)flag1;
-    (void)flag2;
     if (!m_pExchangeFormats)
         return ExchangeFormatsMissing("CDataStorage::SaveMooldeXML");
     return m_pExchangeFormats->SaveMooldeXML(*this, fileName, items, keepName);
@@ -411,7 +408,8 @@ bool CDataStorage::LoadCSV(const std::string& fileName, CItemsArray2* items, con
 {
     if (!m_pExchangeFormats)
         return ExchangeFormatsMissing("CDataStorage::LoadCSV");
-    return m_pExchangeFormats->LoadDelimitedText(*this, 0, fileName, items, separator, clearFirst);
+    return m_pExchangeFormats->LoadDelimitedText(*this, EDelimitedFormat::Csv, fileName, items, separator,
+                                                 clearFirst);
 }
 
 bool CDataStorage::LoadQuizletTXT(const std::string& fileName, CItemsArray2* items,
@@ -419,7 +417,8 @@ bool CDataStorage::LoadQuizletTXT(const std::string& fileName, CItemsArray2* ite
 {
     if (!m_pExchangeFormats)
         return ExchangeFormatsMissing("CDataStorage::LoadQuizletTXT");
-    return m_pExchangeFormats->LoadDelimitedText(*this, 1, fileName, items, separator, clearFirst);
+    return m_pExchangeFormats->LoadDelimitedText(*this, EDelimitedFormat::QuizletText, fileName, items,
+                                                 separator, clearFirst);
 }
 
 bool CDataStorage::LoadFlashCardExchangeTSV(const std::string& fileName, CItemsArray2* items,
@@ -427,7 +426,8 @@ bool CDataStorage::LoadFlashCardExchangeTSV(const std::string& fileName, CItemsA
 {
     if (!m_pExchangeFormats)
         return ExchangeFormatsMissing("CDataStorage::LoadFlashCardExchangeTSV");
-    return m_pExchangeFormats->LoadDelimitedText(*this, 2, fileName, items, separator, clearFirst);
+    return m_pExchangeFormats->LoadDelimitedText(*this, EDelimitedFormat::FlashCardExchange, fileName, items,
+                                                 separator, clearFirst);
 }
 
 bool CDataStorage::SaveToCSV(const std::string& fileName, CItemsArray2* items, const std::string& separator,
@@ -486,11 +486,8 @@ bool CDataStorage::CopyToClipboardForFlashCardExchange(CItemsArray2* items, cons
     return m_pExchangeFormats->CopySelectionToClipboard(*this, false, items, separator, withExplanation);
 }
 
-bool CDataStorage::SaveKindleXML(const std::string& fileName, CItemsArray2* items, bool flag1, bool flag2,
-                                 bool keepName)
+bool CDataStorage::SaveKindleXML(const std::string& fileName, CItemsArray2* items, bool keepName)
 {
-    (void)flag1;
-    (void)flag2;
     if (fileName.empty())
         return false;
     if (!m_pExchangeFormats)

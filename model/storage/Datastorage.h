@@ -88,35 +88,7 @@ public:
 };
 
 class CDataStorage;
-
-// The exchange formats (quiz files, delimited text for spreadsheets and flash-card sites) live in the
-// interchange library; the program hands its readers and writers to the storage at start-up. Each operation
-// gets the storage for its status bar, event pump and hidden view.
-class IExchangeFormats
-{
-public:
-    virtual ~IExchangeFormats();
-    virtual bool LoadMoodleXML(CDataStorage& storage, const std::string& fileName, CItemsArray2* items,
-                               bool clearFirst) = 0;
-    virtual bool SaveMooldeXML(CDataStorage& storage, const std::string& fileName, CItemsArray2* items,
-                               bool keepName) = 0;
-    // format: 0 CSV (quoted fields may run over lines), 1 Quizlet text, 2 FlashCardExchange TSV.
-    virtual bool LoadDelimitedText(CDataStorage& storage, int format, const std::string& fileName,
-                                   CItemsArray2* items, const std::string& separator, bool clearFirst) = 0;
-    // csv: CSV fields (quoted where needed), else plain fields.
-    virtual bool SaveDelimitedText(CDataStorage& storage, bool csv, const std::string& fileName,
-                                   CItemsArray2* items, const std::string& separator, bool withExplanation,
-                                   bool keepName) = 0;
-    // excelRow: the 14- or 15-column spreadsheet row, else the 2-to-5-field question row.
-    virtual CBaseItem* AddQuestionFromRow(bool excelRow, const CStringArray& fields, CItemsArray2* items,
-                                          int kind, std::int32_t position, bool recordUndo) = 0;
-    // The reader book (".lnf2") of items with its pictures.
-    virtual bool SaveReaderBook(CDataStorage& storage, const std::string& fileName, CItemsArray2* items,
-                                bool keepName) = 0;
-    // excel: spreadsheet fields, else plain flash-card fields.
-    virtual bool CopySelectionToClipboard(CDataStorage& storage, bool excel, CItemsArray2* items,
-                                          const std::string& separator, bool withExplanation) = 0;
-};
+class IExchangeFormats;
 
 struct SBookProgress;
 namespace pugi
@@ -340,21 +312,21 @@ public:
     // with replace). False for a missing or broken file, which leaves items as they were.
     bool LoadPDB(const std::string& fileName, CItemsArray2* items, std::int32_t categoryOffset, bool replace);
     // Writes the multiple-choice questions of items as a handheld database with the header's typeCode,
-    // then the deleted-items file. The book's modified flag is left alone whatever clearModified says: the
-    // copy is not the book's own file. False for an empty name or a failed write (the old file stays).
+    // then the deleted-items file. The book's modified flag is left alone: the copy is not the book's own
+    // file. False for an empty name or a failed write (the old file stays).
     bool SavePDB(const std::string& fileName, CItemsArray2* items, const std::string& typeCode,
-                 bool clearModified, bool keepName = false);
+                 bool keepName = false);
 
-    // --- Exchange formats, through the IExchangeFormats handed over; without them each logs and fails ---
+    // --- Exchange formats, through the IExchangeFormats handed over (model/storage/ExchangeFormats.h);
+    // without them each logs and fails ---
 
     // Appends the questions of a quiz file (root `quiz`) to items, emptied first with clearFirst. False
     // for a missing file, a parse error or another root.
     bool LoadMoodleXML(const std::string& fileName, CItemsArray2* items, bool clearFirst);
     // Writes the questions of items that are neither deleted nor in the Trash as a quiz file (".xml"
-    // appended unless keepName), pictures beside it. The two flags are not read. False for an empty name
-    // or a failed write, which leaves an old file whole.
-    bool SaveMooldeXML(const std::string& fileName, CItemsArray2* items, bool flag1, bool flag2,
-                       bool keepName = false);
+    // appended unless keepName), pictures beside it. False for an empty name or a failed write, which
+    // leaves an old file whole.
+    bool SaveMooldeXML(const std::string& fileName, CItemsArray2* items, bool keepName = false);
     // Delimited-text imports: every row becomes a multiple-choice question appended to items. True when
     // at least one row made a question.
     bool LoadCSV(const std::string& fileName, CItemsArray2* items, const std::string& separator,
@@ -382,11 +354,9 @@ public:
                                              bool withExplanation);
 
     // The reader book: the multiple-choice questions of items as a "book" XML (".lnf2" appended unless
-    // keepName), their pictures as GIF files in a folder named after it. The two flags are not read.
-    // False for an empty name (nothing logged), a failed write, or a book that could be written only in
-    // part.
-    bool SaveKindleXML(const std::string& fileName, CItemsArray2* items, bool flag1, bool flag2,
-                       bool keepName = false);
+    // keepName), their pictures as GIF files in a folder named after it. False for an empty name (nothing
+    // logged), a failed write, or a book that could be written only in part.
+    bool SaveKindleXML(const std::string& fileName, CItemsArray2* items, bool keepName = false);
 
 private:
     // The open book's settings, read from the options when it needs them.

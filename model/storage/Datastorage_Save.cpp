@@ -132,9 +132,9 @@ bool CDataStorage::SaveBookAs(const std::string& fileName, bool makeCurrent)
     }
 
     if (kindle)
-        return SaveKindleXML(fileName, &m_Items2, /*flag1=*/false, /*flag2=*/false);
+        return SaveKindleXML(fileName, &m_Items2);
     if (palm)
-        return SavePDB(fileName, &m_Items2, kPdbBookType, /*clearModified=*/true);
+        return SavePDB(fileName, &m_Items2, kPdbBookType);
     if (!SaveXML(fileName, &m_Items2, /*clearModified=*/true))
         return false;
 

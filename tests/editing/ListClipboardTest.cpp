@@ -5,8 +5,8 @@
 #include "editing/Clipboarddelimiterfrm.h"
 #include "editing/ListTable.h"
 #include "editing/Listfrm.h"
-#include "interchange/dialogs/Clipboardarchivefrm.h"
 #include "tests/editing/ListWindowTestSupport.h"
+#include "windows/parserdialogs/Clipboardarchivefrm.h"
 
 #include "interchange/DelimitedText.h"
 #include "interchange/ExchangeFormats.h"

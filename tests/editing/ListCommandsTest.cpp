@@ -2,7 +2,7 @@
 // its fallbacks, Power Search, Delete Rows, Empty Trash, Undo and Redo, Renumber, the font and picture
 // tools, Remove Duplicates, the kind menu and the multi-change controls.
 #include "editing/FilterExfrm.h"
-#include "editing/PowerSearch.h"
+#include "editing/rules/PowerSearch.h"
 #include "tests/editing/ListWindowTestSupport.h"
 
 #include "model/collection/Itemsarray.h"

@@ -36,14 +36,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     // Both writes under one name: the database's name in its header comes from the file name.
     const std::string written = lf::fuzz::Scratch() + "written.pdb";
-    if (!storage.SavePDB(written, &items, kPdbBookType, false, true))
+    if (!storage.SavePDB(written, &items, kPdbBookType, true))
         lf::fuzz::Fail("a database that was read did not write");
     const std::string first = WithoutDates(written);
     if (!storage.LoadPDB(written, &items, 0, true))
         lf::fuzz::Fail("the written database does not read");
     const std::string texts = lf::test::BookTexts(items);
-    if (!storage.SavePDB(written, &items, kPdbBookType, false, true) ||
-        !storage.LoadPDB(written, &items, 0, true))
+    if (!storage.SavePDB(written, &items, kPdbBookType, true) || !storage.LoadPDB(written, &items, 0, true))
         lf::fuzz::Fail("the second write failed");
     if (WithoutDates(written) != first || lf::test::BookTexts(items) != texts)
         lf::fuzz::Fail("the database changed over a round trip");

@@ -642,10 +642,10 @@ TEST(MoodleStorage, SaveThroughTheStorage)
     lf::RichDocument view;
     f.storage.SetRichViews(&view, nullptr);
     ASSERT_TRUE(f.storage.NewBook());
-    EXPECT_FALSE(f.storage.SaveMooldeXML(f.dir.file("q"), f.storage.GetItemsPtr2(), false, false));
+    EXPECT_FALSE(f.storage.SaveMooldeXML(f.dir.file("q"), f.storage.GetItemsPtr2()));
     const std::unique_ptr<IExchangeFormats> formats = lf::MakeExchangeFormats();
     f.storage.SetExchangeFormats(formats.get());
-    ASSERT_TRUE(f.storage.SaveMooldeXML(f.dir.file("q"), f.storage.GetItemsPtr2(), false, false));
+    ASSERT_TRUE(f.storage.SaveMooldeXML(f.dir.file("q"), f.storage.GetItemsPtr2()));
     EXPECT_TRUE(fs::exists(f.dir.file("q.xml")));
 }
 
@@ -672,7 +672,7 @@ TEST(MoodleStorage, TheStorageHoldsThePicturePrefixOnlyWhileTheExportRuns)
     BookBuilder(*f.storage.GetItemsPtr2()).multipleChoice(StoredTextWithPicture("Look", "PNGDATA"), {"a"}, 0);
     const std::unique_ptr<IExchangeFormats> formats = lf::MakeExchangeFormats();
     f.storage.SetExchangeFormats(formats.get());
-    ASSERT_TRUE(f.storage.SaveMooldeXML(f.dir.file("Week1"), f.storage.GetItemsPtr2(), false, false));
+    ASSERT_TRUE(f.storage.SaveMooldeXML(f.dir.file("Week1"), f.storage.GetItemsPtr2()));
 
     ASSERT_FALSE(watcher.seen.empty());
     for (const std::string& prefix : watcher.seen)

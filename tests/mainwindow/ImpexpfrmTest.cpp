@@ -703,14 +703,17 @@ TEST_P(ImpExpRoundTrip, QuestionsComeBackWithWhatTheFormatKeeps)
 }
 
 using lf::test::PrintTo;
-INSTANTIATE_TEST_SUITE_P(EveryExportFormat, ImpExpRoundTrip,
-                         ::testing::Values(RoundTrip{"MoodleXml", 0, 0, "trip", true, true},
-                                           RoundTrip{"ContentBook", 1, kImportBookV4, "trip", true, true},
-                                           RoundTrip{"CsvQA", 2, 3, "trip.csv", false, false},
-                                           RoundTrip{"CsvQAX", 3, 4, "trip.csv", false, true},
-                                           RoundTrip{"FlashCardExchange", 4, 5, "trip.csv", false, true},
-                                           RoundTrip{"Quizlet", 5, 6, "trip.txt", false, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    EveryExportFormat, ImpExpRoundTrip,
+    ::testing::Values(RoundTrip{"MoodleXml", kExportMoodle, kImportMoodle, "trip", true, true},
+                      RoundTrip{"ContentBook", kExportContentBook, kImportBookV4, "trip", true, true},
+                      RoundTrip{"CsvQA", kExportCsv, kImportCsv, "trip.csv", false, false},
+                      RoundTrip{"CsvQAX", kExportCsvWithExplanation, kImportCsvWithExplanation, "trip.csv",
+                                false, true},
+                      RoundTrip{"FlashCardExchange", kExportFlashCardExchange, kImportFlashCardExchange,
+                                "trip.csv", false, true},
+                      RoundTrip{"Quizlet", kExportQuizlet, kImportQuizlet, "trip.txt", false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace lf::test

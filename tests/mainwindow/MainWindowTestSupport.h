@@ -23,6 +23,7 @@
 #include "model/support/Registry.h"
 #include "platform/qt/RichView.h"
 #include "platform/qt/RichViewEdit.h"
+#include "platform/sys/TextTrim.h"
 #include "tests/model/BookBuilder.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/qt/ManualClock.h"
@@ -57,6 +58,7 @@
 #include <memory>
 #include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lf::test
@@ -122,23 +124,28 @@ inline int PdfPageCount(const std::string& path)
         std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), page), std::sregex_iterator()));
 }
 
-// The entries of the Import/Export dialog's two lists.
-enum ImportIndex
+// The entries of the Import/Export dialog's two lists, found by name where the dialog lists the formats
+// of the exchange table; -1 (no entry, so every use fails) for a name the list lacks.
+inline int ListIndex(const std::vector<std::string>& list, std::string_view name)
 {
-    kImportMoodle = 0,
-    kImportBookV3 = 1,
-    kImportBookV4 = 2,
-    kImportCsv = 3,
-};
-enum ExportIndex
-{
-    kExportMoodle = 0,
-    kExportContentBook = 1,
-    kExportCsv = 2,
-    kExportCsvWithExplanation = 3,
-    kExportFlashCardExchange = 4,
-    kExportQuizlet = 5,
-};
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (lf::sys::Trim(list[i]) == name)
+            return static_cast<int>(i);
+    return -1;
+}
+inline const int kImportMoodle = ListIndex(Tm_ImpExpFrm2::ImportFormats(), "Moodle XML");
+inline const int kImportBookV3 = ListIndex(Tm_ImpExpFrm2::ImportFormats(), "Lernfold V3");
+inline const int kImportBookV4 = ListIndex(Tm_ImpExpFrm2::ImportFormats(), "Lernfold V4");
+inline const int kImportCsv = ListIndex(Tm_ImpExpFrm2::ImportFormats(), "CSV Q,A");
+inline const int kImportCsvWithExplanation = ListIndex(Tm_ImpExpFrm2::ImportFormats(), "CSV Q,A,X");
+inline const int kImportFlashCardExchange = ListIndex(Tm_ImpExpFrm2::ImportFormats(), "FlashCardExchange");
+inline const int kImportQuizlet = ListIndex(Tm_ImpExpFrm2::ImportFormats(), "Quizlet (with TAB delimiter)");
+inline const int kExportMoodle = ListIndex(Tm_ImpExpFrm2::ExportFormats(), "Moodle XML");
+inline const int kExportContentBook = ListIndex(Tm_ImpExpFrm2::ExportFormats(), "Lernfold V4");
+inline const int kExportCsv = ListIndex(Tm_ImpExpFrm2::ExportFormats(), "CSV Q,A");
+inline const int kExportCsvWithExplanation = ListIndex(Tm_ImpExpFrm2::ExportFormats(), "CSV Q,A,X");
+inline const int kExportFlashCardExchange = ListIndex(Tm_ImpExpFrm2::ExportFormats(), "FlashCardExchange");
+inline const int kExportQuizlet = ListIndex(Tm_ImpExpFrm2::ExportFormats(), "Quizlet (with TAB delimiter)");
 
 // An import chosen in the Import/Export dialog as the user chooses it: the format, then the file's name.
 inline void ChooseImport(Tm_ImpExpFrm2& dialog, int index, const std::string& name)

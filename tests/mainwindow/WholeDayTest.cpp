@@ -5,8 +5,8 @@
 // search, renumbering and the Trash, Moodle XML out and into a new book, a PDF print, save, the timed
 // backup and a restore from it, and the book opened again with everything in it. The program's log of
 // the day holds no error.
-#include "editing/ListCells.h"
 #include "editing/Listfrm.h"
+#include "editing/rules/ListCells.h"
 #include "mainwindow/dialogs/Timerfrm.h"
 #include "mainwindow/rules/AnswerTables.h"
 #include "model/collection/Itemsarray.h"

@@ -181,7 +181,7 @@ TEST_F(DatastorageSave, AppendedPalmBookGetsChapterIDsAboveTheOpenBooksHighest)
 {
     auto source = BookBuilder().chapter("Genetics").multipleChoice("DNA?", {"yes"}, 0).build();
     const std::string pdb = dir.file("Genetics.pdb");
-    ASSERT_TRUE(storage.SavePDB(pdb, source.get(), "Fqax", false));
+    ASSERT_TRUE(storage.SavePDB(pdb, source.get(), "Fqax"));
 
     FillBook(); // chapters 1 and 2
     ASSERT_TRUE(storage.AppendBook(pdb));

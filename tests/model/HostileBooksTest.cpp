@@ -210,11 +210,11 @@ TEST_F(HostileBooks, HandheldBookKeepsItsChaptersOverRoundTrips)
 
     const std::string first = dir.file("first.pdb");
     const std::string second = dir.file("second.pdb");
-    ASSERT_TRUE(storage.SavePDB(first, &items(), kPdbBookType, false, true));
+    ASSERT_TRUE(storage.SavePDB(first, &items(), kPdbBookType, true));
     ASSERT_TRUE(storage.LoadPDB(first, &items(), 0, true));
     EXPECT_EQ(BookTexts(items()), read);
     EXPECT_EQ(chapters(), chapterOfEach);
-    ASSERT_TRUE(storage.SavePDB(second, &items(), kPdbBookType, false, true));
+    ASSERT_TRUE(storage.SavePDB(second, &items(), kPdbBookType, true));
     EXPECT_EQ(ReadFile(second).substr(0x48), ReadFile(first).substr(0x48)); // past the header's dates
 }
 

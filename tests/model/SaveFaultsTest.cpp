@@ -172,7 +172,7 @@ protected:
         case Writer::NativeBook:
             return storage.SaveXML(Target(), &items(), true, true);
         case Writer::HandheldBook:
-            return storage.SavePDB(Target(), &items(), kPdbBookType, false, true);
+            return storage.SavePDB(Target(), &items(), kPdbBookType, true);
         case Writer::MediaBook:
             return storage.SaveWithContentXML(Target(), &items(), true, true);
         case Writer::OptionsStore:

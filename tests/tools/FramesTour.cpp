@@ -23,7 +23,7 @@
 #include "ui_Truefalseeditanswerframe.h"
 #include "ui_Truefalseeditfeedbackframe.h"
 
-#include "editing/frames/WaveCommands.h"
+#include "editing/rules/WaveCommands.h"
 #include "model/collection/Itemsarray.h"
 #include "model/items/Datatypes.h"
 #include "model/items/Datatypes_Kinds.h"

@@ -2,15 +2,13 @@
 // box and the one-value dialog, and saves a picture of each, so the look can be checked by eye:
 // lf_screenshot_tour <output folder>. Not a test; not part of the program.
 #include "editing/Clipboarddelimiterfrm.h"
-#include "editing/EditorText.h"
 #include "editing/Editorfrm.h"
 #include "editing/FilterExfrm.h"
 #include "editing/ListTable.h"
 #include "editing/Listfrm.h"
 #include "editing/ListfrmProbe.h"
-#include "editing/frames/WaveCommands.h"
-#include "interchange/dialogs/Clipboardarchivefrm.h"
-#include "interchange/dialogs/Parsepreviewfrm.h"
+#include "editing/frames/EditorText.h"
+#include "editing/rules/WaveCommands.h"
 #include "interchange/parsers/ScratchPaste.h"
 #include "mainwindow/dialogs/Aboutfrm.h"
 #include "mainwindow/dialogs/Booksfilterfrm.h"
@@ -52,6 +50,8 @@
 #include "windows/dialogs/MoveToTrashAskDlg.h"
 #include "windows/dialogs/Renumberdlg.h"
 #include "windows/dialogs/Selectionfrm.h"
+#include "windows/parserdialogs/Clipboardarchivefrm.h"
+#include "windows/parserdialogs/Parsepreviewfrm.h"
 
 #include <QClipboard>
 #include <QMenu>

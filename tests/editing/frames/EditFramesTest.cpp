@@ -2,6 +2,7 @@
 // describe, and the Alt+digit and Ctrl+digit keys acting on their controls.
 #include "editing/frames/Answerframes.h"
 #include "editing/frames/Feedbackframes.h"
+#include "editing/frames/FrameFactory.h"
 #include "editing/frames/Headerframe.h"
 #include "editing/frames/Playerframe.h"
 
@@ -338,6 +339,20 @@ TEST(EditFrames, FormDefaultsUntilTheMainWindowFillsThem)
     EXPECT_EQ(header.Form().m_pPenaltyFactor->text(), "0.1");
     EXPECT_EQ(header.m_RecordPrefix, "q");
     EXPECT_EQ(header.m_RecordExt, ".wav");
+}
+
+// The factory gives each kind of frame the class that edits it; the player belongs to the question display.
+TEST(EditFrames, TheFactoryMakesTheFrameOfEachKindAndNoneForThePlayer)
+{
+    CPrefs prefs;
+    for (int k = 0; k < static_cast<int>(EEditFrame::Player); ++k)
+    {
+        const auto kind = static_cast<EEditFrame>(k);
+        const std::unique_ptr<TCBaseEditAnswerFrame> frame = MakeEditFrame(kind, prefs);
+        ASSERT_NE(frame, nullptr) << k;
+        EXPECT_EQ(frame->Kind(), kind) << k;
+    }
+    EXPECT_EQ(MakeEditFrame(EEditFrame::Player, prefs), nullptr);
 }
 
 } // namespace

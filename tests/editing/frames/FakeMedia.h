@@ -4,7 +4,7 @@
 #pragma once
 
 #include "editing/frames/MediaDevices.h"
-#include "editing/frames/WaveCommands.h"
+#include "editing/rules/WaveCommands.h"
 
 #include <deque>
 #include <filesystem>

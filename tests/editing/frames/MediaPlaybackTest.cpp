@@ -4,7 +4,7 @@
 #include "editing/frames/MediaDevices.h"
 #include "editing/frames/Playerframe.h"
 #include "editing/frames/Recorderdlg.h"
-#include "editing/frames/WaveCommands.h"
+#include "editing/rules/WaveCommands.h"
 
 #include "ui_Playerframe.h"
 #include "ui_Recorderdlg.h"

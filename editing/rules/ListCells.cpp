@@ -1,4 +1,4 @@
-#include "editing/ListCells.h"
+#include "editing/rules/ListCells.h"
 
 #include "model/collection/Itemsarray.h"
 #include "model/items/Datatypes.h"

@@ -1,4 +1,4 @@
-#include "editing/frames/WaveCommands.h"
+#include "editing/rules/WaveCommands.h"
 
 #include "platform/sys/AtomicFile.h"
 #include "platform/sys/NumberText.h"

@@ -1,5 +1,5 @@
 // The recorder's command strings, the wave settings and the wave file our code writes.
-#include "editing/frames/WaveCommands.h"
+#include "editing/rules/WaveCommands.h"
 
 #include "tests/support/TestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "editing/PowerSearch.h"
+#include "editing/rules/PowerSearch.h"
 
 #include <iterator>
 

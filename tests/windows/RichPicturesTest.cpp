@@ -1,6 +1,6 @@
 // Rich text drawn into pictures and the picture rework of stored texts: layouts are checked by their
 // relations (wider, taller, within), pictures by what they decode to.
-#include "interchange/pictures/RichPictures.h"
+#include "windows/pictures/RichPictures.h"
 
 #include "platform/qt/Pictures.h"
 #include "platform/richtext/GifEncoder.h"

@@ -1,4 +1,4 @@
-#include "editing/EditorText.h"
+#include "editing/frames/EditorText.h"
 
 #include "platform/qt/Dialogs.h"
 #include "platform/qt/Pictures.h"

@@ -1,4 +1,4 @@
-#include "interchange/dialogs/Clipboardarchivefrm.h"
+#include "windows/parserdialogs/Clipboardarchivefrm.h"
 
 #include "model/storage/ClipboardArchive.h"
 #include "model/support/Utils.h"

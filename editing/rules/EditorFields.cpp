@@ -1,4 +1,4 @@
-#include "editing/EditorFields.h"
+#include "editing/rules/EditorFields.h"
 
 #include "model/items/Datatypes.h"
 #include "model/items/Datatypes_Kinds.h"

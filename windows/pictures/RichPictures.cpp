@@ -1,4 +1,4 @@
-#include "interchange/pictures/RichPictures.h"
+#include "windows/pictures/RichPictures.h"
 
 #include "model/support/Folders.h"
 #include "model/support/Log.h"

@@ -1,7 +1,5 @@
 // The parse preview and Multiple Paste dialogs: the options written on every rebuild, the preview of the
 // clipboard's question, the clipboard's text when it holds none, and the archive's rows.
-#include "interchange/dialogs/Clipboardarchivefrm.h"
-#include "interchange/dialogs/Parsepreviewfrm.h"
 #include "interchange/parsers/ScratchPaste.h"
 #include "model/storage/ClipboardArchive.h"
 #include "platform/qt/Dialogs.h"
@@ -9,6 +7,8 @@
 #include "platform/qt/RichViewEdit.h"
 #include "tests/interchange/parsers/PasteTestSupport.h"
 #include "tests/support/qt/SystemClipboard.h"
+#include "windows/parserdialogs/Clipboardarchivefrm.h"
+#include "windows/parserdialogs/Parsepreviewfrm.h"
 
 #include <QApplication>
 #include <QCheckBox>

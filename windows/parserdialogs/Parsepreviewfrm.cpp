@@ -1,4 +1,4 @@
-#include "interchange/dialogs/Parsepreviewfrm.h"
+#include "windows/parserdialogs/Parsepreviewfrm.h"
 
 #include "interchange/parsers/PasteParsers.h"
 #include "model/collection/Itemsarray.h"

@@ -1,6 +1,6 @@
 // The question list's rules without a window: column and event codes, cell texts, colours, the answers
 // summary of every kind, the moves of the active cell, the shortcuts, the "#" editor and the row selection.
-#include "editing/ListCells.h"
+#include "editing/rules/ListCells.h"
 
 #include "model/collection/Itemsarray.h"
 #include "model/items/Datatypes.h"

@@ -1,0 +1,49 @@
+// How the book storage reaches the readers and writers of other programs' files: an interface the
+// storage declares and the interchange library implements (lf::MakeExchangeFormats), handed to the storage
+// at start-up, so the model never includes the library that reads those files.
+#pragma once
+
+#include "model/support/Array.h"
+
+#include <cstdint>
+#include <string>
+
+class CBaseItem;
+class CDataStorage;
+class CItemsArray2;
+
+// The layouts of delimited-text files, as the reader splits their records.
+enum class EDelimitedFormat
+{
+    Csv = 0,              // quoted fields may run over lines
+    QuizletText = 1,      // one line per question
+    FlashCardExchange = 2 // records end at a bare LF; CR LF inside a record shows as the text "\r\n"
+};
+
+// The exchange formats (quiz files, delimited text for spreadsheets and flash-card sites, the reader book).
+// Each operation gets the storage for its status bar, event pump and hidden view.
+class IExchangeFormats
+{
+public:
+    virtual ~IExchangeFormats();
+    virtual bool LoadMoodleXML(CDataStorage& storage, const std::string& fileName, CItemsArray2* items,
+                               bool clearFirst) = 0;
+    virtual bool SaveMooldeXML(CDataStorage& storage, const std::string& fileName, CItemsArray2* items,
+                               bool keepName) = 0;
+    virtual bool LoadDelimitedText(CDataStorage& storage, EDelimitedFormat format,
+                                   const std::string& fileName, CItemsArray2* items,
+                                   const std::string& separator, bool clearFirst) = 0;
+    // csv: CSV fields (quoted where needed), else plain fields.
+    virtual bool SaveDelimitedText(CDataStorage& storage, bool csv, const std::string& fileName,
+                                   CItemsArray2* items, const std::string& separator, bool withExplanation,
+                                   bool keepName) = 0;
+    // excelRow: the 14- or 15-column spreadsheet row, else the 2-to-5-field question row.
+    virtual CBaseItem* AddQuestionFromRow(bool excelRow, const CStringArray& fields, CItemsArray2* items,
+                                          int kind, std::int32_t position, bool recordUndo) = 0;
+    // The reader book (".lnf2") of items with its pictures.
+    virtual bool SaveReaderBook(CDataStorage& storage, const std::string& fileName, CItemsArray2* items,
+                                bool keepName) = 0;
+    // excel: spreadsheet fields, else plain flash-card fields.
+    virtual bool CopySelectionToClipboard(CDataStorage& storage, bool excel, CItemsArray2* items,
+                                          const std::string& separator, bool withExplanation) = 0;
+};
