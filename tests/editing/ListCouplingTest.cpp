@@ -2,9 +2,9 @@
 // current in the main window, Next in the main window moves the list's active row, and a "#" edited in
 // place reaches the main window and goes back with the undo history; a search, a renumber of the rows
 // highlighted and undo reach both windows.
-#include "editing/ListCells.h"
 #include "editing/ListTable.h"
 #include "editing/Listfrm.h"
+#include "editing/rules/ListCells.h"
 #include "tests/mainwindow/MainWindowTestSupport.h"
 
 #include <QAbstractButton>

@@ -192,7 +192,7 @@ TEST_F(LinksWindow, LinkButtonsOverASelectionEditTheLinkItStartsOn)
         dialogs.AnswerModal(
             [&offered](QDialog& shown)
             {
-                offered = static_cast<Tm_LinkValueFrm&>(shown).Form().m_VelueStr->text().toStdString();
+                offered = lf::test::FindControl<QLineEdit>(shown, "m_VelueStr")->text().toStdString();
                 return lf::qt::mrCancel;
             });
         Trigger(c.button);

@@ -1,8 +1,8 @@
 // The main window headless: start with and without a book, sizes, closing, the private messages, the
 // phases with their session panel and book tree, the save question, the list window's coupling and a
 // save that fails where the book lies.
-#include "editing/ListCells.h"
 #include "editing/Listfrm.h"
+#include "editing/rules/ListCells.h"
 #include "mainwindow/dialogs/TreeViewPopup.h"
 #include "mainwindow/rules/ToolbarState.h"
 #include "model/items/Datatypes.h"
