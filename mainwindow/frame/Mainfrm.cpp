@@ -295,7 +295,7 @@ void Tm_MainFrm::FormShow(const std::string& bookArgument)
     if (m_Prefs.m_EnabledAutoUpdate)
         CheckForNewVersion(false);
     ResetBookPackLabels();
-    ApplyWindowPlacement(0, 0);
+    ApplyWindowPlacement(IsListWindowVisible());
     lf::sys::MarkStart("toolbars and placement");
 
     if (!bookArgument.empty() && IsBookFileName(bookArgument))
@@ -325,7 +325,7 @@ void Tm_MainFrm::FormShow(const std::string& bookArgument)
                 else
                 {
                     items.First();
-                    SetActiveView(EView::Question, CViewParts::All(), /*redraw=*/1);
+                    SetActiveView(EView::Question, CViewParts::All(), /*redraw=*/true);
                 }
                 if (PhaseTraits().runsClock)
                     m_bClockPaused = 0;
@@ -390,10 +390,9 @@ void Tm_MainFrm::SaveWindowPlacement()
         m_Prefs.m_MainFormPlacement = PlacementOf(*this, m_Prefs.m_MainFormPlacement);
 }
 
-void Tm_MainFrm::ApplyWindowPlacement(std::uint8_t a, std::uint8_t b)
+void Tm_MainFrm::ApplyWindowPlacement(bool besideList)
 {
-    const bool listShown = IsListWindowVisible();
-    if ((listShown && a == 0) || (a == 1 && b == 1))
+    if (besideList)
     {
         // Both windows side by side on the screen of the main window, neither over the other.
         SWindowPlacement main = m_Prefs.m_MainFormExtPlacement;

@@ -288,7 +288,8 @@ private:
     void Dispatch(int message);
     void PostMessage(int message);
     void SaveWindowPlacement();
-    void ApplyWindowPlacement(std::uint8_t a, std::uint8_t b);
+    // The main window alone, or the main window and the list window side by side.
+    void ApplyWindowPlacement(bool besideList);
     bool IsCapturingScreen() const { return m_bCapturingScreen != 0; }
     void SetStatusText(const std::string& text);
     // The status bar's text.

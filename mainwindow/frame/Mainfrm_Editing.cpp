@@ -560,7 +560,7 @@ void Tm_MainFrm::m_AnswerStrEnter(lf::qt::RichViewEdit* editor)
 
 void Tm_MainFrm::OnEnterStr()
 {
-    SyncListView(EFormEvent::ShowLayer, 1);
+    SyncListView(EFormEvent::ShowLayer, true);
     UpdateEditButtons();
 }
 

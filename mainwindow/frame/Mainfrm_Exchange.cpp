@@ -21,7 +21,7 @@ void Tm_MainFrm::m_ImportExportBtnClick()
         ClearFilterAndRefresh();
     if (items.First())
     {
-        SetActiveView(EView::Question, CViewParts::All(), /*redraw=*/1);
+        SetActiveView(EView::Question, CViewParts::All(), /*redraw=*/true);
         SyncListView(EFormEvent::Reload, false);
     }
 }

@@ -342,7 +342,7 @@ void Tm_MainFrm::m_NewBtnClick()
         m_pListWindow->ResetSearch(false);
     m_DataStorage.SetCurrentMode(EPhase::Edit);
     m_DataStorage.NewBook();
-    SetActiveView(EView::Question, CViewParts::All(), /*redraw=*/1);
+    SetActiveView(EView::Question, CViewParts::All(), /*redraw=*/true);
     m_FormManager.OnUpdateDate(EFormTarget::ListWindow, EFormEvent::Reload);
     StartBackupTimer();
 }
@@ -407,7 +407,7 @@ void Tm_MainFrm::m_DeleteBookBtnClick()
                 m_DataStorage.GetBookList()->GetFullPath(index, &path);
             StopBackupTimer();
             m_DataStorage.CloseBook();
-            SetActiveView(EView::Intro, EViewPart::Pane, /*redraw=*/1);
+            SetActiveView(EView::Intro, EViewPart::Pane, /*redraw=*/true);
             // A book that never had a file is simply closed.
             if (path.empty())
                 return;
@@ -487,7 +487,7 @@ void Tm_MainFrm::m_RestoreBookBtnClick()
         CloseToIntro(false);
         return;
     }
-    SetActiveView(EView::Question, CViewParts::All(), /*redraw=*/1);
+    SetActiveView(EView::Question, CViewParts::All(), /*redraw=*/true);
     m_FormManager.OnUpdateDate(EFormTarget::ListWindow, EFormEvent::Reload);
     StartBackupTimer();
 }

@@ -36,7 +36,7 @@ void Tm_MainFrm::ShowListWindow(bool remember)
     SaveWindowPlacement();
     // Both windows take their places before the list shows: a window placed once it is on screen, but
     // before the window manager has framed it, would lose its title bar above the screen.
-    ApplyWindowPlacement(1, 1);
+    ApplyWindowPlacement(/*besideList=*/true);
     m_pListWindow->ShowList();
     const bool shown = m_pListWindow->IsListVisible();
     ui->m_ListBtn->setChecked(shown);
@@ -56,7 +56,7 @@ void Tm_MainFrm::HideListWindow(bool remember, bool force)
     ui->m_ListBtn->setChecked(false);
     if (ui->m_pListViewMenuItem->isVisible())
         ui->m_pListViewMenuItem->setChecked(false);
-    ApplyWindowPlacement(0, 0);
+    ApplyWindowPlacement(IsListWindowVisible());
     if (remember)
         RememberListWindow(false);
 }
@@ -92,12 +92,12 @@ void Tm_MainFrm::OnShowFieldRequest(EFormEvent show)
     if (show == EFormEvent::ShowAnswers || show == EFormEvent::ShowAnswersToo)
     {
         m_CalculatedPage = 1;
-        SetActiveView(EView::Answers, CViewParts::All(), /*redraw=*/0);
+        SetActiveView(EView::Answers, CViewParts::All(), /*redraw=*/false);
     }
     else if (show == EFormEvent::ShowExplanation)
-        SetActiveView(EView::Explanation, CViewParts::All(), /*redraw=*/0);
+        SetActiveView(EView::Explanation, CViewParts::All(), /*redraw=*/false);
     else
-        SetActiveView(EView::Question, CViewParts::All(), /*redraw=*/0);
+        SetActiveView(EView::Question, CViewParts::All(), /*redraw=*/false);
 }
 
 void Tm_MainFrm::OnRefilterRequest()
@@ -106,7 +106,7 @@ void Tm_MainFrm::OnRefilterRequest()
     items.Refilter(false);
     if (!items.RestoreCurrentItem())
         items.First();
-    SetActiveView(m_ActiveView, EViewPart::Pane, /*redraw=*/0);
+    SetActiveView(m_ActiveView, EViewPart::Pane, /*redraw=*/false);
     SyncListView(EFormEvent::Reload, false);
 }
 
@@ -117,7 +117,7 @@ void Tm_MainFrm::OnSortRequest()
     items.SetModified(true);
     items.Refilter(false);
     items.First();
-    SetActiveView(m_ActiveView, EViewPart::Pane, /*redraw=*/0);
+    SetActiveView(m_ActiveView, EViewPart::Pane, /*redraw=*/false);
     SyncListView(EFormEvent::Reload, false);
 }
 
@@ -132,7 +132,7 @@ void Tm_MainFrm::OnItemsChanged()
                            lf::qt::MsgKind::Error, lf::qt::MsgButtons::Ok);
         WriteLog("CItemsArray::RestoreFilter() - It must not happen!");
     }
-    SetActiveView(EView::Question, EViewPart::Pane, /*redraw=*/0);
+    SetActiveView(EView::Question, EViewPart::Pane, /*redraw=*/false);
     SyncListView(EFormEvent::Reload, false);
 }
 

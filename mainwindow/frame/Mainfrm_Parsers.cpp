@@ -157,7 +157,7 @@ bool Tm_MainFrm::ParsePasteFrame(const PasteParser& parser)
     // them all the same.
     if (result.ok || result.Touched())
     {
-        SetActiveView(EView::Question, EViewPart::Pane, /*redraw=*/0);
+        SetActiveView(EView::Question, EViewPart::Pane, /*redraw=*/false);
         SyncListView(EFormEvent::Reload, false);
     }
     return result.ok;

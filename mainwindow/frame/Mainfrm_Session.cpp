@@ -120,7 +120,7 @@ void Tm_MainFrm::SetActiveView(EView view, CViewParts parts, bool redraw)
 void Tm_MainFrm::CloseToIntro(bool blank)
 {
     m_DataStorage.SetCurrentMode(EPhase::None);
-    SetActiveView(blank ? EView::Blank : EView::Intro, EViewPart::Pane, /*redraw=*/1);
+    SetActiveView(blank ? EView::Blank : EView::Intro, EViewPart::Pane, /*redraw=*/true);
     for (QAction* button : {ui->m_TestBtn, ui->m_RewieBtn, ui->m_LearnMaterialBtn, ui->m_EditBtn})
         button->setChecked(false);
     if (m_pListWindow)
@@ -140,7 +140,7 @@ void Tm_MainFrm::CloseBook1Click()
 
 void Tm_MainFrm::m_BackBtnClick()
 {
-    SetActiveView(EView::Intro, EViewPart::Pane, /*redraw=*/1);
+    SetActiveView(EView::Intro, EViewPart::Pane, /*redraw=*/true);
 }
 
 void Tm_MainFrm::HideBookSelectorPanel()
@@ -169,9 +169,9 @@ void Tm_MainFrm::m_QAXBtnsClick(QObject* sender)
     if (m_ActiveView == view)
         return;
     if (PhaseTraits().hintPath && m_Prefs.m_HintDelayForLearnMode > 0)
-        StartCorrectAnswerHint(view, EViewPart::Pane, /*focus=*/1);
+        StartCorrectAnswerHint(view, EViewPart::Pane, /*focus=*/true);
     else
-        SetActiveView(view, EViewPart::Pane, /*redraw=*/1);
+        SetActiveView(view, EViewPart::Pane, /*redraw=*/true);
     // The list's active cell follows to the view's column.
     SyncListView(lf::keys::ListSyncCode(view), true);
 }
@@ -239,9 +239,9 @@ void Tm_MainFrm::m_StartSessionBtnClick()
         {
             StopHintTimers();
             if (IsHintPath())
-                StartCorrectAnswerHint(EView::Question, CViewParts::All(), /*focus=*/1);
+                StartCorrectAnswerHint(EView::Question, CViewParts::All(), /*focus=*/true);
             else
-                SetActiveView(EView::Question, CViewParts::All(), /*redraw=*/1);
+                SetActiveView(EView::Question, CViewParts::All(), /*redraw=*/true);
             const SPhaseTraits& traits = PhaseTraitsOf(phase);
             if (traits.runsClock)
                 ResumeTestClock();
@@ -288,9 +288,9 @@ void Tm_MainFrm::ShowQuestionAfterMove(EMoveKind kind)
     else if (kind == EMoveKind::Back)
         hint = hint && m_Prefs.m_HintDelayForLearnMode >= 1;
     if (hint)
-        StartCorrectAnswerHint(EView::Question, EViewPart::Pane, /*focus=*/1);
+        StartCorrectAnswerHint(EView::Question, EViewPart::Pane, /*focus=*/true);
     else
-        SetActiveView(EView::Question, EViewPart::Pane, /*redraw=*/1);
+        SetActiveView(EView::Question, EViewPart::Pane, /*redraw=*/true);
     SyncListView(EFormEvent::ShowQuestion, true);
 }
 
@@ -606,13 +606,13 @@ void Tm_MainFrm::m_FilterListChange(int position)
     CItemsArray2& items = *m_DataStorage.GetItemsPtr2();
     items.SetCurrentView(static_cast<std::uint8_t>(position), /*refilter=*/true);
     if (items.First())
-        SetActiveView(EView::Question, CViewParts::All(), /*redraw=*/0);
+        SetActiveView(EView::Question, CViewParts::All(), /*redraw=*/false);
     else
     {
         MessageDlg(kSearchTooStrict, MsgKind::Warning, MsgButtons::Ok);
         items.SetCurrentView(EViewFilter::All, /*refilter=*/true);
         items.First();
-        SetActiveView(EView::Question, CViewParts::All(), /*redraw=*/0);
+        SetActiveView(EView::Question, CViewParts::All(), /*redraw=*/false);
     }
 }
 

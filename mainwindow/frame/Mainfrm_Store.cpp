@@ -205,7 +205,7 @@ void Tm_MainFrm::SetQuestionStyle(EQuestionStyle style)
         {
             if (!items.RestoreCurrentItem())
                 items.First();
-            SetActiveView(EView::Question, EViewPart::Pane, /*redraw=*/1);
+            SetActiveView(EView::Question, EViewPart::Pane, /*redraw=*/true);
         }
         else
             ClearFilterAndRefresh();
