@@ -440,7 +440,7 @@ struct SRun
 
 // A stored text in the field's font: each line a list of runs; a line that starts with "\n" in its first
 // run's text continues the paragraph after a line break instead of starting a paragraph.
-std::string StoredText(const std::vector<std::vector<SRun>>& lines)
+std::string StoredLines(const std::vector<std::vector<SRun>>& lines)
 {
     lf::RichDocument doc = FieldView();
     lf::SRichTextStyle red = doc.styles.textStyles[0];
@@ -484,15 +484,15 @@ TEST(MoodleRoundTrip, KeepsEmptyLinesTabsAndColours)
 {
     QuizFixture f;
     const std::string question =
-        StoredText({{{"Read this:"}}, {{""}}, {{"a\tb "}, {"\tred\t\t", true}, {" c"}}, {{"\t"}}, {{""}}});
-    const std::string explanation = StoredText({{{""}}, {{"see "}, {"red", true}}, {{"\n"}}});
-    const std::string answer = StoredText({{{"x\ty", true}}});
-    const std::string answerFeedback = StoredText({{{"well\t"}}, {{""}}});
-    const std::string correct = StoredText({{{"a"}}, {{""}}, {{""}}, {{"b"}}});
+        StoredLines({{{"Read this:"}}, {{""}}, {{"a\tb "}, {"\tred\t\t", true}, {" c"}}, {{"\t"}}, {{""}}});
+    const std::string explanation = StoredLines({{{""}}, {{"see "}, {"red", true}}, {{"\n"}}});
+    const std::string answer = StoredLines({{{"x\ty", true}}});
+    const std::string answerFeedback = StoredLines({{{"well\t"}}, {{""}}});
+    const std::string correct = StoredLines({{{"a"}}, {{""}}, {{""}}, {{"b"}}});
     const std::string incorrect =
-        StoredText({{{"a"}}, {{"\n"}}, {{"\nb", true}}, {{"c"}}, {{"\n", true}}, {{"d"}}, {{"\t", true}}});
+        StoredLines({{{"a"}}, {{"\n"}}, {{"\nb", true}}, {{"c"}}, {{"\n", true}}, {{"d"}}, {{"\t", true}}});
     BookBuilder(*f.book)
-        .multipleChoice(question, {answer, StoredText({{{"Rome"}}})}, 0)
+        .multipleChoice(question, {answer, StoredLines({{{"Rome"}}})}, 0)
         .name("lines")
         .explanation(explanation);
     auto* choice = static_cast<CMultipleChoiceItem*>(f.Item(0));
