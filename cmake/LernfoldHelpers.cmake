@@ -65,6 +65,21 @@ function(lf_add_library name)
   endif()
 endfunction()
 
+# Unity build of the test programs: the units of one program include the same heavy headers (Qt Widgets,
+# GoogleTest, the standard library) and expand the same inline code, so compiled eight to a batch they
+# are read and generated once a batch; that more than halves the test programs' build. CI's
+# configurations turn it on; the dev build compiles each source on its own, and so still shows a source
+# that does not include what it uses. The sources of a batch share their anonymous namespaces: a source
+# that reuses a name of another source of its program is kept out of the batches in its folder's
+# CMakeLists.txt (SKIP_UNITY_BUILD_INCLUSION).
+option(LF_UNITY_TESTS "Compile each test program's sources in batches (unity build)" OFF)
+
+# How CTest runs a test program. 0: one CTest case per test, each in a process of its own, found by
+# gtest_discover_tests. N > 0: the program as N CTest cases, each a process that runs its share of the
+# tests in turn (GoogleTest's sharding); for the sanitizer run, where starting a process with its runtime
+# and Qt costs more than most tests. A failing shard prints the GoogleTest output of its tests.
+set(LF_TEST_SHARDS 0 CACHE STRING "Run each test program as this many CTest cases (0: one case per test)")
+
 # lf_add_test(NAME SOURCES ... [DEPENDS ...] [NEEDS_GUI])
 # NEEDS_GUI tests get a QApplication on the offscreen platform (unless another platform is set).
 function(lf_add_test name)
@@ -82,13 +97,38 @@ function(lf_add_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} lf_test_support GTest::gtest GTest::gmock)
   target_compile_definitions(${name} PRIVATE LF_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
   _lf_common_options(${name})
-  # A case that blocks (a window left waiting for input, a deadlock) fails after five minutes instead of
-  # holding the whole run.
-  set(props TIMEOUT 300)
-  if(ARG_NEEDS_GUI)
-    list(APPEND props ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  if(LF_UNITY_TESTS)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    # GCC warns when a class in a header uses a type of the main file's anonymous namespace; in a batch
+    # every source is an included file, so each fixture of an anonymous namespace would be reported.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+    endif()
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
+  set(env "")
+  if(ARG_NEEDS_GUI)
+    set(env "QT_QPA_PLATFORM=offscreen")
+  endif()
+  if(LF_TEST_SHARDS GREATER 0)
+    # The larger programs start first (COST), so the run does not end waiting on one of their shards. A
+    # shard runs many tests, so its limit is longer than one test's.
+    list(LENGTH ARG_SOURCES cost)
+    foreach(index RANGE 1 ${LF_TEST_SHARDS})
+      math(EXPR shard "${index} - 1")
+      set(test ${name}.${index}of${LF_TEST_SHARDS})
+      set(shard_env ${env} GTEST_TOTAL_SHARDS=${LF_TEST_SHARDS} GTEST_SHARD_INDEX=${shard})
+      add_test(NAME ${test} COMMAND ${name})
+      set_tests_properties(${test} PROPERTIES TIMEOUT 900 COST ${cost} ENVIRONMENT "${shard_env}")
+    endforeach()
+  else()
+    # A case that blocks (a window left waiting for input, a deadlock) fails after five minutes instead of
+    # holding the whole run.
+    set(props TIMEOUT 300)
+    if(env)
+      list(APPEND props ENVIRONMENT "${env}")
+    endif()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
+  endif()
 endfunction()
 
 # lf_add_bench(NAME SOURCES ... [DEPENDS ...])
