@@ -7,6 +7,7 @@
 #include "model/support/Prefs.h"
 #include "platform/qt/Dialogs.h"
 #include "platform/qt/QtText.h"
+#include "platform/sys/AtomicFile.h"
 #include "platform/sys/PathText.h"
 #include "ui_Impexpfrm2.h"
 
@@ -358,12 +359,13 @@ void Tm_ImpExpFrm2::m_ExportBtnClick()
             return;
         }
         // The old file is copied beside itself first; the writer then replaces it whole, so a failed
-        // export leaves it as it was. The copy is best effort.
-        std::error_code error;
-        fs::copy_file(target, BackupFileName(target), fs::copy_options::overwrite_existing, error);
-        if (error)
-            WriteLog("Tm_ImpExpFrm2::m_ExportBtnClick - no backup copy of " + target + " (" +
-                     error.message() + ")");
+        // export leaves it as it was. The copy is best effort, and replaces an older copy only as every
+        // writer replaces a file.
+        std::string bytes;
+        std::string error = "the file cannot be read";
+        if (!lf::sys::ReadWholeFile(target, bytes) ||
+            !lf::sys::WriteFileAtomically(BackupFileName(target), bytes, &error))
+            WriteLog("Tm_ImpExpFrm2::m_ExportBtnClick - no backup copy of " + target + " (" + error + ")");
     }
 
     const bool exported = RunExport(index, name);

@@ -109,7 +109,36 @@ void SyncFolder(const std::string& folder)
     ::close(fd);
 }
 
+// Refuses a target this user may not write, saying why.
+bool RefuseProtectedTarget(const std::string& path, std::string* error)
+{
+    int code = 0;
+    if (MayReplaceFile(path, &code))
+        return false;
+    Fail(error, "cannot replace " + path + ", a file this user may not write", code);
+    return true;
+}
+
 } // namespace
+
+bool MayReplaceFile(const std::string& path, int* code)
+{
+    struct stat info
+    {
+    };
+    int refused = 0;
+    if (::stat(path.c_str(), &info) == 0)
+    {
+        if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+            refused = EACCES;
+        // The effective identity and capabilities decide, as they do when the file is opened for writing.
+        else if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
+            refused = errno;
+    }
+    if (code)
+        *code = refused;
+    return refused == 0;
+}
 
 bool IsAtomicTempFileName(std::string_view fileName)
 {
@@ -161,6 +190,8 @@ AtomicFileWriter::~AtomicFileWriter()
 bool AtomicFileWriter::Open(std::string* error)
 {
     Discard();
+    if (RefuseProtectedTarget(m_path, error))
+        return false;
     const std::string folder = FolderPart(m_path);
     RemoveStaleTempFiles(folder);
     if (const int fault = Fault(FileCall::Create))
@@ -301,6 +332,12 @@ bool AtomicFileWriter::Commit(std::string* error, bool allowEmpty)
     {
         Discard();
         return Fail(error, "cannot flush beside " + m_path, code);
+    }
+    // The target may have been made read-only while the new content was written.
+    if (RefuseProtectedTarget(m_path, error))
+    {
+        Discard();
+        return false;
     }
     code = Fault(FileCall::Rename);
     if (code == 0 && std::rename(m_tempPath.c_str(), m_path.c_str()) != 0)

@@ -1,7 +1,8 @@
 // Writing a whole file so that a crash never leaves half of it: the bytes go to a temporary file beside
 // the target, which is flushed to disk and then renamed over the target; the folder is flushed after.
 // A target that is a symbolic link is written through: the file it leads to is replaced, the link stays.
-// The new file keeps the permissions of the one it replaces.
+// The new file keeps the permissions of the one it replaces. A file this user may not write is never
+// replaced, although the rename would only need the folder to be writable.
 //
 // Temporary files are named ".<target name>.lftmp-XXXXXX" and locked while their writer lives. One that
 // a killed or crashed save left behind is removed the next time a file is written into the same folder.
@@ -24,13 +25,15 @@ public:
     AtomicFileWriter(const AtomicFileWriter&) = delete;
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
-    // Creates the temporary file; false (with error) when the folder refuses it.
+    // Creates the temporary file; false (with error) when the folder refuses it or the target is a file
+    // this user may not write (MayReplaceFile).
     bool Open(std::string* error = nullptr);
     // Appends bytes (buffered); false once any write failed.
     bool Write(std::string_view bytes);
     std::size_t BytesWritten() const { return m_written; }
     // Flushes the bytes to disk and renames the temporary file over the target. An empty file is refused
-    // when allowEmpty is off. On failure the target is untouched and the temporary file is gone.
+    // when allowEmpty is off, and so is a target that became a file this user may not write since Open.
+    // On failure the target is untouched and the temporary file is gone.
     bool Commit(std::string* error = nullptr, bool allowEmpty = true);
 
     // The file that Commit replaces: the target with symbolic links followed.
@@ -48,6 +51,12 @@ private:
     int m_fd = -1;
     int m_errno = 0;
 };
+
+// False for an existing file that this user may not write: the system refuses this user write access to
+// it, or its mode lets nobody write it (a file marked read-only stays so for the administrator too, whom
+// the system lets write anything). code receives the reason as an errno value. A name that leads to no
+// file yet may be written; whether its folder takes a new file is the writer's business.
+bool MayReplaceFile(const std::string& path, int* code = nullptr);
 
 // Replaces path with bytes. On failure the old file is untouched, no temporary file is left behind,
 // error holds the reason and the result is false.

@@ -22,6 +22,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <sys/stat.h>
 
 namespace
 {
@@ -40,6 +41,9 @@ constexpr const char* kOldFormatQuestion =
     "devices? \r\n\r\nImages and font styles will not be saved in this file format. \r\n\r\nAfter you save "
     "the file in the old .PDB format, \r\nLernfold will continue to work with the file in the current .LNF "
     "format, which includes your images and font styles.";
+constexpr const char* kSaveError =
+    "File save error. \r\nYou do not have write permission or enough free space. \r\nPlease try a different "
+    "location.";
 constexpr const char* kBookFilter = "Lernfold v4|*.lnf|Lernfold v3|*.lnf3|PDB file (*.pdb)|*.pdb";
 
 std::string Overwrite(const std::string& path)
@@ -233,6 +237,33 @@ TEST_F(BookFilesTest, ClosingAChangedEditBookAsksAndCancelKeepsTheWindow)
     EXPECT_TRUE(main.close());
     EXPECT_FALSE(Storage().IsBookLoaded());
     EXPECT_EQ(ReadFile(BookPath("a.lnf")), original);
+}
+
+// A book file marked read-only in a folder the user may write: Ctrl+S replaces nothing, says so as any
+// failed save does and offers the save dialog.
+TEST_F(BookFilesTest, CtrlSOnAReadOnlyBookReportsTheFailedSaveAndKeepsTheFile)
+{
+    Tm_MainFrm& main = ChangedEditBook();
+    const std::string path = BookPath("a.lnf");
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    dialogs.AnswerMessage(lf::qt::mrOk);
+    dialogs.AnswerSave(std::nullopt);
+    main.activateWindow();
+    QTest::keyClick(&main, Qt::Key_S, Qt::ControlModifier);
+
+    ASSERT_EQ(MessageTexts(), std::vector<std::string>{kSaveError});
+    EXPECT_EQ(dialogs.messages[0].kind, lf::qt::MsgKind::Error);
+    EXPECT_EQ(dialogs.saveRequests.size(), 1u);
+    EXPECT_EQ(ReadFile(path), original);
+    struct stat info
+    {
+    };
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0444u);
+    EXPECT_TRUE(Items().IsModified());
+    EXPECT_EQ(Probe().StatusText().find("Information saved"), std::string::npos);
+    EXPECT_TRUE(LogHas(path + ", a file this user may not write")) << LogText();
+    EXPECT_EQ(FilesIn(BooksFolder()), (std::vector<std::string>{"Lernfold.log", "a.lnf", "b.lnf"}));
 }
 
 // --- Backups ---

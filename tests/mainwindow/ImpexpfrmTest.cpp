@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <sys/stat.h>
 
 namespace lf::test
 {
@@ -305,6 +306,35 @@ TEST_F(ImpExpDialog, ExportOverAnExistingFileAsksAndKeepsABackupBesideIt)
     EXPECT_EQ(ReadFile(quiz), "First?,a\r\nSecond?,a\r\nThird?,a\r\n");
     // The export leaves the book's modified flag alone.
     EXPECT_FALSE(app.Items().IsModified());
+}
+
+// A quiz file and its backup copy marked read-only: the export fails and replaces neither.
+TEST_F(ImpExpDialog, ExportOverAReadOnlyFileFailsAndKeepsItAndItsBackup)
+{
+    const std::string quiz = File("quiz.csv");
+    const std::string backup = File("quiz.bak");
+    WriteFile(quiz, "old,content\r\n");
+    WriteFile(backup, "older,content\r\n");
+    ASSERT_EQ(chmod(quiz.c_str(), 0444), 0);
+    ASSERT_EQ(chmod(backup.c_str(), 0444), 0);
+    const auto dialog = MakeDialog();
+    ChooseExport(*dialog, kExportCsv, quiz);
+    app.dialogs.AnswerMessage(lf::qt::mrYes);
+    Ok();
+    dialog->m_ExportBtnClick();
+
+    EXPECT_EQ(app.MessageTexts().back(), Tm_ImpExpFrm2::kExportFailed);
+    EXPECT_EQ(ReadFile(quiz), "old,content\r\n");
+    EXPECT_EQ(ReadFile(backup), "older,content\r\n");
+    for (const std::string& path : {quiz, backup})
+    {
+        struct stat info
+        {
+        };
+        ASSERT_EQ(stat(path.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0444u) << path;
+        EXPECT_TRUE(app.LogHas(path + ", a file this user may not write")) << path;
+    }
 }
 
 TEST_F(ImpExpDialog, EveryFinishedExportShowsTheWholeBar)

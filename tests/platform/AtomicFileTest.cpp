@@ -1,10 +1,13 @@
 #include "platform/sys/AtomicFile.h"
 
+#include "tests/support/ObeyFilePermissions.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
@@ -167,6 +170,68 @@ TEST(AtomicFile, ReplacedFileKeepsItsPermissionsAndANewOneFollowsTheUmask)
     ASSERT_TRUE(written);
     EXPECT_EQ(fs::status(dir.file("fresh.lnf")).permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+mode_t ModeOf(const std::string& path)
+{
+    struct stat info
+    {
+    };
+    return ::stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+// Tries to replace a file of the given mode: the file keeps its bytes and mode, no temporary file is
+// left, and the error names the file and the reason.
+void ExpectKept(mode_t mode)
+{
+    lf::test::TempDir dir;
+    const std::string path = dir.file("book.lnf");
+    lf::test::WriteFile(path, "old");
+    ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+    std::string error;
+    EXPECT_FALSE(lf::sys::WriteFileAtomically(path, "new", &error));
+    EXPECT_EQ(lf::test::ReadFile(path), "old");
+    EXPECT_EQ(ModeOf(path), mode);
+    EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"book.lnf"});
+    EXPECT_NE(error.find(path + ", a file this user may not write"), std::string::npos) << error;
+    EXPECT_NE(error.find(std::strerror(EACCES)), std::string::npos) << error;
+}
+
+// The rename over a file needs only its folder to be writable; the file's own permissions decide all
+// the same. Run as root, the capabilities that let root write anything are dropped first.
+TEST(AtomicFile, FileThisUserMayNotWriteIsNeverReplaced)
+{
+    const lf::test::ObeyFilePermissions obey;
+    for (const mode_t mode : {0444, 0400, 0464, 0555})
+    {
+        SCOPED_TRACE(testing::Message() << "mode " << std::oct << mode);
+        ExpectKept(mode);
+    }
+}
+
+// A file whose mode lets nobody write it is read-only for the administrator as well, who may write
+// anything else. Where it is made read-only while its new content is written, it is kept too.
+TEST(AtomicFile, FileMarkedReadOnlyIsKeptWhoeverSaves)
+{
+    ExpectKept(0444);
+
+    lf::test::TempDir dir;
+    const std::string path = dir.file("book.lnf");
+    lf::test::WriteFile(path, "old");
+    lf::sys::AtomicFileWriter writer(path);
+    ASSERT_TRUE(writer.Open());
+    writer.Write("new");
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    std::string error;
+    EXPECT_FALSE(writer.Commit(&error));
+    EXPECT_EQ(lf::test::ReadFile(path), "old");
+    EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"book.lnf"});
+
+    int code = -1;
+    EXPECT_TRUE(lf::sys::MayReplaceFile(dir.file("not there yet.lnf"), &code));
+    EXPECT_EQ(code, 0);
+    EXPECT_FALSE(lf::sys::MayReplaceFile(path, &code));
+    EXPECT_EQ(code, EACCES);
 }
 
 } // namespace
