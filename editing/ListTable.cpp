@@ -2,6 +2,7 @@
 
 #include "model/collection/Itemsarray.h"
 #include "model/items/Datatypes.h"
+#include "model/items/KindTraits.h"
 #include "model/support/Log.h"
 #include "model/support/Prefs.h"
 #include "platform/qt/QtFormat.h"
@@ -79,19 +80,15 @@ const std::vector<QImage>& ListImages()
 {
     static const std::vector<QImage> images = []
     {
-        std::vector<QImage> list(15);
+        std::vector<QImage> list(kImageCount);
         list[kImageUnmarked] = MarkImage(false);
         list[kImageMarked] = MarkImage(true);
-        const struct
+        for (int kind = kFirstQuestionType; kind <= kLastQuestionType; ++kind)
         {
-            const char* letters;
-            QColor colour;
-        } kinds[] = {{"MC", QColor(52, 101, 164)}, {"TF", QColor(78, 154, 6)},  {"D", QColor(117, 80, 123)},
-                     {"E", QColor(143, 89, 2)},    {"SA", QColor(196, 160, 0)}, {"M", QColor(206, 92, 0)},
-                     {"C", QColor(164, 0, 0)},     {"N", QColor(32, 74, 135)},  {"R", QColor(92, 53, 102)},
-                     {"EA", QColor(85, 87, 83)}};
-        for (int kind = 1; kind <= 10; ++kind)
-            list[KindImage(kind)] = ::KindImage(kinds[kind - 1].letters, kinds[kind - 1].colour);
+            const SKindTraits& traits = KindTraitsOf(static_cast<EQuestionType>(kind));
+            list[KindImage(kind)] = ::KindImage(std::string(traits.listLetters).c_str(),
+                                                QColor::fromRgb(static_cast<QRgb>(traits.listColour)));
+        }
         list[kImageKindHeader] = BulletImage();
         return list;
     }();

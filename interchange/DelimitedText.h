@@ -5,11 +5,18 @@
 #pragma once
 
 #include "interchange/ExchangeContext.h"
-#include "model/storage/ExchangeFormats.h"
 #include "model/support/Array.h"
 
 #include <cstdint>
 #include <string>
+
+// The layouts of delimited-text files, as the reader splits their records.
+enum class EDelimitedFormat
+{
+    Csv = 0,              // quoted fields may run over lines
+    QuizletText = 1,      // one line per question
+    FlashCardExchange = 2 // records end at a bare LF; CR LF inside a record shows as the text "\r\n"
+};
 
 class CBaseItem;
 class CItemsArray2;

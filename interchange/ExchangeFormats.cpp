@@ -5,10 +5,13 @@
 #include "interchange/MoodleXml.h"
 #include "interchange/ReaderBook.h"
 #include "model/storage/Datastorage.h"
-#include "model/storage/ExchangeFormats.h"
+#include "model/storage/ExchangeInterface.h"
 #include "platform/sys/PathText.h"
 #include "platform/sys/TextCase.h"
 #include "platform/sys/TextTrim.h"
+
+#include <algorithm>
+#include <iterator>
 
 namespace
 {
@@ -22,26 +25,6 @@ public:
                        bool clearFirst) override
     {
         return ::LoadMoodleXML(fileName, items, clearFirst, SExchangeContext::Of(storage));
-    }
-
-    bool SaveMooldeXML(CDataStorage& storage, const std::string& fileName, CItemsArray2* items,
-                       bool keepName) override
-    {
-        return ::SaveMooldeXML(fileName, items, keepName, SExchangeContext::Of(storage));
-    }
-
-    bool LoadDelimitedText(CDataStorage& storage, EDelimitedFormat format, const std::string& fileName,
-                           CItemsArray2* items, const std::string& separator, bool clearFirst) override
-    {
-        return ::LoadDelimitedText(format, fileName, items, separator, clearFirst,
-                                   SExchangeContext::Of(storage));
-    }
-
-    bool SaveDelimitedText(CDataStorage& storage, bool csv, const std::string& fileName, CItemsArray2* items,
-                           const std::string& separator, bool withExplanation, bool keepName) override
-    {
-        return ::SaveDelimitedText(csv, fileName, items, separator, withExplanation, keepName,
-                                   SExchangeContext::Of(storage));
     }
 
     bool SaveReaderBook(CDataStorage& storage, const std::string& fileName, CItemsArray2* items,
@@ -102,7 +85,7 @@ bool ReadMoodle(CDataStorage& storage, const std::string& fileName)
 
 bool WriteMoodle(CDataStorage& storage, const std::string& fileName)
 {
-    return storage.SaveMooldeXML(fileName, storage.GetItemsPtr2());
+    return ::SaveMooldeXML(fileName, storage.GetItemsPtr2(), false, SExchangeContext::Of(storage));
 }
 
 std::string MoodleName(const std::string& typedName)
@@ -138,28 +121,34 @@ std::string ContentBookName(const std::string& typedName)
 bool ReadSpreadsheet(CDataStorage& storage, const std::string& fileName)
 {
     if (IsTabSeparatedName(fileName))
-        return storage.LoadFlashCardExchangeTSV(fileName, storage.GetItemsPtr2(), "\t", false);
-    return storage.LoadCSV(fileName, storage.GetItemsPtr2(), ",", false);
+        return LoadDelimitedText(EDelimitedFormat::FlashCardExchange, fileName, storage.GetItemsPtr2(), "\t",
+                                 false, SExchangeContext::Of(storage));
+    return LoadDelimitedText(EDelimitedFormat::Csv, fileName, storage.GetItemsPtr2(), ",", false,
+                             SExchangeContext::Of(storage));
 }
 
 bool WriteCsv(CDataStorage& storage, const std::string& fileName)
 {
-    return storage.SaveToCSV(fileName, storage.GetItemsPtr2(), ",", false);
+    return SaveDelimitedText(true, fileName, storage.GetItemsPtr2(), ",", false, false,
+                             SExchangeContext::Of(storage));
 }
 
 bool WriteCsvWithExplanation(CDataStorage& storage, const std::string& fileName)
 {
-    return storage.SaveToCSV(fileName, storage.GetItemsPtr2(), ",", true);
+    return SaveDelimitedText(true, fileName, storage.GetItemsPtr2(), ",", true, false,
+                             SExchangeContext::Of(storage));
 }
 
 bool ReadQuizlet(CDataStorage& storage, const std::string& fileName)
 {
-    return storage.LoadQuizletTXT(fileName, storage.GetItemsPtr2(), "\t", false);
+    return LoadDelimitedText(EDelimitedFormat::QuizletText, fileName, storage.GetItemsPtr2(), "\t", false,
+                             SExchangeContext::Of(storage));
 }
 
 bool WriteQuizlet(CDataStorage& storage, const std::string& fileName)
 {
-    return storage.SaveToTXT(fileName, storage.GetItemsPtr2(), "\t", false);
+    return SaveDelimitedText(false, fileName, storage.GetItemsPtr2(), "\t", false, false,
+                             SExchangeContext::Of(storage));
 }
 
 std::string DelimitedName(const std::string& typedName)
@@ -171,67 +160,82 @@ constexpr char kSpreadsheetFilter[] = "Exel csv file (*.csv)|*.csv";
 constexpr char kFlashCardExchangeFilter[] = "FlashCardExchange file (*.csv; *.tsv)|*.csv; *.tsv";
 constexpr char kQuizletFilter[] = "Quizlet file(*.txt)|*.txt";
 
+// Every format, in the order of the dialog's lists.
+constexpr SExchangeFormat kFormats[] = {
+    {.name = "Moodle XML",
+     .readFilter = "Moodle XML|*.xml",
+     .readExtension = ".xml",
+     .read = ReadMoodle,
+     .writeFilter = "Moodle XML|*.xml",
+     .writeExtension = ".xml",
+     .write = WriteMoodle,
+     .writtenName = MoodleName},
+    // Both book extensions are offered together.
+    {.name = "Lernfold V3",
+     .readFilter = "Lernfold v3|*.lnf;*.lnf3|PDB file (*.pdb)|*.pdb",
+     .readExtension = ".lnf",
+     .read = ReadBook},
+    {.name = "Lernfold V4 ",
+     .readFilter = "Lernfold v4 (*.lnf; *.lnf4)|*.lnf; *.lnf4",
+     .readExtension = ".lnf",
+     .read = ReadContentBook,
+     .readNeedsBookFile = IsContentBookName,
+     .writeFilter = "Lernfold v4 (*.lnf4)|*.lnf4",
+     .writeExtension = ".lnf4",
+     .write = WriteContentBook,
+     .writtenName = ContentBookName},
+    {.name = "CSV Q,A ",
+     .readFilter = kSpreadsheetFilter,
+     .readExtension = ".csv",
+     .read = ReadSpreadsheet,
+     .writeFilter = kSpreadsheetFilter,
+     .writeExtension = ".csv",
+     .write = WriteCsv,
+     .writtenName = DelimitedName},
+    {.name = "CSV Q,A,X ",
+     .readFilter = kSpreadsheetFilter,
+     .readExtension = ".csv",
+     .read = ReadSpreadsheet,
+     .writeFilter = kSpreadsheetFilter,
+     .writeExtension = ".csv",
+     .write = WriteCsvWithExplanation,
+     .writtenName = DelimitedName},
+    // The label promises the explanation column, as CSV Q,A,X does.
+    {.name = "FlashCardExchange ",
+     .readFilter = kFlashCardExchangeFilter,
+     .readExtension = ".csv",
+     .read = ReadSpreadsheet,
+     .writeFilter = kFlashCardExchangeFilter,
+     .writeExtension = ".csv",
+     .write = WriteCsvWithExplanation,
+     .writtenName = DelimitedName},
+    {.name = "Quizlet (with TAB delimiter)",
+     .readFilter = kQuizletFilter,
+     .readExtension = ".txt",
+     .read = ReadQuizlet,
+     .writeFilter = kQuizletFilter,
+     .writeExtension = ".txt",
+     .write = WriteQuizlet,
+     .writtenName = DelimitedName},
+};
+static_assert(
+    std::none_of(std::begin(kFormats), std::end(kFormats), MissingExchangeField),
+    "each format of the exchange table has its name and, for each way it goes, its filter and extension");
+
 } // namespace
+
+std::string WrittenFileName(const SExchangeFormat& format, const std::string& typedName)
+{
+    if (format.writtenName != nullptr)
+        return format.writtenName(typedName);
+    if (lf::sys::SameTextAsciiNoCase(lf::sys::ExtensionOf(typedName), format.writeExtension))
+        return typedName;
+    return typedName + format.writeExtension;
+}
 
 const std::vector<SExchangeFormat>& ExchangeFormatTable()
 {
-    static const std::vector<SExchangeFormat> formats = {
-        {.name = "Moodle XML",
-         .readFilter = "Moodle XML|*.xml",
-         .readExtension = ".xml",
-         .read = ReadMoodle,
-         .writeFilter = "Moodle XML|*.xml",
-         .writeExtension = ".xml",
-         .write = WriteMoodle,
-         .writtenName = MoodleName},
-        // Both book extensions are offered together.
-        {.name = "Lernfold V3",
-         .readFilter = "Lernfold v3|*.lnf;*.lnf3|PDB file (*.pdb)|*.pdb",
-         .readExtension = ".lnf",
-         .read = ReadBook},
-        {.name = "Lernfold V4 ",
-         .readFilter = "Lernfold v4 (*.lnf; *.lnf4)|*.lnf; *.lnf4",
-         .readExtension = ".lnf",
-         .read = ReadContentBook,
-         .readNeedsBookFile = IsContentBookName,
-         .writeFilter = "Lernfold v4 (*.lnf4)|*.lnf4",
-         .writeExtension = ".lnf4",
-         .write = WriteContentBook,
-         .writtenName = ContentBookName},
-        {.name = "CSV Q,A ",
-         .readFilter = kSpreadsheetFilter,
-         .readExtension = ".csv",
-         .read = ReadSpreadsheet,
-         .writeFilter = kSpreadsheetFilter,
-         .writeExtension = ".csv",
-         .write = WriteCsv,
-         .writtenName = DelimitedName},
-        {.name = "CSV Q,A,X ",
-         .readFilter = kSpreadsheetFilter,
-         .readExtension = ".csv",
-         .read = ReadSpreadsheet,
-         .writeFilter = kSpreadsheetFilter,
-         .writeExtension = ".csv",
-         .write = WriteCsvWithExplanation,
-         .writtenName = DelimitedName},
-        // The label promises the explanation column, as CSV Q,A,X does.
-        {.name = "FlashCardExchange ",
-         .readFilter = kFlashCardExchangeFilter,
-         .readExtension = ".csv",
-         .read = ReadSpreadsheet,
-         .writeFilter = kFlashCardExchangeFilter,
-         .writeExtension = ".csv",
-         .write = WriteCsvWithExplanation,
-         .writtenName = DelimitedName},
-        {.name = "Quizlet (with TAB delimiter)",
-         .readFilter = kQuizletFilter,
-         .readExtension = ".txt",
-         .read = ReadQuizlet,
-         .writeFilter = kQuizletFilter,
-         .writeExtension = ".txt",
-         .write = WriteQuizlet,
-         .writtenName = DelimitedName},
-    };
+    static const std::vector<SExchangeFormat> formats(std::begin(kFormats), std::end(kFormats));
     return formats;
 }
 

@@ -2,10 +2,11 @@
 // the Import/Export dialog offers.
 #pragma once
 
-#include "model/storage/ExchangeFormats.h"
+#include "model/storage/ExchangeInterface.h"
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CDataStorage;
@@ -23,7 +24,8 @@ std::unique_ptr<IExchangeFormats> MakeExchangeFormats(const IPictureRaster* pict
 // One format of the Import/Export dialog. For each way it goes: the file chooser's filter ("Label|*.ext"
 // pairs parted by "|", patterns of one label parted by ";") and default extension, and the run over the
 // storage's open book, true when it read or wrote the file. A format without a reader is not listed for
-// import, one without a writer not for export.
+// import, one without a writer not for export; a way it goes has its filter and extension
+// (MissingExchangeField).
 struct SExchangeFormat
 {
     const char* name = ""; // as the lists show it, trailing blanks included
@@ -36,9 +38,35 @@ struct SExchangeFormat
     const char* writeFilter = "";
     const char* writeExtension = "";
     bool (*write)(CDataStorage& storage, const std::string& fileName) = nullptr;
-    // The file the writer really writes for a typed name (its extension added).
+    // The file the writer really writes for a typed name (its extension added); none: the typed name
+    // with writeExtension added unless it ends in it (WrittenFileName).
     std::string (*writtenName)(const std::string& typedName) = nullptr;
 };
+
+// The first field a format lacks for the ways it goes, by its name in SExchangeFormat ("name", "read or
+// write", "readFilter", "readExtension", "writeFilter", "writeExtension"); null for a whole row. The table
+// is checked with it when it is built.
+constexpr const char* MissingExchangeField(const SExchangeFormat& format)
+{
+    const auto empty = [](const char* text) { return text == nullptr || std::string_view(text).empty(); };
+    if (empty(format.name))
+        return "name";
+    if (format.read == nullptr && format.write == nullptr)
+        return "read or write";
+    if (format.read != nullptr && empty(format.readFilter))
+        return "readFilter";
+    if (format.read != nullptr && empty(format.readExtension))
+        return "readExtension";
+    if (format.write != nullptr && empty(format.writeFilter))
+        return "writeFilter";
+    if (format.write != nullptr && empty(format.writeExtension))
+        return "writeExtension";
+    return nullptr;
+}
+
+// The file a format's writer really writes for a typed name: its writtenName, or the typed name with
+// writeExtension added unless it already ends in it (in any letter case).
+std::string WrittenFileName(const SExchangeFormat& format, const std::string& typedName);
 
 // Every format, in the order of the dialog's lists.
 const std::vector<SExchangeFormat>& ExchangeFormatTable();

@@ -32,9 +32,26 @@ namespace fs = std::filesystem;
 namespace
 {
 
-constexpr std::array<const char*, 10> kTypeNames{"multichoice",   "truefalse", "description", "essay",
-                                                 "shortanswer",   "matching",  "calculated",  "numerical",
-                                                 "randomsamatch", "cloze"};
+// The quiz file's type name of each kind; a kind the quiz file cannot hold stands with none (nullptr).
+struct SQuizType
+{
+    EQuestionType kind;
+    const char* name;
+};
+constexpr std::array<SQuizType, kQuestionKindCount> kTypeNames{{
+    {qtMultipleChoice, "multichoice"},
+    {qtTrueFalse, "truefalse"},
+    {qtDescription, "description"},
+    {qtEssay, "essay"},
+    {qtShortAnswer, "shortanswer"},
+    {qtMatching, "matching"},
+    {qtCalculated, "calculated"},
+    {qtNumerical, "numerical"},
+    {qtRandomShortAnswerMatching, "randomsamatch"},
+    {qtEmbedded, "cloze"},
+}};
+static_assert(HoldsEveryKindOnce(kTypeNames, [](const SQuizType& type) { return type.kind; }),
+              "each kind has its row in the quiz file's type names (kTypeNames)");
 
 // The value of an element's first child (text or CDATA); empty for a missing element or one whose first
 // child is an element.
@@ -468,11 +485,11 @@ private:
 bool MoodleTypeNameToKind(const std::string& typeName, std::uint8_t& kind)
 {
     const std::string lower = lf::sys::LowerCase(typeName);
-    for (std::size_t i = 0; i < kTypeNames.size(); ++i)
+    for (const SQuizType& type : kTypeNames)
     {
-        if (lower == kTypeNames[i])
+        if (type.name && lower == type.name)
         {
-            kind = static_cast<std::uint8_t>(i + 1);
+            kind = static_cast<std::uint8_t>(type.kind);
             return true;
         }
     }
@@ -481,10 +498,15 @@ bool MoodleTypeNameToKind(const std::string& typeName, std::uint8_t& kind)
 
 bool KindToMoodleTypeName(std::uint8_t kind, std::string& typeName)
 {
-    if (kind < 1 || kind > kTypeNames.size())
-        return false;
-    typeName = kTypeNames[kind - 1u];
-    return true;
+    for (const SQuizType& type : kTypeNames)
+    {
+        if (type.name && type.kind == kind)
+        {
+            typeName = type.name;
+            return true;
+        }
+    }
+    return false;
 }
 
 std::string MoodlePercentToFraction(const std::string& percent)

@@ -7,21 +7,29 @@
 namespace lf::commands
 {
 
-const std::array<SKindMenuRow, 10>& KindMenuRows()
+namespace
 {
-    // The menus list the kinds by name, with the embedded answers after matching.
-    static constexpr std::array<EQuestionType, kQuestionKindCount> order = {
-        qtCalculated,  qtDescription, qtEssay,
-        qtMatching,    qtEmbedded,    qtMultipleChoice,
-        qtShortAnswer, qtNumerical,   qtRandomShortAnswerMatching,
-        qtTrueFalse,
-    };
-    static const std::array<SKindMenuRow, 10> rows = []
+
+// The menus list the kinds by name, with the embedded answers after matching.
+constexpr std::array<EQuestionType, kQuestionKindCount> kMenuOrder = {
+    qtCalculated,  qtDescription, qtEssay,
+    qtMatching,    qtEmbedded,    qtMultipleChoice,
+    qtShortAnswer, qtNumerical,   qtRandomShortAnswerMatching,
+    qtTrueFalse,
+};
+static_assert(HoldsEveryKindOnce(kMenuOrder, [](EQuestionType kind) { return kind; }),
+              "each kind has its place in the kind menus' order (kMenuOrder)");
+
+} // namespace
+
+const std::array<SKindMenuRow, kQuestionKindCount>& KindMenuRows()
+{
+    static const std::array<SKindMenuRow, kQuestionKindCount> rows = []
     {
-        std::array<SKindMenuRow, 10> made{};
-        for (std::size_t i = 0; i < order.size(); ++i)
+        std::array<SKindMenuRow, kQuestionKindCount> made{};
+        for (std::size_t i = 0; i < kMenuOrder.size(); ++i)
         {
-            const SKindTraits& t = KindTraitsOf(order[i]);
+            const SKindTraits& t = KindTraitsOf(kMenuOrder[i]);
             made[i] = {
                 t.name.data(), t.newMenuItem.data(), t.duplicateMenuItem.data(), t.convertMenuItem.data(),
                 t.kind,        t.hiddenInMenus};

@@ -3,6 +3,8 @@
 // show. The window stores its editors first and shows the result; everything between is here.
 #pragma once
 
+#include "model/items/KindTraits.h"
+
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -24,8 +26,8 @@ struct SKindMenuRow
     int kind;
     bool hidden; // the item is in the menus but not shown
 };
-// The ten rows in menu order.
-const std::array<SKindMenuRow, 10>& KindMenuRows();
+// A row for each kind, in menu order.
+const std::array<SKindMenuRow, kQuestionKindCount>& KindMenuRows();
 
 inline constexpr const char* kClozeWarning =
     "Moodle Embedded (Cloze) questions can be edited but not used in Test, Review or Flash phase.";
@@ -63,7 +65,7 @@ std::vector<SListRow> CaptureListRows(const CItemsArray2& items);
 // row is selected, else one appended at the end of the book; in the filtered chapter when that is above 0.
 // The collection makes the new question current when the sequence shows it (an appended one by moving to
 // the last member). One record-added undo entry for the last question made. Returns the last question
-// made; null for a kind outside 1..10 (nothing made, no entry).
+// made; null for a code that is no kind (nothing made, no entry).
 CBaseItem* AddNewQuestions(CItemsArray2& items, int kind, bool listShown);
 
 // The kind a "new question of the current kind" gets: the current question's, multiple choice without one.

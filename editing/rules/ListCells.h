@@ -4,6 +4,7 @@
 // entries. The list window draws what these give; the tests read them with tables.
 #pragma once
 
+#include "model/items/Datatypes.h"
 #include "model/support/ModelTypes.h"
 #include "platform/richtext/RichDocument.h"
 #include "windows/FormEvents.h"
@@ -37,15 +38,16 @@ inline constexpr int kLastDataColumn = lcExplanation;
 // The header label of a column: empty for the row number and the two picture columns.
 const char* ColumnHeader(int col);
 
-// Pictures of the image list: unmarked and marked in the mark column, the kind column's header picture,
-// and the first kind picture (kind k shows image k + 3).
+// Pictures of the image list: unmarked and marked in the mark column, a picture for each kind (kind k
+// shows image k + 3), and the kind column's header picture after the last kind's.
 inline constexpr int kImageUnmarked = 0;
 inline constexpr int kImageMarked = 1;
-inline constexpr int kImageKindHeader = 14;
 inline constexpr int KindImage(int kind)
 {
     return kind + 3;
 }
+inline constexpr int kImageKindHeader = KindImage(kLastQuestionType) + 1;
+inline constexpr int kImageCount = kImageKindHeader + 1;
 
 // The event codes that name a field the list window shows and which the main window shows for them.
 inline constexpr EFormEvent kShowLayer = EFormEvent::ShowLayer;

@@ -197,7 +197,7 @@ Tm_ImpExpFrm2::SFileChoice Tm_ImpExpFrm2::ExportFileChoice(int index)
 std::string Tm_ImpExpFrm2::ExportTargetName(int index, const std::string& typedName)
 {
     const lf::SExchangeFormat* format = ListRow(false, index);
-    return format ? format->writtenName(typedName) : std::string();
+    return format ? lf::WrittenFileName(*format, typedName) : std::string();
 }
 
 std::string Tm_ImpExpFrm2::BackupFileName(const std::string& target)

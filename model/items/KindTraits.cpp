@@ -11,6 +11,8 @@ constexpr SKindTraits MultipleChoiceTraits()
     t.newMenuItem = "MultipleChoice1";
     t.duplicateMenuItem = "m_pDuplicateToMultipleChoiceMenuItem";
     t.convertMenuItem = "m_pConvertToMultipleChoiceMenuItem";
+    t.listLetters = "MC";
+    t.listColour = 0x3465A4;
     t.choiceTable = true;
     t.answerSlots = true;
     t.answerFeedback = true;
@@ -32,6 +34,8 @@ constexpr SKindTraits TrueFalseTraits()
     t.newMenuItem = "TrueFalse1";
     t.duplicateMenuItem = "m_pDuplicateToTrueFalseMenuItem";
     t.convertMenuItem = "m_pConvertToTrueFalseMenuItem";
+    t.listLetters = "TF";
+    t.listColour = 0x4E9A06;
     t.choiceTable = true;
     t.feedbacks = {"Feedback for the response 'True'", "Feedback for the response 'False'"};
     t.answersFrame = EEditFrame::TrueFalseAnswer;
@@ -47,6 +51,8 @@ constexpr SKindTraits DescriptionTraits()
     t.newMenuItem = "Description1";
     t.duplicateMenuItem = "m_pDuplicateToDescriptionMenuItem";
     t.convertMenuItem = "m_pConvertToDescriptionMenuItem";
+    t.listLetters = "D";
+    t.listColour = 0x75507B;
     return t;
 }
 
@@ -58,6 +64,8 @@ constexpr SKindTraits EssayTraits()
     t.newMenuItem = "Essay1";
     t.duplicateMenuItem = "m_pDuplicateToEssayMenuItem";
     t.convertMenuItem = "m_pConvertToEsayMenuItem";
+    t.listLetters = "E";
+    t.listColour = 0x8F5902;
     t.typedAnswer = true;
     t.feedbacks = {"Feedback"};
     t.feedbackFrame = EEditFrame::EssayFeedback;
@@ -73,6 +81,8 @@ constexpr SKindTraits ShortAnswerTraits()
     t.newMenuItem = "ShortAnswer1";
     t.duplicateMenuItem = "m_pDuplicateToShortAnswerMenuItem";
     t.convertMenuItem = "m_pConvertToShortAnswerMenuItem";
+    t.listLetters = "SA";
+    t.listColour = 0xC4A000;
     t.typedAnswer = true;
     t.oneLineAnswer = true;
     t.plainAnswers = true;
@@ -91,6 +101,8 @@ constexpr SKindTraits MatchingTraits()
     t.newMenuItem = "Matching1";
     t.duplicateMenuItem = "m_pDuplicateToMatchingMenuItem";
     t.convertMenuItem = "m_pConvertToMatchingMenuItem";
+    t.listLetters = "M";
+    t.listColour = 0xCE5C00;
     t.choiceTable = true;
     t.pairs = true;
     t.answerSlots = true;
@@ -106,6 +118,8 @@ constexpr SKindTraits CalculatedTraits()
     t.newMenuItem = "Calculated1";
     t.duplicateMenuItem = "m_pDuplicateToCalculatedMenuItem";
     t.convertMenuItem = "m_pConvertToCalculatedMenuItem";
+    t.listLetters = "C";
+    t.listColour = 0xA40000;
     t.typedAnswer = true;
     t.oneLineAnswer = true;
     t.formulaAnswers = true;
@@ -122,6 +136,8 @@ constexpr SKindTraits NumericalTraits()
     t.newMenuItem = "Numerical1";
     t.duplicateMenuItem = "m_pDuplicateToNumericalMenuItem";
     t.convertMenuItem = "m_pConvertToNumericalMenuItem";
+    t.listLetters = "N";
+    t.listColour = 0x204A87;
     t.typedAnswer = true;
     t.oneLineAnswer = true;
     t.plainAnswers = true;
@@ -142,6 +158,8 @@ constexpr SKindTraits RandomShortAnswerMatchingTraits()
     t.newMenuItem = "RandomShortAnswerMatching1";
     t.duplicateMenuItem = "m_pDuplicateToRandomShortAnswerMatchingMenuItem";
     t.convertMenuItem = "m_pConvertToRandomShortAnswerMatchingMenuItem";
+    t.listLetters = "R";
+    t.listColour = 0x5C3566;
     t.hiddenInMenus = true;
     t.answersFrame = EEditFrame::RandomShortAnswerMatching;
     t.editOnly = true;
@@ -156,6 +174,8 @@ constexpr SKindTraits EmbeddedTraits()
     t.newMenuItem = "EmbeddedanswersCloze1";
     t.duplicateMenuItem = "m_pDuplicateToEmbadedMenuItem";
     t.convertMenuItem = "m_pConvertToEmbadedMenuItem";
+    t.listLetters = "EA";
+    t.listColour = 0x555753;
     t.warnsWhenMade = true;
     t.editOnly = true;
     return t;
@@ -177,6 +197,17 @@ constexpr bool RowsInCodeOrder()
     return true;
 }
 static_assert(RowsInCodeOrder(), "the row of a kind stands at its code");
+
+constexpr bool EveryRowNamed()
+{
+    for (const SKindTraits& row : kKinds)
+        if (row.name.empty() || row.newMenuItem.empty() || row.duplicateMenuItem.empty() ||
+            row.convertMenuItem.empty() || row.listLetters.empty())
+            return false;
+    return true;
+}
+static_assert(EveryRowNamed(),
+              "each kind has its name, its three kind-menu items and its list picture's letters");
 
 } // namespace
 

@@ -8,6 +8,7 @@
 #include "model/support/ModelTypes.h"
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -24,6 +25,10 @@ struct SKindTraits
     bool hiddenInMenus = false;
     // Making one warns that it can be edited but not studied.
     bool warnsWhenMade = false;
+    // The kind column's picture in the question list: one or two letters on a square of this colour
+    // (0xRRGGBB).
+    std::string_view listLetters;
+    std::uint32_t listColour = 0;
 
     // Answered in Test phase by typing into the pane's editor (essay, short answer, calculated, numerical).
     bool typedAnswer = false;
@@ -73,5 +78,24 @@ inline constexpr int kQuestionKindCount = kLastQuestionType - kFirstQuestionType
 // The row of the table for a kind.
 const SKindTraits& KindTraitsOf(EQuestionType kind);
 
-// The kind of a stored code; none outside 1..10.
+// The kind of a stored code; none outside the first to the last kind.
 std::optional<EQuestionType> QuestionKindFromNumber(int number);
+
+// Whether a table kept by kind (the kind menus' order, a file format's names of the kinds) has one row for
+// each kind, kindOf giving a row's kind. Such a table is sized by kQuestionKindCount and checked with
+// static_assert, so a kind it lacks stops the build at the table.
+template <class Row, std::size_t N, class KindOf>
+constexpr bool HoldsEveryKindOnce(const std::array<Row, N>& rows, KindOf kindOf)
+{
+    if (N != static_cast<std::size_t>(kQuestionKindCount))
+        return false;
+    for (int kind = kFirstQuestionType; kind <= kLastQuestionType; ++kind)
+    {
+        int rowsOfKind = 0;
+        for (const Row& row : rows)
+            rowsOfKind += static_cast<int>(kindOf(row)) == kind ? 1 : 0;
+        if (rowsOfKind != 1)
+            return false;
+    }
+    return true;
+}

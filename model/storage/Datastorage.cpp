@@ -1,7 +1,7 @@
 // The book storage: the open book's lifecycle (new, open, restore, append, close), the book list rescan and
 // the plain search texts of a loaded book. The native XML book itself is in Datastorage_Xml.cpp.
 #include "model/storage/Datastorage.h"
-#include "model/storage/ExchangeFormats.h"
+#include "model/storage/ExchangeInterface.h"
 
 #include "model/storage/NativeBook.h"
 
@@ -394,58 +394,6 @@ bool CDataStorage::LoadMoodleXML(const std::string& fileName, CItemsArray2* item
     if (!m_pExchangeFormats)
         return ExchangeFormatsMissing("CDataStorage::LoadMoodleXML");
     return m_pExchangeFormats->LoadMoodleXML(*this, fileName, items, clearFirst);
-}
-
-bool CDataStorage::SaveMooldeXML(const std::string& fileName, CItemsArray2* items, bool keepName)
-{
-    if (!m_pExchangeFormats)
-        return ExchangeFormatsMissing("CDataStorage::SaveMooldeXML");
-    return m_pExchangeFormats->SaveMooldeXML(*this, fileName, items, keepName);
-}
-
-bool CDataStorage::LoadCSV(const std::string& fileName, CItemsArray2* items, const std::string& separator,
-                           bool clearFirst)
-{
-    if (!m_pExchangeFormats)
-        return ExchangeFormatsMissing("CDataStorage::LoadCSV");
-    return m_pExchangeFormats->LoadDelimitedText(*this, EDelimitedFormat::Csv, fileName, items, separator,
-                                                 clearFirst);
-}
-
-bool CDataStorage::LoadQuizletTXT(const std::string& fileName, CItemsArray2* items,
-                                  const std::string& separator, bool clearFirst)
-{
-    if (!m_pExchangeFormats)
-        return ExchangeFormatsMissing("CDataStorage::LoadQuizletTXT");
-    return m_pExchangeFormats->LoadDelimitedText(*this, EDelimitedFormat::QuizletText, fileName, items,
-                                                 separator, clearFirst);
-}
-
-bool CDataStorage::LoadFlashCardExchangeTSV(const std::string& fileName, CItemsArray2* items,
-                                            const std::string& separator, bool clearFirst)
-{
-    if (!m_pExchangeFormats)
-        return ExchangeFormatsMissing("CDataStorage::LoadFlashCardExchangeTSV");
-    return m_pExchangeFormats->LoadDelimitedText(*this, EDelimitedFormat::FlashCardExchange, fileName, items,
-                                                 separator, clearFirst);
-}
-
-bool CDataStorage::SaveToCSV(const std::string& fileName, CItemsArray2* items, const std::string& separator,
-                             bool withExplanation, bool keepName)
-{
-    if (!m_pExchangeFormats)
-        return ExchangeFormatsMissing("CDataStorage::SaveToCSV");
-    return m_pExchangeFormats->SaveDelimitedText(*this, true, fileName, items, separator, withExplanation,
-                                                 keepName);
-}
-
-bool CDataStorage::SaveToTXT(const std::string& fileName, CItemsArray2* items, const std::string& separator,
-                             bool withExplanation, bool keepName)
-{
-    if (!m_pExchangeFormats)
-        return ExchangeFormatsMissing("CDataStorage::SaveToTXT");
-    return m_pExchangeFormats->SaveDelimitedText(*this, false, fileName, items, separator, withExplanation,
-                                                 keepName);
 }
 
 CBaseItem* CDataStorage::AddQuestionFromFields(const CStringArray& fields, CItemsArray2* items, int kind,

@@ -317,30 +317,13 @@ public:
     bool SavePDB(const std::string& fileName, CItemsArray2* items, const std::string& typeCode,
                  bool keepName = false);
 
-    // --- Exchange formats, through the IExchangeFormats handed over (model/storage/ExchangeFormats.h);
-    // without them each logs and fails ---
+    // --- Exchange formats, through the IExchangeFormats handed over (model/storage/ExchangeInterface.h);
+    // without them each logs and fails. The formats only the Import/Export dialog runs are not here: the
+    // dialog runs them through lf::ExchangeFormatTable ---
 
     // Appends the questions of a quiz file (root `quiz`) to items, emptied first with clearFirst. False
     // for a missing file, a parse error or another root.
     bool LoadMoodleXML(const std::string& fileName, CItemsArray2* items, bool clearFirst);
-    // Writes the questions of items that are neither deleted nor in the Trash as a quiz file (".xml"
-    // appended unless keepName), pictures beside it. False for an empty name or a failed write, which
-    // leaves an old file whole.
-    bool SaveMooldeXML(const std::string& fileName, CItemsArray2* items, bool keepName = false);
-    // Delimited-text imports: every row becomes a multiple-choice question appended to items. True when
-    // at least one row made a question.
-    bool LoadCSV(const std::string& fileName, CItemsArray2* items, const std::string& separator,
-                 bool clearFirst);
-    bool LoadQuizletTXT(const std::string& fileName, CItemsArray2* items, const std::string& separator,
-                        bool clearFirst);
-    bool LoadFlashCardExchangeTSV(const std::string& fileName, CItemsArray2* items,
-                                  const std::string& separator, bool clearFirst);
-    // Delimited-text exports of the multiple-choice questions: question, answer and, when asked, the
-    // explanation. False for an empty name, nothing to export or a failed write (an old file stays whole).
-    bool SaveToCSV(const std::string& fileName, CItemsArray2* items, const std::string& separator,
-                   bool withExplanation, bool keepName = false);
-    bool SaveToTXT(const std::string& fileName, CItemsArray2* items, const std::string& separator,
-                   bool withExplanation, bool keepName = false);
     // A multiple-choice question from 2 to 5 fields, or from a spreadsheet row of 14 or 15 columns,
     // inserted at position (-1 appends), with its undo entry when recordUndo. Null when the row is short.
     CBaseItem* AddQuestionFromFields(const CStringArray& fields, CItemsArray2* items, int kind,

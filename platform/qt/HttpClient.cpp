@@ -1,24 +1,22 @@
 #include "platform/qt/HttpClient.h"
 
 #include "platform/qt/QtText.h"
+#include "platform/qt/Timer.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QTimer>
 #include <QUrl>
 
 namespace lf::qt
 {
 
 HttpClient::HttpClient(QObject* parent)
-    : QObject(parent), m_manager(std::make_unique<QNetworkAccessManager>()), m_timer(new QTimer(this))
+    : QObject(parent), m_manager(std::make_unique<QNetworkAccessManager>()),
+      // A page that answers within its time limit is never cut off.
+      m_limit(CurrentTimerEngine().CreatePrecise([this] { Done("Timeout"); }))
 {
-    m_timer->setSingleShot(true);
-    // A coarse timer may fire up to 5 % early; a page that answers within its time limit is never cut off.
-    m_timer->setTimerType(Qt::PreciseTimer);
-    connect(m_timer, &QTimer::timeout, this, [this] { Done("Timeout"); });
 }
 
 HttpClient::~HttpClient()
@@ -47,12 +45,12 @@ void HttpClient::Get(const std::string& url, int timeoutMs, std::function<void(c
                         Done("Too large");
                 });
     if (timeoutMs > 0)
-        m_timer->start(timeoutMs);
+        m_limit->Start(timeoutMs);
 }
 
 void HttpClient::Abort()
 {
-    m_timer->stop();
+    m_limit->Stop();
     if (m_reply == nullptr)
         return;
     QNetworkReply* reply = m_reply;
@@ -66,7 +64,7 @@ void HttpClient::Done(const char* stopped)
 {
     if (m_reply == nullptr)
         return;
-    m_timer->stop();
+    m_limit->Stop();
     QNetworkReply* reply = m_reply;
     m_reply = nullptr;
     reply->disconnect(this);

@@ -1,5 +1,7 @@
 // HTTP GET for the windows: no cache, a time limit for the whole request, and the answer delivered on
-// the window thread. The new-version check and the pictures of imported pages use it.
+// the window thread. The new-version check and the pictures of imported pages use it. The time limit runs
+// on the timer engine in force when the client is made (see Timer.h), so a test's manual clock decides
+// when it comes.
 #pragma once
 
 #include <QObject>
@@ -11,10 +13,11 @@
 
 class QNetworkAccessManager;
 class QNetworkReply;
-class QTimer;
 
 namespace lf::qt
 {
+
+class TimerBackend;
 
 struct SHttpReply
 {
@@ -50,7 +53,7 @@ private:
 
     std::unique_ptr<QNetworkAccessManager> m_manager;
     QNetworkReply* m_reply = nullptr;
-    QTimer* m_timer;
+    std::unique_ptr<TimerBackend> m_limit;
     std::int64_t m_maxBytes = 0;
     std::function<void(const SHttpReply&)> m_finished;
     std::function<void(const SHttpReply&)> m_error;

@@ -13,8 +13,9 @@ namespace
 class QtTimerBackend final : public TimerBackend
 {
 public:
-    explicit QtTimerBackend(std::function<void()> fire)
+    QtTimerBackend(std::function<void()> fire, Qt::TimerType type)
     {
+        m_timer.setTimerType(type);
         QObject::connect(&m_timer, &QTimer::timeout, [fire = std::move(fire)] { fire(); });
     }
     void Start(int ms) override { m_timer.start(ms); }
@@ -29,7 +30,12 @@ class QtTimerEngine final : public TimerEngine
 public:
     std::unique_ptr<TimerBackend> Create(std::function<void()> fire) override
     {
-        return std::make_unique<QtTimerBackend>(std::move(fire));
+        return std::make_unique<QtTimerBackend>(std::move(fire), Qt::CoarseTimer);
+    }
+    // A coarse timer may fire up to 5 % early.
+    std::unique_ptr<TimerBackend> CreatePrecise(std::function<void()> fire) override
+    {
+        return std::make_unique<QtTimerBackend>(std::move(fire), Qt::PreciseTimer);
     }
 };
 

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace lf::qt
 {
@@ -25,6 +26,12 @@ class TimerEngine
 public:
     virtual ~TimerEngine();
     virtual std::unique_ptr<TimerBackend> Create(std::function<void()> fire) = 0;
+    // A timer that never fires before its interval is up, for a time limit a reply may use to the end
+    // (the HTTP limit); the same as Create unless the engine's timers may fire early.
+    virtual std::unique_ptr<TimerBackend> CreatePrecise(std::function<void()> fire)
+    {
+        return Create(std::move(fire));
+    }
 };
 
 // The engine in force: QTimer unless a test installed another. A timer takes the engine in force when

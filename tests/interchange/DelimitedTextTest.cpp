@@ -11,6 +11,7 @@
 #include "model/support/Utils.h"
 #include "platform/richtext/RichDocument.h"
 #include "platform/sys/Clipboard.h"
+#include "platform/sys/TextTrim.h"
 #include "tests/model/DatastorageTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -736,25 +737,36 @@ TEST_F(DelimitedPinned, SpreadsheetCopyOfEveryQuestion)
                            "interchange/every-kind-spreadsheet_ref.txt");
 }
 
-TEST(DelimitedStorage, EntryPointsThroughTheStorage)
+// The entries of the exchange table by the name the dialog lists.
+const lf::SExchangeFormat& TableRow(const std::string& name)
+{
+    for (const lf::SExchangeFormat& format : lf::ExchangeFormatTable())
+        if (lf::sys::Trim(format.name) == name)
+            return format;
+    ADD_FAILURE() << name << " is not in the exchange table";
+    return lf::ExchangeFormatTable().front();
+}
+
+TEST(DelimitedStorage, TableRowsAndTheStoragesRowEntryRunOverTheOpenBook)
 {
     StorageFixture f;
     lf::RichDocument view;
     f.storage.SetRichViews(&view, nullptr);
     ASSERT_TRUE(f.storage.NewBook());
     WriteFile(f.dir.file("in.csv"), "q1,a1\nq2,a2,x2\n");
-    EXPECT_FALSE(f.storage.LoadCSV(f.dir.file("in.csv"), f.storage.GetItemsPtr2(), ",", false));
-    const std::unique_ptr<IExchangeFormats> formats = lf::MakeExchangeFormats();
-    f.storage.SetExchangeFormats(formats.get());
-    ASSERT_TRUE(f.storage.LoadCSV(f.dir.file("in.csv"), f.storage.GetItemsPtr2(), ",", false));
+    ASSERT_TRUE(TableRow("CSV Q,A").read(f.storage, f.dir.file("in.csv")));
     EXPECT_EQ(f.storage.GetItemsPtr2()->GetCount(), 3);
     EXPECT_EQ(f.sinks.statusTexts.back(), "Book loaded.");
-    ASSERT_TRUE(f.storage.SaveToTXT(f.dir.file("out.txt"), f.storage.GetItemsPtr2(), "\t", false));
+    ASSERT_TRUE(TableRow("Quizlet (with TAB delimiter)").write(f.storage, f.dir.file("out.txt")));
     const std::string written = ReadFile(f.dir.file("out.txt"));
     EXPECT_NE(written.find("q2\ta2\r\n"), std::string::npos) << written;
-    EXPECT_NE(f.storage.AddQuestionFromExcelRow(
-                  Array({"1", "q", "a", "1", "", "", "", "", "", "", "", "", "", "x"}),
-                  f.storage.GetItemsPtr2(), qtMultipleChoice, -1, true),
+
+    const CStringArray row = Array({"1", "q", "a", "1", "", "", "", "", "", "", "", "", "", "x"});
+    EXPECT_EQ(f.storage.AddQuestionFromExcelRow(row, f.storage.GetItemsPtr2(), qtMultipleChoice, -1, true),
+              nullptr);
+    const std::unique_ptr<IExchangeFormats> formats = lf::MakeExchangeFormats();
+    f.storage.SetExchangeFormats(formats.get());
+    EXPECT_NE(f.storage.AddQuestionFromExcelRow(row, f.storage.GetItemsPtr2(), qtMultipleChoice, -1, true),
               nullptr);
 }
 

@@ -636,16 +636,21 @@ TEST(MoodlePinned, TheFileIsTheWholeDocumentOfTheQuestions)
     EXPECT_EQ(ReadFile(f.dir.file("empty.xml")), "<?xml version=\"1.0\"?>\n<quiz />\n");
 }
 
-TEST(MoodleStorage, SaveThroughTheStorage)
+// The quiz file's entry of the Import/Export table, which writes over the storage's open book.
+const lf::SExchangeFormat& QuizRow()
+{
+    const lf::SExchangeFormat& row = lf::ExchangeFormatTable().front();
+    EXPECT_STREQ(row.name, "Moodle XML");
+    return row;
+}
+
+TEST(MoodleStorage, TheTablesEntryWritesTheOpenBook)
 {
     StorageFixture f;
     lf::RichDocument view;
     f.storage.SetRichViews(&view, nullptr);
     ASSERT_TRUE(f.storage.NewBook());
-    EXPECT_FALSE(f.storage.SaveMooldeXML(f.dir.file("q"), f.storage.GetItemsPtr2()));
-    const std::unique_ptr<IExchangeFormats> formats = lf::MakeExchangeFormats();
-    f.storage.SetExchangeFormats(formats.get());
-    ASSERT_TRUE(f.storage.SaveMooldeXML(f.dir.file("q"), f.storage.GetItemsPtr2()));
+    ASSERT_TRUE(QuizRow().write(f.storage, f.dir.file("q.xml")));
     EXPECT_TRUE(fs::exists(f.dir.file("q.xml")));
 }
 
@@ -670,9 +675,7 @@ TEST(MoodleStorage, TheStorageHoldsThePicturePrefixOnlyWhileTheExportRuns)
     f.storage.SetEventPump(&watcher);
     ASSERT_TRUE(f.storage.NewBook());
     BookBuilder(*f.storage.GetItemsPtr2()).multipleChoice(StoredTextWithPicture("Look", "PNGDATA"), {"a"}, 0);
-    const std::unique_ptr<IExchangeFormats> formats = lf::MakeExchangeFormats();
-    f.storage.SetExchangeFormats(formats.get());
-    ASSERT_TRUE(f.storage.SaveMooldeXML(f.dir.file("Week1"), f.storage.GetItemsPtr2()));
+    ASSERT_TRUE(QuizRow().write(f.storage, f.dir.file("Week1.xml")));
 
     ASSERT_FALSE(watcher.seen.empty());
     for (const std::string& prefix : watcher.seen)

@@ -6,6 +6,7 @@
 #include "tests/mainwindow/ImpExpControls.h"
 
 #include "interchange/DelimitedText.h"
+#include "interchange/ExchangeFormats.h"
 #include "model/items/Datatypes.h"
 #include "platform/richtext/RichTextOps.h"
 #include "platform/sys/TextTrim.h"
@@ -183,6 +184,58 @@ TEST_F(ImpExpDialog, FileChoicesAndNamesFollowTheChosenEntry)
     EXPECT_EQ(app.dialogs.openRequests[0].filter, "FlashCardExchange file (*.csv; *.tsv)|*.csv; *.tsv");
     EXPECT_EQ(lf::test::SImpExpControls(*dialog).m_ImpotrFileNameStr->text().toStdString(),
               File("cards.tsv"));
+}
+
+// Every row of the exchange table through the dialog's calls: listed where it goes, offered with its
+// filter and extension, and run: an export writes the file the dialog names for the typed name, and a
+// format that reads takes that file back.
+TEST_F(ImpExpDialog, EveryRowOfTheExchangeTableRunsThroughTheDialog)
+{
+    int importIndex = 0;
+    int exportIndex = 0;
+    for (const lf::SExchangeFormat& row : lf::ExchangeFormatTable())
+    {
+        SCOPED_TRACE(row.name);
+        std::string written;
+        if (row.write != nullptr)
+        {
+            const int index = exportIndex++;
+            ASSERT_LT(static_cast<std::size_t>(index), Tm_ImpExpFrm2::ExportFormats().size());
+            EXPECT_EQ(Tm_ImpExpFrm2::ExportFormats()[static_cast<std::size_t>(index)], row.name);
+            EXPECT_EQ(Tm_ImpExpFrm2::ExportFileChoice(index),
+                      (Tm_ImpExpFrm2::SFileChoice{row.writeFilter, row.writeExtension}));
+            const std::string typed = File("walk" + std::to_string(index));
+            written = Tm_ImpExpFrm2::ExportTargetName(index, typed);
+            EXPECT_EQ(written.rfind(typed, 0), 0u) << written;
+            app.dialogs.messages.clear();
+            const auto dialog = MakeDialog();
+            ChooseExport(*dialog, index, typed);
+            Ok();
+            dialog->m_ExportBtnClick();
+            EXPECT_EQ(app.MessageTexts(), std::vector<std::string>{Tm_ImpExpFrm2::kExported});
+            EXPECT_TRUE(fs::is_regular_file(written)) << written;
+        }
+        if (row.read != nullptr)
+        {
+            const int index = importIndex++;
+            ASSERT_LT(static_cast<std::size_t>(index), Tm_ImpExpFrm2::ImportFormats().size());
+            EXPECT_EQ(Tm_ImpExpFrm2::ImportFormats()[static_cast<std::size_t>(index)], row.name);
+            EXPECT_EQ(Tm_ImpExpFrm2::ImportFileChoice(index),
+                      (Tm_ImpExpFrm2::SFileChoice{row.readFilter, row.readExtension}));
+            if (written.empty())
+                continue;
+            app.dialogs.messages.clear();
+            const int before = app.Items().GetCount();
+            const auto dialog = MakeDialog();
+            ChooseImport(*dialog, index, written);
+            Ok();
+            dialog->m_ImportBtnClick();
+            EXPECT_EQ(app.MessageTexts(), std::vector<std::string>{Tm_ImpExpFrm2::kImported});
+            EXPECT_GT(app.Items().GetCount(), before);
+        }
+    }
+    EXPECT_EQ(static_cast<std::size_t>(importIndex), Tm_ImpExpFrm2::ImportFormats().size());
+    EXPECT_EQ(static_cast<std::size_t>(exportIndex), Tm_ImpExpFrm2::ExportFormats().size());
 }
 
 TEST_F(ImpExpDialog, ImportOfAMissingFileAsksForTheNameAndReadsNothing)

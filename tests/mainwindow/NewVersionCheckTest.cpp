@@ -43,6 +43,15 @@ protected:
     {
         EXPECT_TRUE(QTest::qWaitFor([&] { return !Probe().UpdateCheckRunning(); }, 10000));
     }
+    // The page has been asked for the given time, and the clock reaches the check's time limit.
+    void ReachTheTimeLimit(const LoopbackServer& page, int requests, int timeoutMs)
+    {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return page.requests == requests; }, 10000));
+        EXPECT_TRUE(Probe().UpdateCheckRunning());
+        clock.Advance(timeoutMs - 1);
+        EXPECT_TRUE(Probe().UpdateCheckRunning());
+        clock.Advance(1);
+    }
     // The notification answered by a handler that reads the offer and presses a button.
     void AnswerNotification(const char* button, std::string* offered = nullptr)
     {
@@ -155,11 +164,16 @@ TEST_F(NewVersionCheck, UnreachablePageIsReportedOnlyWhenAskedFromTheMenu)
     for (const std::string& page : {errorPage.Url(), refused, silent.Url()})
     {
         StartWith(page, true, 400);
+        if (page == silent.Url())
+            ReachTheTimeLimit(silent, 1, 400);
         WaitForTheCheck();
         EXPECT_TRUE(dialogs.messages.empty()) << page;
 
         dialogs.AnswerMessage(lf::qt::mrOk);
-        CheckManually();
+        Trigger("CheckforUpdates1");
+        if (page == silent.Url())
+            ReachTheTimeLimit(silent, 2, 400);
+        WaitForTheCheck();
         ASSERT_EQ(dialogs.messages.size(), 1u) << page;
         EXPECT_EQ(
             dialogs.messages[0],
@@ -194,21 +208,19 @@ TEST_F(NewVersionCheck, BuildWithoutAPageAsksNothingAndSaysSoFromTheMenu)
 TEST_F(NewVersionCheck, OneCheckAtATimeAndAPageThatNeverComesEndsAtTheTimeLimit)
 {
     LoopbackServer silent("");
-    // A limit long enough for a loaded machine to see the check still running after its request.
     StartWith(silent.Url(), false, 1500);
-    // The time limit ends the check, which says once that the page was not reached (answered before, as
-    // the limit may come while the test still waits), and the next check runs again.
+    // The time limit ends the check, which says once that the page was not reached, and the next check
+    // runs again.
     dialogs.AnswerMessage(lf::qt::mrOk);
     Trigger("CheckforUpdates1");
     Trigger("CheckforUpdates1");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return silent.requests == 1; }, 10000));
-    EXPECT_TRUE(Probe().UpdateCheckRunning());
+    ReachTheTimeLimit(silent, 1, 1500);
     WaitForTheCheck();
     EXPECT_EQ(silent.requests, 1); // the second command asked nothing while the first check ran
     EXPECT_EQ(MessageTexts(), std::vector<std::string>{lf::version::kVersionPageUnreachable});
     dialogs.AnswerMessage(lf::qt::mrOk);
     Trigger("CheckforUpdates1");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return silent.requests == 2; }, 10000));
+    ReachTheTimeLimit(silent, 2, 1500);
     WaitForTheCheck();
     EXPECT_EQ(MessageTexts().size(), 2u);
 }

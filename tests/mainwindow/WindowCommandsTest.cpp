@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -542,11 +543,36 @@ const SCommandRow kCommandTable[] = {
     {"rvActionUnderline", EState::EditSession, "editor=changed"},
 };
 
+// What a window offers in a state, surveyed once for all cases from a window made for the survey alone:
+// the commands of the form, and the commands of the table the user can use there (shown and enabled).
+// Nothing is triggered on it; a case that tries a command gets a window of its own.
+struct SStateSurvey
+{
+    std::set<std::string> commands;
+    std::set<std::string> usable;
+};
+
+const SStateSurvey& Survey(EState state)
+{
+    static std::map<EState, SStateSurvey> surveys;
+    auto found = surveys.find(state);
+    if (found == surveys.end())
+    {
+        SCommandWindow window(state, EPrep::None);
+        SStateSurvey survey;
+        survey.commands = CommandsOfTheForm(window.window.Main());
+        for (const SCommandRow& row : kCommandTable)
+            if (Usable(window.window.Main(), row.action))
+                survey.usable.insert(row.action);
+        found = surveys.emplace(state, std::move(survey)).first;
+    }
+    return found->second;
+}
+
 // Whether a command can be used in a state: shown and enabled, as the user finds it.
 bool UsableIn(const std::string& name, EState state)
 {
-    SCommandWindow window(state, EPrep::None);
-    return Usable(window.window.Main(), name);
+    return Survey(state).usable.count(name) > 0;
 }
 
 TEST(WindowCommands, EveryCommandOfTheFormIsInTheTableOnce)
@@ -559,8 +585,7 @@ TEST(WindowCommands, EveryCommandOfTheFormIsInTheTableOnce)
     for (EState state : {EState::Intro, EState::TestSession, EState::ReviewSession, EState::FlashSession,
                          EState::EditSession})
     {
-        SCommandWindow survey(state, EPrep::None);
-        const std::set<std::string> here = CommandsOfTheForm(survey.window.Main());
+        const std::set<std::string>& here = Survey(state).commands;
         commands.insert(here.begin(), here.end());
     }
     for (const std::string& name : commands)

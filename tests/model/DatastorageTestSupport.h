@@ -6,6 +6,8 @@
 #include "model/storage/Datastorage.h"
 #include "tests/model/BookBuilder.h"
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -136,6 +138,15 @@ inline void FillEveryKindBook(CItemsArray2& items)
     book.item(qtDescription, "Negative times").created(-5);
     book.last()->SetDefaultQuestionGrade("");
     book.last()->SetPenaltyFactor("0.3333333");
+
+    // The book stands for every kind the book file holds: a new kind gets its question here.
+    for (int kind = kFirstQuestionType; kind <= kLastQuestionType; ++kind)
+    {
+        bool held = false;
+        for (std::int32_t i = 0; i < items.GetCount(); ++i)
+            held = held || items.GetItem(i)->GetQuestionType() == kind;
+        EXPECT_TRUE(held) << "FillEveryKindBook holds no question of kind " << kind << ": add one";
+    }
 }
 
 } // namespace lf::test

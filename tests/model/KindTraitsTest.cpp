@@ -9,6 +9,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -37,9 +38,10 @@ TEST(KindTraits, EveryRowAgreesWithTheItemTheFactoryMakes)
     }
 }
 
-TEST(KindTraits, NamesAndMenuItemsAreOneForEachKind)
+TEST(KindTraits, NamesMenuItemsAndListPicturesAreOneForEachKind)
 {
     std::set<std::string_view> names;
+    std::set<std::pair<std::string_view, std::uint32_t>> pictures;
     for (int code = kFirstQuestionType; code <= kLastQuestionType; ++code)
     {
         const SKindTraits& t = KindTraitsOf(static_cast<EQuestionType>(code));
@@ -48,6 +50,8 @@ TEST(KindTraits, NamesAndMenuItemsAreOneForEachKind)
             EXPECT_FALSE(name.empty()) << code;
             EXPECT_TRUE(names.insert(name).second) << name;
         }
+        EXPECT_TRUE(pictures.insert({t.listLetters, t.listColour}).second) << t.listLetters;
+        EXPECT_LE(t.listLetters.size(), 2u) << t.listLetters;
     }
 }
 

@@ -12,31 +12,16 @@ class CBaseItem;
 class CDataStorage;
 class CItemsArray2;
 
-// The layouts of delimited-text files, as the reader splits their records.
-enum class EDelimitedFormat
-{
-    Csv = 0,              // quoted fields may run over lines
-    QuizletText = 1,      // one line per question
-    FlashCardExchange = 2 // records end at a bare LF; CR LF inside a record shows as the text "\r\n"
-};
-
-// The exchange formats (quiz files, delimited text for spreadsheets and flash-card sites, the reader book).
-// Each operation gets the storage for its status bar, event pump and hidden view.
+// What the storage itself reads and writes of other programs' files: a quiz file opened as a book, the
+// reader book, and the question rows and selections the question list moves through the clipboard. The
+// formats only the Import/Export dialog runs are reached through lf::ExchangeFormatTable instead. Each
+// operation gets the storage for its status bar, event pump and hidden view.
 class IExchangeFormats
 {
 public:
     virtual ~IExchangeFormats();
     virtual bool LoadMoodleXML(CDataStorage& storage, const std::string& fileName, CItemsArray2* items,
                                bool clearFirst) = 0;
-    virtual bool SaveMooldeXML(CDataStorage& storage, const std::string& fileName, CItemsArray2* items,
-                               bool keepName) = 0;
-    virtual bool LoadDelimitedText(CDataStorage& storage, EDelimitedFormat format,
-                                   const std::string& fileName, CItemsArray2* items,
-                                   const std::string& separator, bool clearFirst) = 0;
-    // csv: CSV fields (quoted where needed), else plain fields.
-    virtual bool SaveDelimitedText(CDataStorage& storage, bool csv, const std::string& fileName,
-                                   CItemsArray2* items, const std::string& separator, bool withExplanation,
-                                   bool keepName) = 0;
     // excelRow: the 14- or 15-column spreadsheet row, else the 2-to-5-field question row.
     virtual CBaseItem* AddQuestionFromRow(bool excelRow, const CStringArray& fields, CItemsArray2* items,
                                           int kind, std::int32_t position, bool recordUndo) = 0;
