@@ -38,8 +38,9 @@ struct SExchangeFormat
     const char* writeFilter = "";
     const char* writeExtension = "";
     bool (*write)(CDataStorage& storage, const std::string& fileName) = nullptr;
-    // The file the writer really writes for a typed name (its extension added); none: the typed name
-    // with writeExtension added unless it ends in it (WrittenFileName).
+    // The file the writer writes for a typed name (its extension added); the dialog asks about that file
+    // and hands the writer that name. None: the typed name with writeExtension added unless it ends in it
+    // (WrittenFileName).
     std::string (*writtenName)(const std::string& typedName) = nullptr;
 };
 

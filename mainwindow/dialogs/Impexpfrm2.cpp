@@ -368,7 +368,9 @@ void Tm_ImpExpFrm2::m_ExportBtnClick()
             WriteLog("Tm_ImpExpFrm2::m_ExportBtnClick - no backup copy of " + target + " (" + error + ")");
     }
 
-    const bool exported = RunExport(index, name);
+    // The writer gets the name asked about, so the file written is the one the question and the backup
+    // were about, whatever rule the entry names its files by.
+    const bool exported = RunExport(index, target);
     SetRunning(false);
     if (exported)
         m_pProgress->Finish();
