@@ -194,7 +194,7 @@ TEST_P(DatastorageStartText, ShowsBeforeTheFileIsParsed)
     storage.NewBook();
     SwapOnStartText status(path, replacement);
     storage.SetStatusBar(&status);
-    ASSERT_TRUE(GetParam().read(storage, path));
+    EXPECT_TRUE(GetParam().read(storage, path));
     const std::string names = BookOrderNames(*storage.GetItemsPtr2());
     EXPECT_NE(names.find("Q in Parsed after"), std::string::npos) << names;
     EXPECT_EQ(names.find("Q in Parsed before"), std::string::npos) << names;
