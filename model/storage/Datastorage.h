@@ -205,8 +205,8 @@ public:
     // the Trash, in book order, through the installed picture rework and the hidden view and editor; pending
     // events run before each question. The book is marked modified when the walk ends, and whenever a text
     // was changed also when it stops early. False, logged, at a question or answer that cannot be read,
-    // and without an installed rework or a collection; false, logged, also after a walk in which the rework
-    // failed on a text (the other texts are reworked all the same).
+    // and without an installed rework or a collection. A text the rework fails on keeps what was done to
+    // it before the failure and is logged by name; the walk goes on and still answers true.
     bool ReformatRichTexts(CItemsArray2* items, bool selectedOnly, const SPictureReformatSettings& settings);
     // The picture rework this storage goes through (not owned; null removes it).
     void SetPictureRework(IPictureRework* rework) { m_pPictureRework = rework; }

@@ -36,6 +36,7 @@ using lf::test::ThreeQuestions;
 using lf::test::WriteFile;
 
 constexpr const char* kSaveQuestion = "Do you want to save the changes?";
+constexpr const char* kCorrupted = "ERROR. File is corrupted. Try to use the restore feature in Edit Phase.";
 constexpr const char* kOldFormatQuestion =
     "Would you like to save data in the old format, \r\nwhich is compatible with Lernfold 2.0 for handheld "
     "devices? \r\n\r\nImages and font styles will not be saved in this file format. \r\n\r\nAfter you save "
@@ -147,6 +148,40 @@ TEST_F(BookFilesTest, SaveOnANewBookGoesStraightToSaveAs)
     EXPECT_EQ(main.windowTitle().toStdString(), "Chem.lnf (Edit Phase) - Korvanta Lernfold");
     EXPECT_EQ(Probe().StatusText(),
               "Information saved to " + path + ", " + std::to_string(fs::file_size(path) / 1024) + "kb.");
+}
+
+TEST_F(BookFilesTest, ANewBookIsOfferedForSavingWhenTheWindowCloses)
+{
+    Tm_MainFrm& main = Start();
+    Click("m_NewBtn");
+    dialogs.AnswerMessage(lf::qt::mrYes);
+    dialogs.AnswerSave(BookPath("Chem"));
+    EXPECT_TRUE(main.close());
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{kSaveQuestion});
+    EXPECT_EQ(dialogs.saveRequests.size(), 1u);
+    EXPECT_TRUE(fs::exists(BookPath("Chem.lnf")));
+}
+
+// The one-question book that stands in for an empty file is saved under its name when it is left, so the
+// file is a book from then on.
+TEST_F(BookFilesTest, AnEmptyBookFileLeftAfterItsWarningIsWrittenAndOpensWithoutOne)
+{
+    const std::string path = BookPath("Empty.lnf");
+    WriteFile(path, "");
+    Tm_MainFrm& main = Start();
+    dialogs.AnswerMessage(lf::qt::mrOk);
+    OpenInPhase(path, EPhase::Edit);
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{kCorrupted});
+
+    dialogs.AnswerMessage(lf::qt::mrYes);
+    EXPECT_TRUE(main.close());
+    EXPECT_EQ(MessageTexts(), (std::vector<std::string>{kCorrupted, kSaveQuestion}));
+    ASSERT_TRUE(fs::exists(path));
+    EXPECT_GT(fs::file_size(path), 0u);
+    CDataStorage reader;
+    ASSERT_TRUE(reader.OpenBook(path));
+    EXPECT_EQ(reader.GetItemsPtr2()->GetCount(), 1);
+    EXPECT_FALSE(reader.GetItemsPtr2()->IsModified());
 }
 
 TEST_F(BookFilesTest, PalmSaveWithOverwriteDeclinedWritesNothing)

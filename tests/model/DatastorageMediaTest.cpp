@@ -567,4 +567,29 @@ TEST_F(DatastorageMedia, RefusedBookWritesNoMediaAndReportsAsTheBookReader)
               std::string::npos);
 }
 
+// A book whose version the book reader refuses writes none of its media, not even over a file of the same
+// name, and adds no question.
+class DatastorageMediaVersion : public DatastorageMedia, public ::testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(DatastorageMediaVersion, RefusedBookLeavesTheMediaFolderAsItWas)
+{
+    CItemsArray2& items = OpenNewBook("keep.lnf");
+    fs::create_directories(dir.file("keep"));
+    WriteFile(dir.file("keep/x.png"), "mine");
+    const std::int32_t count = items.GetCount();
+    const std::string refused = dir.file("refused.lnf4");
+    WriteFile(refused, std::string("<Lernfold Version=\"") + GetParam() +
+                           "\"><Questions><Question QuestionType=\"3\" Name=\"new\"/></Questions>"
+                           "<Contents><Content FileName=\"x.png\"><![CDATA[4F4B]]></Content>"
+                           "<Content FileName=\"y.png\"><![CDATA[4F4B]]></Content></Contents></Lernfold>");
+    EXPECT_FALSE(storage.LoadWithContentXML(refused, &items, 0, false));
+    EXPECT_EQ(ReadFile(dir.file("keep/x.png")), "mine");
+    EXPECT_EQ(FilesBelow(dir.file("keep")), std::set<std::string>{"x.png"});
+    EXPECT_EQ(items.GetCount(), count);
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, DatastorageMediaVersion, ::testing::Values("0", "1.0", "12abc"));
+
 } // namespace
