@@ -677,9 +677,15 @@ bool CItemsArray2::NextAtEnd(bool /*peek*/, std::int32_t* index)
     {
         SetFilterQuestion(false);
         // A question nobody can answer right would keep the rounds going for ever: once only such
-        // questions are left, as when none is left, the Test is over.
+        // questions are left, the Test is over, and it stays over, as when none is left.
         if (!AnyMemberCanBeAnsweredRight())
+        {
+            for (std::int32_t i = 0; i < m_Items.GetSize(); ++i)
+                if ((RowAt(i).status & qsInSequence) != 0)
+                    RemoveFromSequence(RowAt(i));
+            FillGridList();
             return false;
+        }
         IncrementCycleCounters();
         moved = First();
     }

@@ -680,7 +680,7 @@ TEST_F(Answering, TabAndShiftTabLeaveTheOneLineAnswerFieldAndTypeNothing)
             QTest::keyClicks(field, "Moon");
         Press(Qt::Key_Tab, modifiers);
         EXPECT_FALSE(field->hasFocus()) << "modifiers " << modifiers.toInt();
-        EXPECT_EQ(field->toPlainText(), "Moon");
+        EXPECT_EQ(field->toPlainText().toStdString(), "Moon");
     }
     Click("m_NextBtn");
     EXPECT_EQ(typed->GetCommonUserAnswerInfo().UserAnswer, "Moon");

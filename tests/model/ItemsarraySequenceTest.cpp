@@ -659,7 +659,9 @@ TEST_F(SequenceTest, TestCycleEndsWhenOnlyQuestionsNobodyCanAnswerRightAreLeft)
     ASSERT_TRUE(q1->ToggleUserChoice(0, a, true)); // right
     EXPECT_EQ(pass(), all);
     EXPECT_EQ(items.GetCurrentItem(), nullptr) << "the rounds end: nobody can answer the rest right";
-    EXPECT_EQ(SequenceNames(items), "desc,essay,no_credit,all_wrong");
+    EXPECT_EQ(items.GetSequenceCount(), 0) << "as when none is left";
+    EXPECT_FALSE(items.Next()) << "and they stay over";
+    EXPECT_EQ(items.GetSequenceCount(), 0);
     EXPECT_EQ(FindByName(items, "desc")->GetCycleCounter(), 1) << "no new round was started";
 }
 
