@@ -3,6 +3,7 @@
 #include "interchange/TextUtils.h"
 #include "model/collection/Itemsarray.h"
 #include "model/items/Datatypes.h"
+#include "model/items/Grades.h"
 #include "model/support/Folders.h"
 #include "model/support/Log.h"
 #include "model/support/Utils.h"
@@ -294,7 +295,8 @@ bool AddReaderQuestions(pugi::xml_node book, CItemsArray2* items, CReaderPicture
             if (!item->GetAnswer(a, answer) || !answer)
                 return false;
             pugi::xml_node element = question.append_child("a");
-            element.append_attribute("checked").set_value(answer->Correct == "0" ? "0" : "1");
+            // Only a credited answer is ticked: a penalty is never shown as the right one.
+            element.append_attribute("checked").set_value(IsCreditedGrade(answer->Correct) ? "1" : "0");
             element.append_attribute("answer").set_value("0");
             if (!MakeKindleCellsFromXML(answer->AnswerText, context.view, element, pictures, context))
                 return false;
