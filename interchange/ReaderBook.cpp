@@ -89,9 +89,10 @@ void AddRun(SCellWalk& walk, const lf::SRichItem& item, const lf::RichDocument& 
         walk.pendingWritten = false;
 }
 
-// Draws one picture into its GIF files and cells; false only when a band cannot be written.
+// Draws one picture into its GIF files and cells; false only when a band cannot be written, which the user
+// is told.
 bool AddPicture(SCellWalk& walk, const lf::SRichItem& item, pugi::xml_node element,
-                CReaderPictureWriter& pictures)
+                CReaderPictureWriter& pictures, const SExchangeContext& context)
 {
     const lf::IPictureRaster* raster = pictures.Raster();
     int naturalWidth = 0;
@@ -129,6 +130,7 @@ bool AddPicture(SCellWalk& walk, const lf::SRichItem& item, pugi::xml_node eleme
                 if (!SaveBitmapPieceAsGif(bitmap, piece, name))
                 {
                     WriteLog("Troubles with cut images");
+                    context.ShowNotice("Troubles with cut images");
                     return false;
                 }
                 pictures.CountWritten();
@@ -236,7 +238,7 @@ bool MakeKindleCellsFromXML(const std::string& storedText, lf::RichDocument* vie
     {
         if (item.IsText())
             AddRun(walk, item, *view);
-        else if (item.IsPicture() && !AddPicture(walk, item, element, pictures))
+        else if (item.IsPicture() && !AddPicture(walk, item, element, pictures, context))
             return false;
         // Tables, hotspots and breaks have no place in a reader cell.
     }
