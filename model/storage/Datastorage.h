@@ -53,6 +53,8 @@ public:
     virtual void ShowWarning(const std::string& text) = 0;
     // Shows an error (an error box with an OK button); a sink without one shows it as a warning.
     virtual void ShowError(const std::string& text) { ShowWarning(text); }
+    // Shows a notice (an information box with an OK button); a sink without one shows it as a warning.
+    virtual void ShowNotice(const std::string& text) { ShowWarning(text); }
     // Asks a Yes/No question before an existing file is replaced; true for Yes. A sink that cannot ask
     // answers No, so nothing is overwritten unasked.
     virtual bool ConfirmOverwrite(const std::string& question)
@@ -164,6 +166,7 @@ public:
     void SetMessageSink(IMessageSink* sink) { m_pMessageSink = sink; }
     IStatusTextSink* GetStatusBar() const { return m_pStatusBar; }
     IEventPump* GetEventPump() const { return m_pEventPump; }
+    IMessageSink* GetMessageSink() const { return m_pMessageSink; }
     lf::RichDocument* GetHiddenView() const { return m_pHiddenView; }
     // The exchange formats this storage reads and writes through (not owned; null removes them).
     void SetExchangeFormats(IExchangeFormats* formats) { m_pExchangeFormats = formats; }

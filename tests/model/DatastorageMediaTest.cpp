@@ -434,7 +434,6 @@ INSTANTIATE_TEST_SUITE_P(
         SContentCase{"SameFileNameInOtherCase", "/tmp/GOOD.png", "4E4F", "GOOD_1.png", kPlaced},
         SContentCase{"NamesAFolder", "C:\\pics\\", "4E4F", "", kSkipped},
         SContentCase{"NotHexadecimal", "text.png", "4G4B", "", kSkipped},
-        SContentCase{"OddLength", "odd.png", "4F4", "", kSkipped},
         SContentCase{"EmptyText", "empty.png", "", "", nullptr}),
     [](const ::testing::TestParamInfo<SContentCase>& info) { return info.param.name; });
 
@@ -520,6 +519,17 @@ TEST_F(DatastorageMedia, ThousandsOfNamesWithOneLastPartArePlacedInTurn)
     EXPECT_EQ(items.GetItem(0)->GetImageToDisplay(), "a.png");
     EXPECT_EQ(items.GetItem(1)->GetImageToDisplay(), "a_15999.png");
     EXPECT_LT(sharedSeconds, 4 * distinctSeconds + 0.5) << "distinct last parts: " << distinctSeconds << " s";
+}
+
+// A file damaged by one stray digit at the end of a content still gives back every byte it holds.
+TEST_F(DatastorageMedia, ContentWithAStrayLastDigitStillGivesItsWholePicture)
+{
+    CItemsArray2& items = OpenNewBook("target.lnf");
+    ASSERT_TRUE(storage.LoadWithContentXML(DataFile("books/odd-digits.lnf4"), &items, 0, true));
+    ASSERT_EQ(items.GetCount(), 1);
+    EXPECT_EQ(items.GetItem(0)->GetImageToDisplay(), "cell.png");
+    EXPECT_EQ(ReadFile(dir.file("target/cell.png")), ReadFile(DataFile("books/odd-digits.png")));
+    EXPECT_EQ(env.LogText().find("LoadContentsFromXML - Content"), std::string::npos);
 }
 
 TEST_F(DatastorageMedia, BookWithoutFileNameWritesNoMediaAnywhere)
