@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -119,12 +120,11 @@ private:
         }
         menu->popup(PopupPlaceUnder(overflow));
         if (byKeyboard)
-            for (QAction* item : menu->actions())
-                if (item->isEnabled() && !item->isSeparator())
-                {
-                    menu->setActiveAction(item);
-                    break;
-                }
+        {
+            // Opened from the keyboard, the menu starts on its first usable item, as Down would choose it.
+            QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+            QCoreApplication::sendEvent(menu, &down);
+        }
     }
 
     void Fill(QMenu& menu) const
