@@ -107,17 +107,21 @@ private:
             overflow.setEnabled(true);
     }
 
+    // The menu stays for the next opening: a command picked from it may run a modal window of its own
+    // while the menu's item is still being triggered.
     void Open(QToolButton& overflow, bool byKeyboard)
     {
-        auto* menu = new QMenu(&m_Toolbar);
-        menu->setObjectName(QStringLiteral("m_OverflowMenu"));
-        connect(menu, &QMenu::aboutToHide, menu, &QObject::deleteLater);
+        if (!m_pMenu)
+        {
+            m_pMenu = new QMenu(&m_Toolbar);
+            m_pMenu->setObjectName(QStringLiteral("m_OverflowMenu"));
+        }
+        QMenu* menu = m_pMenu;
+        menu->clear();
+        qDeleteAll(menu->findChildren<QMenu*>(Qt::FindDirectChildrenOnly));
         Fill(*menu);
         if (menu->isEmpty())
-        {
-            delete menu;
             return;
-        }
         menu->popup(PopupPlaceUnder(overflow));
         if (byKeyboard)
         {
@@ -225,6 +229,7 @@ private:
     }
 
     QToolBar& m_Toolbar;
+    QMenu* m_pMenu = nullptr;
 };
 
 } // namespace

@@ -13,11 +13,13 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -212,13 +214,22 @@ TEST_F(ListOverflowTest, NarrowWindowOffersEveryCutOffCommandThroughItsRowsOverf
                 if (controlName == "m_DeleteRecordsBtn")
                     dialogs.AnswerModal(TCMoveQuestionToRecycleBinAskDlg::kNo);
                 else if (controlName == "m_ReNumber_Btn")
-                    dialogs.AnswerModal(lf::test::RenumberWith(7, 1, "2"));
+                    dialogs.AnswerModal(
+                        [](QDialog& shown)
+                        {
+                            // A shown dialog runs its own event loop while the picked item is triggered.
+                            QEventLoop loop;
+                            QTimer::singleShot(0, &loop, &QEventLoop::quit);
+                            loop.exec();
+                            return lf::test::RenumberWith(7, 1, "2")(shown);
+                        });
                 else if (controlName == "m_ClearTrush_Btn" || controlName == "m_pNormalizeAllFontSizeBtn")
                     dialogs.AnswerMessage(lf::qt::mrNo);
                 else if (controlName == "m_SelectedChek")
                     dialogs.AnswerMessage(lf::qt::mrOk); // no question is marked
                 if (byKeyboard)
                 {
+                    QApplication::setActiveWindow(list.get()); // back from a dialog
                     overflow->setFocus();
                     PickByKeyboard(*overflow, openers[opened++ % 3], caption, "Two");
                 }
