@@ -122,7 +122,7 @@ QToolBar* RowOnToolbar(QHBoxLayout& row, QWidget* parent, const char* name)
     }
     row.addWidget(bar);
     lf::qt::KeepOverflowButtonVisible(*bar);
-    lf::qt::CloseOverflowOnEscapeAndGrowth(*bar);
+    lf::qt::OfferCutOffCommandsInOverflow(*bar);
     return bar;
 }
 
@@ -304,8 +304,7 @@ void Tm_ListFrm::CreateClipboardMenus()
         QAction* action = m_pPastePopupMenu->addAction(caption);
         action->setObjectName(name);
     }
-    const auto popUnder = [](QWidget* button, QMenu* menu)
-    { menu->popup(button->mapToGlobal(QPoint(0, button->height()))); };
+    const auto popUnder = [](QWidget* button, QMenu* menu) { menu->popup(lf::qt::PopupPlaceUnder(*button)); };
     connect(ui->m_CutDropDownBtn, &QAbstractButton::clicked, this,
             [this, popUnder]
             {

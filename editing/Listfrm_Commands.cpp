@@ -11,6 +11,7 @@
 #include "model/support/Prefs.h"
 #include "platform/qt/Dialogs.h"
 #include "platform/qt/EventRules.h"
+#include "platform/qt/Toolbars.h"
 #include "ui_Listfrm.h"
 #include "windows/BookReworks.h"
 #include "windows/PhaseTraits.h"
@@ -319,7 +320,7 @@ void Tm_ListFrm::m_pRemoveDuplicatesBtnClick()
 
 void Tm_ListFrm::m_NewQuestionMenuBtnClick()
 {
-    m_pAddNewQuestionPopupMenu->popup(ui->m_NewQuestion->mapToGlobal(QPoint(0, ui->m_NewQuestion->height())));
+    m_pAddNewQuestionPopupMenu->popup(lf::qt::PopupPlaceUnder(*ui->m_NewQuestion));
 }
 
 void Tm_ListFrm::NewQuestionOfKind(int kind)

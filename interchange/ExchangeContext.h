@@ -48,4 +48,11 @@ struct SExchangeContext
         if (pump)
             pump->ProcessPendingEvents();
     }
+    // Tells the user through the storage's message sink (an information box in the main window); without
+    // a storage or sink nobody is told.
+    void ShowNotice(const std::string& text) const
+    {
+        if (IMessageSink* messages = storage ? storage->GetMessageSink() : nullptr)
+            messages->ShowNotice(text);
+    }
 };

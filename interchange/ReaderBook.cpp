@@ -3,6 +3,7 @@
 #include "interchange/TextUtils.h"
 #include "model/collection/Itemsarray.h"
 #include "model/items/Datatypes.h"
+#include "model/items/Grades.h"
 #include "model/support/Folders.h"
 #include "model/support/Log.h"
 #include "model/support/Utils.h"
@@ -88,9 +89,10 @@ void AddRun(SCellWalk& walk, const lf::SRichItem& item, const lf::RichDocument& 
         walk.pendingWritten = false;
 }
 
-// Draws one picture into its GIF files and cells; false only when a band cannot be written.
+// Draws one picture into its GIF files and cells; false only when a band cannot be written, which the user
+// is told.
 bool AddPicture(SCellWalk& walk, const lf::SRichItem& item, pugi::xml_node element,
-                CReaderPictureWriter& pictures)
+                CReaderPictureWriter& pictures, const SExchangeContext& context)
 {
     const lf::IPictureRaster* raster = pictures.Raster();
     int naturalWidth = 0;
@@ -128,6 +130,7 @@ bool AddPicture(SCellWalk& walk, const lf::SRichItem& item, pugi::xml_node eleme
                 if (!SaveBitmapPieceAsGif(bitmap, piece, name))
                 {
                     WriteLog("Troubles with cut images");
+                    context.ShowNotice("Troubles with cut images");
                     return false;
                 }
                 pictures.CountWritten();
@@ -235,7 +238,7 @@ bool MakeKindleCellsFromXML(const std::string& storedText, lf::RichDocument* vie
     {
         if (item.IsText())
             AddRun(walk, item, *view);
-        else if (item.IsPicture() && !AddPicture(walk, item, element, pictures))
+        else if (item.IsPicture() && !AddPicture(walk, item, element, pictures, context))
             return false;
         // Tables, hotspots and breaks have no place in a reader cell.
     }
@@ -294,7 +297,8 @@ bool AddReaderQuestions(pugi::xml_node book, CItemsArray2* items, CReaderPicture
             if (!item->GetAnswer(a, answer) || !answer)
                 return false;
             pugi::xml_node element = question.append_child("a");
-            element.append_attribute("checked").set_value(answer->Correct == "0" ? "0" : "1");
+            // Only a credited answer is ticked: a penalty is never shown as the right one.
+            element.append_attribute("checked").set_value(IsCreditedGrade(answer->Correct) ? "1" : "0");
             element.append_attribute("answer").set_value("0");
             if (!MakeKindleCellsFromXML(answer->AnswerText, context.view, element, pictures, context))
                 return false;

@@ -80,7 +80,8 @@ bool AddReaderChapters(pugi::xml_node book, const CItemsArray2* items, const SEx
 bool AddReaderQuestions(pugi::xml_node book, CItemsArray2* items, CReaderPictureWriter& pictures,
                         const SExchangeContext& context);
 // Renders one stored text into `tc` cells appended to element, its pictures written through pictures.
-// The view's content is replaced. False without a view or when a band of a cut picture cannot be written.
+// The view's content is replaced. False without a view or when a band of a cut picture cannot be written
+// ("Troubles with cut images" is then shown through the context's storage).
 bool MakeKindleCellsFromXML(const std::string& storedText, lf::RichDocument* view, pugi::xml_node element,
                             CReaderPictureWriter& pictures, const SExchangeContext& context);
 // Writes band piece of a picture taller than 500 rows as a GIF file. False for a piece that is no band or a

@@ -57,6 +57,8 @@ private:
 
     EStep Examine(const SPasteParagraph& paragraph);
     EStep ExamineFirst(const SPasteParagraph& paragraph, std::string_view trimmed);
+    // A bold line that begins with a chapter, passage or section word.
+    bool IsHeaderLine(const SPasteParagraph& paragraph, std::string_view trimmed) const;
     bool TakeHeader(const SPasteParagraph& paragraph);
     EStep OpenAnswer(const SPasteParagraph& paragraph);
     void StoreQuestion(const std::string& questionXml);
@@ -130,8 +132,9 @@ CQuestionsParser::EStep CQuestionsParser::Examine(const SPasteParagraph& paragra
     if (m_N == 1)
         return EStep::Next; // more of the question's text
 
-    // Any other paragraph after an answer ends the question. One with text is looked at again, so a
-    // question or header that follows without an empty paragraph is not lost.
+    // Any other paragraph after an answer ends the question. One that opens a question or is a bold
+    // header line is looked at again, so a question or header that follows without an empty paragraph is
+    // not lost; any other ("Answer: b", a second paragraph of the last answer) belongs to no text.
     if (m_Open)
     {
         const SRichPosition end = CPasteDocument::StartOf(paragraph);
@@ -147,7 +150,13 @@ CQuestionsParser::EStep CQuestionsParser::Examine(const SPasteParagraph& paragra
             return EStep::Finish;
     }
     ResetQuestion();
-    return trimmed.empty() ? EStep::Next : EStep::Again;
+    const bool opensNext = !detail::LeadingNumber(trimmed).empty() || IsHeaderLine(paragraph, trimmed);
+    return opensNext ? EStep::Again : EStep::Next;
+}
+
+bool CQuestionsParser::IsHeaderLine(const SPasteParagraph& paragraph, std::string_view trimmed) const
+{
+    return m_Doc.IsBold(paragraph.contentItem) && IsCommonHeader(lf::sys::LowerCase(trimmed), false);
 }
 
 CQuestionsParser::EStep CQuestionsParser::ExamineFirst(const SPasteParagraph& paragraph,
@@ -156,7 +165,7 @@ CQuestionsParser::EStep CQuestionsParser::ExamineFirst(const SPasteParagraph& pa
     const std::string lower = lf::sys::LowerCase(trimmed);
     const int lead = paragraph.contentItem;
 
-    if (m_Doc.IsBold(lead) && IsCommonHeader(lower, false))
+    if (IsHeaderLine(paragraph, trimmed))
     {
         m_PassageNumbers.clear();
         m_AdditionalXMLStr.clear();

@@ -85,7 +85,7 @@ Tm_MainFrm::Tm_MainFrm(CPrefs& prefs, CDataStorage& storage, FormManager& formMa
     for (QToolBar* toolbar : findChildren<QToolBar*>())
     {
         lf::qt::KeepOverflowButtonVisible(*toolbar);
-        lf::qt::CloseOverflowOnEscapeAndGrowth(*toolbar);
+        lf::qt::OfferCutOffCommandsInOverflow(*toolbar);
     }
 
     m_FontSizeStep = m_Prefs.GetMainFormFontSize();

@@ -175,7 +175,11 @@ void Tm_MainFrm::ShapeAnswerField()
         m_DescriptionStr->setStyleSheet(look);
         m_DescriptionStr->ensurePolished();
     }
-    if (field && KindTraitsOf(item->GetQuestionType()).oneLineAnswer)
+    const bool oneLine = field && KindTraitsOf(item->GetQuestionType()).oneLineAnswer;
+    // Tab and Shift+Tab move on from a one-line answer, as from any one-line field; the editor types a tab
+    // everywhere else (an essay, the panes of the Edit phase).
+    m_DescriptionStr->setTabChangesFocus(oneLine);
+    if (oneLine)
     {
         // As high as the answer's line (or the lines of a longer answer loaded into it), at the top.
         const int text = static_cast<int>(std::ceil(m_DescriptionStr->document()->size().height()));

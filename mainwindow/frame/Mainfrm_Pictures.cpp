@@ -26,8 +26,9 @@
 namespace
 {
 
-// The end of every book-wide tool: a rework that failed on a text says so instead of "Done!" (the storage
-// has logged which step failed).
+// The end of every book-wide tool. A text that could not be reworked is only logged by the storage (the
+// others are reworked all the same); a walk that had to stop, at a question or answer it could not read,
+// says so instead of "Done!".
 void ReportRework(bool done)
 {
     lf::qt::CurrentDialogs().Message(done ? lf::qt::MsgKind::Information : lf::qt::MsgKind::Error,

@@ -29,6 +29,11 @@ void CDialogMessageSink::ShowError(const std::string& text)
     lf::qt::MessageDlg(text, lf::qt::MsgKind::Error, lf::qt::MsgButtons::Ok);
 }
 
+void CDialogMessageSink::ShowNotice(const std::string& text)
+{
+    lf::qt::ShowMessage(text);
+}
+
 bool CDialogMessageSink::ConfirmOverwrite(const std::string& question)
 {
     return lf::qt::MessageDlg(question, lf::qt::MsgKind::Confirmation, lf::qt::MsgButtons::YesNo) ==

@@ -1,5 +1,6 @@
 // The book storage's three sinks over the window layer: progress texts to a status bar, pending events
-// run with user input excluded, and warnings, errors and overwrite questions through the dialog service.
+// run with user input excluded, and warnings, errors, notices and overwrite questions through the dialog
+// service.
 #pragma once
 
 #include "model/storage/Datastorage.h"
@@ -27,5 +28,6 @@ class CDialogMessageSink final : public IMessageSink
 public:
     void ShowWarning(const std::string& text) override;
     void ShowError(const std::string& text) override;
+    void ShowNotice(const std::string& text) override;
     bool ConfirmOverwrite(const std::string& question) override;
 };

@@ -314,7 +314,8 @@ public:
     bool First();
     bool Last();
     // Moves to the next / previous member (with peek only reports its book-order index in index). In Cycle
-    // mode the end of the sequence starts the next pass. False when it cannot move.
+    // mode the end of the sequence starts the next pass (in a Test only while some question left can still
+    // be answered right). False when it cannot move.
     bool Next(bool peek = false, std::int32_t* index = nullptr);
     bool Prev(bool peek = false, std::int32_t* index = nullptr);
     // Moves to the item when it is a member.
@@ -329,6 +330,8 @@ public:
     std::int32_t GetMaxCycle() const { return m_MaxCycle; }
     // Adds 1 to the cycle counter of every member.
     void IncrementCycleCounters();
+    // Whether some member can still be answered right (CBaseItem::CanBeAnsweredRight).
+    bool AnyMemberCanBeAnsweredRight() const;
     // Sorts the whole book order with CompareItemsForSort.
     void SortItems();
     // The list window's request to refresh its rows in order: the whole book sorted as SortItems does

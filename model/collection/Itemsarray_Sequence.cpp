@@ -479,6 +479,14 @@ void CItemsArray2::ShuffleItems()
     ReorderItems(m_DrawnOrder);
 }
 
+bool CItemsArray2::AnyMemberCanBeAnsweredRight() const
+{
+    for (CBaseItem* item : m_Items)
+        if (item->IsInSequence() && item->CanBeAnsweredRight())
+            return true;
+    return false;
+}
+
 void CItemsArray2::IncrementCycleCounters()
 {
     for (CBaseItem* item : CItemPass(m_Items))
@@ -668,6 +676,16 @@ bool CItemsArray2::NextAtEnd(bool /*peek*/, std::int32_t* index)
     if (p.currentMode == eamTestMode)
     {
         SetFilterQuestion(false);
+        // A question nobody can answer right would keep the rounds going for ever: once only such
+        // questions are left, the Test is over, and it stays over, as when none is left.
+        if (!AnyMemberCanBeAnsweredRight())
+        {
+            for (std::int32_t i = 0; i < m_Items.GetSize(); ++i)
+                if ((RowAt(i).status & qsInSequence) != 0)
+                    RemoveFromSequence(RowAt(i));
+            FillGridList();
+            return false;
+        }
         IncrementCycleCounters();
         moved = First();
     }

@@ -67,17 +67,16 @@ bool ReadNumber(const std::string& text, double& value)
     return lf::sys::ReadNumber(s, value);
 }
 
-bool IsNegativeGrade(const std::string& grade)
-{
-    double value = 0.0;
-    return lf::sys::ReadNumber(grade, value) && value < 0.0;
-}
-
 int GradeOfTypedMatch(const std::string* matchedGrade)
 {
-    if (!matchedGrade || IsNegativeGrade(*matchedGrade))
+    if (!matchedGrade || !IsCreditedGrade(*matchedGrade))
         return 0;
     return *matchedGrade == "1" ? 1 : 2;
+}
+
+bool IsTypedCredit(const std::string& grade)
+{
+    return IsNonZeroGrade(grade) && IsCreditedGrade(grade);
 }
 
 std::string LowerSearchText(const SFilterOptions& options)
@@ -387,6 +386,11 @@ bool CBaseItem::IsRightChoice(std::int32_t)
     return false;
 }
 
+bool CBaseItem::CanBeAnsweredRight() const
+{
+    return false;
+}
+
 bool CBaseItem::IsAllAnswerBlanksIsEmpty() const
 {
     return false;
@@ -535,6 +539,11 @@ std::int32_t FindFirstCreditedAnswer(CBaseItem& item)
             return i;
     }
     return -1;
+}
+
+std::string_view GradedTypedText(std::string_view typed)
+{
+    return lf::sys::TrimView(typed);
 }
 
 std::int32_t FindShownCreditedAnswer(CBaseItem& item)

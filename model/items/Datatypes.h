@@ -118,6 +118,10 @@ public:
     // -1 not graded, 0 incorrect, 1 correct, 2 partially correct (EGrade; GetGrade gives it typed).
     virtual int GetResult() = 0;
     EGrade GetGrade() { return GradeFromResult(GetResult()); }
+    // Whether some answer of the user's can grade the question right or partly right (GetResult 1 or 2).
+    // A question without a credited answer never can, nor can the kinds that take no answer or are graded
+    // by hand before they are answered (an essay without a grade). The base: false.
+    virtual bool CanBeAnsweredRight() const;
     virtual bool HasAnswerList() const = 0;
     virtual bool HasUnits() const;
     // The kinds with units (numerical, calculated) give their unit list; null for the others.
@@ -345,6 +349,10 @@ private:
 
 // The first answer whose grade is credited (IsCreditedGrade); -1 when there is none.
 std::int32_t FindFirstCreditedAnswer(CBaseItem& item);
+// The part of a typed answer that grading compares (short answer, numerical, calculated, the partner of a
+// matching pair, and the answer texts they are compared with): the blanks, tabs and line breaks around it
+// never decide a grade; blanks inside it do.
+std::string_view GradedTypedText(std::string_view typed);
 // The one answer that stands for the right one where a single answer is shown or written (the Flashcard
 // styles, the delimited-text exports): the first credited answer with a text, else the first credited
 // one; -1 when there is none.
@@ -402,6 +410,8 @@ public:
     // 0 when no credited answer matches (also unanswered) or the match is a penalty; 1 when the first
     // matching one is graded "1"; 2 for any other grade.
     int GetResult() override;
+    // Some credited answer has a text the typed answer can match.
+    bool CanBeAnsweredRight() const override;
     bool IsTypedAnswer() const override { return true; }
 
 protected:
@@ -476,6 +486,8 @@ public:
     // -1 unanswered; otherwise 1 when every decision on the choices is right, 0 when every one is wrong,
     // 2 when they are mixed. A choice with a negative grade is a penalty and never credited.
     int GetResult() override;
+    // Some choice is credited.
+    bool CanBeAnsweredRight() const override;
     bool CopyFrom(const CBaseItem* other) override;
     bool Clear() override;
 
@@ -529,6 +541,8 @@ public:
     // 1 when the user's choice equals the answer's grade exactly, else 0 (also unanswered). An empty grade
     // is first set to "0".
     int GetResult() override;
+    // Either choice is right for one of the two statements.
+    bool CanBeAnsweredRight() const override { return true; }
     bool CopyFrom(const CBaseItem* other) override;
     bool IsEqual(const CBaseItem* other, bool compareTimes, bool compareLayers, bool compareCategory,
                  bool compareAnswers, bool compareFeedback, bool compareOwner) const override;
@@ -607,6 +621,8 @@ public:
     bool IsAnswered() const override;
     // Over the pairs the user answered: 1 all right, 0 all wrong (or none answered), 2 mixed.
     int GetResult() override;
+    // Some pair with a sub-question has a partner to choose.
+    bool CanBeAnsweredRight() const override;
     bool CopyFrom(const CBaseItem* other) override;
     CMatchingItem* GetMatching() override { return this; }
     bool IsRightChoice(std::int32_t) override { return true; }

@@ -98,10 +98,12 @@ bool CShortAnswerItem::CopyFrom(const CBaseItem* other)
 bool CShortAnswerItem::MatchAnswerText(const std::string& pattern, const std::string& text,
                                        bool caseSensitive)
 {
-    if (pattern.empty() || text.empty())
+    const std::string_view trimmedPattern = GradedTypedText(pattern);
+    const std::string_view trimmedText = GradedTypedText(text);
+    if (trimmedPattern.empty() || trimmedText.empty())
         return false;
-    const std::string p = caseSensitive ? pattern : lf::sys::LowerCase(pattern);
-    const std::string t = caseSensitive ? text : lf::sys::LowerCase(text);
+    const std::string p = caseSensitive ? std::string(trimmedPattern) : lf::sys::LowerCase(trimmedPattern);
+    const std::string t = caseSensitive ? std::string(trimmedText) : lf::sys::LowerCase(trimmedText);
     if (p == t)
         return true;
     // Two stars in a row are taken literally: such a pattern matches only its own text.
@@ -141,16 +143,18 @@ bool CNumericalItem::Clear()
 bool CNumericalItem::MatchAnswerValue(const std::string& value, const std::string& typed,
                                       const std::string& tolerance)
 {
-    if (value.empty() || typed.empty())
+    const std::string trimmedValue(GradedTypedText(value));
+    const std::string trimmedTyped(GradedTypedText(typed));
+    if (trimmedValue.empty() || trimmedTyped.empty())
         return false;
-    if (value == typed)
+    if (trimmedValue == trimmedTyped)
         return true;
     if (tolerance.empty())
         return false;
     double a = 0.0;
     double v = 0.0;
     double t = 0.0;
-    if (!ReadNumber(value, a) || !ReadNumber(typed, v) || !ReadNumber(tolerance, t))
+    if (!ReadNumber(trimmedValue, a) || !ReadNumber(trimmedTyped, v) || !ReadNumber(tolerance, t))
         return false;
     // A negative tolerance leaves no range at all.
     if (t < 0.0)
@@ -180,7 +184,7 @@ void CMatchingItem::ClearUserAnswer()
 bool CMatchingItem::IsAnswered() const
 {
     for (const auto& a : m_Answers)
-        if (!a.UserAnswer.empty())
+        if (!GradedTypedText(a.UserAnswer).empty())
             return true;
     return false;
 }
@@ -190,9 +194,21 @@ int CMatchingItem::GetResult()
     // Pairs left unanswered decide nothing, so they do not lower a result of 1.
     CDecisionFold fold;
     for (const auto& a : m_Answers)
-        if (!a.UserAnswer.empty() && !fold.Add(a.UserAnswer == a.Correct))
+    {
+        const std::string_view chosen = GradedTypedText(a.UserAnswer);
+        if (!chosen.empty() && !fold.Add(chosen == GradedTypedText(a.Correct)))
             break;
+    }
     return fold.Result();
+}
+
+bool CMatchingItem::CanBeAnsweredRight() const
+{
+    // The partners to choose from are the pairs' matches; a pair without a sub-question gets no row.
+    for (const auto& a : m_Answers)
+        if (!a.AnswerText.empty() && !GradedTypedText(a.Correct).empty())
+            return true;
+    return false;
 }
 
 bool CMatchingItem::CopyFrom(const CBaseItem* other)
@@ -317,14 +333,23 @@ std::int32_t CTypedAnswerItem::FindMatchingAnswer(SAnswerItem*& answer, bool che
 {
     if (!IsAnswered())
         return -1;
-    const std::string& typed = CommonAnswer.UserAnswer;
+    const std::string typed(GradedTypedText(CommonAnswer.UserAnswer));
     return FindMatching(m_Answers, answer, check,
                         [&](const SAnswerItem& a) { return MatchesTyped(a, typed); });
 }
 
 bool CTypedAnswerItem::IsAnswered() const
 {
-    return !CommonAnswer.UserAnswer.empty();
+    // A field holding nothing but blanks holds no answer.
+    return !GradedTypedText(CommonAnswer.UserAnswer).empty();
+}
+
+bool CTypedAnswerItem::CanBeAnsweredRight() const
+{
+    for (const auto& a : m_Answers)
+        if (IsTypedCredit(a.Correct) && !GradedTypedText(a.AnswerText).empty())
+            return true;
+    return false;
 }
 
 int CTypedAnswerItem::GetResult()

@@ -263,7 +263,16 @@ void CCalculatedItem::ClearAnswers()
 
 bool CCalculatedItem::IsAnswered() const
 {
-    return !CommonAnswer.UserAnswer.empty();
+    // A field holding nothing but blanks holds no answer.
+    return !GradedTypedText(CommonAnswer.UserAnswer).empty();
+}
+
+bool CCalculatedItem::CanBeAnsweredRight() const
+{
+    for (const auto& answer : m_Answers)
+        if (IsTypedCredit(answer.Correct) && !lf::sys::TrimView(answer.AnswerFormula).empty())
+            return true;
+    return false;
 }
 
 int CCalculatedItem::GetResult()
@@ -368,7 +377,9 @@ std::int32_t CCalculatedItem::FindMatchingCalculatedAnswer(SCalculatedAnswerItem
             // next candidate is tried.
             bool inside = false;
             if (!PrepareFormulaManager(&candidate, m_FormulaManager, false) ||
-                !m_FormulaManager.CheckAnswer(CommonAnswer.UserAnswer, inside) || !inside)
+                !m_FormulaManager.CheckAnswer(std::string(GradedTypedText(CommonAnswer.UserAnswer)),
+                                              inside) ||
+                !inside)
                 continue;
         }
         answer = &candidate;

@@ -51,6 +51,14 @@ int CMultipleChoiceItem::GetResult()
     return fold.Result();
 }
 
+bool CMultipleChoiceItem::CanBeAnsweredRight() const
+{
+    for (const auto& a : m_Answers)
+        if (IsCreditedGrade(a.Correct))
+            return true;
+    return false;
+}
+
 bool CMultipleChoiceItem::CopyFrom(const CBaseItem* other)
 {
     if (!CAnswerListItem::CopyFrom(other))

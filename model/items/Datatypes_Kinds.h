@@ -39,6 +39,8 @@ public:
     bool IsAnswered() const override;
     // The grade given by hand, kept within 0..2; -1 while it is not a whole number (empty included).
     int GetResult() override;
+    // The grade given by hand is right or partly right, so any essay the user writes grades so.
+    bool CanBeAnsweredRight() const override;
     bool IsTypedAnswer() const override { return true; }
     bool IsAllAnswerBlanksIsEmpty() const override { return false; }
 };
@@ -110,6 +112,8 @@ public:
     // 0 when no credited answer's formula accepts the typed number at the stored row (also unanswered);
     // 1 when the matching answer is graded "1"; 2 for any other grade.
     int GetResult() override;
+    // Some credited answer has a formula.
+    bool CanBeAnsweredRight() const override;
     bool HasAnswerList() const override { return true; }
     bool HasUnits() const override { return true; }
     CUnitList* GetUnitList() override { return this; }

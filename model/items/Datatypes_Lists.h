@@ -18,14 +18,15 @@ inline bool IsNonZeroGrade(const std::string& grade)
     return !grade.empty() && grade != "0";
 }
 
-// True when the grade text reads as a negative number: a penalty.
-bool IsNegativeGrade(const std::string& grade);
-
 // The grade of a typed answer (short answer, numerical, calculated) from the grade text of the answer it
-// matched; null when it matched none. An answer graded "1" is correct (1), any other positive grade
-// partly correct (2). A penalty, as in multiple choice, is wrong (0): typing the answer it names is
-// never partly right. Nothing matched is 0 as well.
+// matched; null when it matched none. An answer graded "1" is correct (1), any other credited grade
+// (IsCreditedGrade) partly correct (2). A penalty, as in multiple choice, is wrong (0): typing the answer
+// it names is never partly right. Nothing matched is 0 as well.
 int GradeOfTypedMatch(const std::string* matchedGrade);
+
+// An answer of a typed kind that grades right or partly right once the typed answer matches it: one the
+// matching walk tries (IsNonZeroGrade) and whose grade is credited.
+bool IsTypedCredit(const std::string& grade);
 
 // A decimal number with "." as the decimal point, blanks and a leading "+" allowed; false for anything else
 // (infinity and not-a-number included).

@@ -37,17 +37,34 @@ bool CEssayItem::IsAnswered() const
     return !CommonAnswer.UserAnswer.empty();
 }
 
-int CEssayItem::GetResult()
+namespace
+{
+
+// The result an essay's hand grade gives: -1 while it is not a whole number (empty included), else the
+// grade kept within 0..2 (a grade typed by hand may lie outside the scale; the callers count only -1..2).
+int EssayResult(const std::string& handGrade)
 {
     long long grade = 0;
-    if (!lf::sys::ReadNumber(m_Answer.Correct, grade))
+    if (!lf::sys::ReadNumber(handGrade, grade))
         return -1;
-    // A grade typed by hand may lie outside the scale; the callers count only -1..2.
     if (grade < 0)
         return 0;
     if (grade > 2)
         return 2;
     return static_cast<int>(grade);
+}
+
+} // namespace
+
+int CEssayItem::GetResult()
+{
+    return EssayResult(m_Answer.Correct);
+}
+
+bool CEssayItem::CanBeAnsweredRight() const
+{
+    const int result = EssayResult(m_Answer.Correct);
+    return result == 1 || result == 2;
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "model/support/Prefs.h"
 #include "model/support/Utils.h"
 #include "platform/richtext/RichTextOps.h"
+#include "platform/sys/NumberText.h"
 #include "platform/sys/TextCase.h"
 
 #include <filesystem>
@@ -140,9 +141,9 @@ void CDataStorage::ShowWarning(const std::string& text)
 bool CDataStorage::NewBook()
 {
     m_Items2.Clear();
+    // The first question is added as any new question is, so the new book counts as changed: leaving it
+    // asks whether to save it, and a book that stood in for a missing or empty file gets written.
     m_Items2.AddNewItem(qtMultipleChoice, /*source=*/nullptr, /*position=*/-1, /*category=*/-1);
-    // A new book has nothing to save until the user changes it.
-    m_Items2.SetModified(false);
     m_Items2.First();
     m_FileName.clear();
     m_bLoaded = 1;
@@ -290,17 +291,19 @@ bool CDataStorage::ReformatRichTexts(CItemsArray2* items, bool selectedOnly,
     if (!items)
         return false;
     bool changed = false;
-    bool failed = false;
     // Reworks one text and stores what came back different. A text that could not be reworked (wholly)
-    // is logged, and the walk goes on with the others.
-    const auto rework = [&](std::string text, const std::function<void(std::string &&)>& store)
+    // keeps what the rework did before it failed; it is logged, naming the text, and the walk goes on.
+    const auto rework = [&](std::string text, std::int32_t index, const CBaseItem& item,
+                            const std::string& which, const std::function<void(std::string &&)>& store)
     {
         const std::string before = text;
-        if (!m_pPictureRework->ReformatRichTextPictures(text, m_pHiddenView, m_pHiddenEdit, settings))
-        {
-            WriteLog("CDataStorage::ReformatRichTexts - ERROR, a text could not be reworked");
-            failed = true;
-        }
+        const bool done =
+            m_pPictureRework->ReformatRichTextPictures(text, m_pHiddenView, m_pHiddenEdit, settings);
+        if (!done)
+            WriteLog("CDataStorage::ReformatRichTexts - ERROR, the " + which + " of question " +
+                     lf::sys::NumberText(index + 1) + " (ID " + lf::sys::NumberText(item.GetID()) + ") " +
+                     (text == before ? "could not be reworked and was left as it was"
+                                     : "was reworked only in part"));
         if (text == before)
             return;
         store(std::move(text));
@@ -323,7 +326,7 @@ bool CDataStorage::ReformatRichTexts(CItemsArray2* items, bool selectedOnly,
         if (item->GetQuestionType() != qtMultipleChoice || !item->IsInSequence() ||
             item->TestStatus(qsDeleted | qsInTrash) || (selectedOnly && !item->TestStatus(qsSelected)))
             continue;
-        rework(item->GetQuestionText(),
+        rework(item->GetQuestionText(), i, *item, "question text",
                [item](std::string&& text) { item->SetQuestionText(std::move(text)); });
         const std::int32_t answerCount = item->GetAnswerCount();
         for (std::int32_t j = 0; j < answerCount; ++j)
@@ -331,14 +334,14 @@ bool CDataStorage::ReformatRichTexts(CItemsArray2* items, bool selectedOnly,
             SAnswerItem* answer = nullptr;
             if (!item->GetAnswer(j, answer))
                 return stop("the answer cannot be read");
-            rework(answer->AnswerText,
+            rework(answer->AnswerText, i, *item, "text of answer " + lf::sys::NumberText(j + 1),
                    [answer](std::string&& text) { answer->AnswerText = std::move(text); });
         }
-        rework(item->GetGeneralFeedback(),
+        rework(item->GetGeneralFeedback(), i, *item, "explanation",
                [item](std::string&& text) { item->SetGeneralFeedback(std::move(text)); });
     }
     items->SetModified(true);
-    return !failed;
+    return true;
 }
 
 // --- Formats of other units ---

@@ -53,6 +53,8 @@ public:
     virtual void ShowWarning(const std::string& text) = 0;
     // Shows an error (an error box with an OK button); a sink without one shows it as a warning.
     virtual void ShowError(const std::string& text) { ShowWarning(text); }
+    // Shows a notice (an information box with an OK button); a sink without one shows it as a warning.
+    virtual void ShowNotice(const std::string& text) { ShowWarning(text); }
     // Asks a Yes/No question before an existing file is replaced; true for Yes. A sink that cannot ask
     // answers No, so nothing is overwritten unasked.
     virtual bool ConfirmOverwrite(const std::string& question)
@@ -164,6 +166,7 @@ public:
     void SetMessageSink(IMessageSink* sink) { m_pMessageSink = sink; }
     IStatusTextSink* GetStatusBar() const { return m_pStatusBar; }
     IEventPump* GetEventPump() const { return m_pEventPump; }
+    IMessageSink* GetMessageSink() const { return m_pMessageSink; }
     lf::RichDocument* GetHiddenView() const { return m_pHiddenView; }
     // The exchange formats this storage reads and writes through (not owned; null removes them).
     void SetExchangeFormats(IExchangeFormats* formats) { m_pExchangeFormats = formats; }
@@ -205,8 +208,8 @@ public:
     // the Trash, in book order, through the installed picture rework and the hidden view and editor; pending
     // events run before each question. The book is marked modified when the walk ends, and whenever a text
     // was changed also when it stops early. False, logged, at a question or answer that cannot be read,
-    // and without an installed rework or a collection; false, logged, also after a walk in which the rework
-    // failed on a text (the other texts are reworked all the same).
+    // and without an installed rework or a collection. A text the rework fails on keeps what was done to
+    // it before the failure and is logged by name; the walk goes on and still answers true.
     bool ReformatRichTexts(CItemsArray2* items, bool selectedOnly, const SPictureReformatSettings& settings);
     // The picture rework this storage goes through (not owned; null removes it).
     void SetPictureRework(IPictureRework* rework) { m_pPictureRework = rework; }

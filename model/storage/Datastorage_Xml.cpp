@@ -912,7 +912,7 @@ bool ReadParsedNativeBook(pugi::xml_document& doc, bool parsed, CItemsArray2* it
             items->Clear();
         if (root)
         {
-            const std::int32_t version = ReadInt(root, "Version", -1);
+            const std::int32_t version = ReadNativeBookVersion(root);
             if (version < 1)
                 return false;
             ReadChaptersXml(root, items, book.categoryOffset);
@@ -934,12 +934,8 @@ bool ReadParsedNativeBook(pugi::xml_document& doc, bool parsed, CItemsArray2* it
 
 std::int32_t ReadNativeBookVersion(pugi::xml_node root)
 {
-    const std::string_view text = lf::sys::TrimView(root.attribute("Version").value());
-    // A leading number counts ("12abc" is 12), but only at the start of the text.
-    std::int32_t version = -1;
-    if (text.empty() || text.front() == '+')
-        return -1;
-    return lf::sys::ReadNumberLenient(text, version) ? version : -1;
+    // Read as every other whole-number attribute: "1.0" and "12abc" are no version.
+    return ReadInt(root, "Version", -1);
 }
 
 bool ReadChaptersXml(pugi::xml_node root, CItemsArray2* items, std::int32_t categoryOffset)
@@ -1211,7 +1207,11 @@ bool CDataStorage::ReadBookFile(const std::string& fileName, CItemsArray2* items
                                 const SBookReadOptions& options, bool* asNative)
 {
     // One parse serves both the recognition by content and the read of a native book; the recognition
-    // probe normalises line ends, which changes no element name, so it recognises the same files.
+    // probe normalises line ends, which changes no element name, so it recognises the same files. The parse
+    // of a large book is the longest step of its read: a file that holds XML text is announced before it.
+    const bool xmlText = IsXmlText(fileName);
+    if (xmlText)
+        ShowStatus("Start load book...");
     pugi::xml_document doc;
     pugi::xml_parse_result parse;
     const bool parsed = LoadXmlFile(doc, fileName, kBookParseOptions, &parse);
@@ -1221,7 +1221,9 @@ bool CDataStorage::ReadBookFile(const std::string& fileName, CItemsArray2* items
     if (native)
     {
         WriteLog("CDataStorage::LoadXML, File name - " + fileName, kLogFileLevel);
-        ShowStatus("Start load book...");
+        // A book in a wide encoding is known as XML only once parsed.
+        if (!xmlText)
+            ShowStatus("Start load book...");
         return ReadParsedNativeBook(doc, true, items, options, Progress());
     }
     if (options.moodle && parsed && doc.child("quiz"))
@@ -1231,7 +1233,7 @@ bool CDataStorage::ReadBookFile(const std::string& fileName, CItemsArray2* items
     }
     // Only a file that is no XML text can be a handheld database; an XML file that is no book, or whose
     // text is broken, is logged for what it is.
-    if (parsed || IsXmlText(fileName))
+    if (parsed || xmlText)
     {
         WriteLog("CDataStorage::LoadXML, File name - " + fileName, 5);
         WriteLog(parsed ? "CDataStorage::LoadXML - ERROR: the file is no book, its root element is <" +
@@ -1240,6 +1242,8 @@ bool CDataStorage::ReadBookFile(const std::string& fileName, CItemsArray2* items
                               std::string(parse.description()) + " at byte " +
                               lf::sys::NumberText(static_cast<std::int64_t>(parse.offset)),
                  2);
+        if (xmlText)
+            ShowStatus("Book loaded.");
         return false;
     }
     doc.reset();

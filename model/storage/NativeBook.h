@@ -105,7 +105,8 @@ bool LoadNativeBook(const std::string& fileName, CItemsArray2* items, const SBoo
 // after the parse.
 bool ReadParsedNativeBook(pugi::xml_document& doc, bool parsed, CItemsArray2* items,
                           const SBookReadOptions& options, const SBookProgress& progress);
-// The `Version` of a book or question-set root as a number; -1 when missing or not a number.
+// The `Version` of a book, book with media or question-set root; -1 when missing or not a whole number
+// ("1.0", "12abc"). Every reader of the native document decides by it.
 std::int32_t ReadNativeBookVersion(pugi::xml_node root);
 // Adds the chapters of root, IDs and parent IDs above 0 moved by categoryOffset. True.
 bool ReadChaptersXml(pugi::xml_node root, CItemsArray2* items, std::int32_t categoryOffset);

@@ -84,7 +84,7 @@ bool AppendPathAsHexElement(const std::string& elementName, const std::string& s
 bool ExtractHexToFile(const std::string& folder, const std::string& storedFileName,
                       const std::string& hexText)
 {
-    if (hexText.size() < 2 || hexText.size() % 2 != 0)
+    if (hexText.size() < 2)
         return false;
     // A name that could lead outside the folder (a full path, a drive or web address, a ".." part) or names
     // a folder is refused.
@@ -93,8 +93,10 @@ bool ExtractHexToFile(const std::string& folder, const std::string& storedFileNa
         return false;
 
     std::string bytes;
-    bytes.reserve(hexText.size() / 2);
-    for (std::size_t i = 0; i < hexText.size(); i += 2)
+    // A stray last digit of a damaged file is left over, so the bytes before it are still restored.
+    const std::size_t count = hexText.size() / 2;
+    bytes.reserve(count);
+    for (std::size_t i = 0; i < count * 2; i += 2)
     {
         const int high = lf::sys::HexDigitValue(hexText[i]);
         const int low = lf::sys::HexDigitValue(hexText[i + 1]);

@@ -42,9 +42,9 @@ bool AppendPathAsHexElement(const std::string& elementName, const std::string& s
 
 // Writes the bytes that hexText spells into folder + storedFileName, replacing an existing file through a
 // temporary file and a rename. One leading "\" of the name is dropped and "\" separates folders; folders
-// inside the name are not created. False, with nothing written, when the text has fewer than 2 characters,
-// an odd length or a character that is not hexadecimal, when the name is empty, a full path or holds a
-// ".." component, names a folder, or when the file cannot be written.
+// inside the name are not created. A last character without a partner is ignored. False, with nothing
+// written, when the text has fewer than 2 characters or a pair that is not hexadecimal, when the name is
+// empty, a full path or holds a ".." component, names a folder, or when the file cannot be written.
 bool ExtractHexToFile(const std::string& folder, const std::string& storedFileName,
                       const std::string& hexText);
 

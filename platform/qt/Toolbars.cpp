@@ -1,7 +1,13 @@
 #include "platform/qt/Toolbars.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QKeyEvent>
-#include <QResizeEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -13,46 +19,217 @@ namespace
 // Qt names the overflow button of every toolbar so.
 const char* const kOverflowButton = "qt_toolbar_ext_button";
 
-class COverflowCloser final : public QObject
+QToolButton* OverflowOf(const QToolBar& toolbar)
+{
+    return toolbar.findChild<QToolButton*>(kOverflowButton, Qt::FindDirectChildrenOnly);
+}
+
+// A label's caption as the name of the control after it: "Set highlighted rows to:" names a list.
+QString CaptionOfLabel(const QLabel& label)
+{
+    QString caption = label.text().remove(QLatin1Char('&')).trimmed();
+    while (caption.endsWith(QLatin1Char(':')))
+        caption.chop(1);
+    return caption.trimmed();
+}
+
+bool HasLetterOrDigit(const QString& text)
+{
+    for (const QChar c : text)
+        if (c.isLetterOrNumber())
+            return true;
+    return false;
+}
+
+// The menu of the commands a narrow toolbar cut off, made afresh each time it opens so that it shows the
+// row as it is: what is cut off, enabled, checked or chosen now.
+class COverflowMenu final : public QObject
 {
 public:
-    explicit COverflowCloser(QToolBar& toolbar) : QObject(&toolbar), m_Toolbar(toolbar)
+    COverflowMenu(QToolBar& toolbar, QToolButton& overflow) : QObject(&toolbar), m_Toolbar(toolbar)
     {
-        toolbar.installEventFilter(this);
-        if (QToolButton* overflow = Overflow())
-            overflow->installEventFilter(this);
+        // Qt leaves the button out of the Tab chain; the keyboard reaches it after the row's last control.
+        overflow.setFocusPolicy(Qt::TabFocus);
+        const QList<QAction*> actions = toolbar.actions();
+        for (auto it = actions.crbegin(); it != actions.crend(); ++it)
+            if (QWidget* last = toolbar.widgetForAction(*it))
+            {
+                QWidget::setTabOrder(last, &overflow);
+                break;
+            }
+        overflow.installEventFilter(this);
+        KeepEnabled(overflow);
     }
 
 protected:
+    // The overflow button's own handling opens out a row, which shows nothing outside a main window and
+    // cannot show controls that live on the toolbar: it gets no press, click or key that would start it.
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Resize && watched == &m_Toolbar)
+        auto* overflow = static_cast<QToolButton*>(watched);
+        switch (event->type())
         {
-            const auto* resize = static_cast<QResizeEvent*>(event);
-            if (resize->oldSize().isValid() && resize->size().width() > resize->oldSize().width())
-                Close();
-        }
-        else if (event->type() == QEvent::KeyPress &&
-                 static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && Close())
+        case QEvent::EnabledChange:
+            KeepEnabled(*overflow);
+            return false;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+                Open(*overflow, false);
             return true;
-        return false;
+        case QEvent::MouseButtonRelease:
+            return true;
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            switch (static_cast<QKeyEvent*>(event)->key())
+            {
+            case Qt::Key_Space:
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+            case Qt::Key_Down:
+            case Qt::Key_Select:
+                if (event->type() == QEvent::KeyPress)
+                    Open(*overflow, true);
+                return true;
+            default:
+                return false;
+            }
+        default:
+            return false;
+        }
     }
 
 private:
-    QToolButton* Overflow() const { return m_Toolbar.findChild<QToolButton*>(kOverflowButton); }
-
-    // The overflow button is checked while the toolbar is opened out; a click closes it. True when it was
-    // open.
-    bool Close()
+    // Qt disables the button of a row that cuts off only controls, which its own menu cannot offer.
+    static void KeepEnabled(QToolButton& overflow)
     {
-        QToolButton* overflow = Overflow();
-        if (!overflow || !overflow->isChecked())
-            return false;
-        overflow->click();
-        return true;
+        if (overflow.testAttribute(Qt::WA_Disabled))
+            overflow.setEnabled(true);
+    }
+
+    // The menu stays for the next opening: a command picked from it may run a modal window of its own
+    // while the menu's item is still being triggered.
+    void Open(QToolButton& overflow, bool byKeyboard)
+    {
+        if (!m_pMenu)
+        {
+            m_pMenu = new QMenu(&m_Toolbar);
+            m_pMenu->setObjectName(QStringLiteral("m_OverflowMenu"));
+        }
+        QMenu* menu = m_pMenu;
+        menu->clear();
+        qDeleteAll(menu->findChildren<QMenu*>(Qt::FindDirectChildrenOnly));
+        Fill(*menu);
+        if (menu->isEmpty())
+            return;
+        menu->popup(PopupPlaceUnder(overflow));
+        if (byKeyboard)
+        {
+            // Opened from the keyboard, the menu starts on its first usable item, as Down would choose it.
+            QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+            QCoreApplication::sendEvent(menu, &down);
+        }
+    }
+
+    void Fill(QMenu& menu) const
+    {
+        QString previous; // the caption of the control before, cut off or not
+        const QLabel* label = nullptr;
+        for (QAction* action : m_Toolbar.actions())
+        {
+            QWidget* control = m_Toolbar.widgetForAction(action);
+            const QLabel* labelBefore = label;
+            label = qobject_cast<const QLabel*>(control);
+            if (!action->isVisible() || action->isSeparator() || !control)
+                continue;
+            const bool cutOff = !control->isVisibleTo(&m_Toolbar);
+            if (!action->inherits("QWidgetAction"))
+            {
+                // A button the toolbar made for an action.
+                if (cutOff)
+                    AddAction(menu, *action, control);
+                previous = action->text();
+            }
+            else if (auto* box = qobject_cast<QComboBox*>(control))
+            {
+                const QString name = labelBefore ? CaptionOfLabel(*labelBefore) : box->toolTip();
+                if (cutOff)
+                    AddList(menu, *box, name);
+                previous = name;
+            }
+            else if (auto* button = qobject_cast<QAbstractButton*>(control))
+            {
+                // A bare drop-down arrow opens the menu of the command before it, and is named after it.
+                const QString caption = HasLetterOrDigit(button->text()) || previous.isEmpty()
+                                            ? button->text()
+                                            : previous + QLatin1Char(' ') + button->text();
+                if (cutOff)
+                    AddButton(menu, *button, caption);
+                previous = caption;
+            }
+        }
+    }
+
+    static void AddButton(QMenu& menu, QAbstractButton& button, const QString& caption)
+    {
+        QAction* item = menu.addAction(button.icon(), caption);
+        item->setEnabled(button.isEnabled());
+        item->setCheckable(button.isCheckable());
+        item->setChecked(button.isChecked());
+        item->setToolTip(button.toolTip());
+        item->setStatusTip(button.statusTip());
+        QPointer<QAbstractButton> target(&button);
+        connect(item, &QAction::triggered, &button,
+                [target]
+                {
+                    if (target && target->isEnabled())
+                        target->click();
+                });
+    }
+
+    // Picking an entry chooses it in the list as the user's own choice would.
+    static void AddList(QMenu& menu, QComboBox& box, const QString& name)
+    {
+        QMenu* entries = menu.addMenu(name);
+        entries->setEnabled(box.isEnabled());
+        entries->menuAction()->setToolTip(box.toolTip());
+        entries->menuAction()->setStatusTip(box.statusTip());
+        QPointer<QComboBox> target(&box);
+        for (int index = 0; index < box.count(); ++index)
+        {
+            QAction* entry = entries->addAction(box.itemIcon(index), box.itemText(index));
+            entry->setCheckable(true);
+            entry->setChecked(index == box.currentIndex());
+            connect(entry, &QAction::triggered, &box,
+                    [target, index]
+                    {
+                        if (!target || !target->isEnabled() || index >= target->count())
+                            return;
+                        target->setCurrentIndex(index);
+                        emit target->activated(index);
+                        emit target->textActivated(target->itemText(index));
+                    });
+        }
+    }
+
+    // An action shows as itself; a button that carries a menu of its own brings that menu beside it.
+    static void AddAction(QMenu& menu, QAction& action, QWidget* button)
+    {
+        auto* toolButton = qobject_cast<QToolButton*>(button);
+        if (!toolButton || !toolButton->menu() || action.menu<QMenu*>())
+        {
+            menu.addAction(&action);
+            return;
+        }
+        QMenu* beside = menu.addMenu(action.icon(), action.text());
+        beside->setEnabled(action.isEnabled());
+        beside->addAction(&action);
+        beside->addSeparator();
+        beside->addActions(toolButton->menu()->actions());
     }
 
     QToolBar& m_Toolbar;
+    QMenu* m_pMenu = nullptr;
 };
 
 } // namespace
@@ -63,9 +240,20 @@ void KeepOverflowButtonVisible(QToolBar& toolbar)
                           QStringLiteral(" { padding: 0px; margin: 0px; border-radius: 0px; }"));
 }
 
-void CloseOverflowOnEscapeAndGrowth(QToolBar& toolbar)
+void OfferCutOffCommandsInOverflow(QToolBar& toolbar)
 {
-    new COverflowCloser(toolbar);
+    if (QToolButton* overflow = OverflowOf(toolbar))
+        new COverflowMenu(toolbar, *overflow);
+}
+
+QPoint PopupPlaceUnder(const QWidget& button)
+{
+    const QWidget* anchor = &button;
+    if (!button.isVisible())
+        if (const auto* toolbar = qobject_cast<const QToolBar*>(button.parentWidget()))
+            if (const QToolButton* overflow = OverflowOf(*toolbar); overflow && overflow->isVisible())
+                anchor = overflow;
+    return anchor->mapToGlobal(QPoint(0, anchor->height()));
 }
 
 } // namespace lf::qt

@@ -1,9 +1,12 @@
-// Toolbars that keep every command in reach: the button that offers the actions a too narrow toolbar
-// cannot show stays visible whatever look a skin gives the toolbar's buttons, and an opened overflow
-// closes again when it is left with Escape or when the toolbar grows.
+// Toolbars that keep every command in reach: the overflow button of a toolbar too narrow for its row stays
+// visible whatever look a skin gives the toolbar's buttons, and opens a menu of the commands the row
+// cannot show, by mouse and by keyboard.
 #pragma once
 
+#include <QPoint>
+
 class QToolBar;
+class QWidget;
 
 namespace lf::qt
 {
@@ -13,8 +16,14 @@ namespace lf::qt
 // button would show as an empty strip. The toolbar's own style sheet outranks the skin's rules.
 void KeepOverflowButtonVisible(QToolBar& toolbar);
 
-// Closes the toolbar's opened overflow on Escape and whenever the toolbar grows wider: a row opened in a
-// narrow window would otherwise stay opened out, over the rows below it, once the window is wide again.
-void CloseOverflowOnEscapeAndGrowth(QToolBar& toolbar);
+// Makes the toolbar's overflow button open a menu of the commands cut off the row: a button as an item
+// that clicks it (a check box as a checkable item), a drop-down list as a submenu of its entries named by
+// the label before it, a toolbar action as itself (with its button's menu beside it). The button opens
+// the menu on a click and, once reached by Tab, on Space, Enter or Down.
+void OfferCutOffCommandsInOverflow(QToolBar& toolbar);
+
+// Where a menu that belongs to a toolbar button opens: under the button, or under the toolbar's overflow
+// button while the row has cut the button off.
+QPoint PopupPlaceUnder(const QWidget& button);
 
 } // namespace lf::qt

@@ -501,39 +501,6 @@ TEST_F(ListWindowTest, RowNumbersShowWholeInAColumnStoredNarrower)
     EXPECT_EQ(session.env.prefs.m_ListFormColWidths[0], 12);
 }
 
-TEST_F(ListWindowTest, NarrowWindowOffersTheCommandsCutOffThroughAnOverflowButton)
-{
-    Open(EPhase::Edit, [](BookBuilder& b) { Questions(b, 2); });
-    list->resize(list->minimumWidth(), 500);
-    QApplication::processEvents();
-    auto* bar = Control<QToolBar>("m_pCommandBar");
-    ASSERT_NE(bar, nullptr);
-    // No button lies over another; the ones that do not fit wait behind the overflow button.
-    std::vector<QRect> placed;
-    std::vector<QWidget*> cut;
-    for (QAction* action : bar->actions())
-    {
-        QWidget* button = bar->widgetForAction(action);
-        if (!action->isVisible() || !button)
-            continue;
-        if (!button->isVisible())
-        {
-            cut.push_back(button);
-            continue;
-        }
-        for (const QRect& other : placed)
-            EXPECT_FALSE(other.intersects(button->geometry())) << button->objectName().toStdString();
-        placed.push_back(button->geometry());
-    }
-    ASSERT_FALSE(cut.empty());
-    auto* overflow = bar->findChild<QToolButton*>("qt_toolbar_ext_button");
-    ASSERT_NE(overflow, nullptr);
-    ASSERT_TRUE(overflow->isVisible());
-    QTest::mouseClick(overflow, Qt::LeftButton);
-    for (QWidget* button : cut)
-        QTRY_VERIFY2(button->isVisible(), qPrintable(button->objectName()));
-}
-
 TEST_F(ListWindowTest, ChapterPickerMovesAtOnceEscapeKeepsTheMoveEnterTellsTheMainWindow)
 {
     Open(EPhase::Edit,

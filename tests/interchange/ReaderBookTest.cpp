@@ -254,7 +254,7 @@ TEST_F(ReaderBookStructure, WritesChaptersAndTheMultipleChoiceQuestionsAsPinned)
         .multipleChoice("Deleted?", {"a"}, 0);
     book.last()->SetStatus(qsDeleted, true);
     book.multipleChoice("Unfiled & plain", {"yes", "no"}, 1).explanation("Because \"it\" is.");
-    // Grades: empty counts as right, "0" as wrong, a penalty as right.
+    // Grades: empty counts as right, "0" and a penalty as wrong.
     CBaseItem* first = FindByName(items, "What is a cell?");
     ASSERT_NE(first, nullptr);
     AnswerOf(first, 0)->Correct = "";

@@ -539,6 +539,15 @@ TEST_F(AnswerTables, ReviewAnswerLineShowsTypedAnswerMatchedFeedbackAndVerdict)
               (std::vector<std::string>{"Rome", "", "Incorrect"}));
 }
 
+TEST_F(AnswerTables, ReviewVerdictOfATypedAnswerDoesNotHangOnTheBlanksAroundIt)
+{
+    auto item = ShortAnswer().answer("Moon", "1").feedbackOfLast("Well done.").typed("Moon\t").build();
+    EXPECT_EQ(Draw(*item, State(EPhase::Review), true).linesAfter(-1),
+              (std::vector<std::string>{"Moon\t", "", "Well done.", "", "Correct"}));
+    auto inner = ShortAnswer().answer("New York", "1").typed(" New  York").build();
+    EXPECT_EQ(Draw(*inner, State(EPhase::Review), true).linesAfter(-1).back(), "Incorrect");
+}
+
 TEST_F(AnswerTables, TestPhaseTypedAnswersGoToTheEditor)
 {
     auto item = ShortAnswer().answer("Paris", "1").typed("Pari").build();

@@ -659,6 +659,34 @@ TEST_F(Answering, TypedLineBreaksAreStoredAsLineFeeds)
     EXPECT_TRUE(Book().IsModified());
 }
 
+TEST_F(Answering, TabAndShiftTabLeaveTheOneLineAnswerFieldAndTypeNothing)
+{
+    Open(MakeItems(lf::test::ShortAnswer().question("Earth's satellite?").answer("Moon", "1").build(),
+                   Choices(0)),
+         EPhase::Test);
+    CBaseItem* typed = Current();
+    ShowAnswers();
+    lf::qt::RichViewEdit* field = Probe().DescriptionEditor();
+    ASSERT_TRUE(field->isVisibleTo(&Main()));
+    Main().activateWindow();
+    QApplication::setActiveWindow(&Main());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Main()));
+    for (const Qt::KeyboardModifiers modifiers :
+         {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ShiftModifier)})
+    {
+        field->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(field->hasFocus());
+        if (modifiers == Qt::NoModifier)
+            QTest::keyClicks(field, "Moon");
+        Press(Qt::Key_Tab, modifiers);
+        EXPECT_FALSE(field->hasFocus()) << "modifiers " << modifiers.toInt();
+        EXPECT_EQ(field->toPlainText().toStdString(), "Moon");
+    }
+    Click("m_NextBtn");
+    EXPECT_EQ(typed->GetCommonUserAnswerInfo().UserAnswer, "Moon");
+    EXPECT_EQ(typed->GetResult(), 1);
+}
+
 TEST_F(Answering, NothingIsStoredWhileTheWindowUpdates)
 {
     Open(MakeItems(Choices(0)), EPhase::Test);

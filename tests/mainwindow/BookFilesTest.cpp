@@ -7,6 +7,9 @@
 #include "model/items/Datatypes.h"
 #include "model/storage/Booklist.h"
 #include "model/support/Folders.h"
+#include "platform/qt/Pictures.h"
+#include "platform/richtext/RichTextOps.h"
+#include "platform/sys/AtomicFile.h"
 #include "tests/mainwindow/MainWindowTestSupport.h"
 
 #include <QAction>
@@ -14,12 +17,15 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QImage>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <sys/stat.h>
@@ -36,6 +42,7 @@ using lf::test::ThreeQuestions;
 using lf::test::WriteFile;
 
 constexpr const char* kSaveQuestion = "Do you want to save the changes?";
+constexpr const char* kCorrupted = "ERROR. File is corrupted. Try to use the restore feature in Edit Phase.";
 constexpr const char* kOldFormatQuestion =
     "Would you like to save data in the old format, \r\nwhich is compatible with Lernfold 2.0 for handheld "
     "devices? \r\n\r\nImages and font styles will not be saved in this file format. \r\n\r\nAfter you save "
@@ -76,6 +83,41 @@ void CellsAndPlants(lf::test::BookBuilder& book)
         .chapter("Plants")
         .multipleChoice("Third?", {"a", "b"}, 0);
 }
+
+// A question text holding a 600 x 900 picture, which the reader book cuts into two bands.
+std::string TallPictureText()
+{
+    QImage image(600, 900, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QPainter(&image).fillRect(0, 450, 600, 450, Qt::blue);
+    lf::RichDocument doc;
+    doc.content.AddText("Look:", 0, 0, true);
+    doc.content.AddPicture(lf::qt::ToPng(image), 0, 0, 0, false);
+    std::string text;
+    GetXMLFormRE(text, doc);
+    return text;
+}
+
+// The disk fills up after the first file a save creates: every later file fails with "no space left".
+class DiskFullAfterFirstFile
+{
+public:
+    DiskFullAfterFirstFile()
+    {
+        s_created = 0;
+        lf::sys::SetFileFaultHook(&Fault);
+    }
+    ~DiskFullAfterFirstFile() { lf::sys::SetFileFaultHook(nullptr); }
+    DiskFullAfterFirstFile(const DiskFullAfterFirstFile&) = delete;
+    DiskFullAfterFirstFile& operator=(const DiskFullAfterFirstFile&) = delete;
+
+private:
+    static int Fault(lf::sys::FileCall call)
+    {
+        return call == lf::sys::FileCall::Create && ++s_created > 1 ? ENOSPC : 0;
+    }
+    static inline int s_created = 0;
+};
 
 class BookFilesTest : public testing::Test, public MainWindowHarness
 {
@@ -147,6 +189,40 @@ TEST_F(BookFilesTest, SaveOnANewBookGoesStraightToSaveAs)
     EXPECT_EQ(main.windowTitle().toStdString(), "Chem.lnf (Edit Phase) - Korvanta Lernfold");
     EXPECT_EQ(Probe().StatusText(),
               "Information saved to " + path + ", " + std::to_string(fs::file_size(path) / 1024) + "kb.");
+}
+
+TEST_F(BookFilesTest, ANewBookIsOfferedForSavingWhenTheWindowCloses)
+{
+    Tm_MainFrm& main = Start();
+    Click("m_NewBtn");
+    dialogs.AnswerMessage(lf::qt::mrYes);
+    dialogs.AnswerSave(BookPath("Chem"));
+    EXPECT_TRUE(main.close());
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{kSaveQuestion});
+    EXPECT_EQ(dialogs.saveRequests.size(), 1u);
+    EXPECT_TRUE(fs::exists(BookPath("Chem.lnf")));
+}
+
+// The one-question book that stands in for an empty file is saved under its name when it is left, so the
+// file is a book from then on.
+TEST_F(BookFilesTest, AnEmptyBookFileLeftAfterItsWarningIsWrittenAndOpensWithoutOne)
+{
+    const std::string path = BookPath("Empty.lnf");
+    WriteFile(path, "");
+    Tm_MainFrm& main = Start();
+    dialogs.AnswerMessage(lf::qt::mrOk);
+    OpenInPhase(path, EPhase::Edit);
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{kCorrupted});
+
+    dialogs.AnswerMessage(lf::qt::mrYes);
+    EXPECT_TRUE(main.close());
+    EXPECT_EQ(MessageTexts(), (std::vector<std::string>{kCorrupted, kSaveQuestion}));
+    ASSERT_TRUE(fs::exists(path));
+    EXPECT_GT(fs::file_size(path), 0u);
+    CDataStorage reader;
+    ASSERT_TRUE(reader.OpenBook(path));
+    EXPECT_EQ(reader.GetItemsPtr2()->GetCount(), 1);
+    EXPECT_FALSE(reader.GetItemsPtr2()->IsModified());
 }
 
 TEST_F(BookFilesTest, PalmSaveWithOverwriteDeclinedWritesNothing)
@@ -222,6 +298,33 @@ TEST_F(BookFilesTest, SaveAsAsksOnceNamingTheWrittenFileOfEveryFormat)
         EXPECT_EQ(MessageTexts(), asked) << c.chosen;
         EXPECT_EQ(ReadFile(written), "old") << c.chosen;
     }
+}
+
+// A reader book whose tall picture cannot be cut into bands says so before Save As reports the failure.
+TEST_F(BookFilesTest, ReaderBookSaveTellsOfCutImagesThatCannotBeWritten)
+{
+    OpenBook(
+        [](lf::test::BookBuilder& b) {
+            b.multipleChoice(TallPictureText(), {"a", "b"}, 0);
+        },
+        EPhase::Edit, "Tall.lnf");
+    StartSession();
+    dialogs.AnswerSave(BookPath("Tall.lnf2"));
+    dialogs.AnswerMessage(lf::qt::mrOk);
+    dialogs.AnswerMessage(lf::qt::mrOk);
+    {
+        DiskFullAfterFirstFile disk;
+        Click("m_SaveAsBtn");
+    }
+    ASSERT_EQ(dialogs.messages.size(), 2u) << testing::PrintToString(MessageTexts());
+    EXPECT_EQ(dialogs.messages[0].kind, lf::qt::MsgKind::Information);
+    EXPECT_EQ(dialogs.messages[0].text, "Troubles with cut images");
+    EXPECT_EQ(dialogs.messages[1].kind, lf::qt::MsgKind::Error);
+    EXPECT_EQ(dialogs.messages[1].text.rfind("File save error.", 0), 0u) << dialogs.messages[1].text;
+    // Only the whole picture reached the disk, before it filled up.
+    const std::vector<std::string> pictures = FilesIn(BookPath("Tall"));
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_NE(pictures[0].find("multi_full"), std::string::npos) << pictures[0];
 }
 
 TEST_F(BookFilesTest, ClosingAChangedEditBookAsksAndCancelKeepsTheWindow)

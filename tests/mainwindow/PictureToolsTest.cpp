@@ -165,7 +165,7 @@ std::string TextWithWideSymbolWord()
     return text;
 }
 
-TEST_F(PictureTools, AReworkThatFailsOnATextSaysSoInsteadOfDone)
+TEST_F(PictureTools, ATextTheReworkFailsOnIsLoggedByNameAndTheToolIsDone)
 {
     h.OpenBook(
         [](lf::test::BookBuilder& b) {
@@ -176,11 +176,13 @@ TEST_F(PictureTools, AReworkThatFailsOnATextSaysSoInsteadOfDone)
     const std::string before = QuestionText(0);
     h.dialogs.AnswerMessage(lf::qt::mrYes);
     h.dialogs.AnswerMessage(lf::qt::mrOk);
-    EXPECT_FALSE(h.Main().SymbolsToImages(false));
+    EXPECT_TRUE(h.Main().SymbolsToImages(false));
     ASSERT_FALSE(h.dialogs.messages.empty());
-    EXPECT_EQ(h.dialogs.messages.back().text, "Unknown error.");
-    EXPECT_EQ(h.dialogs.messages.back().kind, lf::qt::MsgKind::Error);
-    EXPECT_TRUE(h.LogHas("CDataStorage::ReformatRichTexts - ERROR"));
+    EXPECT_EQ(h.dialogs.messages.back().text, "Done!");
+    EXPECT_EQ(h.dialogs.messages.back().kind, lf::qt::MsgKind::Information);
+    EXPECT_TRUE(h.LogHas("CDataStorage::ReformatRichTexts - ERROR, the question text of question 1 (ID " +
+                         std::to_string(h.Items().GetItem(0)->GetID()) +
+                         ") could not be reworked and was left as it was"));
     EXPECT_EQ(QuestionText(0), before); // the line that cannot be drawn stays text
 }
 

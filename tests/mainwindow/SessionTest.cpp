@@ -239,6 +239,28 @@ TEST_F(SessionTest, CycleModeWithEverythingRightAsksToClearTheAnswers)
     EXPECT_TRUE(Items().GetItem(0)->IsAnswered());
 }
 
+TEST_F(SessionTest, CycleTestEndsWithTheScoreOnceOnlyQuestionsNobodyCanAnswerRightAreLeft)
+{
+    Prefs().m_ViewMode = ToNumber(EQuestionStyle::Moodle);
+    Main().resize(1100, 800);
+    Main().show();
+    OpenBook(
+        [](BookBuilder& book) {
+            book.chapter("Planets").multipleChoice("q1", {"right", "wrong"}, 0).description("Read this.");
+        },
+        EPhase::Test);
+    ChooseMode(3);
+    Click("m_StartSessionBtn");
+    AnswerCurrent(true);
+    NextTo(2);
+    std::string buttons;
+    AnswerScore(Tm_ScoreDlg::kAll, &buttons);
+    Click("m_NextBtn");
+    ASSERT_TRUE(dialogs.AllAnswersUsed()) << "the rounds went on with only the text left";
+    EXPECT_EQ(buttons, "|Review All|") << "as when no question is left, there is nothing to continue";
+    EXPECT_EQ(Storage().GetPhase(), EPhase::Review);
+}
+
 TEST_F(SessionTest, ThumbDraggedPastTheEndStopsAtTheLastQuestion)
 {
     OpenBook(Planets, EPhase::Review);

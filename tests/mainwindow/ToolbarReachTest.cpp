@@ -7,7 +7,9 @@
 #include "mainwindow/rules/WindowMetrics.h"
 #include "tests/mainwindow/MainWindowTestSupport.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QMenu>
 #include <QTest>
 
 #include <algorithm>
@@ -58,6 +60,20 @@ bool DrawsSomething(QWidget& button)
             darkest = std::min(darkest, gray);
         }
     return !face.isNull() && lightest - darkest > 60;
+}
+
+QMenu* OpenMenu()
+{
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+
+// Whether the menu offers the action, as an item or as the first item of a submenu named after it.
+bool Offers(const QMenu& menu, QAction* action)
+{
+    for (QAction* item : menu.actions())
+        if (item == action || (item->menu() && item->menu()->actions().value(0) == action))
+            return true;
+    return false;
 }
 
 // Whether the action's button lies wholly on the bar, clear of the overflow button.
@@ -125,13 +141,13 @@ TEST_P(ToolbarReach, EveryButtonIsOnItsBarOrBehindAVisibleOverflowButton)
         ASSERT_TRUE(overflow->isVisible()) << name;
         EXPECT_GE(overflow->width(), 8) << name;
         EXPECT_TRUE(DrawsSomething(*overflow)) << name << ": the overflow button shows nothing";
-        // The overflow button lays out the rest of the bar; the buttons cut off show and work from there.
+        // The overflow button opens a menu of the actions cut off.
         QTest::mouseClick(overflow, Qt::LeftButton);
+        QMenu* menu = OpenMenu();
+        ASSERT_NE(menu, nullptr) << name;
         for (QAction* action : hidden)
-            EXPECT_TRUE(QTest::qWaitFor(
-                [&] { return bar.widgetForAction(action) && bar.widgetForAction(action)->isVisible(); }))
-                << action->objectName().toStdString();
-        QTest::mouseClick(overflow, Qt::LeftButton);
+            EXPECT_TRUE(Offers(*menu, action)) << action->objectName().toStdString();
+        menu->close();
     }
     // Beside the list the main window cannot show all of its Edit toolbars.
     EXPECT_GT(cutOff, 0);
@@ -146,38 +162,31 @@ TEST_P(ToolbarReach, EveryButtonIsOnItsBarOrBehindAVisibleOverflowButton)
         EXPECT_TRUE(paste->menu()->actions().contains(Probe().FindAction(parse))) << parse;
 }
 
-TEST_P(ToolbarReach, ARowOpenedBesideTheListClosesOnEscapeAndIsLaidOutAgainWhenTheWindowGrows)
+TEST_P(ToolbarReach, TheOverflowMenuOpensByKeyboardAndClosesOnEscapeLeavingTheRowsInPlace)
 {
     OpenSampleInEditBesideTheList();
     QToolBar& bar = *Child<QToolBar>("m_pToolbar2Panel");
-    for (const bool escape : {true, false})
-    {
-        QToolButton* overflow = OverflowButton(bar);
-        ASSERT_TRUE(overflow && overflow->isVisible()) << escape;
-        QTest::mouseClick(overflow, Qt::LeftButton);
-        ASSERT_TRUE(overflow->isChecked()) << "the row opened out";
-        if (escape)
-        {
-            QTest::keyClick(overflow, Qt::Key_Escape);
-            EXPECT_FALSE(overflow->isChecked());
-        }
-        // Closing the list gives the main window the whole screen: the row is one row again, clear of the
-        // rows below it, each button on it or behind its overflow button.
-        Click("m_ListBtn");
-        ASSERT_FALSE(windows->ListFrm().isVisible());
-        EXPECT_FALSE(overflow->isChecked()) << escape;
-        const QToolBar* below = Child<QToolBar>("m_pToolbar3Panel");
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !bar.geometry().intersects(below->geometry()); })) << escape;
-        for (QAction* action : bar.actions())
-        {
-            if (!action->isVisible() || action->isSeparator())
-                continue;
-            EXPECT_TRUE(ShownOnBar(bar, action) || !bar.widgetForAction(action)->isVisible())
-                << action->objectName().toStdString();
-        }
-        Click("m_ListBtn");
-        ASSERT_TRUE(windows->ListFrm().isVisible());
-    }
+    const QRect before = bar.geometry();
+    QToolButton* overflow = OverflowButton(bar);
+    ASSERT_TRUE(overflow && overflow->isVisible());
+    Main().activateWindow();
+    QApplication::setActiveWindow(&Main());
+    overflow->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), overflow);
+    QTest::keyClick(overflow, Qt::Key_Down);
+    QMenu* menu = OpenMenu();
+    ASSERT_NE(menu, nullptr);
+    // The first command that can be used is chosen for the arrows and Enter; Escape closes the menu.
+    QAction* firstUsable = nullptr;
+    for (QAction* item : menu->actions())
+        if (!firstUsable && item->isEnabled() && !item->isSeparator())
+            firstUsable = item;
+    EXPECT_EQ(menu->activeAction(), firstUsable);
+    QTest::keyClick(menu, Qt::Key_Escape);
+    EXPECT_EQ(OpenMenu(), nullptr);
+    // No row opened out over the rows below.
+    EXPECT_EQ(bar.geometry(), before);
+    EXPECT_FALSE(bar.geometry().intersects(Child<QToolBar>("m_pToolbar3Panel")->geometry()));
 }
 
 INSTANTIATE_TEST_SUITE_P(SkinsAndStyles, ToolbarReach, ::testing::ValuesIn(kCases),

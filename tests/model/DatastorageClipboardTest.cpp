@@ -243,6 +243,14 @@ INSTANTIATE_TEST_SUITE_P(
                                    "<Lernfold><Questions><Question QuestionType=\"8\"/>"
                                    "</Questions></Lernfold>",
                                    false},
+                      SRefusalCase{"VersionWithAFraction", true,
+                                   "<Lernfold Version=\"1.0\"><Questions><Question QuestionType=\"8\"/>"
+                                   "</Questions></Lernfold>",
+                                   false},
+                      SRefusalCase{"VersionWithTextAfterIt", true,
+                                   "<Lernfold Version=\"12abc\"><Questions><Question QuestionType=\"8\"/>"
+                                   "</Questions></Lernfold>",
+                                   false},
                       SRefusalCase{"OtherRoot", true,
                                    "<quiz><Questions><Question QuestionType=\"8\"/></Questions></quiz>",
                                    true}),

@@ -434,7 +434,6 @@ INSTANTIATE_TEST_SUITE_P(
         SContentCase{"SameFileNameInOtherCase", "/tmp/GOOD.png", "4E4F", "GOOD_1.png", kPlaced},
         SContentCase{"NamesAFolder", "C:\\pics\\", "4E4F", "", kSkipped},
         SContentCase{"NotHexadecimal", "text.png", "4G4B", "", kSkipped},
-        SContentCase{"OddLength", "odd.png", "4F4", "", kSkipped},
         SContentCase{"EmptyText", "empty.png", "", "", nullptr}),
     [](const ::testing::TestParamInfo<SContentCase>& info) { return info.param.name; });
 
@@ -522,6 +521,17 @@ TEST_F(DatastorageMedia, ThousandsOfNamesWithOneLastPartArePlacedInTurn)
     EXPECT_LT(sharedSeconds, 4 * distinctSeconds + 0.5) << "distinct last parts: " << distinctSeconds << " s";
 }
 
+// A file damaged by one stray digit at the end of a content still gives back every byte it holds.
+TEST_F(DatastorageMedia, ContentWithAStrayLastDigitStillGivesItsWholePicture)
+{
+    CItemsArray2& items = OpenNewBook("target.lnf");
+    ASSERT_TRUE(storage.LoadWithContentXML(DataFile("books/odd-digits.lnf4"), &items, 0, true));
+    ASSERT_EQ(items.GetCount(), 1);
+    EXPECT_EQ(items.GetItem(0)->GetImageToDisplay(), "cell.png");
+    EXPECT_EQ(ReadFile(dir.file("target/cell.png")), ReadFile(DataFile("books/odd-digits.png")));
+    EXPECT_EQ(env.LogText().find("LoadContentsFromXML - Content"), std::string::npos);
+}
+
 TEST_F(DatastorageMedia, BookWithoutFileNameWritesNoMediaAnywhere)
 {
     storage.NewBook();
@@ -566,5 +576,30 @@ TEST_F(DatastorageMedia, RefusedBookWritesNoMediaAndReportsAsTheBookReader)
     EXPECT_NE(env.LogText().find("CDataStorage::LoadWithContentXML, File name - " + dir.file("missing.lnf4")),
               std::string::npos);
 }
+
+// A book whose version the book reader refuses writes none of its media, not even over a file of the same
+// name, and adds no question.
+class DatastorageMediaVersion : public DatastorageMedia, public ::testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(DatastorageMediaVersion, RefusedBookLeavesTheMediaFolderAsItWas)
+{
+    CItemsArray2& items = OpenNewBook("keep.lnf");
+    fs::create_directories(dir.file("keep"));
+    WriteFile(dir.file("keep/x.png"), "mine");
+    const std::int32_t count = items.GetCount();
+    const std::string refused = dir.file("refused.lnf4");
+    WriteFile(refused, std::string("<Lernfold Version=\"") + GetParam() +
+                           "\"><Questions><Question QuestionType=\"3\" Name=\"new\"/></Questions>"
+                           "<Contents><Content FileName=\"x.png\"><![CDATA[4F4B]]></Content>"
+                           "<Content FileName=\"y.png\"><![CDATA[4F4B]]></Content></Contents></Lernfold>");
+    EXPECT_FALSE(storage.LoadWithContentXML(refused, &items, 0, false));
+    EXPECT_EQ(ReadFile(dir.file("keep/x.png")), "mine");
+    EXPECT_EQ(FilesBelow(dir.file("keep")), std::set<std::string>{"x.png"});
+    EXPECT_EQ(items.GetCount(), count);
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, DatastorageMediaVersion, ::testing::Values("0", "1.0", "12abc"));
 
 } // namespace

@@ -45,6 +45,8 @@ TEST_F(Datastorage, NewBookHoldsOneMultipleChoiceQuestionWithoutAFile)
     EXPECT_TRUE(storage.IsBookLoaded());
     EXPECT_EQ(storage.GetFileName(), "");
     EXPECT_EQ(storage.GetCurrentBookIndex(), -1);
+    // Its first question came as a new question: the book is there to be saved.
+    EXPECT_TRUE(items.IsModified());
 }
 
 TEST_F(Datastorage, SetCurrentModeHandsThePhaseToTheBookReadSigned)
@@ -71,6 +73,8 @@ TEST_P(DatastorageUnreadable, OpeningAMissingOrEmptyFileWarnsOnceAndGivesAOneQue
     EXPECT_EQ(storage.GetItemsPtr2()->GetCount(), 1);
     EXPECT_TRUE(storage.IsBookLoaded(&path));
     EXPECT_EQ(storage.GetCurrentBookIndex(), -1);
+    // Saved under the requested name, it mends the file.
+    EXPECT_TRUE(storage.GetItemsPtr2()->IsModified());
 }
 
 INSTANTIATE_TEST_SUITE_P(MissingOrEmpty, DatastorageUnreadable, ::testing::Bool());
@@ -147,6 +151,64 @@ TEST_F(Datastorage, IsXmlRootComparesTheTopElementExactly)
     EXPECT_FALSE(CDataStorage::IsXmlRoot(DataFile("books/not_xml.pdb"), "Lernfold"));
     EXPECT_FALSE(CDataStorage::IsXmlRoot(dir.file("none.lnf"), "Lernfold"));
 }
+
+// A status bar that, the moment "Start load book..." shows, puts another book in place of the file being
+// read: the book read afterwards tells whether the file was parsed after the text showed.
+class SwapOnStartText : public IStatusTextSink
+{
+public:
+    SwapOnStartText(std::string file, std::string replacement)
+        : m_File(std::move(file)), m_Replacement(std::move(replacement))
+    {
+    }
+    void SetStatusText(const std::string& text) override
+    {
+        texts.push_back(text);
+        if (text == "Start load book..." && !m_Replacement.empty())
+        {
+            std::filesystem::rename(m_Replacement, m_File);
+            m_Replacement.clear();
+        }
+    }
+    std::vector<std::string> texts;
+
+private:
+    std::string m_File;
+    std::string m_Replacement;
+};
+
+struct SReadCase
+{
+    const char* name;
+    std::function<bool(CDataStorage&, const std::string&)> read;
+};
+
+class DatastorageStartText : public Datastorage, public ::testing::WithParamInterface<SReadCase>
+{
+};
+
+TEST_P(DatastorageStartText, ShowsBeforeTheFileIsParsed)
+{
+    const std::string path = WriteBook("Book.lnf", {"Parsed before"});
+    const std::string replacement = WriteBook("Other.lnf", {"Parsed after"});
+    storage.NewBook();
+    SwapOnStartText status(path, replacement);
+    storage.SetStatusBar(&status);
+    EXPECT_TRUE(GetParam().read(storage, path));
+    const std::string names = BookOrderNames(*storage.GetItemsPtr2());
+    EXPECT_NE(names.find("Q in Parsed after"), std::string::npos) << names;
+    EXPECT_EQ(names.find("Q in Parsed before"), std::string::npos) << names;
+    EXPECT_EQ(status.texts, (std::vector<std::string>{"Start load book...", "Book loaded."}));
+    storage.SetStatusBar(&sinks);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reads, DatastorageStartText,
+    ::testing::Values(
+        SReadCase{"Open", [](CDataStorage& s, const std::string& f) { return s.OpenBook(f); }},
+        SReadCase{"Restore", [](CDataStorage& s, const std::string& f) { return s.RestoreBook(f); }},
+        SReadCase{"Append", [](CDataStorage& s, const std::string& f) { return s.AppendBook(f); }}),
+    [](const ::testing::TestParamInfo<SReadCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Datastorage, RestoringABackupAfterACloseTakesTheClosedBooksNameAndIsModified)
 {
@@ -427,19 +489,26 @@ TEST_F(PictureReworkTest, AStopBeforeAnyChangeLeavesTheBookUnmodified)
     EXPECT_FALSE(items().IsModified());
 }
 
-TEST_F(PictureReworkTest, AFailedTextIsReportedAfterTheOthersAreReworked)
+TEST_F(PictureReworkTest, ATextThatFailsIsLoggedByNameAndTheReworkStillSucceeds)
 {
     BookBuilder b(items());
-    b.multipleChoice("q1 pic", {"fails"}, 0);
+    b.multipleChoice("q1 pic", {"fails", "fails too pic"}, 0);
     b.multipleChoice("q2 pic", {"d"}, 0);
     items().SetCurrentMode(EPhase::Edit, true);
     items().SetModified(false);
-    EXPECT_FALSE(storage.ReformatRichTexts(&items(), false, SPictureReformatSettings{}));
+    EXPECT_TRUE(storage.ReformatRichTexts(&items(), false, SPictureReformatSettings{}));
     // The walk did not stop at the failure: the later question is reworked too.
     EXPECT_EQ(items().GetItem(1)->GetQuestionText(), "q2 pic [png]");
     EXPECT_TRUE(items().IsModified());
-    EXPECT_NE(env.LogText().find("CDataStorage::ReformatRichTexts - ERROR, a text could not be reworked"),
+    const std::string id = std::to_string(items().GetItem(0)->GetID());
+    EXPECT_NE(env.LogText().find(
+                  "CDataStorage::ReformatRichTexts - ERROR, the text of answer 1 of question 1 (ID " + id +
+                  ") could not be reworked and was left as it was"),
               std::string::npos);
+    EXPECT_NE(
+        env.LogText().find("the text of answer 2 of question 1 (ID " + id + ") was reworked only in part"),
+        std::string::npos);
+    EXPECT_EQ(env.LogText().find("question 2 (ID"), std::string::npos);
 }
 
 TEST_F(Datastorage, PictureReworkWithoutAnInstalledReworkChangesNothing)

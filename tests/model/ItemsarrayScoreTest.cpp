@@ -173,6 +173,27 @@ TEST_F(ScoreTest, UngradedEssayStillGivesItsChapterARow)
     EXPECT_EQ(Rows(), "Essays:0/0/0/0 | Total:0/0/0/0 T C");
 }
 
+TEST_F(ScoreTest, TypedAnswersCountAsTheyGradeWhateverBlanksSurroundThem)
+{
+    BookBuilder(items)
+        .chapter("Space")
+        .shortAnswer("moon", {{"Moon", "1"}})
+        .typed("Moon\t")
+        .numerical("twelve", {{"12", "1", ""}})
+        .typed("\r\n12 ")
+        .matching("pairs", {{"Mars'", "Phobos"}})
+        .shortAnswer("city", {{"New York", "1"}})
+        .typed("New  York")
+        .shortAnswer("blank", {{"Sun", "1"}})
+        .typed(" \t\n");
+    SAnswerItem* pair = nullptr;
+    ASSERT_TRUE(FindByName(items, "pairs")->GetAnswer(0, pair));
+    pair->UserAnswer = " Phobos";
+    Session(eamTestMode, 0, ChapterID("Space"));
+    EXPECT_TRUE(items.RefreshScoreData(false));
+    EXPECT_EQ(Rows(), "Space:3/0/1/1 C");
+}
+
 TEST_F(ScoreTest, BookOfDescriptionsGivesNoRows)
 {
     BuildSession();

@@ -620,6 +620,51 @@ TEST_F(SequenceTest, TestCycleRepeatsTheQuestionsNotYetRight)
     EXPECT_EQ(items.GetSequenceCount(), 0);
 }
 
+// A description, an essay not graded and questions without a credited answer can never be answered right:
+// once nothing else is left the rounds end, as they do when nothing at all is left.
+TEST_F(SequenceTest, TestCycleEndsWhenOnlyQuestionsNobodyCanAnswerRightAreLeft)
+{
+    BookBuilder(items)
+        .multipleChoice("q1", {"r", "w"}, 0)
+        .layer("1")
+        .description("desc")
+        .layer("2")
+        .essay("essay")
+        .layer("3")
+        .essayAnswer("my essay", "")
+        .shortAnswer("no_credit", {{"Moon", "0"}, {"*", "-0.5"}})
+        .layer("4")
+        .typed("Moon")
+        .multipleChoice("all_wrong", {"w1", "w2"}, -1)
+        .layer("5");
+    items.SetCycleMode(1);
+    Build(eamTestMode, 0);
+    auto* q1 = dynamic_cast<CMultipleChoiceItem*>(FindByName(items, "q1"));
+    SAnswerItem* a = nullptr;
+    auto pass = [&]
+    {
+        std::vector<std::string> visited{CurrentName(items)};
+        while (items.Next() && CurrentName(items) != "q1" && visited.size() < 20)
+            visited.push_back(CurrentName(items));
+        return visited;
+    };
+    const std::vector<std::string> all{"q1", "desc", "essay", "no_credit", "all_wrong"};
+
+    ASSERT_TRUE(items.First());
+    ASSERT_TRUE(q1->ToggleUserChoice(1, a, true)); // wrong
+    EXPECT_EQ(pass(), all);
+    ASSERT_EQ(CurrentName(items), "q1") << "q1 answered wrong takes another round";
+    EXPECT_EQ(q1->GetCycleCounter(), 1);
+
+    ASSERT_TRUE(q1->ToggleUserChoice(0, a, true)); // right
+    EXPECT_EQ(pass(), all);
+    EXPECT_EQ(items.GetCurrentItem(), nullptr) << "the rounds end: nobody can answer the rest right";
+    EXPECT_EQ(items.GetSequenceCount(), 0) << "as when none is left";
+    EXPECT_FALSE(items.Next()) << "and they stay over";
+    EXPECT_EQ(items.GetSequenceCount(), 0);
+    EXPECT_EQ(FindByName(items, "desc")->GetCycleCounter(), 1) << "no new round was started";
+}
+
 TEST_F(SequenceTest, ReviewCycleWidensPassByPass)
 {
     BookBuilder(items)

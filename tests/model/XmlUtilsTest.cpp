@@ -161,6 +161,9 @@ TEST(ExtractHexToFile, WritesTheBytesBackAndReplacesAnOldFile)
     folder.pop_back();
     ASSERT_TRUE(ExtractHexToFile(folder, "pics\\a.bin", "4142"));
     EXPECT_EQ(ReadFile(dir.file("pics/a.bin")), "AB");
+    // A stray last digit is left over: the pairs before it are the file.
+    ASSERT_TRUE(ExtractHexToFile(folder, "pics\\a.bin", "00AB1"));
+    EXPECT_EQ(ReadFile(dir.file("pics/a.bin")), std::string("\x00\xAB", 2));
 
     // Nothing but the two files is left in the folder: no temporary file stays behind.
     int entries = 0;
@@ -196,7 +199,7 @@ TEST_P(ExtractHexRefusal, WritesNothing)
 INSTANTIATE_TEST_SUITE_P(
     Xml, ExtractHexRefusal,
     testing::Values(HexRefusal{"EmptyText", "a.bin", ""}, HexRefusal{"OneCharacter", "a.bin", "4"},
-                    HexRefusal{"OddLength", "a.bin", "41424"}, HexRefusal{"NotHexadecimal", "a.bin", "41ZZ"},
+                    HexRefusal{"NotHexadecimal", "a.bin", "41ZZ"},
                     HexRefusal{"BlankInside", "a.bin", "41 42"}, HexRefusal{"EmptyName", "", "4142"},
                     HexRefusal{"ParentFolder", "..\\a.bin", "4142"},
                     HexRefusal{"ParentFolderWithSlash", "../a.bin", "4142"},

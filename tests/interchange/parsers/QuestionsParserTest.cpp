@@ -1,6 +1,9 @@
 // The many-questions parser: numbered questions, bold headers, shared header text and passages.
 #include "tests/interchange/parsers/PasteTestSupport.h"
 
+#include "platform/richtext/HtmlImport.h"
+#include "tests/support/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 using namespace lf::test;
@@ -256,6 +259,46 @@ INSTANTIATE_TEST_SUITE_P(
                     {"1", "1.2"},
                     {"Q1?", "Q2?"}}),
     [](const testing::TestParamInfo<SHeaderCase>& info) { return std::string(info.param.name); });
+
+// Exams pasted as a word processor puts them on the clipboard. A paragraph right after a question's last
+// answer that neither opens a question nor is a bold header line ("Answer: b", a second paragraph of the
+// answer) ends the question and belongs to no text; the questions after it stay as they were written.
+struct SPastedExam
+{
+    const char* name;
+    const char* file; // under tests/data/interchange/paste
+    std::vector<std::string> layers;
+};
+
+class QuestionsParserPastedExams : public testing::TestWithParam<SPastedExam>
+{
+};
+
+TEST_P(QuestionsParserPastedExams, LinesAfterTheLastAnswerGoInFrontOfNoQuestion)
+{
+    ParserBook book;
+    PasteBuilder paste;
+    lf::ImportHtml(ReadFile(DataFile(std::string("interchange/paste/") + GetParam().file)), paste.doc, {});
+    ASSERT_TRUE(ParseMany(book, paste).ok);
+    EXPECT_EQ(Layers(book.items), GetParam().layers);
+    EXPECT_EQ(Questions(book.items), (std::vector<std::string>{"First?", "Second?", "Third?"}));
+    std::vector<std::vector<std::string>> answers;
+    for (int i = 0; i < book.items.GetCount(); ++i)
+    {
+        answers.emplace_back();
+        for (int a = 0; a < book.Item(i)->GetAnswerCount(); ++a)
+            answers.back().push_back(Plain(AnswerOf(book.Item(i), a)->AnswerText));
+    }
+    EXPECT_EQ(answers, (std::vector<std::vector<std::string>>{{"x", "y"}, {"p", "q"}, {"m", "n"}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, QuestionsParserPastedExams,
+    testing::Values(SPastedExam{"AnswerLinesAndASecondParagraph", "exam-answer-lines.html", {"1", "2", "3"}},
+                    SPastedExam{"BoldChapterRightAfterAnAnswerOrAnAnswerLine",
+                                "exam-chapter-after-answer.html",
+                                {"1.1", "2.2", "3.3"}}),
+    [](const testing::TestParamInfo<SPastedExam>& info) { return std::string(info.param.name); });
 
 TEST(QuestionsParser, QuestionRightAfterAnAnswerKeepsBothAnswerLists)
 {
