@@ -66,7 +66,10 @@ protected:
     // cannot show controls that live on the toolbar: it gets no press, click or key that would start it.
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        auto* overflow = static_cast<QToolButton*>(watched);
+        // A button being destroyed is a QToolButton no more: its last events pass on.
+        auto* overflow = qobject_cast<QToolButton*>(watched);
+        if (overflow == nullptr)
+            return false;
         switch (event->type())
         {
         case QEvent::EnabledChange:

@@ -51,6 +51,7 @@ protected:
         clock.Advance(timeoutMs - 1);
         EXPECT_TRUE(Probe().UpdateCheckRunning());
         clock.Advance(1);
+        EXPECT_FALSE(Probe().UpdateCheckRunning()) << "the check outlived its time limit";
     }
     // The notification answered by a handler that reads the offer and presses a button.
     void AnswerNotification(const char* button, std::string* offered = nullptr)
