@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 
 #include <QAbstractItemView>
@@ -128,6 +129,20 @@ bool AltCharacter(const QKeyEvent& key)
            key.text().front().isPrint();
 }
 
+// Ctrl+Tab or Ctrl+Shift+Tab in an editor that types Tab (an essay's answer, the panes of the Edit phase):
+// the way out of it by keyboard alone. Gives the direction, forwards true; none for any other key.
+std::optional<bool> LeavesByCtrlTab(const QObject* control, const QKeyEvent& key)
+{
+    const Qt::KeyboardModifiers mods = key.modifiers();
+    if (!(mods & Qt::ControlModifier) || (mods & Qt::AltModifier) ||
+        (key.key() != Qt::Key_Tab && key.key() != Qt::Key_Backtab))
+        return std::nullopt;
+    const auto* text = qobject_cast<const QTextEdit*>(control);
+    if (!text || text->isReadOnly() || text->tabChangesFocus())
+        return std::nullopt;
+    return key.key() == Qt::Key_Tab && !(mods & Qt::ShiftModifier);
+}
+
 } // namespace
 
 // Sees every key and wheel event of the application. An event that the widget it was sent to ignores
@@ -176,6 +191,14 @@ protected:
             return m_Main.ApplicationMessageHook(EInput::Wheel, 0, notches, wheel->modifiers(), false);
         }
         auto* key = static_cast<QKeyEvent*>(event);
+        if (const std::optional<bool> forwards = LeavesByCtrlTab(watched, *key);
+            forwards && static_cast<QWidget*>(watched)->window() == &m_Main)
+        {
+            if (type == QEvent::KeyPress)
+                m_Main.focusNextPrevChild(*forwards);
+            event->accept();
+            return true;
+        }
         // What the hook leaves of an Alt key with a character goes to no editor as text.
         const bool keepFromEditor =
             type == QEvent::KeyPress && AltCharacter(*key) && TakesCharacters(watched);
