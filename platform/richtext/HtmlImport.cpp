@@ -1112,9 +1112,117 @@ std::string FirstBaseHref(const GumboNode* document)
     return {};
 }
 
+// Elements whose end tag HTML lets a page leave out, and that the importer reads: a line break, a picture or
+// a rule, and the paragraphs, list items and table parts that the next one closes.
+bool NeedsNoEndTag(GumboTag tag)
+{
+    switch (tag)
+    {
+    case GUMBO_TAG_BR:
+    case GUMBO_TAG_IMG:
+    case GUMBO_TAG_HR:
+    case GUMBO_TAG_P:
+    case GUMBO_TAG_LI:
+    case GUMBO_TAG_DT:
+    case GUMBO_TAG_DD:
+    case GUMBO_TAG_TR:
+    case GUMBO_TAG_TD:
+    case GUMBO_TAG_TH:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// True when the element stands in the page with a start tag of its own, and either an end tag in the page
+// closes it or it is one that needs none. A tag the page leaves open ("a<b and c>d", "p<q>r") is no
+// markup: plain text that holds a "<" reads like that. (The library notes the end tag that was read
+// when an element was closed, which may be that of an element it held.)
+bool IsRealElement(const GumboNode* node)
+{
+    const GumboElement& element = node->v.element;
+    if ((node->parse_flags & GUMBO_INSERTION_BY_PARSER) != 0)
+        return false;
+    if (NeedsNoEndTag(element.tag))
+        return true;
+    return (node->parse_flags & GUMBO_INSERTION_IMPLICIT_END_TAG) == 0 && element.original_end_tag.length > 0;
+}
+
+// True when a text differs from the page's characters it came from: a character reference was read
+// ("&amp;", "&#233;", "&lt3"), or something between them was left out. Line ends aside, which the
+// library turns into line feeds; the page's characters may go on past the text.
+bool ReadsOtherwiseThanWritten(const GumboText& text)
+{
+    const std::string_view read(text.text ? text.text : "");
+    const std::string_view written(text.original_text.data ? text.original_text.data : "",
+                                   text.original_text.length);
+    if (written.empty())
+        return false; // a text made by the importer's own reader, which reads no reference
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < read.size(); ++i, ++at)
+    {
+        if (at >= written.size())
+            return true;
+        if (written[at] == '\r' && read[i] == '\n')
+        {
+            if (at + 1 < written.size() && written[at + 1] == '\n')
+                ++at;
+            continue;
+        }
+        if (written[at] != read[i])
+            return true;
+    }
+    return false;
+}
+
+// True when the body of the page holds markup that the importer reads as such: an element it finds in
+// the page (IsRealElement), or a text with a character reference.
+bool BodyHoldsMarkup(const GumboNode* root)
+{
+    struct SPending
+    {
+        const GumboNode* node;
+        bool inBody;
+    };
+    std::vector<SPending> pending{{root, false}};
+    while (!pending.empty())
+    {
+        const auto [node, inBody] = pending.back();
+        pending.pop_back();
+        const GumboVector* children = nullptr;
+        bool childrenInBody = inBody;
+        switch (node->type)
+        {
+        case GUMBO_NODE_DOCUMENT:
+            children = &node->v.document.children;
+            break;
+        case GUMBO_NODE_ELEMENT:
+            if (inBody && IsRealElement(node))
+                return true;
+            childrenInBody = inBody || node->v.element.tag == GUMBO_TAG_BODY;
+            children = &node->v.element.children;
+            break;
+        case GUMBO_NODE_TEXT:
+        case GUMBO_NODE_WHITESPACE:
+        case GUMBO_NODE_CDATA:
+            if (inBody && ReadsOtherwiseThanWritten(node->v.text))
+                return true;
+            break;
+        default:
+            break;
+        }
+        if (!children)
+            continue;
+        for (unsigned i = 0; i < children->length; ++i)
+            pending.push_back({static_cast<const GumboNode*>(children->data[i]), childrenInBody});
+    }
+    return false;
+}
+
 } // namespace
 
-void ImportHtml(const std::string& html, RichDocument& doc, const SHtmlImportOptions& options)
+void ImportHtml(const std::string& html, RichDocument& doc, const SHtmlImportOptions& options,
+                bool* foundMarkup)
 {
     if (doc.styles.textStyles.empty())
         doc.styles.textStyles.emplace_back();
@@ -1143,10 +1251,18 @@ void ImportHtml(const std::string& html, RichDocument& doc, const SHtmlImportOpt
                 keptInUse = false;
         }
     } releaseKept{usesKept};
+    const auto build = [&](const GumboNode* page)
+    {
+        builder.Node(page, base, 0);
+        if (foundMarkup)
+            *foundMarkup = BodyHoldsMarkup(page);
+    };
+    if (foundMarkup)
+        *foundMarkup = false;
     if (root)
-        builder.Node(root, base, 0);
+        build(root);
     else
-        ParseWithLibrary(html, [&](const GumboNode* page) { builder.Node(page, base, 0); });
+        ParseWithLibrary(html, build);
     builder.Finish();
     if (added.Empty())
         return;
