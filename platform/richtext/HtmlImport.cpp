@@ -686,7 +686,7 @@ private:
         std::string text;
         if (f.pre)
         {
-            // Preformatted: every line break starts a line, blanks stay.
+            // Preformatted: every line break starts a line, blanks and no-break spaces stay as written.
             // CR LF, a lone CR and a lone LF each end a line; a run never holds one.
             bool first = true;
             for (const std::string_view line : lf::sys::SplitLines(raw))
@@ -694,11 +694,12 @@ private:
                 if (!first)
                     LineBreak(f);
                 first = false;
-                std::string run(line);
-                ReplaceNbsp(run);
-                AddRun(std::move(run), f);
+                if (!line.empty())
+                    m_afterBlank = line.back() == ' ';
+                AddRun(std::string(line), f);
             }
             m_lastSpace = false;
+            m_trailingCollapsed = false;
             return;
         }
         for (const char* p = raw; *p; ++p)
@@ -706,70 +707,75 @@ private:
             if (IsHtmlSpace(*p))
             {
                 if (!m_lastSpace)
+                {
                     text += ' ';
+                    m_trailingCollapsed = true;
+                    m_afterBlank = true;
+                }
                 m_lastSpace = true;
+            }
+            else if (IsNoBreakSpace(p))
+            {
+                // A no-break space at a line's start or after a blank keeps a run of blanks from folding,
+                // as editors write one: it is a blank. Between other characters it is one of its own.
+                if (m_afterBlank)
+                    text += ' ';
+                else
+                    text += "\xC2\xA0";
+                ++p;
+                m_lastSpace = false;
+                m_trailingCollapsed = false;
             }
             else
             {
                 // The characters up to the next blank go over as one run.
                 const char* run = p;
-                while (p[1] && !IsHtmlSpace(p[1]))
+                while (p[1] && !IsHtmlSpace(p[1]) && !IsNoBreakSpace(p + 1))
                     ++p;
                 text.append(run, static_cast<std::size_t>(p - run + 1));
                 m_lastSpace = false;
+                m_trailingCollapsed = false;
+                m_afterBlank = false;
             }
         }
-        ReplaceNbsp(text);
         AddRun(std::move(text), f);
     }
 
-    // A no-break space is kept as a blank that does not collapse.
-    static void ReplaceNbsp(std::string& text)
-    {
-        std::size_t at = text.find("\xC2\xA0");
-        if (at == std::string::npos)
-            return;
-        std::size_t out = at;
-        for (; at < text.size(); ++at)
-        {
-            if (text[at] == '\xC2' && at + 1 < text.size() && text[at + 1] == '\xA0')
-            {
-                text[out++] = ' ';
-                ++at;
-            }
-            else
-                text[out++] = text[at];
-        }
-        text.resize(out);
-    }
+    static bool IsNoBreakSpace(const char* p) { return p[0] == '\xC2' && p[1] == '\xA0'; }
 
+    // HTML drops the blank that white space folds into at the end of a line; blanks that stand as written
+    // (preformatted text, no-break spaces) stay.
     void TrimLineEnd()
     {
-        while (!m_out.items.empty())
-        {
-            SRichItem& last = m_out.items.back();
-            if (!last.IsText() || m_out.items.size() - 1 < m_paragraphStart)
-                return;
-            while (!last.text.empty() && last.text.back() == ' ')
-                last.text.pop_back();
-            if (!last.text.empty() || last.StartsLine())
-                return;
+        if (!m_trailingCollapsed)
+            return;
+        m_trailingCollapsed = false;
+        if (m_out.items.empty())
+            return;
+        SRichItem& last = m_out.items.back();
+        if (!last.IsText() || m_out.items.size() - 1 < m_paragraphStart)
+            return;
+        if (!last.text.empty() && last.text.back() == ' ')
+            last.text.pop_back();
+        if (last.text.empty() && !last.StartsLine())
             m_out.items.pop_back();
-        }
     }
 
     void EndParagraph()
     {
         if (!m_pendingParagraph)
             TrimLineEnd();
+        m_trailingCollapsed = false;
         m_pendingParagraph = true;
         m_pendingBreak = false;
         m_lastSpace = true;
+        m_afterBlank = true;
     }
 
     void LineBreak(const SFormat& f)
     {
         TrimLineEnd();
+        m_afterBlank = true;
         if (m_pendingParagraph || m_pendingBreak)
         {
             // An empty line: keep it as an empty run.
@@ -799,6 +805,8 @@ private:
         item.height = height;
         item.tag = f.link;
         m_lastSpace = false;
+        m_trailingCollapsed = false;
+        m_afterBlank = false;
     }
 
     void CollectRows(const GumboNode* node, std::vector<const GumboNode*>& rows, int depth)
@@ -930,6 +938,8 @@ private:
         m_pendingParagraph = true;
         m_pendingBreak = false;
         m_lastSpace = true;
+        m_trailingCollapsed = false;
+        m_afterBlank = true;
     }
 
     RichDocument& m_doc;
@@ -939,6 +949,8 @@ private:
     bool m_pendingParagraph = true;
     bool m_pendingBreak = false;
     bool m_lastSpace = true;
+    bool m_trailingCollapsed = false; // the line ends in a blank that white space folded into
+    bool m_afterBlank = true;         // nothing but blanks since the line's start, or a blank last
     int m_paraNo = 0;
     std::size_t m_paragraphStart = 0;
     SRichTextStyle m_lastStyle;
