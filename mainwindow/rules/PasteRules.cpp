@@ -148,8 +148,8 @@ std::string_view ClipboardHtmlHeader(std::string_view html)
     while (at < html.size())
     {
         std::size_t name = at;
-        while (name < html.size() && ((html[name] >= 'A' && html[name] <= 'Z') ||
-                                      (html[name] >= 'a' && html[name] <= 'z')))
+        while (name < html.size() &&
+               ((html[name] >= 'A' && html[name] <= 'Z') || (html[name] >= 'a' && html[name] <= 'z')))
             ++name;
         if (name == at || name >= html.size() || html[name] != ':')
             break;

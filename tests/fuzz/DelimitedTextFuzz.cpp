@@ -115,7 +115,8 @@ void CheckFileRoundTrip(CItemsArray2& book, const SLayout& layout, const SExchan
         const std::string line = Line(book.GetItem(i), write, layout.separator, layout.withExplanation, view);
         const bool itemHtml = HoldsHtml(book.GetItem(i)) || HoldsHtml(again.GetItem(i));
         html = html || itemHtml;
-        if (!itemHtml && Line(again.GetItem(i), write, layout.separator, layout.withExplanation, view) != line)
+        if (!itemHtml &&
+            Line(again.GetItem(i), write, layout.separator, layout.withExplanation, view) != line)
             lf::fuzz::Fail("a question's line changed on export, import and export");
     }
     if (!html && Export(again, layout, view) != written)

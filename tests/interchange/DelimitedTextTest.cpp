@@ -539,10 +539,17 @@ TEST_F(DelimitedFiles, TextsWhoseLessThanOrAmpersandStartsNoMarkupStayWhole)
         const char* shown;
     };
     const SCase cases[] = {
-        {"Is x<y?", "Is x<y?"}, {"a<b and c>d", "a<b and c>d"}, {"if p<q then", "if p<q then"},
-        {"p<q>r", "p<q>r"},     {"2 < 3", "2 < 3"},             {"AT&T", "AT&T"},
-        {"x<5", "x<5"},         {"<b>x</b>", "x"},              {"<p>x</p>", "x"},
-        {"a &amp; b", "a & b"}, {"x<br>y", "x\r\ny"},
+        {"Is x<y?", "Is x<y?"},
+        {"a<b and c>d", "a<b and c>d"},
+        {"if p<q then", "if p<q then"},
+        {"p<q>r", "p<q>r"},
+        {"2 < 3", "2 < 3"},
+        {"AT&T", "AT&T"},
+        {"x<5", "x<5"},
+        {"<b>x</b>", "x"},
+        {"<p>x</p>", "x"},
+        {"a &amp; b", "a & b"},
+        {"x<br>y", "x\r\ny"},
     };
     ASSERT_TRUE(LoadDelimitedText(EDelimitedFormat::Csv, DataFile("interchange/less-than.csv"), &book, ",",
                                   false, context));

@@ -443,7 +443,8 @@ TEST(MoodleRoundTrip, KeepsBlanksThatEndALineAndNoBreakSpaces)
 
     ASSERT_TRUE(SaveMooldeXML(f.dir.file("blanks.xml"), f.book.get(), false, f.Context()));
     const std::string written = ReadFile(f.dir.file("blanks.xml"));
-    EXPECT_NE(written.find("a<span style=\"white-space:pre\"> </span></span></p>"), std::string::npos) << written;
+    EXPECT_NE(written.find("a<span style=\"white-space:pre\"> </span></span></p>"), std::string::npos)
+        << written;
     EXPECT_NE(written.find("10&nbsp;kg"), std::string::npos) << written;
     CItemsArray2 back;
     back.Clear();

@@ -98,8 +98,8 @@ TEST(PasteRules, ThePagesFolderComesFromItsBaseOrItsSourceAddress)
         // The source line belongs to the clipboard's header, before the page: text that only reads like
         // one names nothing.
         {"text before the header", "İİİVersion:0.9\r\nSourceURL:file:///home/u/page.html\r\n", ""},
-        {"fuzz: a source line in the page's text",
-         ReadFile(DataFile("fuzz/htmlpaste-sourceurl-text-1.html")), ""},
+        {"fuzz: a source line in the page's text", ReadFile(DataFile("fuzz/htmlpaste-sourceurl-text-1.html")),
+         ""},
         // A web address keeps its scheme and host; its query and fragment are no folders.
         {"fuzz: no path", ReadFile(DataFile("fuzz/htmlpaste-base-nopath-1.html")), "http://ex.org/"},
         {"fuzz: a slash in the query", ReadFile(DataFile("fuzz/htmlpaste-base-query-1.html")),
@@ -107,7 +107,8 @@ TEST(PasteRules, ThePagesFolderComesFromItsBaseOrItsSourceAddress)
         {"fuzz: a slash in the fragment", ReadFile(DataFile("fuzz/htmlpaste-base-fragment-1.html")),
          "http://ex.org/a/"},
         {"a query right after the host", "<base href=\"https://ex.org?x=a/b#c/d\">", "https://ex.org/"},
-        {"a source line without a path", "Version:0.9\r\nSourceURL:http://ex.org\r\n<p>x</p>", "http://ex.org/"},
+        {"a source line without a path", "Version:0.9\r\nSourceURL:http://ex.org\r\n<p>x</p>",
+         "http://ex.org/"},
         {"fuzz: crash", ReadFile(DataFile("fuzz/html_base-crash-fold.html")), ""},
         {"fuzz: shift", ReadFile(DataFile("fuzz/html_base-shift-fold.html")), "http://example.org/dir/"},
         // The first base element that has an href gives the address, its attributes read as HTML reads
