@@ -27,9 +27,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The address is looked for near the top of the page; a longer page would move that window.
     if (size < 60000 && lf::sys::FindAsciiNoCase(html, "<frameset") == std::string::npos)
     {
-        const std::size_t header = lf::paste::ClipboardHtmlHeader(html).size();
+        // A header that runs to the input's end has no page after it: text put there would lengthen its
+        // last line.
+        const std::string_view header = lf::paste::ClipboardHtmlHeader(html);
+        if (!header.empty() && header.back() != '\n' && header.back() != '\r')
+            return 0;
         for (const char* prefix : {"\xC4\xB0\xC4\xB0", "\xE1\xBA\x9E", "\xEF\xAC\x81 "})
-            if (lf::paste::HtmlBasePath(html.substr(0, header) + prefix + html.substr(header)) != base)
+            if (lf::paste::HtmlBasePath(html.substr(0, header.size()) + prefix +
+                                        html.substr(header.size())) != base)
                 lf::fuzz::Fail("text before the page moved its address");
     }
     return 0;
