@@ -168,13 +168,14 @@ std::string HtmlBasePath(std::string_view html)
     // The address sits near the top of the page. The base element is found as HTML finds it: the first
     // one that has an href attribute, its attributes read as attributes (an "href=" in another one's name
     // or value is no address).
+    // The clipboard's header before the page is no markup: the base element is looked for in the page.
     const std::string_view head = html.substr(0, std::min<std::size_t>(html.size(), 65536));
-    if (const std::string address = lf::HtmlBaseHref(head); !address.empty())
+    const std::string_view header = ClipboardHtmlHeader(head);
+    if (const std::string address = lf::HtmlBaseHref(head.substr(header.size())); !address.empty())
         return FolderOf(address);
     // The page's own address is a line of the clipboard's header, never the page's text. Header names are
     // ASCII: searched in the header itself, every position found is one in the header whatever its
     // other characters are.
-    const std::string_view header = ClipboardHtmlHeader(head);
     for (std::size_t line = 0; line < header.size();)
     {
         if (lf::sys::StartsWithAsciiNoCase(header.substr(line), "sourceurl:"))
