@@ -5,6 +5,8 @@
 #include "platform/sys/TextCase.h"
 #include "platform/sys/TextLines.h"
 
+#include <algorithm>
+
 namespace lf::paste
 {
 
@@ -101,8 +103,8 @@ namespace
 
 // The folder of a page's address, against which a relative picture name is resolved. A web or file
 // address ("scheme://host/path?query#fragment") keeps its scheme and host; its query and fragment go, and
-// the path is cut after its last "/" ("http://h" and "http://h?q" give "http://h/"). Any other name is
-// cut after its last slash or backslash.
+// the path is cut after its last "/" ("http://h" and "http://h?q" give "http://h/"), a backslash counting
+// as one. Any other name is cut after its last slash or backslash.
 std::string FolderOf(const std::string& address)
 {
     const std::size_t scheme = address.find("://");
@@ -111,13 +113,16 @@ std::string FolderOf(const std::string& address)
         const std::size_t slash = address.find_last_of("/\\");
         return slash == std::string::npos ? std::string() : address.substr(0, slash + 1);
     }
+    // HTML reads a backslash in such an address as a slash.
     const std::size_t hostStart = scheme + 3;
     const std::size_t pathEnd = std::min(address.find_first_of("?#", hostStart), address.size());
-    const std::size_t hostEnd = std::min(address.find_first_of("/\\", hostStart), pathEnd);
-    if (hostEnd == pathEnd)
-        return address.substr(0, hostEnd) + '/';
-    const std::size_t slash = address.find_last_of("/\\", pathEnd - 1);
-    return address.substr(0, slash + 1);
+    std::string path = address.substr(0, pathEnd);
+    std::replace(path.begin() + static_cast<std::ptrdiff_t>(hostStart), path.end(), '\\', '/');
+    const std::size_t slash = path.find_last_of('/');
+    if (slash < hostStart)
+        return path + '/';
+    path.resize(slash + 1);
+    return path;
 }
 
 // The value of an attribute or header that starts at "at": quoted or up to a blank or the tag's end.
