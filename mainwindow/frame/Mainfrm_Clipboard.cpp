@@ -159,12 +159,23 @@ void Tm_MainFrm::SelectAll1Click()
                       &QPlainTextEdit::selectAll, &QTextEdit::selectAll);
 }
 
+// Empties the focused field or editor whatever is selected in it, as one step that Undo takes back.
 void Tm_MainFrm::Clear1Click()
 {
+    const auto removeAll = [](QTextCursor all)
+    {
+        all.select(QTextCursor::Document);
+        all.removeSelectedText();
+    };
     RunOnFocusedField(
-        GetFocusedEdit(), GetFocusedRichEdit(), &QLineEdit::del,
-        [](QPlainTextEdit& memo) { memo.textCursor().removeSelectedText(); },
-        [](lf::qt::RichViewEdit& rich) { rich.textCursor().removeSelectedText(); });
+        GetFocusedEdit(), GetFocusedRichEdit(),
+        [](QLineEdit& field)
+        {
+            field.selectAll();
+            field.del();
+        },
+        [&removeAll](QPlainTextEdit& memo) { removeAll(memo.textCursor()); },
+        [&removeAll](lf::qt::RichViewEdit& rich) { removeAll(rich.textCursor()); });
 }
 
 void Tm_MainFrm::ToolButton1Click()

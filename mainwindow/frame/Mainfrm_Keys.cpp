@@ -11,12 +11,20 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTextEdit>
+#include <QToolButton>
 #include <QWheelEvent>
 
 using namespace lf::keys;
@@ -68,6 +76,13 @@ int lf::keys::KeyCodeOfQt(int qtKey)
 namespace
 {
 
+// The key as the edit frames take it.
+SShortcutKey ShortcutKeyOf(const SKeySnapshot& s)
+{
+    return {static_cast<std::uint8_t>(s.alt), static_cast<std::uint8_t>(s.ctrl), 0,
+            static_cast<std::uint16_t>(s.key)};
+}
+
 // The key code of a key event. The numeric keypad's digits have codes of their own (96 for "0" to 105
 // for "9"), so that no rule meant for the digits of the main row takes them.
 int KeyCodeOfEvent(const QKeyEvent& key)
@@ -77,6 +92,55 @@ int KeyCodeOfEvent(const QKeyEvent& key)
     if ((key.modifiers() & Qt::KeypadModifier) && qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)
         return kKeyNumpad0 + (qtKey - Qt::Key_0);
     return KeyCodeOfQt(qtKey);
+}
+
+// A control that takes typed text: a field or a text editor that is not read-only.
+bool TakesTyping(const QObject* control)
+{
+    if (const auto* line = qobject_cast<const QLineEdit*>(control))
+        return !line->isReadOnly();
+    if (const auto* text = qobject_cast<const QTextEdit*>(control))
+        return !text->isReadOnly();
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(control))
+        return !plain->isReadOnly();
+    return false;
+}
+
+// A control that turns a typed character into a change: one that takes typing, a list that opens its
+// cell's editor with it or a box that chooses the entry it starts.
+bool TakesCharacters(const QObject* control)
+{
+    return TakesTyping(control) || qobject_cast<const QAbstractItemView*>(control) ||
+           qobject_cast<const QComboBox*>(control) || qobject_cast<const QAbstractSpinBox*>(control);
+}
+
+// A control that acts on Space or Enter itself.
+bool TakesSpaceAndEnter(const QWidget* control)
+{
+    return qobject_cast<const QAbstractButton*>(control) || TakesCharacters(control);
+}
+
+// An Alt key with a character: a menu's letter, or nothing. Such a key is never typed into an editor,
+// whether a menu took it or not.
+bool AltCharacter(const QKeyEvent& key)
+{
+    const Qt::KeyboardModifiers mods = key.modifiers();
+    return (mods & Qt::AltModifier) && !(mods & Qt::ControlModifier) && !key.text().isEmpty() &&
+           key.text().front().isPrint();
+}
+
+// Ctrl+Tab or Ctrl+Shift+Tab in an editor that types Tab (an essay's answer, the panes of the Edit phase):
+// the way out of it by keyboard alone. Gives the direction, forwards true; none for any other key.
+std::optional<bool> LeavesByCtrlTab(const QObject* control, const QKeyEvent& key)
+{
+    const Qt::KeyboardModifiers mods = key.modifiers();
+    if (!(mods & Qt::ControlModifier) || (mods & Qt::AltModifier) ||
+        (key.key() != Qt::Key_Tab && key.key() != Qt::Key_Backtab))
+        return std::nullopt;
+    const auto* text = qobject_cast<const QTextEdit*>(control);
+    if (!text || text->isReadOnly() || text->tabChangesFocus())
+        return std::nullopt;
+    return key.key() == Qt::Key_Tab && !(mods & Qt::ShiftModifier);
 }
 
 } // namespace
@@ -90,6 +154,8 @@ public:
     ~CKeyHook() override { qApp->removeEventFilter(this); }
 
     std::uint64_t m_Decisions = 0;
+    // The widget the key on its way was sent to, while the rules decide on it.
+    const QObject* m_Receiver = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -125,12 +191,24 @@ protected:
             return m_Main.ApplicationMessageHook(EInput::Wheel, 0, notches, wheel->modifiers(), false);
         }
         auto* key = static_cast<QKeyEvent*>(event);
+        if (const std::optional<bool> forwards = LeavesByCtrlTab(watched, *key);
+            forwards && static_cast<QWidget*>(watched)->window() == &m_Main)
+        {
+            if (type == QEvent::KeyPress)
+                m_Main.focusNextPrevChild(*forwards);
+            event->accept();
+            return true;
+        }
+        // What the hook leaves of an Alt key with a character goes to no editor as text.
+        const bool keepFromEditor =
+            type == QEvent::KeyPress && AltCharacter(*key) && TakesCharacters(watched);
         const int code = KeyCodeOfEvent(*key);
         if (code == 0)
-            return false;
+            return keepFromEditor;
         const Qt::KeyboardModifiers mods = key->modifiers();
         const EInput input =
             (mods & Qt::AltModifier) && !(mods & Qt::ControlModifier) ? EInput::SysKeyDown : EInput::KeyDown;
+        const QScopedValueRollback<const QObject*> receiver(m_Receiver, watched);
         if (type == QEvent::ShortcutOverride)
         {
             // Keys the hook takes win over menu mnemonics and shortcuts; the key press follows.
@@ -147,7 +225,7 @@ protected:
             event->accept();
             return true;
         }
-        return false;
+        return keepFromEditor;
     }
 
 private:
@@ -236,6 +314,11 @@ SKeySnapshot Tm_MainFrm::KeySnapshot() const
     if (const auto* text = qobject_cast<const QTextEdit*>(focus))
         s.editableRichTextFocused = !text->isReadOnly();
 
+    // A key sent to another widget than the focused one (to a window of its own) is not the button's.
+    const QObject* receiver = m_pKeyHook ? m_pKeyHook->m_Receiver : nullptr;
+    s.pushButtonFocused = (!receiver || receiver == focus) && (qobject_cast<const QPushButton*>(focus) ||
+                                                               qobject_cast<const QToolButton*>(focus));
+    s.focusTakesSpaceAndEnter = TakesSpaceAndEnter(focus);
     s.prevBtnFocused = focus == ui->m_PrevBtn;
     s.nextBtnFocused = focus == ui->m_NextBtn;
     s.questionBtnFocused = focus == ui->m_QuestionBtn;
@@ -268,7 +351,17 @@ bool Tm_MainFrm::ApplicationMessageHook(EInput input, int key, int notches, Qt::
     s.alt = modifiers & Qt::AltModifier;
     SKeyDecision decision = DecideKey(s);
     if (dryRun)
+    {
+        // The edit frame's table tells without acting whether it takes the key; a key it leaves goes on
+        // through the rules, and to the menus' letters when no rule takes it.
+        while (decision.conditional && decision.actions.back().kind == EKeyAction::FrameShortcut &&
+               !(m_pEditFrame && FrameKeyAction(m_pEditFrame->Kind(), ShortcutKeyOf(s)).Taken()))
+        {
+            s.frameDeclined = true;
+            decision = DecideKey(s);
+        }
         return decision.handled || decision.conditional;
+    }
     // A conditional action that answers false lets the search go on past its rule.
     while (true)
     {
@@ -303,9 +396,7 @@ bool Tm_MainFrm::RunKeyAction(const SKeyAction& action, const SKeySnapshot& s)
     case EKeyAction::ListSelectAll:
         return m_pListWindow && m_pListWindow->SelectAllRows();
     case EKeyAction::FrameShortcut:
-        return m_pEditFrame && m_pEditFrame->HandleShortcutKey({static_cast<std::uint8_t>(s.alt),
-                                                                static_cast<std::uint8_t>(s.ctrl), 0,
-                                                                static_cast<std::uint16_t>(s.key)});
+        return m_pEditFrame && m_pEditFrame->HandleShortcutKey(ShortcutKeyOf(s));
     case EKeyAction::ClickView:
     {
         QPushButton* buttons[] = {ui->m_QuestionBtn, ui->m_AnswerBtn, ui->m_ExplainBtn};
@@ -360,6 +451,11 @@ bool Tm_MainFrm::RunKeyAction(const SKeyAction& action, const SKeySnapshot& s)
             button->click();
         return true;
     }
+    case EKeyAction::PressFocusedButton:
+        if (auto* button = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+            button && button->isEnabled())
+            button->click();
+        return true;
     case EKeyAction::ScrollUp:
     case EKeyAction::ScrollDown:
     case EKeyAction::ScrollToTop:

@@ -250,8 +250,14 @@ SKeyDecision DecideKeyInMainWindow(const SKeySnapshot& s)
             return Handled({FocusViewButton(s.activeView)});
         return Handled();
     }
-    if ((s.key == kKeySpace || s.key == kKeyEnter) && (s.answerBtnFocused || AnswersTableView(s)) &&
-        s.phase == EPhase::Test && s.readOnlyViewVisible)
+    // A focused push button is pressed by Space and Enter, in every phase: Space by the button itself,
+    // which shows the press, Enter here.
+    const bool spaceOrEnter = s.key == kKeySpace || s.key == kKeyEnter;
+    if (spaceOrEnter && !s.ctrl && !s.alt && s.pushButtonFocused)
+        return s.key == kKeyEnter ? Handled({{EKeyAction::PressFocusedButton}}) : NotHandled();
+    // They record the highlighted row when the focus is on the answers or on nothing that takes them.
+    if (spaceOrEnter && !s.focusTakesSpaceAndEnter && AnswersTableView(s) && s.phase == EPhase::Test &&
+        s.readOnlyViewVisible)
     {
         if (RowExists(s, s.highlightedRow))
             return Handled({{EKeyAction::RecordRow, s.highlightedRow}});

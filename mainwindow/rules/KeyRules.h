@@ -54,6 +54,12 @@ struct SKeySnapshot
     // editor): Up and Down move its caret.
     bool editableRichTextFocused = false;
 
+    // The focused control is a push button (a tool button too): Space and Enter press it.
+    bool pushButtonFocused = false;
+    // The focused control acts on Space or Enter itself: a button or a check box, a field, an editor, a
+    // list or a combo box. The read-only views do not.
+    bool focusTakesSpaceAndEnter = false;
+
     bool prevBtnFocused = false;
     bool nextBtnFocused = false;
     bool questionBtnFocused = false;
@@ -97,7 +103,8 @@ enum class EKeyAction : std::uint8_t
     ScrollUp,
     ScrollDown,
     ScrollToTop,
-    PressPanelButton, // the focused button of the session panel, else its default one (Start Session)
+    PressPanelButton,   // the focused button of the session panel, else its default one (Start Session)
+    PressFocusedButton, // the focused push button
 };
 
 struct SKeyAction

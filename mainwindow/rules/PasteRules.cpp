@@ -5,6 +5,8 @@
 #include "platform/sys/TextCase.h"
 #include "platform/sys/TextLines.h"
 
+#include <algorithm>
+
 namespace lf::paste
 {
 
@@ -99,10 +101,28 @@ RichDocument TextWithAddresses(const std::string& text, const RichStyleSheet& sh
 namespace
 {
 
+// The folder of a page's address, against which a relative picture name is resolved. A web or file
+// address ("scheme://host/path?query#fragment") keeps its scheme and host; its query and fragment go, and
+// the path is cut after its last "/" ("http://h" and "http://h?q" give "http://h/"), a backslash counting
+// as one. Any other name is cut after its last slash or backslash.
 std::string FolderOf(const std::string& address)
 {
-    const std::size_t slash = address.find_last_of("/\\");
-    return slash == std::string::npos ? std::string() : address.substr(0, slash + 1);
+    const std::size_t scheme = address.find("://");
+    if (scheme == std::string::npos || scheme == 0)
+    {
+        const std::size_t slash = address.find_last_of("/\\");
+        return slash == std::string::npos ? std::string() : address.substr(0, slash + 1);
+    }
+    // HTML reads a backslash in such an address as a slash.
+    const std::size_t hostStart = scheme + 3;
+    const std::size_t pathEnd = std::min(address.find_first_of("?#", hostStart), address.size());
+    std::string path = address.substr(0, pathEnd);
+    std::replace(path.begin() + static_cast<std::ptrdiff_t>(hostStart), path.end(), '\\', '/');
+    const std::size_t slash = path.find_last_of('/');
+    if (slash < hostStart)
+        return path + '/';
+    path.resize(slash + 1);
+    return path;
 }
 
 // The value of an attribute or header that starts at "at": quoted or up to a blank or the tag's end.
@@ -125,18 +145,51 @@ std::string ValueAt(std::string_view html, std::size_t at)
 
 } // namespace
 
+std::string_view ClipboardHtmlHeader(std::string_view html)
+{
+    if (!lf::sys::StartsWithAsciiNoCase(html, "version:"))
+        return {};
+    std::size_t at = 0;
+    while (at < html.size())
+    {
+        std::size_t name = at;
+        while (name < html.size() &&
+               ((html[name] >= 'A' && html[name] <= 'Z') || (html[name] >= 'a' && html[name] <= 'z')))
+            ++name;
+        if (name == at || name >= html.size() || html[name] != ':')
+            break;
+        const std::size_t end = html.find_first_of("\r\n", name);
+        if (end == std::string_view::npos)
+            return html;
+        at = html.find_first_not_of("\r\n", end);
+        if (at == std::string_view::npos)
+            return html;
+    }
+    return html.substr(0, at);
+}
+
 std::string HtmlBasePath(std::string_view html)
 {
     // The address sits near the top of the page. The base element is found as HTML finds it: the first
     // one that has an href attribute, its attributes read as attributes (an "href=" in another one's name
     // or value is no address).
+    // The clipboard's header before the page is no markup: the base element is looked for in the page.
     const std::string_view head = html.substr(0, std::min<std::size_t>(html.size(), 65536));
-    if (const std::string address = lf::HtmlBaseHref(head); !address.empty())
+    const std::string_view header = ClipboardHtmlHeader(head);
+    if (const std::string address = lf::HtmlBaseHref(head.substr(header.size())); !address.empty())
         return FolderOf(address);
-    // Header names are ASCII: searched in the page itself, every position found is one in the page
-    // whatever its other characters are.
-    if (const std::size_t source = lf::sys::FindAsciiNoCase(head, "sourceurl:"); source != std::string::npos)
-        return FolderOf(ValueAt(html, source + 10));
+    // The page's own address is a line of the clipboard's header, never the page's text. Header names are
+    // ASCII: searched in the header itself, every position found is one in the header whatever its
+    // other characters are.
+    for (std::size_t line = 0; line < header.size();)
+    {
+        if (lf::sys::StartsWithAsciiNoCase(header.substr(line), "sourceurl:"))
+            return FolderOf(ValueAt(header, line + 10));
+        const std::size_t end = header.find_first_of("\r\n", line);
+        line = end == std::string_view::npos ? header.size() : header.find_first_not_of("\r\n", end);
+        if (line == std::string_view::npos)
+            break;
+    }
     return {};
 }
 

@@ -40,9 +40,13 @@ bool CanPasteInto(const SClipboardOffer& offer, bool richEditor);
 // link in the style's jump twin, its target the address (mail addresses with "mailto:").
 RichDocument TextWithAddresses(const std::string& text, const RichStyleSheet& sheet, int styleNo);
 
+// The header that HTML from the clipboard may start with ("Version:0.9", "StartHTML:...", "SourceURL:...",
+// one "name:value" line after another, before the page); empty when the text starts with none.
+std::string_view ClipboardHtmlHeader(std::string_view html);
 // The folder part of the address of the page that pasted HTML came from: from the href of the first base
-// element that has one (read as HTML reads it), else from a "SourceURL:" line; empty when the HTML names
-// neither.
+// element that has one (read as HTML reads it), else from the "SourceURL:" line of the clipboard's header;
+// empty when the HTML names neither. A web address keeps its scheme and host and loses its query and
+// fragment ("http://h" gives "http://h/", "http://h/a/b.html?x=c/d" gives "http://h/a/").
 std::string HtmlBasePath(std::string_view html);
 // The name a picture source is fetched by: the source itself when it holds ":" or nothing is known of
 // the page, a web address resolved against a web page's folder, else the folder followed by the source.

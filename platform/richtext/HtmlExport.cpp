@@ -34,11 +34,14 @@ void AppendEscaped(std::string& out, char ch)
     }
 }
 
-// A character that text cannot hold as it is: an escaped one, a blank or a tab.
+// A character that text cannot hold as it is: an escaped one, a blank, a tab, or the first byte of a
+// no-break space.
 bool IsSpecial(char ch)
 {
-    return ch == ' ' || ch == '\t' || ch == '&' || ch == '<' || ch == '>' || ch == '"';
+    return ch == ' ' || ch == '\t' || ch == '&' || ch == '<' || ch == '>' || ch == '"' || ch == '\xC2';
 }
+
+constexpr const char* kPreformatted = "<span style=\"white-space:pre\">";
 
 std::string Escape(const std::string& text)
 {
@@ -117,7 +120,7 @@ public:
             }
             const bool endsParagraph =
                 i + 1 == items.size() || items[i + 1].IsTable() || items[i + 1].newParagraph;
-            Item(item, endsParagraph, out);
+            Item(item, endsParagraph, endsParagraph || items[i + 1].lineBreak, out);
         }
         if (open)
             out += "</p>\n";
@@ -166,7 +169,7 @@ private:
     // endsParagraph: the item is the last of its paragraph. An empty last line has no height in HTML (the
     // paragraph would vanish, and a reader would find nothing there), so it holds a line break, as editors
     // write an empty line.
-    void Item(const SRichItem& item, bool endsParagraph, std::string& out)
+    void Item(const SRichItem& item, bool endsParagraph, bool endsLine, std::string& out)
     {
         const bool link = !item.tag.empty() && (item.styleNo == kRichStyleHotPicture ||
                                                 (item.IsText() && m_doc.styles.HasTextStyle(item.styleNo) &&
@@ -176,7 +179,7 @@ private:
         if (item.IsText())
         {
             out += SpanStart(item.styleNo);
-            Text(item.text, out);
+            Text(item.text, endsLine, out);
             if (endsParagraph && m_lineStart)
                 out += "<br>";
             out += "</span>";
@@ -184,7 +187,7 @@ private:
         else if (item.IsPicture())
         {
             Picture(item, out);
-            m_lineStart = m_blankBefore = false;
+            m_lineStart = m_blankBefore = m_blankLast = false;
         }
         if (link)
             out += "</a>";
@@ -234,26 +237,33 @@ private:
     {
         m_lineStart = true;
         m_blankBefore = false;
+        m_blankLast = false;
     }
 
     // The text escaped, its blanks written so that a browser (and our importer) keeps them: a blank at
     // the start of a line or right after another blank is a no-break space, as quiz editors write them,
-    // so a run of blanks alternates between the two and never collapses. The line state runs on over the
-    // spans of one line.
-    void Text(const std::string& text, std::string& out)
+    // so a run of blanks alternates between the two and never collapses; the blanks that end a line (which
+    // HTML drops) are preformatted, and so is a no-break space of the text where a reader takes one for a
+    // kept blank (at a line's start or after a blank). The line state runs on over the spans of one line.
+    void Text(const std::string& text, bool endsLine, std::string& out)
     {
-        for (std::size_t at = 0; at < text.size(); ++at)
+        // The blanks that end the line.
+        std::size_t lineEnd = text.size();
+        if (endsLine)
+            while (lineEnd > 0 && text[lineEnd - 1] == ' ')
+                --lineEnd;
+        for (std::size_t at = 0; at < lineEnd; ++at)
         {
             // Characters that need neither an escape nor the blank rule go over as one run.
             std::size_t end = at;
-            while (end < text.size() && !IsSpecial(text[end]))
+            while (end < lineEnd && !IsSpecial(text[end]))
                 ++end;
             if (end != at)
             {
                 out.append(text, at, end - at);
-                m_blankBefore = false;
+                m_blankBefore = m_blankLast = false;
                 m_lineStart = false;
-                if (end == text.size())
+                if (end == lineEnd)
                     break;
                 at = end;
             }
@@ -263,26 +273,43 @@ private:
                 // A tab is white space to HTML, which would fold it into a blank: the run of tabs is
                 // preformatted, so it shows as a gap and reads back as tabs.
                 std::size_t tabs = at;
-                while (tabs < text.size() && text[tabs] == '\t')
+                while (tabs < lineEnd && text[tabs] == '\t')
                     ++tabs;
-                out += "<span style=\"white-space:pre\">";
+                out += kPreformatted;
                 out.append(text, at, tabs - at);
                 out += "</span>";
                 at = tabs - 1;
-                m_blankBefore = false;
+                m_blankBefore = m_blankLast = false;
             }
             else if (ch == ' ')
             {
                 const bool keep = m_lineStart || m_blankBefore;
                 out += keep ? "&nbsp;" : " ";
                 m_blankBefore = !keep;
+                m_blankLast = true;
+            }
+            else if (ch == '\xC2' && at + 1 < lineEnd && text[at + 1] == '\xA0')
+            {
+                if (m_lineStart || m_blankLast)
+                    (out += kPreformatted).append("\xC2\xA0</span>");
+                else
+                    out += "&nbsp;";
+                ++at;
+                m_blankBefore = m_blankLast = false;
             }
             else
             {
                 AppendEscaped(out, ch);
-                m_blankBefore = false;
+                m_blankBefore = m_blankLast = false;
             }
             m_lineStart = false;
+        }
+        if (lineEnd < text.size())
+        {
+            (out += kPreformatted).append(text, lineEnd, text.size() - lineEnd) += "</span>";
+            m_lineStart = false;
+            m_blankBefore = false;
+            m_blankLast = true;
         }
     }
 
@@ -363,6 +390,7 @@ private:
     int m_counter = 0;
     bool m_lineStart = true;    // nothing written yet on the current line
     bool m_blankBefore = false; // the last character written was a blank that HTML collapses
+    bool m_blankLast = false;   // the last character written reads back as a blank
 };
 
 } // namespace

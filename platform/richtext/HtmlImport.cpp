@@ -686,7 +686,7 @@ private:
         std::string text;
         if (f.pre)
         {
-            // Preformatted: every line break starts a line, blanks stay.
+            // Preformatted: every line break starts a line, blanks and no-break spaces stay as written.
             // CR LF, a lone CR and a lone LF each end a line; a run never holds one.
             bool first = true;
             for (const std::string_view line : lf::sys::SplitLines(raw))
@@ -694,11 +694,12 @@ private:
                 if (!first)
                     LineBreak(f);
                 first = false;
-                std::string run(line);
-                ReplaceNbsp(run);
-                AddRun(std::move(run), f);
+                if (!line.empty())
+                    m_afterBlank = line.back() == ' ';
+                AddRun(std::string(line), f);
             }
             m_lastSpace = false;
+            m_trailingCollapsed = false;
             return;
         }
         for (const char* p = raw; *p; ++p)
@@ -706,70 +707,75 @@ private:
             if (IsHtmlSpace(*p))
             {
                 if (!m_lastSpace)
+                {
                     text += ' ';
+                    m_trailingCollapsed = true;
+                    m_afterBlank = true;
+                }
                 m_lastSpace = true;
+            }
+            else if (IsNoBreakSpace(p))
+            {
+                // A no-break space at a line's start or after a blank keeps a run of blanks from folding,
+                // as editors write one: it is a blank. Between other characters it is one of its own.
+                if (m_afterBlank)
+                    text += ' ';
+                else
+                    text += "\xC2\xA0";
+                ++p;
+                m_lastSpace = false;
+                m_trailingCollapsed = false;
             }
             else
             {
                 // The characters up to the next blank go over as one run.
                 const char* run = p;
-                while (p[1] && !IsHtmlSpace(p[1]))
+                while (p[1] && !IsHtmlSpace(p[1]) && !IsNoBreakSpace(p + 1))
                     ++p;
                 text.append(run, static_cast<std::size_t>(p - run + 1));
                 m_lastSpace = false;
+                m_trailingCollapsed = false;
+                m_afterBlank = false;
             }
         }
-        ReplaceNbsp(text);
         AddRun(std::move(text), f);
     }
 
-    // A no-break space is kept as a blank that does not collapse.
-    static void ReplaceNbsp(std::string& text)
-    {
-        std::size_t at = text.find("\xC2\xA0");
-        if (at == std::string::npos)
-            return;
-        std::size_t out = at;
-        for (; at < text.size(); ++at)
-        {
-            if (text[at] == '\xC2' && at + 1 < text.size() && text[at + 1] == '\xA0')
-            {
-                text[out++] = ' ';
-                ++at;
-            }
-            else
-                text[out++] = text[at];
-        }
-        text.resize(out);
-    }
+    static bool IsNoBreakSpace(const char* p) { return p[0] == '\xC2' && p[1] == '\xA0'; }
 
+    // HTML drops the blank that white space folds into at the end of a line; blanks that stand as written
+    // (preformatted text, no-break spaces) stay.
     void TrimLineEnd()
     {
-        while (!m_out.items.empty())
-        {
-            SRichItem& last = m_out.items.back();
-            if (!last.IsText() || m_out.items.size() - 1 < m_paragraphStart)
-                return;
-            while (!last.text.empty() && last.text.back() == ' ')
-                last.text.pop_back();
-            if (!last.text.empty() || last.StartsLine())
-                return;
+        if (!m_trailingCollapsed)
+            return;
+        m_trailingCollapsed = false;
+        if (m_out.items.empty())
+            return;
+        SRichItem& last = m_out.items.back();
+        if (!last.IsText() || m_out.items.size() - 1 < m_paragraphStart)
+            return;
+        if (!last.text.empty() && last.text.back() == ' ')
+            last.text.pop_back();
+        if (last.text.empty() && !last.StartsLine())
             m_out.items.pop_back();
-        }
     }
 
     void EndParagraph()
     {
         if (!m_pendingParagraph)
             TrimLineEnd();
+        m_trailingCollapsed = false;
         m_pendingParagraph = true;
         m_pendingBreak = false;
         m_lastSpace = true;
+        m_afterBlank = true;
     }
 
     void LineBreak(const SFormat& f)
     {
         TrimLineEnd();
+        m_afterBlank = true;
         if (m_pendingParagraph || m_pendingBreak)
         {
             // An empty line: keep it as an empty run.
@@ -799,6 +805,8 @@ private:
         item.height = height;
         item.tag = f.link;
         m_lastSpace = false;
+        m_trailingCollapsed = false;
+        m_afterBlank = false;
     }
 
     void CollectRows(const GumboNode* node, std::vector<const GumboNode*>& rows, int depth)
@@ -930,6 +938,8 @@ private:
         m_pendingParagraph = true;
         m_pendingBreak = false;
         m_lastSpace = true;
+        m_trailingCollapsed = false;
+        m_afterBlank = true;
     }
 
     RichDocument& m_doc;
@@ -939,6 +949,8 @@ private:
     bool m_pendingParagraph = true;
     bool m_pendingBreak = false;
     bool m_lastSpace = true;
+    bool m_trailingCollapsed = false; // the line ends in a blank that white space folded into
+    bool m_afterBlank = true;         // nothing but blanks since the line's start, or a blank last
     int m_paraNo = 0;
     std::size_t m_paragraphStart = 0;
     SRichTextStyle m_lastStyle;
@@ -1112,9 +1124,117 @@ std::string FirstBaseHref(const GumboNode* document)
     return {};
 }
 
+// Elements whose end tag HTML lets a page leave out, and that the importer reads: a line break, a picture or
+// a rule, and the paragraphs, list items and table parts that the next one closes.
+bool NeedsNoEndTag(GumboTag tag)
+{
+    switch (tag)
+    {
+    case GUMBO_TAG_BR:
+    case GUMBO_TAG_IMG:
+    case GUMBO_TAG_HR:
+    case GUMBO_TAG_P:
+    case GUMBO_TAG_LI:
+    case GUMBO_TAG_DT:
+    case GUMBO_TAG_DD:
+    case GUMBO_TAG_TR:
+    case GUMBO_TAG_TD:
+    case GUMBO_TAG_TH:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// True when the element stands in the page with a start tag of its own, and either an end tag in the page
+// closes it or it is one that needs none. A tag the page leaves open ("a<b and c>d", "p<q>r") is no
+// markup: plain text that holds a "<" reads like that. (The library notes the end tag that was read
+// when an element was closed, which may be that of an element it held.)
+bool IsRealElement(const GumboNode* node)
+{
+    const GumboElement& element = node->v.element;
+    if ((node->parse_flags & GUMBO_INSERTION_BY_PARSER) != 0)
+        return false;
+    if (NeedsNoEndTag(element.tag))
+        return true;
+    return (node->parse_flags & GUMBO_INSERTION_IMPLICIT_END_TAG) == 0 && element.original_end_tag.length > 0;
+}
+
+// True when a text differs from the page's characters it came from: a character reference was read
+// ("&amp;", "&#233;", "&lt3"), or something between them was left out. Line ends aside, which the
+// library turns into line feeds; the page's characters may go on past the text.
+bool ReadsOtherwiseThanWritten(const GumboText& text)
+{
+    const std::string_view read(text.text ? text.text : "");
+    const std::string_view written(text.original_text.data ? text.original_text.data : "",
+                                   text.original_text.length);
+    if (written.empty())
+        return false; // a text made by the importer's own reader, which reads no reference
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < read.size(); ++i, ++at)
+    {
+        if (at >= written.size())
+            return true;
+        if (written[at] == '\r' && read[i] == '\n')
+        {
+            if (at + 1 < written.size() && written[at + 1] == '\n')
+                ++at;
+            continue;
+        }
+        if (written[at] != read[i])
+            return true;
+    }
+    return false;
+}
+
+// True when the body of the page holds markup that the importer reads as such: an element it finds in
+// the page (IsRealElement), or a text with a character reference.
+bool BodyHoldsMarkup(const GumboNode* root)
+{
+    struct SPending
+    {
+        const GumboNode* node;
+        bool inBody;
+    };
+    std::vector<SPending> pending{{root, false}};
+    while (!pending.empty())
+    {
+        const auto [node, inBody] = pending.back();
+        pending.pop_back();
+        const GumboVector* children = nullptr;
+        bool childrenInBody = inBody;
+        switch (node->type)
+        {
+        case GUMBO_NODE_DOCUMENT:
+            children = &node->v.document.children;
+            break;
+        case GUMBO_NODE_ELEMENT:
+            if (inBody && IsRealElement(node))
+                return true;
+            childrenInBody = inBody || node->v.element.tag == GUMBO_TAG_BODY;
+            children = &node->v.element.children;
+            break;
+        case GUMBO_NODE_TEXT:
+        case GUMBO_NODE_WHITESPACE:
+        case GUMBO_NODE_CDATA:
+            if (inBody && ReadsOtherwiseThanWritten(node->v.text))
+                return true;
+            break;
+        default:
+            break;
+        }
+        if (!children)
+            continue;
+        for (unsigned i = 0; i < children->length; ++i)
+            pending.push_back({static_cast<const GumboNode*>(children->data[i]), childrenInBody});
+    }
+    return false;
+}
+
 } // namespace
 
-void ImportHtml(const std::string& html, RichDocument& doc, const SHtmlImportOptions& options)
+void ImportHtml(const std::string& html, RichDocument& doc, const SHtmlImportOptions& options,
+                bool* foundMarkup)
 {
     if (doc.styles.textStyles.empty())
         doc.styles.textStyles.emplace_back();
@@ -1143,10 +1263,18 @@ void ImportHtml(const std::string& html, RichDocument& doc, const SHtmlImportOpt
                 keptInUse = false;
         }
     } releaseKept{usesKept};
+    const auto build = [&](const GumboNode* page)
+    {
+        builder.Node(page, base, 0);
+        if (foundMarkup)
+            *foundMarkup = BodyHoldsMarkup(page);
+    };
+    if (foundMarkup)
+        *foundMarkup = false;
     if (root)
-        builder.Node(root, base, 0);
+        build(root);
     else
-        ParseWithLibrary(html, [&](const GumboNode* page) { builder.Node(page, base, 0); });
+        ParseWithLibrary(html, build);
     builder.Finish();
     if (added.Empty())
         return;

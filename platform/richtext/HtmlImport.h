@@ -29,8 +29,12 @@ struct SHtmlImportOptions
 // of the document's sheet as its base; formatting finds or adds equal styles in that sheet. Headings
 // take the sheet's "Heading" (h1, h2) or "Subheading" (h3 to h6) style, links a jump style with the
 // address as tag. Lists are flattened into paragraphs; tables become tables; whitespace collapses as a
-// browser collapses it; head, title, script and style are ignored.
-void ImportHtml(const std::string& html, RichDocument& doc, const SHtmlImportOptions& options);
+// browser collapses it; head, title, script and style are ignored. With foundMarkup, it is told whether
+// the page's body holds markup: an element with its own start tag that its own end tag closes or that
+// needs none (br, img, hr, p, li, td and the like), or a character reference. A "<" or "&" that starts
+// none ("x<y", "a<b and c>d", "AT&T") is no markup.
+void ImportHtml(const std::string& html, RichDocument& doc, const SHtmlImportOptions& options,
+                bool* foundMarkup = nullptr);
 
 // The page with markup nested deeper than maxDepth taken out, its text kept: start and end tags below
 // that depth are dropped, everything else stays byte for byte. The HTML library's work grows with the

@@ -129,6 +129,39 @@ void ReplaceCr(std::string& text)
     std::replace(text.begin(), text.end(), '\r', '\n');
 }
 
+// Imports the text as HTML into the view (replace) or at its end; true when the importer found markup
+// in it (an element or a character reference: HtmlImport.h).
+bool ImportPage(const std::string& text, RichDocument& view, bool replace, bool fetchPictures,
+                const lf::RichPictureRequest& requestPicture)
+{
+    lf::SHtmlImportOptions options;
+    options.requestPicture = requestPicture;
+    options.fetchPictures = fetchPictures;
+    const std::string page = kHtmlPageStart + text + kHtmlPageEnd;
+    bool markup = false;
+    if (replace)
+    {
+        view.content.Clear();
+        view.selection.reset();
+        lf::ImportHtml(page, view, options, &markup);
+        return markup;
+    }
+    RichDocument imported = HiddenView();
+    lf::ImportHtml(page, imported, options, &markup);
+    if (!IsRichViewEmpty(imported))
+        view.AppendDocument(imported);
+    return markup;
+}
+
+// A text in which the importer found markup is HTML when it reads otherwise as HTML, blanks, tabs and
+// line breaks aside (HTML folds them, so only a difference in the other characters counts).
+bool ReadsAsHtml(const RichDocument& imported, const std::string& text)
+{
+    std::string plain;
+    GetControlText(imported, plain, true, false);
+    return !SameTextWithBlanksCollapsed(plain, text);
+}
+
 } // namespace
 
 bool IsRichViewEmpty(const RichDocument& view)
@@ -181,10 +214,7 @@ void SetXMLToRE(const std::string& text, RichDocument& view, bool replace, bool 
         // the styles it had.
         const std::size_t textStyles = view.styles.textStyles.size();
         const std::size_t paraStyles = view.styles.paraStyles.size();
-        LoadHtmlToRE(text, view, true, fetchPictures, requestPicture);
-        std::string plain;
-        GetControlText(view, plain, true, false);
-        if (!SameTextWithBlanksCollapsed(plain, text))
+        if (ImportPage(text, view, true, fetchPictures, requestPicture) && ReadsAsHtml(view, text))
             return;
         auto& texts = view.styles.textStyles;
         auto& paras = view.styles.paraStyles;
@@ -215,33 +245,13 @@ bool IsHtmlText(const std::string& text)
         return false;
     // Pictures add nothing to the plain text: placeholders do.
     RichDocument probe = HiddenView();
-    LoadHtmlToRE(text, probe, true, false, {});
-    std::string plain;
-    GetControlText(probe, plain, true, false);
-    // HTML folds blanks and line breaks, so a plain text with line breaks, tabs or double blanks
-    // reads differently without holding any markup; only a difference in its other characters
-    // makes it HTML. Otherwise it stays plain text and keeps its lines.
-    return !SameTextWithBlanksCollapsed(plain, text);
+    return ImportPage(text, probe, true, false, {}) && ReadsAsHtml(probe, text);
 }
 
 void LoadHtmlToRE(const std::string& text, RichDocument& view, bool replace, bool fetchPictures,
                   const lf::RichPictureRequest& requestPicture)
 {
-    lf::SHtmlImportOptions options;
-    options.requestPicture = requestPicture;
-    options.fetchPictures = fetchPictures;
-    const std::string page = kHtmlPageStart + text + kHtmlPageEnd;
-    if (replace)
-    {
-        view.content.Clear();
-        view.selection.reset();
-        lf::ImportHtml(page, view, options);
-        return;
-    }
-    RichDocument imported = HiddenView();
-    lf::ImportHtml(page, imported, options);
-    if (!IsRichViewEmpty(imported))
-        view.AppendDocument(imported);
+    ImportPage(text, view, replace, fetchPictures, requestPicture);
 }
 
 void LoadXMLToRE(const std::string& text, RichDocument& view, bool replace, bool purgeStyles)

@@ -59,8 +59,11 @@ void SetXMLToRE(const std::string& text, lf::RichDocument& view, bool replace, b
 void SetXMLToRE(const std::string& text, lf::RichDocument& view, bool replace, bool purgeStyles,
                 bool fetchPictures);
 
-// True when the text reads differently once the HTML importer has taken it, blanks, tabs and line
-// breaks aside (HTML folds them). A text without "<" and "&" is never HTML; a blank one neither.
+// True when the HTML importer finds markup in the text (an element with its start tag that its own end
+// tag closes or that needs none, such as br, img or p; or a character reference) and the text reads
+// differently once imported, blanks, tabs and line breaks aside (HTML folds them). A "<" or "&" that
+// starts no markup leaves the text plain ("x<y", "a<b and c>d", "AT&T"). A text without "<" and "&" is
+// never HTML; a blank one neither.
 bool IsHtmlText(const std::string& text);
 
 // True when the two texts read the same as an HTML reader sees their blanks: each run of blanks, tabs,

@@ -203,6 +203,9 @@ void SimpleHtmlTree::FlushText(SNode& parent)
         return;
     SNode& node = NewNode(m_textBlank ? GUMBO_NODE_WHITESPACE : GUMBO_NODE_TEXT);
     node.node.v.text.text = Keep(m_text);
+    if (m_textStart != std::string_view::npos)
+        node.node.v.text.original_text = {m_page.data() + m_textStart, m_textEnd - m_textStart};
+    m_textStart = std::string_view::npos;
     Append(parent, node);
     m_text.clear();
     m_textBlank = true;
@@ -210,6 +213,8 @@ void SimpleHtmlTree::FlushText(SNode& parent)
 
 bool SimpleHtmlTree::ReadText(std::string_view page, std::size_t& at)
 {
+    if (m_text.empty())
+        m_textStart = at;
     while (at < page.size() && page[at] != '<')
     {
         // Printable ASCII other than a blank goes over as a whole run.
@@ -238,6 +243,7 @@ bool SimpleHtmlTree::ReadText(std::string_view page, std::size_t& at)
         m_text.append(page, at, length);
         at += length;
     }
+    m_textEnd = at;
     return true;
 }
 
@@ -345,6 +351,7 @@ bool SimpleHtmlTree::ReadStartTag(std::string_view page, std::size_t& at, std::v
 
 bool SimpleHtmlTree::ReadEndTag(std::string_view page, std::size_t& at, std::vector<SNode*>& open)
 {
+    const std::size_t tagStart = at - 2; // the "</"
     std::size_t end = at;
     while (end < page.size() && page[end] >= 'a' && page[end] <= 'z')
         ++end;
@@ -361,6 +368,7 @@ bool SimpleHtmlTree::ReadEndTag(std::string_view page, std::size_t& at, std::vec
     if (known == kTags.end() || known->name != name)
         return false;
     FlushText(*open.back());
+    open.back()->node.v.element.original_end_tag = {page.data() + tagStart, at - tagStart};
     open.pop_back();
     return true;
 }
@@ -386,6 +394,8 @@ const GumboNode* SimpleHtmlTree::Parse(std::string_view page)
     m_chars.reserve(page.size() + m_nodes.capacity() + 2 * attributes + 16);
     m_text.clear();
     m_textBlank = true;
+    m_page = page;
+    m_textStart = std::string_view::npos;
 
     // <html><head><title>title</title></head> <body>: the blanks between head and body are a text of
     // the html element.

@@ -55,6 +55,10 @@ private:
     std::string m_value;     // the attribute value being read
     std::string m_text;      // text read since the last tag
     bool m_textBlank = true; // the text is whitespace only
+    // Where the text of the body read since the last tag stands in the page (npos: outside the body).
+    std::string_view m_page;
+    std::size_t m_textStart = std::string_view::npos;
+    std::size_t m_textEnd = 0;
 };
 
 } // namespace lf

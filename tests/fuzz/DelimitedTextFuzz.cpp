@@ -2,8 +2,9 @@
 // as a FlashCardExchange file and, line by line, as Quizlet text. Properties, on every layout the import
 // and export dialog offers and with separators of several characters:
 // - a file exported, imported and exported again has every question, and each question's line is the same
-//   (the whole file byte for byte) where its texts hold no "<" or "&": an imported field may carry HTML on
-//   purpose, and is then shown, and written again, as what the HTML says;
+//   (the whole file byte for byte) where its texts are not HTML: an imported field may carry HTML on
+//   purpose, and is then shown, and written again, as what the HTML says, but a "<" or "&" that starts no
+//   markup stays in the text;
 // - the flash-card copies split at their separator, as the question list's paste splits them, give back
 //   the fields written, and the spreadsheet copy read as rows gives back its cells.
 #include "interchange/DelimitedText.h"
@@ -64,9 +65,13 @@ std::string Line(CBaseItem* item, FieldWriter write, const std::string& separato
     return line;
 }
 
-bool HoldsMarkup(const std::string& text)
+// A field read as HTML is shown, and written again, as what the HTML says.
+bool HoldsHtml(CBaseItem* item)
 {
-    return text.find_first_of("<&") != std::string::npos;
+    for (const std::string& field : Fields(item, true))
+        if (IsHtmlText(field))
+            return true;
+    return false;
 }
 
 // The file a layout's export writes: one line per question, each ended by CR LF.
@@ -104,14 +109,17 @@ void CheckFileRoundTrip(CItemsArray2& book, const SLayout& layout, const SExchan
     if (again.GetCount() != book.GetCount())
         lf::fuzz::Fail("a question was lost on export and import");
     const FieldWriter write = layout.csv ? AppendCSVField : AppendPlainFileField;
+    bool html = false;
     for (std::int32_t i = 0; i < book.GetCount(); ++i)
     {
         const std::string line = Line(book.GetItem(i), write, layout.separator, layout.withExplanation, view);
-        if (!HoldsMarkup(line) &&
+        const bool itemHtml = HoldsHtml(book.GetItem(i)) || HoldsHtml(again.GetItem(i));
+        html = html || itemHtml;
+        if (!itemHtml &&
             Line(again.GetItem(i), write, layout.separator, layout.withExplanation, view) != line)
             lf::fuzz::Fail("a question's line changed on export, import and export");
     }
-    if (!HoldsMarkup(written) && Export(again, layout, view) != written)
+    if (!html && Export(again, layout, view) != written)
         lf::fuzz::Fail("export, import and export gave another file");
 }
 

@@ -1,12 +1,15 @@
-// Fuzz entry of the quiz reader: any bytes as a quiz file, read into a fresh book; whatever was read is
-// written back as quiz XML, so the writer sees every shape the reader lets through. Properties: every
-// text read is valid UTF-8; the file written holds only characters XML 1.0 allows (strict readers refuse
-// a whole file for one other); and read again, each question text and explanation made of text alone
-// keeps its lines, empty ones included, and its tabs (so does every text of a multiple-choice question).
+// Fuzz entry of the quiz reader and writer: any bytes as a quiz file, read into a fresh book (or, when
+// they are no quiz, as a book of our own); whatever was read is written back as quiz XML, so the writer
+// sees every shape the reader lets through. Properties: every text read is valid UTF-8; the file written
+// holds only characters XML 1.0 allows (strict readers refuse a whole file for one other); and read
+// again, each question text and explanation made of text alone keeps its lines, empty ones included, and
+// on each line its tabs, its blanks (also those that end it) and its no-break spaces (so does every text
+// of a multiple-choice question).
 #include "interchange/MoodleXml.h"
 #include "model/collection/Itemsarray.h"
 #include "model/items/Datatypes.h"
 #include "model/items/Datatypes_Kinds.h"
+#include "model/storage/Datastorage.h"
 #include "platform/richtext/RichDocument.h"
 #include "platform/richtext/RichTextOps.h"
 #include "platform/sys/Utf8Text.h"
@@ -26,9 +29,10 @@
 namespace
 {
 
-// The lines of a stored text and the tabs on each, as "|" for a line start and "t" for a tab; empty for a
-// text that holds anything but text runs, or nothing but blanks, which the file does not carry as lines.
-std::string LinesAndTabs(const std::string& stored)
+// The lines of a stored text and the white space on each, as "|" for a line start, "t" for a tab, "s" for
+// a blank, "n" for a no-break space and "x" for a run of other characters; empty for a text that holds
+// anything but text runs, or nothing but blanks, which the file does not carry as lines.
+std::string LinesAndBlanks(const std::string& stored)
 {
     lf::RichDocument view;
     ApplyDefaultFont(view.styles);
@@ -41,15 +45,25 @@ std::string LinesAndTabs(const std::string& stored)
             return {};
         if (item.StartsLine() || shape.empty())
             shape += '|';
-        for (const char ch : item.text)
+        for (std::size_t at = 0; at < item.text.size(); ++at)
         {
-            if (ch == '\t')
-                shape += 't';
+            const char ch = item.text[at];
             // A run read from a stored text may hold a line end of its own, which no reader keeps apart.
             if (ch == '\r' || ch == '\n')
                 return {};
             if (static_cast<unsigned char>(ch) > ' ')
                 blank = false;
+            if (ch == '\t')
+                shape += 't';
+            else if (ch == ' ')
+                shape += 's';
+            else if (item.text.compare(at, 2, "\xC2\xA0") == 0)
+            {
+                shape += 'n';
+                ++at;
+            }
+            else if (shape.back() != 'x')
+                shape += 'x';
         }
     }
     return blank ? std::string() : shape;
@@ -65,7 +79,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     lf::RichDocument view;
     const SExchangeContext context{nullptr, nullptr, &view};
     if (!LoadMoodleXML(path, &book, false, context))
-        return 0;
+    {
+        CDataStorage books;
+        book.Clear();
+        if (!books.LoadXML(path, &book, 0, false, false) || book.GetCount() == 0)
+            return 0;
+    }
     if (!lf::sys::IsValidUtf8(lf::test::BookTexts(book)))
         lf::fuzz::Fail("a text read from the quiz is not valid UTF-8");
     const std::string folder = lf::fuzz::FreshOutputFolder();
@@ -120,10 +139,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
         }
         for (const auto& [first, second] : texts)
-            if (const std::string shape = LinesAndTabs(first);
-                !shape.empty() && LinesAndTabs(second) != shape)
-                lf::fuzz::Fail("a text lost lines or tabs over the quiz file: " + shape + " became " +
-                               LinesAndTabs(second));
+            if (const std::string shape = LinesAndBlanks(first);
+                !shape.empty() && LinesAndBlanks(second) != shape)
+                lf::fuzz::Fail("a text lost lines, tabs or blanks over the quiz file: " + shape + " became " +
+                               LinesAndBlanks(second));
     }
     return 0;
 }

@@ -4,12 +4,16 @@
 #include "interchange/DelimitedText.h"
 
 #include "interchange/ExchangeFormats.h"
+#include "interchange/MoodleXml.h"
 #include "interchange/TextUtils.h"
 #include "model/collection/Bacup.h"
 #include "model/storage/Datastorage.h"
 #include "model/storage/XmlUtils.h"
 #include "model/support/Utils.h"
+#include "platform/richtext/PlainText.h"
 #include "platform/richtext/RichDocument.h"
+#include "platform/richtext/RichTextOps.h"
+#include "platform/richtext/RichXml.h"
 #include "platform/sys/Clipboard.h"
 #include "platform/sys/TextTrim.h"
 #include "tests/model/DatastorageTestSupport.h"
@@ -523,6 +527,66 @@ TEST_F(DelimitedFiles, ExportLinesNamesAndFailures)
     EXPECT_FALSE(SaveDelimitedText(true, dir.file("busy.csv"), &book, ",", false, false, context));
     EXPECT_FALSE(SaveDelimitedText(true, dir.file("no/folder/x.csv"), &book, ",", false, false, context));
     EXPECT_FALSE(SaveDelimitedText(true, "", &book, ",", false, false, context));
+}
+
+// Texts with a "<" or "&" that starts no markup, as a spreadsheet or a flash-card site writes them, stay
+// whole: on show, in the stored form they are normalised to, and through the CSV and quiz exports; texts
+// with a real element or a character reference are still read as HTML.
+TEST_F(DelimitedFiles, TextsWhoseLessThanOrAmpersandStartsNoMarkupStayWhole)
+{
+    struct SCase
+    {
+        const char* stored;
+        const char* shown;
+    };
+    const SCase cases[] = {
+        {"Is x<y?", "Is x<y?"},
+        {"a<b and c>d", "a<b and c>d"},
+        {"if p<q then", "if p<q then"},
+        {"p<q>r", "p<q>r"},
+        {"2 < 3", "2 < 3"},
+        {"AT&T", "AT&T"},
+        {"x<5", "x<5"},
+        {"<b>x</b>", "x"},
+        {"<p>x</p>", "x"},
+        {"a &amp; b", "a & b"},
+        {"x<br>y", "x\r\ny"},
+    };
+    ASSERT_TRUE(LoadDelimitedText(EDelimitedFormat::Csv, DataFile("interchange/less-than.csv"), &book, ",",
+                                  false, context));
+    ASSERT_EQ(book.GetCount(), static_cast<std::int32_t>(std::size(cases)));
+    const auto shown = [](const std::string& stored)
+    {
+        lf::RichDocument pane;
+        SetXMLToRE(stored, pane, true, true, false, {});
+        return lf::RichPlainText(pane.content);
+    };
+    for (std::int32_t i = 0; i < book.GetCount(); ++i)
+    {
+        const SCase& c = cases[i];
+        SCOPED_TRACE(c.stored);
+        EXPECT_EQ(Question(i), c.stored);
+        EXPECT_EQ(shown(Question(i)), c.shown);
+        std::string normalised = Question(i);
+        ASSERT_TRUE(NormalizeTextToXML(normalised, {}));
+        EXPECT_TRUE(XMLTextHasRoot(normalised, "LFDRoot"));
+        EXPECT_EQ(shown(normalised), c.shown);
+    }
+    EXPECT_EQ(shown(Answer(6)), "x<5");
+
+    ASSERT_TRUE(SaveDelimitedText(true, dir.file("out.csv"), &book, ",", false, false, context));
+    EXPECT_EQ(ReadFile(dir.file("out.csv")), "Is x<y?,yes\r\na<b and c>d,no\r\nif p<q then,r\r\np<q>r,pr\r\n"
+                                             "2 < 3,true\r\nAT&T,phone\r\nx<5,x<5\r\nx,bold\r\nx,para\r\n"
+                                             "a & b,ref\r\n\"x\r\ny\",two lines\r\n");
+
+    ASSERT_TRUE(SaveMooldeXML(dir.file("quiz.xml"), &book, true, context));
+    CItemsArray2 quiz;
+    quiz.Clear();
+    ASSERT_TRUE(LoadMoodleXML(dir.file("quiz.xml"), &quiz, false, context));
+    ASSERT_EQ(quiz.GetCount(), book.GetCount());
+    for (std::int32_t i = 0; i < quiz.GetCount(); ++i)
+        EXPECT_EQ(shown(quiz.GetItem(i)->GetQuestionText()), cases[i].shown) << cases[i].stored;
+    EXPECT_EQ(shown(AnswerOf(quiz.GetItem(6), 0)->AnswerText), "x<5");
 }
 
 // Export, import and export again give the same file on every layout the import and export dialog offers

@@ -419,6 +419,41 @@ TEST(MoodleRoundTrip, KeepsRunsOfBlanks)
         EXPECT_EQ(back.GetItem(i)->GetQuestionText().find("\xC2\xA0"), std::string::npos);
 }
 
+// Blanks that end a line and no-break spaces come back as they were: the books hold a question "a", a
+// blank, a line break, "b", and one "10", a no-break space, "kg"; and more of both (lines of blanks, a
+// no-break space at a line's start, after a blank and before a line's end).
+TEST(MoodleRoundTrip, KeepsBlanksThatEndALineAndNoBreakSpaces)
+{
+    QuizFixture f;
+    CDataStorage books;
+    for (const char* book : {"fuzz/moodle-trailblank-1.lnf", "fuzz/moodle-nbsp-1.lnf"})
+        ASSERT_TRUE(books.LoadXML(DataFile(book), f.book.get(), 0, false, false)) << book;
+    ASSERT_EQ(f.book->GetCount(), 2);
+    const std::string nbsp = "\xC2\xA0";
+    const std::vector<std::string> texts = {
+        "a \r\nb",
+        "10" + nbsp + "kg",
+        "ends  \r\n   \r\n" + nbsp + "starts, after " + nbsp + "a blank, ends " + nbsp,
+        " " + nbsp + " x" + nbsp + " \t ",
+    };
+    for (std::size_t i = 2; i < texts.size(); ++i)
+        BookBuilder(*f.book).essay(texts[i]);
+    for (std::int32_t i = 0; i < f.book->GetCount(); ++i)
+        ASSERT_EQ(f.Plain(f.Item(i)->GetQuestionText()), texts[static_cast<std::size_t>(i)]);
+
+    ASSERT_TRUE(SaveMooldeXML(f.dir.file("blanks.xml"), f.book.get(), false, f.Context()));
+    const std::string written = ReadFile(f.dir.file("blanks.xml"));
+    EXPECT_NE(written.find("a<span style=\"white-space:pre\"> </span></span></p>"), std::string::npos)
+        << written;
+    EXPECT_NE(written.find("10&nbsp;kg"), std::string::npos) << written;
+    CItemsArray2 back;
+    back.Clear();
+    ASSERT_TRUE(LoadMoodleXML(f.dir.file("blanks.xml"), &back, false, f.Context()));
+    ASSERT_EQ(back.GetCount(), f.book->GetCount());
+    for (std::int32_t i = 0; i < back.GetCount(); ++i)
+        EXPECT_EQ(f.Plain(back.GetItem(i)->GetQuestionText()), texts[static_cast<std::size_t>(i)]);
+}
+
 namespace
 {
 

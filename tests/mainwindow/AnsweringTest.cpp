@@ -687,6 +687,33 @@ TEST_F(Answering, TabAndShiftTabLeaveTheOneLineAnswerFieldAndTypeNothing)
     EXPECT_EQ(typed->GetResult(), 1);
 }
 
+// An essay's answer keeps the tabs typed into it; Ctrl+Tab and Ctrl+Shift+Tab leave it, so that a keyboard
+// alone gets on to Next.
+TEST_F(Answering, CtrlTabLeavesTheEssayFieldWhichKeepsItsTabs)
+{
+    Open(MakeItems(lf::test::ItemBuilder<CEssayItem>().question("Why seasons?").build(), Choices(0)),
+         EPhase::Test);
+    ShowAnswers();
+    lf::qt::RichViewEdit* field = Probe().DescriptionEditor();
+    ASSERT_TRUE(field->isVisibleTo(&Main()));
+    field->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(field->hasFocus());
+    QTest::keyClicks(field, "tilt");
+    Press(Qt::Key_Tab);
+    ASSERT_TRUE(field->hasFocus());
+    EXPECT_EQ(field->toPlainText().toStdString(), "tilt\t");
+    for (const Qt::KeyboardModifiers modifiers :
+         {Qt::KeyboardModifiers(Qt::ControlModifier), Qt::ControlModifier | Qt::ShiftModifier})
+    {
+        field->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(field->hasFocus());
+        Press(Qt::Key_Tab, modifiers);
+        EXPECT_FALSE(field->hasFocus()) << "modifiers " << modifiers.toInt();
+        EXPECT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_EQ(field->toPlainText().toStdString(), "tilt\t");
+    }
+}
+
 TEST_F(Answering, NothingIsStoredWhileTheWindowUpdates)
 {
     Open(MakeItems(Choices(0)), EPhase::Test);

@@ -266,6 +266,59 @@ TEST_F(EditorClipboardTest, HtmlAloneIsImportedAsOneStepAndAnEmptyImportFallsToT
     EXPECT_EQ(EditorText(), before + "plain twin");
 }
 
+// Edit > Clear empties the focused editor, whatever is selected in it and wherever its caret stands, as
+// one step that Undo takes back: the question's rich text, the "#" field, a one-line field and a rich
+// editor of the docked frame.
+TEST_F(EditorClipboardTest, ClearEmptiesTheFocusedEditorAsOneUndoStep)
+{
+    WriteValueToRegistry("ViewMode", ToNumber(EQuestionStyle::Moodle));
+    EditFirstQuestion();
+    const struct
+    {
+        const char* editor;
+        const char* pane;
+    } editors[] = {{"m_DescriptionStr", "m_QuestionBtn"},
+                   {"m_LayerStr", "m_QuestionBtn"},
+                   {"m_pQuestionNameStr", "m_QuestionBtn"},
+                   {"m_pAnswer2RVE", "m_AnswerBtn"}};
+    for (const auto& [name, pane] : editors)
+    {
+        SCOPED_TRACE(name);
+        Click(pane);
+        QWidget* editor = std::string_view(name) == "m_DescriptionStr" ? &Editor() : Child<QWidget>(name);
+        ASSERT_NE(editor, nullptr);
+        editor->setFocus();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), editor);
+        const auto text = [editor]
+        {
+            if (auto* line = qobject_cast<QLineEdit*>(editor))
+                return line->text().toStdString();
+            return qobject_cast<QTextEdit*>(editor)->toPlainText().toStdString();
+        };
+        // Some text, with the caret at its start and nothing selected.
+        if (auto* line = qobject_cast<QLineEdit*>(editor))
+        {
+            line->setText("12");
+            line->setCursorPosition(0);
+        }
+        else
+        {
+            auto* rich = qobject_cast<lf::qt::RichViewEdit*>(editor);
+            rich->InsertText("two words");
+            QTextCursor caret = rich->textCursor();
+            caret.movePosition(QTextCursor::Start);
+            rich->setTextCursor(caret);
+        }
+        const std::string before = text();
+        ASSERT_FALSE(before.empty());
+        Trigger("Clear1");
+        EXPECT_EQ(text(), "");
+        Trigger("m_UndoBtn");
+        EXPECT_EQ(text(), before);
+    }
+}
+
 TEST_F(EditorClipboardTest, CutCopyAndPasteWorkOnAPlainField)
 {
     EditFirstQuestion();

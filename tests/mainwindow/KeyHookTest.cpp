@@ -13,6 +13,8 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMenu>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextCursor>
 #include <QWheelEvent>
@@ -65,6 +67,33 @@ protected:
         window->activateWindow();
         QApplication::setActiveWindow(window);
         EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+    }
+    // The text of a one-line field or a rich editor.
+    static std::string TextOf(const QWidget* editor)
+    {
+        if (const auto* line = qobject_cast<const QLineEdit*>(editor))
+            return line->text().toStdString();
+        if (const auto* rich = qobject_cast<const QTextEdit*>(editor))
+            return rich->toPlainText().toStdString();
+        ADD_FAILURE() << "no editor";
+        return {};
+    }
+    // The user's choices of every question of the book, as "chosen answers|..." in book order.
+    std::string Choices()
+    {
+        std::string all;
+        for (int i = 0; i < Items().GetCount(); ++i)
+        {
+            CBaseItem& item = *Items().GetItem(i);
+            for (int a = 0; a < item.GetAnswerCount(); ++a)
+            {
+                SAnswerItem* answer = nullptr;
+                if (item.GetAnswer(a, answer))
+                    all += answer->UserAnswer == "1" ? std::to_string(a) : "";
+            }
+            all += "|";
+        }
+        return all;
     }
     // A key pressed where the focus is, as the user presses it.
     void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
@@ -451,6 +480,149 @@ TEST_F(KeyHookTest, AWholeStudyLoopRunsOnKeysAlone)
     ASSERT_TRUE(shows("m_MainView"));
     EXPECT_EQ(Counter(), "1/2");
     EXPECT_EQ(dialogs.modalWindows.size(), 2u);
+}
+
+// The menus of the menu bar by their underlined letters: Alt with the letter opens the menu from every
+// kind of editor of the Edit phase, in each pane and question style, and the editor keeps its text. The
+// list window has no menus: the letter is not typed into its editors either.
+TEST_F(KeyHookTest, AltWithAMenuLetterOpensTheMenuAndTypesNothing)
+{
+    WriteBook(BookPath("a.lnf"),
+              [](lf::test::BookBuilder& book) {
+                  book.multipleChoice("Sun?", {"Mercury", "Venus"}, 0).item(qtShortAnswer, "Capital?");
+              });
+    WriteValueToRegistry("ViewMode", ToNumber(EQuestionStyle::Moodle));
+    Tm_MainFrm& main = Start();
+    ASSERT_TRUE(ChoosePhase(EPhase::Edit));
+    PickBook(BookPath("a.lnf"));
+    StartSession();
+    Activate(&main);
+    const std::pair<Qt::Key, const char*> menus[] = {
+        {Qt::Key_F, "File1"},   {Qt::Key_E, "Edit1"},  {Qt::Key_S, "Session1"}, {Qt::Key_V, "View1"},
+        {Qt::Key_I, "Insert1"}, {Qt::Key_T, "Tools1"}, {Qt::Key_H, "Help1"}};
+    // The list's table, where a typed character starts the editor of the active cell and toggles the
+    // mark of a mark cell.
+    Tm_ListFrm& list = windows->ListFrm();
+    list.ShowList();
+    Activate(&list);
+    QApplication::processEvents();
+    QTableView* table = ListProbe().TableView();
+    table->setFocus();
+    ASSERT_EQ(ListProbe().ActiveCol(), lf::list::lcMark);
+    for (const auto& [key, menu] : menus)
+    {
+        Press(key, Qt::AltModifier);
+        EXPECT_FALSE(Items().GetGridListItem(0)->IsMarked()) << menu;
+        EXPECT_FALSE(ListProbe().IsEditing()) << menu;
+    }
+    // The chapter-number editor of a list cell, while the question pane has its frame docked.
+    const QPoint layerCell = table->visualRect(ListProbe().Model().index(0, lf::list::lcLayer)).center();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, layerCell);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, layerCell);
+    QLineEdit* layer = ListProbe().LayerEditor();
+    ASSERT_TRUE(layer->hasFocus());
+    layer->setText("1.1");
+    for (const auto& [key, menu] : menus)
+    {
+        Press(key, Qt::AltModifier);
+        EXPECT_EQ(layer->text().toStdString(), "1.1") << menu;
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << menu;
+    }
+    QTest::keyClick(layer, Qt::Key_Escape);
+    list.hide();
+    Activate(&main);
+
+    // Each editor with the question style, the pane it shows in and the question on show (the short
+    // answer enters the sequence in the Moodle style only).
+    const struct
+    {
+        const char* style;
+        const char* editor;
+        const char* pane;
+        const char* counter;
+    } editors[] = {{"MoodleMenuItem", "m_DescriptionStr", "m_QuestionBtn", "1/2"}, // the question's text
+                   {"MoodleMenuItem", "m_pQuestionNameStr", "m_QuestionBtn", "1/2"},
+                   {"MoodleMenuItem", "m_pAnswer1RVE", "m_AnswerBtn", "1/2"}, // a multiple-choice answer
+                   {"MoodleMenuItem", "m_DescriptionStr", "m_ExplainBtn", "1/2"},
+                   {"MoodleMenuItem", "m_pAnswer1", "m_AnswerBtn", "2/2"}, // a short answer
+                   {"FlashcardMenuItem", "m_DescriptionStr", "m_AnswerBtn", "1/1"},
+                   {"MultipleChoiceMenuItem", "m_pAnswer1RVE", "m_AnswerBtn", "1/1"}};
+    for (const auto& [style, name, pane, counter] : editors)
+    {
+        SCOPED_TRACE(std::string(style) + ": " + name + " in " + pane);
+        Trigger(style);
+        if (Counter() != counter)
+            Press(Counter() < counter ? Qt::Key_Down : Qt::Key_Up, Qt::AltModifier);
+        ASSERT_EQ(Counter(), counter);
+        Child<QPushButton>(pane)->click();
+        QWidget* editor =
+            std::string_view(name) == "m_DescriptionStr" ? Probe().DescriptionEditor() : Child<QWidget>(name);
+        ASSERT_NE(editor, nullptr);
+        ASSERT_TRUE(editor->isVisible());
+        for (const auto& [key, menu] : menus)
+        {
+            editor->setFocus();
+            ASSERT_EQ(QApplication::focusWidget(), editor);
+            const std::string before = TextOf(editor);
+            Press(key, Qt::AltModifier);
+            EXPECT_EQ(TextOf(editor), before) << menu;
+            auto* shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            EXPECT_EQ(shown ? shown->objectName().toStdString() : "no menu", menu);
+            if (shown)
+                shown->close();
+            Activate(&main);
+        }
+    }
+}
+
+// A focused push button is pressed by Space and Enter in the Test phase as in the others, and the answer
+// chosen stays chosen, on the last question too.
+TEST_F(KeyHookTest, SpaceAndEnterPressTheFocusedButtonAndLeaveTheAnswerAlone)
+{
+    // The answers in a pane of their own, as rows.
+    WriteValueToRegistry("ViewMode", ToNumber(EQuestionStyle::MultipleChoice));
+    WriteValueToRegistry("QAX_TYPE_LEARN", 1);
+    SessionIn(EPhase::Test);
+    for (int n = 1; n <= 3; ++n)
+    {
+        Press(Qt::Key_A);
+        Press(Qt::Key_1, Qt::ControlModifier);
+        if (n < 3)
+            Press(Qt::Key_N);
+    }
+    ASSERT_EQ(Counter(), "3/3");
+    ASSERT_EQ(Probe().ActiveView(), EView::Answers);
+    const std::string chosen = Choices();
+    ASSERT_EQ(chosen, "0|0|0|");
+    const struct
+    {
+        const char* button;
+        Qt::Key key;
+        const char* counter;                            // after the press
+    } presses[] = {{"m_NextBtn", Qt::Key_Space, "3/3"}, // the score dialog, answered Continue
+                   {"m_NextBtn", Qt::Key_Return, "3/3"},     {"m_AnswerBtn", Qt::Key_Space, "3/3"},
+                   {"m_AnswerBtn", Qt::Key_Return, "3/3"},   {"m_QuestionBtn", Qt::Key_Space, "3/3"},
+                   {"m_QuestionBtn", Qt::Key_Return, "3/3"}, {"m_PrevBtn", Qt::Key_Space, "2/3"},
+                   {"m_PrevBtn", Qt::Key_Return, "1/3"},     {"m_NextBtn", Qt::Key_Enter, "2/3"}};
+    std::size_t scores = 0;
+    for (const auto& [name, key, counter] : presses)
+    {
+        SCOPED_TRACE(std::string(name) + " " + QKeySequence(key).toString().toStdString());
+        auto* button = Child<QPushButton>(name);
+        ASSERT_TRUE(button->isVisible());
+        if (Counter() == "3/3" && button == Child<QPushButton>("m_NextBtn"))
+        {
+            AnswerScore(2);
+            ++scores;
+        }
+        button->setFocus();
+        QSignalSpy clicked(button, &QAbstractButton::clicked);
+        Press(key);
+        EXPECT_EQ(clicked.count(), 1);
+        EXPECT_EQ(Counter(), counter);
+        EXPECT_EQ(Choices(), chosen);
+        EXPECT_EQ(dialogs.modalWindows.size(), scores);
+    }
 }
 
 TEST_F(KeyHookTest, NavigationButtonsClickOnTheArrowsRelease)

@@ -549,6 +549,54 @@ const std::vector<SCase> kCases = {
      Phase(EPhase::Review, EView::Answers, [](auto& s) { Press(s, kKeySpace); }),
      false,
      {}},
+    // A focused push button takes Space (pressing itself) and Enter (pressed here) in every phase; a
+    // control that acts on the keys itself keeps them, and the answers view records with them.
+    {"EnterOnAFocusedButtonInTestPressesIt",
+     Phase(EPhase::Test, EView::Answers,
+           [](auto& s)
+           {
+               Press(s, kKeyEnter);
+               s.nextBtnFocused = s.pushButtonFocused = s.focusTakesSpaceAndEnter = true;
+           }),
+     true,
+     {{A::PressFocusedButton}}},
+    {"EnterOnAFocusedButtonInEditPressesIt",
+     Phase(EPhase::Edit, EView::Question,
+           [](auto& s)
+           {
+               Press(s, kKeyEnter);
+               s.pushButtonFocused = s.focusTakesSpaceAndEnter = true;
+           }),
+     true,
+     {{A::PressFocusedButton}}},
+    {"SpaceOnTheFocusedAnswersButtonIsTheButtons",
+     Phase(EPhase::Test, EView::Answers,
+           [](auto& s)
+           {
+               Press(s, kKeySpace);
+               s.answerBtnFocused = s.pushButtonFocused = s.focusTakesSpaceAndEnter = true;
+           }),
+     false,
+     {}},
+    {"SpaceOnAFocusedCheckBoxIsTheBoxs",
+     Phase(EPhase::Test, EView::Answers,
+           [](auto& s)
+           {
+               Press(s, kKeySpace);
+               s.focusTakesSpaceAndEnter = true;
+           }),
+     false,
+     {}},
+    {"EnterOnTheFocusedAnswersViewRecords",
+     Phase(EPhase::Test, EView::Answers,
+           [](auto& s)
+           {
+               Press(s, kKeyEnter);
+               s.readOnlyViewFocused = true;
+               s.highlightedRow = 1;
+           }),
+     true,
+     {{A::RecordRow, 1}}},
 
     // Ctrl with a digit or a letter, and the bare letters A to E.
     {"Ctrl3InTestChoosesAndRecords",

@@ -93,8 +93,28 @@ TEST(PasteRules, ThePagesFolderComesFromItsBaseOrItsSourceAddress)
          "http://example.org/dir/"},
         {"many before", std::string(40, 'x') + "İİİİẞẞ<Base Href=\"http://h/d/p\">", "http://h/d/"},
         {"two before an empty address", "İİ<base href=>", ""},
-        {"before the source line", "İİİVersion:0.9\r\nSourceURL:file:///home/u/page.html\r\n",
+        {"folding letters in the header", "Version:İİİ\r\nSourceURL:file:///home/u/page.html\r\n",
          "file:///home/u/"},
+        // The source line belongs to the clipboard's header, before the page: text that only reads like
+        // one names nothing.
+        {"text before the header", "İİİVersion:0.9\r\nSourceURL:file:///home/u/page.html\r\n", ""},
+        {"fuzz: a source line in the page's text", ReadFile(DataFile("fuzz/htmlpaste-sourceurl-text-1.html")),
+         ""},
+        // A web address keeps its scheme and host; its query and fragment are no folders.
+        {"fuzz: no path", ReadFile(DataFile("fuzz/htmlpaste-base-nopath-1.html")), "http://ex.org/"},
+        {"fuzz: a slash in the query", ReadFile(DataFile("fuzz/htmlpaste-base-query-1.html")),
+         "http://ex.org/"},
+        {"fuzz: a slash in the fragment", ReadFile(DataFile("fuzz/htmlpaste-base-fragment-1.html")),
+         "http://ex.org/a/"},
+        {"markup in the header is no base",
+         "Version:0.9 <base href=http://x/y/z>\r\nSourceURL:http://s/p/q.html\r\n<p>x</p>", "http://s/p/"},
+        {"fuzz: a base begun in the header", ReadFile(DataFile("fuzz/html_base-base-in-header.html")), ""},
+        {"backslashes in a web address", "<base href=\"http://h\\d\\p.html?q\">", "http://h/d/"},
+        {"fuzz: a backslash after the host", ReadFile(DataFile("fuzz/html_base-backslash-host.html")),
+         "http://ex/"},
+        {"a query right after the host", "<base href=\"https://ex.org?x=a/b#c/d\">", "https://ex.org/"},
+        {"a source line without a path", "Version:0.9\r\nSourceURL:http://ex.org\r\n<p>x</p>",
+         "http://ex.org/"},
         {"fuzz: crash", ReadFile(DataFile("fuzz/html_base-crash-fold.html")), ""},
         {"fuzz: shift", ReadFile(DataFile("fuzz/html_base-shift-fold.html")), "http://example.org/dir/"},
         // The first base element that has an href gives the address, its attributes read as HTML reads
@@ -144,4 +164,15 @@ TEST(PasteRules, PicturesAreLookedForInThePagesFolder)
     };
     for (const SCase& c : cases)
         EXPECT_EQ(PictureAddress(c.base, c.source), c.name) << c.base << " + " << c.source;
+
+    // A picture of a page whose address has no path, or a slash in its query or fragment, is fetched from
+    // the page's host, as HTML resolves it; a source line in the page's text names no folder.
+    const std::pair<const char*, const char*> pages[] = {
+        {"fuzz/htmlpaste-base-nopath-1.html", "http://ex.org/p.png"},
+        {"fuzz/htmlpaste-base-query-1.html", "http://ex.org/p.png"},
+        {"fuzz/htmlpaste-base-fragment-1.html", "http://ex.org/a/p.png"},
+        {"fuzz/htmlpaste-sourceurl-text-1.html", "p.png"},
+    };
+    for (const auto& [page, name] : pages)
+        EXPECT_EQ(PictureAddress(HtmlBasePath(ReadFile(DataFile(page))), "p.png"), name) << page;
 }

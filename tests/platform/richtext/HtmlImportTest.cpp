@@ -58,7 +58,10 @@ INSTANTIATE_TEST_SUITE_P(
         SPlainCase{"Paragraphs", "<p>one</p><p>two</p>", "one\r\ntwo"},
         SPlainCase{"DivsAndHeadings", "<div>a</div><h1>b</h1>c", "a\r\nb\r\nc"},
         SPlainCase{"LineBreaks", "a<br>b<br/><br>c<br>", "a\r\nb\r\n\r\nc"},
-        SPlainCase{"Entities", "&lt;x&gt; &amp; &eacute;&nbsp;&nbsp;y", "<x> & \xC3\xA9  y"},
+        // No-break spaces between characters stay no-break spaces; one that follows a blank keeps a run of
+        // blanks from folding and is a blank.
+        SPlainCase{"Entities", "&lt;x&gt; &amp; &eacute;&nbsp;&nbsp;y", "<x> & \xC3\xA9\xC2\xA0\xC2\xA0y"},
+        SPlainCase{"NoBreakSpacesInARunOfBlanks", "&nbsp;a &nbsp;b", " a  b"},
         SPlainCase{"HeadScriptStyleIgnored",
                    "<html><head><title>T</title><style>p{}</style></head><body><script>var a;</script>body"
                    "</body></html>",
@@ -78,6 +81,18 @@ INSTANTIATE_TEST_SUITE_P(
         SPlainCase{"UnknownTagsKeepText", "<LFDRoot><document><text>a</text></document></LFDRoot>", "a"},
         SPlainCase{"Comment", "a<!-- hidden -->b", "ab"}, SPlainCase{"LessThanAsText", "a < b", "a < b"}),
     [](const testing::TestParamInfo<SPlainCase>& info) { return info.param.name; });
+
+// Blanks at a line's end stay where HTML keeps them: in pre and white-space:pre text, and a no-break
+// space; the blank that white space folds into at a line's end goes, also before a picture-free end.
+TEST(HtmlImport, BlanksAtALineEndStayWhereHtmlKeepsThem)
+{
+    const RichDocument found = Import(lf::test::ReadFile(lf::test::DataFile("fuzz/html-trailblank-1.html")));
+    EXPECT_EQ(RichPlainText(found.content), "a \r\nb \r\nc\xC2\xA0\r\nd  ");
+    EXPECT_EQ(RichPlainText(Import("<p>a <b> </b></p><p style=\"white-space:pre-wrap\">b \n</p>"
+                                   "<p style=\"white-space:break-spaces\">c\t </p><p>d <br>e&nbsp;<br></p>")
+                                .content),
+              "a\r\nb \r\nc\t \r\nd\r\ne\xC2\xA0");
+}
 
 TEST(HtmlImport, FormattingFindsOrAddsStylesInTheDocumentsSheet)
 {

@@ -259,7 +259,17 @@ INSTANTIATE_TEST_SUITE_P(Texts, HtmlTest,
                                          SHtmlCase{"AmpersandOnTwoLines", "Tom & Jerry\r\nsecond", false},
                                          SHtmlCase{"LessThanWithTabAndBlanks", " a  <\tb ", false},
                                          SHtmlCase{"BoldTagOnTwoLines", "a <b>b</b>\r\nc", true},
-                                         SHtmlCase{"LineBreakTag", "a<br>b", true}),
+                                         SHtmlCase{"LineBreakTag", "a<br>b", true},
+                                         SHtmlCase{"LessThanBeforeALetter", "Is x<y?", false},
+                                         SHtmlCase{"KnownTagNameWithWordsAndNoEnd", "a<b and c>d", false},
+                                         SHtmlCase{"LessThanAtTheEnd", "if p<q then", false},
+                                         SHtmlCase{"UnknownElementNeverClosed", "p<q>r", false},
+                                         SHtmlCase{"LessThanBeforeADigit", "x<5", false},
+                                         SHtmlCase{"AmpersandInAName", "AT&T", false},
+                                         SHtmlCase{"ClosedUnknownElements", "<x-note>n</x-note>", true},
+                                         SHtmlCase{"NumericReference", "caf&#233;", true},
+                                         SHtmlCase{"ReferenceOnASecondLine", "a\r\nx &lt; y", true},
+                                         SHtmlCase{"Picture", "<img src=\"a.gif\">", true}),
                          [](const testing::TestParamInfo<SHtmlCase>& info) { return info.param.name; });
 
 // --- plain text ---
