@@ -8,6 +8,7 @@
 #include "platform/qt/GlobalKeys.h"
 #include "platform/qt/Pictures.h"
 #include "platform/qt/ScreenCapture.h"
+#include "platform/qt/WindowFocus.h"
 #include "ui_Mainfrm.h"
 #include "windows/dialogs/Selectionfrm.h"
 
@@ -157,14 +158,14 @@ void Tm_MainFrm::RunMenuCapture(ECaptureKind kind, int percent)
     lf::qt::CurrentDesktop().Sleep(50);
     lf::qt::CurrentDesktop().ProcessEvents();
     const QPointer<lf::qt::RichViewEdit> took = InsertScreenCapture(kind, percent);
+    // Shown again, the window would hand the focus to its first control (the font box), where Undo and
+    // typing do nothing: the user goes on in the editor the picture went into, or where the focus was,
+    // in the window that was active, once the window system has that window on the screen again.
+    if (wasActive)
+        lf::qt::ActivateWhenShownAgain(*this);
     show();
     if (listShown)
         m_pListWindow->ShowList();
-    // Shown again, the window would hand the focus to its first control (the font box), where Undo and
-    // typing do nothing: the user goes on in the editor the picture went into, or where the focus was,
-    // in the window that was active.
-    if (wasActive)
-        activateWindow();
     if (took)
         took->setFocus();
     else if (focused)

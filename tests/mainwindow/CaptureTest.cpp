@@ -9,6 +9,7 @@
 #include "platform/qt/ScreenCapture.h"
 #include "tests/mainwindow/EditorPictures.h"
 #include "tests/mainwindow/MainWindowTestSupport.h"
+#include "tests/support/qt/RecordingDesktop.h"
 #include "windows/dialogs/Selectionfrm.h"
 
 #include <QGuiApplication>
@@ -20,6 +21,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
+#include <ostream>
 #include <set>
 #include <string>
 
@@ -230,7 +233,38 @@ TEST_F(Capture, AKeyAnotherCommandHoldsIsLoggedAndTheOthersStay)
     EXPECT_EQ(CaptureKeys(), (std::set<std::string>{"D", "R", "W"}));
 }
 
-TEST_F(Capture, AfterACaptureTheFocusIsBackInTheEditorSoCtrlZAndUndoTakeThePictureOut)
+// When the window system reports the hiding of the windows: while the capture still runs (its event pumps
+// see it), or only once the capture is over, together with the window shown again (a busy X server, which
+// pumps that pass nothing stand for).
+enum class EHidingReported
+{
+    DuringTheCapture,
+    WithTheShowingAgain,
+};
+
+std::string HidingName(EHidingReported hiding)
+{
+    return hiding == EHidingReported::DuringTheCapture ? "HidingReportedDuringTheCapture"
+                                                       : "HidingReportedWithTheShowingAgain";
+}
+
+void PrintTo(EHidingReported hiding, std::ostream* out)
+{
+    *out << HidingName(hiding);
+}
+
+class CaptureFocus : public Capture, public testing::WithParamInterface<EHidingReported>
+{
+protected:
+    CaptureFocus()
+    {
+        if (GetParam() == EHidingReported::WithTheShowingAgain)
+            silentPumps.emplace();
+    }
+    std::optional<lf::test::RecordingDesktop> silentPumps;
+};
+
+TEST_P(CaptureFocus, AfterACaptureTheFocusIsBackInTheEditorSoCtrlZAndUndoTakeThePictureOut)
 {
     lf::qt::RichViewEdit& editor = EditSession();
     Main().activateWindow();
@@ -258,6 +292,10 @@ TEST_F(Capture, AfterACaptureTheFocusIsBackInTheEditorSoCtrlZAndUndoTakeThePictu
     Trigger("m_UndoBtn");
     EXPECT_TRUE(Pictures(editor).empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    , CaptureFocus, testing::Values(EHidingReported::DuringTheCapture, EHidingReported::WithTheShowingAgain),
+    [](const testing::TestParamInfo<EHidingReported>& info) { return HidingName(info.param); });
 
 TEST_F(Capture, TheWindowInFrontIsTakenWhereTheWindowSystemTellsWhichItIs)
 {
