@@ -88,11 +88,6 @@ bool WriteMoodle(CDataStorage& storage, const std::string& fileName)
     return ::SaveMooldeXML(fileName, storage.GetItemsPtr2(), false, SExchangeContext::Of(storage));
 }
 
-std::string MoodleName(const std::string& typedName)
-{
-    return MoodleXmlFileName(typedName, false);
-}
-
 bool ReadBook(CDataStorage& storage, const std::string& fileName)
 {
     return storage.AppendBook(fileName);
@@ -168,8 +163,7 @@ constexpr SExchangeFormat kFormats[] = {
      .read = ReadMoodle,
      .writeFilter = "Moodle XML|*.xml",
      .writeExtension = ".xml",
-     .write = WriteMoodle,
-     .writtenName = MoodleName},
+     .write = WriteMoodle},
     // Both book extensions are offered together.
     {.name = "Lernfold V3",
      .readFilter = "Lernfold v3|*.lnf;*.lnf3|PDB file (*.pdb)|*.pdb",

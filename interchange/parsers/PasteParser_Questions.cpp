@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 using lf::SRichPosition;
 using lf::parsers::detail::CPasteDocument;
@@ -59,6 +60,10 @@ private:
     EStep ExamineFirst(const SPasteParagraph& paragraph, std::string_view trimmed);
     // A bold line that begins with a chapter, passage or section word.
     bool IsHeaderLine(const SPasteParagraph& paragraph, std::string_view trimmed) const;
+    // An italic line that names the questions a passage is for ("Use the following information to answer
+    // questions 2 through 3."); those numbers are read into numbers.
+    bool IsPassageInstruction(const SPasteParagraph& paragraph, const std::string& lower,
+                              std::vector<std::int32_t>& numbers) const;
     bool TakeHeader(const SPasteParagraph& paragraph);
     EStep OpenAnswer(const SPasteParagraph& paragraph);
     void StoreQuestion(const std::string& questionXml);
@@ -132,9 +137,9 @@ CQuestionsParser::EStep CQuestionsParser::Examine(const SPasteParagraph& paragra
     if (m_N == 1)
         return EStep::Next; // more of the question's text
 
-    // Any other paragraph after an answer ends the question. One that opens a question or is a bold
-    // header line is looked at again, so a question or header that follows without an empty paragraph is
-    // not lost; any other ("Answer: b", a second paragraph of the last answer) belongs to no text.
+    // Any other paragraph after an answer ends the question. One that opens a question, a bold header
+    // line or a passage instruction is looked at again, so what follows without an empty paragraph is not
+    // lost; any other ("Answer: b", a second paragraph of the last answer) belongs to no text.
     if (m_Open)
     {
         const SRichPosition end = CPasteDocument::StartOf(paragraph);
@@ -150,7 +155,9 @@ CQuestionsParser::EStep CQuestionsParser::Examine(const SPasteParagraph& paragra
             return EStep::Finish;
     }
     ResetQuestion();
-    const bool opensNext = !detail::LeadingNumber(trimmed).empty() || IsHeaderLine(paragraph, trimmed);
+    std::vector<std::int32_t> instructionNumbers;
+    const bool opensNext = !detail::LeadingNumber(trimmed).empty() || IsHeaderLine(paragraph, trimmed) ||
+                           IsPassageInstruction(paragraph, lf::sys::LowerCase(trimmed), instructionNumbers);
     return opensNext ? EStep::Again : EStep::Next;
 }
 
@@ -159,11 +166,16 @@ bool CQuestionsParser::IsHeaderLine(const SPasteParagraph& paragraph, std::strin
     return m_Doc.IsBold(paragraph.contentItem) && IsCommonHeader(lf::sys::LowerCase(trimmed), false);
 }
 
+bool CQuestionsParser::IsPassageInstruction(const SPasteParagraph& paragraph, const std::string& lower,
+                                            std::vector<std::int32_t>& numbers) const
+{
+    return m_Doc.IsItalic(paragraph.contentItem) && GetPassageQuestionRange(lower, numbers);
+}
+
 CQuestionsParser::EStep CQuestionsParser::ExamineFirst(const SPasteParagraph& paragraph,
                                                        std::string_view trimmed)
 {
     const std::string lower = lf::sys::LowerCase(trimmed);
-    const int lead = paragraph.contentItem;
 
     if (IsHeaderLine(paragraph, trimmed))
     {
@@ -174,7 +186,7 @@ CQuestionsParser::EStep CQuestionsParser::ExamineFirst(const SPasteParagraph& pa
             ++m_ChapterCount;
         return EStep::Next;
     }
-    if (m_Doc.IsItalic(lead) && GetPassageQuestionRange(lower, m_PassageNumbers))
+    if (IsPassageInstruction(paragraph, lower, m_PassageNumbers))
     {
         m_HeaderPending = true;
         return EStep::Next;

@@ -334,7 +334,7 @@ void ShowAnswerLine(CBaseItem& item, RichDocument& view, const SAnswerBlockState
     if (state.phase != EPhase::Review || !IsAnsweredWithList(item))
         return;
     const int result = item.GetResult();
-    AddReviewEnd(view, result, result == 1 || result == 2 ? MatchedFeedback(item) : std::string());
+    AddReviewEnd(view, result, IsCreditedResult(result) ? MatchedFeedback(item) : std::string());
 }
 
 void ShowTypedAnswerField(CBaseItem& item, RichDocument& editor, SAnswerBlock& block)

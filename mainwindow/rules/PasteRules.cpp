@@ -143,6 +143,13 @@ std::string ValueAt(std::string_view html, std::size_t at)
     return std::string(html.substr(at, end - at));
 }
 
+// Where the line after the one that starts at "at" starts, past its line break; npos when there is none.
+std::size_t NextLineStart(std::string_view text, std::size_t at)
+{
+    const std::size_t end = text.find_first_of("\r\n", at);
+    return end == std::string_view::npos ? end : text.find_first_not_of("\r\n", end);
+}
+
 } // namespace
 
 std::string_view ClipboardHtmlHeader(std::string_view html)
@@ -158,10 +165,7 @@ std::string_view ClipboardHtmlHeader(std::string_view html)
             ++name;
         if (name == at || name >= html.size() || html[name] != ':')
             break;
-        const std::size_t end = html.find_first_of("\r\n", name);
-        if (end == std::string_view::npos)
-            return html;
-        at = html.find_first_not_of("\r\n", end);
+        at = NextLineStart(html, name);
         if (at == std::string_view::npos)
             return html;
     }
@@ -181,15 +185,9 @@ std::string HtmlBasePath(std::string_view html)
     // The page's own address is a line of the clipboard's header, never the page's text. Header names are
     // ASCII: searched in the header itself, every position found is one in the header whatever its
     // other characters are.
-    for (std::size_t line = 0; line < header.size();)
-    {
+    for (std::size_t line = 0; line < header.size(); line = NextLineStart(header, line))
         if (lf::sys::StartsWithAsciiNoCase(header.substr(line), "sourceurl:"))
             return FolderOf(ValueAt(header, line + 10));
-        const std::size_t end = header.find_first_of("\r\n", line);
-        line = end == std::string_view::npos ? header.size() : header.find_first_not_of("\r\n", end);
-        if (line == std::string_view::npos)
-            break;
-    }
     return {};
 }
 

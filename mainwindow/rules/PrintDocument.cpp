@@ -198,7 +198,7 @@ void AddTypedBlock(CBaseItem& item, RichDocument& view, EPhase phase, const CFor
         return;
     const int result =
         phase == EPhase::Review && item.HasAnswerList() && item.IsAnswered() ? item.GetResult() : -1;
-    AddTypedAnswerTable(view, text, result == 1 || result == 2);
+    AddTypedAnswerTable(view, text, IsCreditedResult(result));
 }
 
 // --- Matching ---
@@ -311,7 +311,7 @@ bool PrintFilterAccepts(CBaseItem& item, int filter)
         case EPrintFilter::Selected:
             return item.IsMarkedInEdit();
         case EPrintFilter::Correct:
-            return item.IsAnswered() && (item.GetResult() == 1 || item.GetResult() == 2);
+            return item.IsAnswered() && IsCreditedResult(item.GetResult());
         case EPrintFilter::Incorrect:
             return item.IsAnswered() && item.GetResult() == 0;
         case EPrintFilter::Answered:

@@ -27,11 +27,6 @@ bool IsStudyPhase(std::int32_t mode)
     return IsStudyPhase(PhaseFromNumber(mode));
 }
 
-bool IsCreditedResult(int result)
-{
-    return result == 1 || result == 2;
-}
-
 // What the book order compares, taken from an item once before a sort: its duplicate group, chapter row,
 // chapter number as its parts (in a shared list), creation time, last change and ID.
 struct SBookOrderKey

@@ -333,7 +333,8 @@ std::int32_t CTypedAnswerItem::FindMatchingAnswer(SAnswerItem*& answer, bool che
 {
     if (!IsAnswered())
         return -1;
-    const std::string typed(GradedTypedText(CommonAnswer.UserAnswer));
+    // The matchers compare what grading compares (GradedTypedText) of both texts.
+    const std::string& typed = CommonAnswer.UserAnswer;
     return FindMatching(m_Answers, answer, check,
                         [&](const SAnswerItem& a) { return MatchesTyped(a, typed); });
 }

@@ -366,6 +366,7 @@ std::int32_t CCalculatedItem::FindMatchingCalculatedAnswer(SCalculatedAnswerItem
 {
     if (check && !IsAnswered())
         return -1;
+    const std::string typed(GradedTypedText(CommonAnswer.UserAnswer));
     for (std::int32_t i = 0; i < m_Answers.GetSize(); ++i)
     {
         SCalculatedAnswerItem& candidate = m_Answers.ElementAt(i);
@@ -377,9 +378,7 @@ std::int32_t CCalculatedItem::FindMatchingCalculatedAnswer(SCalculatedAnswerItem
             // next candidate is tried.
             bool inside = false;
             if (!PrepareFormulaManager(&candidate, m_FormulaManager, false) ||
-                !m_FormulaManager.CheckAnswer(std::string(GradedTypedText(CommonAnswer.UserAnswer)),
-                                              inside) ||
-                !inside)
+                !m_FormulaManager.CheckAnswer(typed, inside) || !inside)
                 continue;
         }
         answer = &candidate;

@@ -63,8 +63,7 @@ int CEssayItem::GetResult()
 
 bool CEssayItem::CanBeAnsweredRight() const
 {
-    const int result = EssayResult(m_Answer.Correct);
-    return result == 1 || result == 2;
+    return IsCreditedResult(EssayResult(m_Answer.Correct));
 }
 
 // ---------------------------------------------------------------------------------------------------------

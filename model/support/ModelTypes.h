@@ -139,6 +139,12 @@ constexpr EGrade GradeFromResult(int result)
     return result >= 0 && result <= 2 ? static_cast<EGrade>(result) : EGrade::NotGraded;
 }
 
+// A result that earns credit: right (1) or partly right (2).
+constexpr bool IsCreditedResult(int result)
+{
+    return result == 1 || result == 2;
+}
+
 // The stored number of any of these values.
 template <class E> constexpr auto ToNumber(E value)
 {

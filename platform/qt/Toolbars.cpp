@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QPointer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -181,12 +180,12 @@ private:
         item->setChecked(button.isChecked());
         item->setToolTip(button.toolTip());
         item->setStatusTip(button.statusTip());
-        QPointer<QAbstractButton> target(&button);
+        // The connection goes with the button.
         connect(item, &QAction::triggered, &button,
-                [target]
+                [&button]
                 {
-                    if (target && target->isEnabled())
-                        target->click();
+                    if (button.isEnabled())
+                        button.click();
                 });
     }
 
@@ -197,20 +196,20 @@ private:
         entries->setEnabled(box.isEnabled());
         entries->menuAction()->setToolTip(box.toolTip());
         entries->menuAction()->setStatusTip(box.statusTip());
-        QPointer<QComboBox> target(&box);
         for (int index = 0; index < box.count(); ++index)
         {
             QAction* entry = entries->addAction(box.itemIcon(index), box.itemText(index));
             entry->setCheckable(true);
             entry->setChecked(index == box.currentIndex());
+            // The connection goes with the list.
             connect(entry, &QAction::triggered, &box,
-                    [target, index]
+                    [&box, index]
                     {
-                        if (!target || !target->isEnabled() || index >= target->count())
+                        if (!box.isEnabled() || index >= box.count())
                             return;
-                        target->setCurrentIndex(index);
-                        emit target->activated(index);
-                        emit target->textActivated(target->itemText(index));
+                        box.setCurrentIndex(index);
+                        emit box.activated(index);
+                        emit box.textActivated(box.itemText(index));
                     });
         }
     }

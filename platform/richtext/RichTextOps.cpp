@@ -129,28 +129,26 @@ void ReplaceCr(std::string& text)
     std::replace(text.begin(), text.end(), '\r', '\n');
 }
 
-// Imports the text as HTML into the view (replace) or at its end; true when the importer found markup
-// in it (an element or a character reference: HtmlImport.h).
-bool ImportPage(const std::string& text, RichDocument& view, bool replace, bool fetchPictures,
-                const lf::RichPictureRequest& requestPicture)
+// Imports the text as HTML into the view (replace) or at its end. With foundMarkup, also tells whether
+// the importer found markup in it (an element or a character reference: HtmlImport.h).
+void ImportPage(const std::string& text, RichDocument& view, bool replace, bool fetchPictures,
+                const lf::RichPictureRequest& requestPicture, bool* foundMarkup = nullptr)
 {
     lf::SHtmlImportOptions options;
     options.requestPicture = requestPicture;
     options.fetchPictures = fetchPictures;
     const std::string page = kHtmlPageStart + text + kHtmlPageEnd;
-    bool markup = false;
     if (replace)
     {
         view.content.Clear();
         view.selection.reset();
-        lf::ImportHtml(page, view, options, &markup);
-        return markup;
+        lf::ImportHtml(page, view, options, foundMarkup);
+        return;
     }
     RichDocument imported = HiddenView();
-    lf::ImportHtml(page, imported, options, &markup);
+    lf::ImportHtml(page, imported, options, foundMarkup);
     if (!IsRichViewEmpty(imported))
         view.AppendDocument(imported);
-    return markup;
 }
 
 // A text in which the importer found markup is HTML when it reads otherwise as HTML, blanks, tabs and
@@ -160,6 +158,16 @@ bool ReadsAsHtml(const RichDocument& imported, const std::string& text)
     std::string plain;
     GetControlText(imported, plain, true, false);
     return !SameTextWithBlanksCollapsed(plain, text);
+}
+
+// Imports the text as HTML in place of the view's content; true when it is HTML: the importer found
+// markup in it and it reads otherwise as HTML.
+bool ImportsAsHtml(const std::string& text, RichDocument& view, bool fetchPictures,
+                   const lf::RichPictureRequest& requestPicture)
+{
+    bool markup = false;
+    ImportPage(text, view, true, fetchPictures, requestPicture, &markup);
+    return markup && ReadsAsHtml(view, text);
 }
 
 } // namespace
@@ -214,7 +222,7 @@ void SetXMLToRE(const std::string& text, RichDocument& view, bool replace, bool 
         // the styles it had.
         const std::size_t textStyles = view.styles.textStyles.size();
         const std::size_t paraStyles = view.styles.paraStyles.size();
-        if (ImportPage(text, view, true, fetchPictures, requestPicture) && ReadsAsHtml(view, text))
+        if (ImportsAsHtml(text, view, fetchPictures, requestPicture))
             return;
         auto& texts = view.styles.textStyles;
         auto& paras = view.styles.paraStyles;
@@ -245,7 +253,7 @@ bool IsHtmlText(const std::string& text)
         return false;
     // Pictures add nothing to the plain text: placeholders do.
     RichDocument probe = HiddenView();
-    return ImportPage(text, probe, true, false, {}) && ReadsAsHtml(probe, text);
+    return ImportsAsHtml(text, probe, false, {});
 }
 
 void LoadHtmlToRE(const std::string& text, RichDocument& view, bool replace, bool fetchPictures,

@@ -75,7 +75,7 @@ protected:
             if (!format.write)
                 continue;
             const std::string typed = dir.file("export") + format.writeExtension;
-            writers.push_back({std::string("Export ") + format.name, format.writtenName(typed),
+            writers.push_back({std::string("Export ") + format.name, lf::WrittenFileName(format, typed),
                                [this, &format, typed] { return format.write(storage, typed); }});
         }
         return writers;

@@ -257,7 +257,17 @@ INSTANTIATE_TEST_SUITE_P(
                         p.lines({"1. Q1?", "a. x"}).bold("Chapter 1").lines({"2. Q2?", "a. y"});
                     },
                     {"1", "1.2"},
-                    {"Q1?", "Q2?"}}),
+                    {"Q1?", "Q2?"}},
+        SHeaderCase{"PassageInstructionRightAfterAnAnswerNamesItsQuestions",
+                    [](PasteBuilder& p)
+                    {
+                        p.lines({"1. Q1?", "a. x"})
+                            .italic("Use the following information to answer questions 2 through 3.")
+                            .lines(
+                                {"Passage.", "2. Q2?", "a. x", "", "3. Q3?", "a. y", "", "4. Q4?", "a. z"});
+                    },
+                    {"1", "2", "3", "4"},
+                    {"Q1?", Joined({"Passage.", "Q2?"}), Joined({"Passage.", "Q3?"}), "Q4?"}}),
     [](const testing::TestParamInfo<SHeaderCase>& info) { return std::string(info.param.name); });
 
 // Exams pasted as a word processor puts them on the clipboard. A paragraph right after a question's last
