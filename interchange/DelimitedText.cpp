@@ -380,7 +380,7 @@ bool LoadDelimitedText(EDelimitedFormat format, const std::string& fileName, CIt
     std::string text;
     if (!items || !std::filesystem::is_regular_file(fileName, error) || !ReadTextFile(fileName, text))
     {
-        context.ShowStatus("Book loaded.");
+        context.ShowStatus("");
         return false;
     }
     context.ShowStatus("Start load book...");
@@ -411,7 +411,7 @@ bool LoadDelimitedText(EDelimitedFormat format, const std::string& fileName, CIt
             imported = true;
     }
     context.ShowProgress(lines.GetSize(), lines.GetSize());
-    context.ShowStatus("Book loaded.");
+    context.ShowStatus(imported ? "Book loaded." : "");
     return imported;
 }
 

@@ -713,7 +713,7 @@ bool LoadMoodleXML(const std::string& fileName, CItemsArray2* items, bool clearF
                 quiz, items, context, QuizPictures(lf::sys::FolderOf(fileName), context.webPictures));
         }
     }
-    context.ShowStatus("Book loaded.");
+    context.ShowStatus(result ? "Book loaded." : "");
     return result;
 }
 

@@ -4,6 +4,7 @@
 #include "model/collection/Itemsarray.h"
 #include "model/items/Datatypes.h"
 #include "model/items/Grades.h"
+#include "model/storage/ExportLosses.h"
 #include "model/support/Folders.h"
 #include "model/support/Log.h"
 #include "model/support/Utils.h"
@@ -279,8 +280,7 @@ bool AddReaderQuestions(pugi::xml_node book, CItemsArray2* items, CReaderPicture
         CBaseItem* item = items->GetItem(index);
         if (!item)
             return false;
-        if (item->GetQuestionType() != qtMultipleChoice || item->TestStatus(qsDeleted) ||
-            item->TestStatus(qsInTrash))
+        if (!IsReaderBookQuestion(*item))
             continue;
         pugi::xml_node question = questions.append_child("question");
         question.append_attribute("id").set_value(lf::sys::NumberText(item->GetID()).c_str());

@@ -156,6 +156,10 @@ SParseResult ParseAndInsertQuestionFromClipboard(lf::RichDocument& view, CBaseIt
         if (doc.ToXML(partStart, end, true, xml))
             AddParsedAnswer(*item, n - 1, xml, bold);
     }
+    // A question with one right answer takes one choice; several right answers (or none) leave it taking
+    // several.
+    if (auto* choice = dynamic_cast<CMultipleChoiceItem*>(item); choice && item->GetCorrectAnswerCount() == 1)
+        choice->SetLetMultipleAnswers(0);
     result.ok = true;
     return result;
 }

@@ -94,7 +94,12 @@ CBaseItem* MakeParsedQuestion(CItemsArray2& items, std::int32_t chapter)
 std::int32_t ChapterForNewQuestions(const CItemsArray2& items)
 {
     const std::int32_t active = items.GetActiveCategory();
-    return active > 0 ? active : 0;
+    if (active > 0)
+        return active;
+    // With every chapter shown, a new question joins the chapter of the question it is put after, the
+    // one on show; a question in the Trash or in no chapter gives chapter 0.
+    const CBaseItem* shown = items.GetCurrentItem();
+    return shown && shown->GetCategoryID() > 0 ? shown->GetCategoryID() : 0;
 }
 
 void LogParserStep(const std::string& text)

@@ -6,6 +6,7 @@
 #include "mainwindow/frame/Mainfrm.h"
 #include "mainwindow/rules/SessionPanelRules.h"
 #include "model/items/Datatypes.h"
+#include "model/storage/ExportLosses.h"
 #include "model/support/Folders.h"
 #include "model/support/Log.h"
 #include "platform/qt/Desktop.h"
@@ -51,6 +52,37 @@ bool FileExists(const std::string& path)
 std::string NameExtension(const std::string& fileName)
 {
     return lf::sys::LowerCase(lf::sys::Trim(lf::sys::ExtensionOf(fileName)));
+}
+
+// "1 Essay question" or "2 True/False questions".
+std::string CountedQuestions(std::int32_t count, const std::string& kind)
+{
+    return lf::sys::NumberText(count) + (kind.empty() ? "" : " " + kind) +
+           (count == 1 ? " question" : " questions");
+}
+
+// What a narrower format leaves out or cuts short, one fact a line; empty when it keeps everything.
+std::string DescribeExportLosses(const SExportLosses& losses)
+{
+    std::string text;
+    const auto line = [&text](const std::string& fact) { text += (text.empty() ? "" : "\r\n") + fact; };
+    for (const auto& [kind, count] : losses.leftOutByKind)
+        line(CountedQuestions(count, CBaseItem::GetQuestionTypeName(kind)) +
+             (count == 1 ? " is left out: this file format cannot hold it."
+                         : " are left out: this file format cannot hold them."));
+    if (losses.leftOutInTrash > 0)
+        line(CountedQuestions(losses.leftOutInTrash, "") + " in the Trash " +
+             (losses.leftOutInTrash == 1 ? "is" : "are") + " left out.");
+    for (const auto& [name, cut] : losses.cutNames)
+        line("The chapter name \"" + name + "\" is cut to \"" + cut + "\".");
+    for (const std::string& name : losses.droppedChapters)
+        line("The chapter \"" + name +
+             "\" has no place in this file format: its questions are saved as \"Unfiled\".");
+    if (losses.questionsLosingAnswers > 0)
+        line(CountedQuestions(losses.questionsLosingAnswers, "") +
+             (losses.questionsLosingAnswers == 1 ? " keeps only its first five answers."
+                                                 : " keep only their first five answers."));
+    return text;
 }
 
 } // namespace
@@ -121,8 +153,12 @@ bool Tm_MainFrm::OnSave(bool toIntro, bool ask)
                 saved = RunSaveDialog(m_Prefs.GetBooksDirectory(), {});
         }
     }
+    // No word of an earlier save stays after one that failed.
     if (!saved)
+    {
+        SetStatusText({});
         return false;
+    }
     ShowSavedStatus();
     return true;
 }
@@ -138,12 +174,27 @@ bool Tm_MainFrm::RunSaveDialog(const std::string& initialFolder, const std::stri
     const auto chosen = lf::qt::CurrentDialogs().SaveFile(dialog);
     if (!chosen)
         return false;
-    const bool palm = NameExtension(*chosen) == ".pdb";
-    if (palm && MessageDlg(kOldFormatQuestion, MsgKind::Confirmation, MsgButtons::YesNo) != lf::qt::mrYes)
+    const std::string extension = NameExtension(*chosen);
+    const bool palm = extension == ".pdb";
+    // A format narrower than the book says what it leaves out before anything is written, and the user may
+    // stop there.
+    std::string losses;
+    if (palm || extension == ".lnf3" || extension == ".lnf2")
+        losses = DescribeExportLosses(CountExportLosses(
+            *m_DataStorage.GetItemsPtr2(),
+            extension == ".lnf2" ? ENarrowFormat::ReaderBook : ENarrowFormat::HandheldDatabase));
+    if (palm && MessageDlg(losses.empty() ? std::string(kOldFormatQuestion)
+                                          : std::string(kOldFormatQuestion) + "\r\n\r\n" + losses,
+                           MsgKind::Confirmation, MsgButtons::YesNo) != lf::qt::mrYes)
+        return false;
+    if (!palm && !losses.empty() &&
+        MessageDlg(losses + "\r\n\r\nDo you want to save the file all the same?", MsgKind::Confirmation,
+                   MsgButtons::YesNo) != lf::qt::mrYes)
         return false;
     // The storage asks before it replaces a file, naming the file its writer really writes.
     if (!m_DataStorage.SaveBookAs(*chosen, !palm))
     {
+        SetStatusText({});
         if (!m_DataStorage.IsSaveDeclined())
             MessageDlg(kSaveError, MsgKind::Error, MsgButtons::Ok);
         return false;

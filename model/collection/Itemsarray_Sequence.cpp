@@ -329,7 +329,6 @@ void CItemsArray2::ApplySearchFilters()
         // In slot order, as the membership passes of the rebuild: the search texts then follow one
         // another in the buffer.
         const SPreparedSearch search(p);
-        const std::string_view word = search.text;
         for (std::int32_t slot = 0; slot < m_Columns.GetSize(); ++slot)
         {
             SItemRow& row = m_Columns.Row(slot);
@@ -347,8 +346,7 @@ void CItemsArray2::ApplySearchFilters()
             else if (countQuery)
                 passes = m_Records[slot]->MatchesFilter(p, search);
             else if (textSearch)
-                passes = search.typed && row.searchFilled != 0 &&
-                         m_Columns.Text(row).find(word) != std::string_view::npos;
+                passes = row.searchFilled != 0 && search.Finds(m_Columns.Text(row));
             if (!passes)
             {
                 RemoveFromSequence(row);

@@ -313,7 +313,7 @@ bool CBaseItem::MatchesFilter(const SFilterOptions& options, const SPreparedSear
     bool result = false;
     if (search.typed && IsSearchTextFilled())
     {
-        result = GetSearchText().find(search.text) != std::string_view::npos;
+        result = search.Finds(GetSearchText());
         if (!result)
             return false;
     }

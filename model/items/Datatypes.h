@@ -69,6 +69,12 @@ struct SPreparedSearch
     explicit SPreparedSearch(const SFilterOptions& options);
     bool typed = false; // the filter has a search text at all
     std::string text;
+    // True when the search text of an item holds the typed text. A typed text made only of characters the
+    // search ignores finds nothing: it has no word to look for.
+    bool Finds(std::string_view searchText) const
+    {
+        return typed && !text.empty() && searchText.find(text) != std::string_view::npos;
+    }
 };
 
 // The abstract question. The collection creates items from their kind code, owns them and deletes them

@@ -15,6 +15,7 @@
 #include "model/storage/XmlUtils.h"
 #include "model/support/Folders.h"
 #include "model/support/Log.h"
+#include "platform/sys/AtomicFile.h"
 #include "platform/sys/NumberText.h"
 #include "platform/sys/PathText.h"
 #include "platform/sys/TextCase.h"
@@ -104,6 +105,22 @@ bool CollectContentFileNames(const CItemsArray2* items, std::vector<std::string>
     return true;
 }
 
+// The first free one of a name's numbered twins: "_1", "_2", ... put before its extension ("a.png" ->
+// "a_1.png", "pics/a.png" -> "pics/a_1.png"), counting on from next, which is left at the number after the
+// one given. The places of the exported files and of files moved aside on import are named alike.
+std::string FreeNumberedName(const std::string& name, std::int64_t& next,
+                             const std::function<bool(const std::string&)>& taken)
+{
+    const std::string stem = lf::sys::WithoutExtension(name);
+    const std::string extension = lf::sys::ExtensionOf(name);
+    std::string candidate;
+    do
+    {
+        candidate = stem + "_" + lf::sys::NumberText(next++) + extension;
+    } while (taken(candidate));
+    return candidate;
+}
+
 // The names that do not keep to the media folder and are placed (travels tells which), each with the name
 // of its place: its last part, or that part with "_1", "_2", ... before the extension where another name
 // of the list already has the place. Names that keep to the folder keep theirs; letter case does not make
@@ -138,14 +155,10 @@ std::map<std::string, std::string> PlaceNamesInFolder(const std::vector<std::str
         std::string folded = lf::sys::FoldCase(last);
         if (taken.contains(folded))
         {
-            std::int64_t& next = nextNumber.try_emplace(folded, 1).first->second;
-            const std::string stem = lf::sys::WithoutExtension(last);
-            const std::string extension = lf::sys::ExtensionOf(last);
-            do
-            {
-                place = stem + "_" + lf::sys::NumberText(next++) + extension;
-                folded = lf::sys::FoldCase(place);
-            } while (taken.contains(folded));
+            place = FreeNumberedName(last, nextNumber.try_emplace(folded, 1).first->second,
+                                     [&taken](const std::string& candidate)
+                                     { return taken.contains(lf::sys::FoldCase(candidate)); });
+            folded = lf::sys::FoldCase(place);
         }
         taken.insert(std::move(folded));
         places.emplace(name, place);
@@ -269,6 +282,7 @@ bool CDataStorage::SaveWithContentXML(const std::string& fileName, CItemsArray2*
     if (!CollectContentFileNames(items, names))
     {
         WriteLog("CDataStorage::SaveWithContentXML - an answer could not be read, the book is not written");
+        ShowStatus("");
         return false;
     }
     const SContentPlan plan = PlanContents(names, m_FileName);
@@ -302,7 +316,10 @@ bool CDataStorage::SaveWithContentXML(const std::string& fileName, CItemsArray2*
         renameMedia = [&plan](pugi::xml_node question) { RenameMediaInQuestion(question, plan.renames); };
     if (!WriteNativeBookFile(target, items, "CDataStorage::SaveWithContentXML", writeContents, Progress(),
                              renameMedia))
+    {
+        ShowStatus("");
         return false;
+    }
     if (clearModified)
         items->SetModified(false);
     ShowStatus("Book saved.");
@@ -331,7 +348,7 @@ bool CDataStorage::LoadWithContentXML(const std::string& fileName, CItemsArray2*
     std::error_code error;
     if (!items || !std::filesystem::exists(fileName, error))
     {
-        ShowStatus("Book loaded.");
+        ShowStatus("");
         return false;
     }
     ShowStatus("Start load book...");
@@ -376,6 +393,24 @@ bool CDataStorage::LoadContentsFromXML(pugi::xml_node root, CItemsArray2* items,
     // questions read next name the file there.
     const std::map<std::string, std::string> places =
         PlaceNamesInFolder(names, [](const std::string&) { return true; });
+    const auto placeOf = [&places](const std::string& name)
+    {
+        const auto placed = places.find(name);
+        return placed != places.end() ? placed->second : PathBelowFolder(name);
+    };
+    // The places the book's own files take: a file moved aside for a clash takes none of them.
+    std::unordered_set<std::string> reserved;
+    for (const std::string& name : names)
+        reserved.insert(lf::sys::FoldCase(placeOf(name)));
+    const auto isTaken = [&reserved, &folder](const std::string& candidate)
+    {
+        std::error_code error;
+        return reserved.contains(lf::sys::FoldCase(candidate)) ||
+               std::filesystem::symlink_status(lf::sys::JoinPath(folder, candidate), error).type() !=
+                   std::filesystem::file_type::not_found;
+    };
+    std::unordered_map<std::string, std::int64_t> nextNumber;
+    std::map<std::string, std::string> renames = places;
     for (pugi::xml_node content : contents.children("Content"))
     {
         PumpEvents();
@@ -384,32 +419,55 @@ bool CDataStorage::LoadContentsFromXML(pugi::xml_node root, CItemsArray2* items,
         // An empty file travels as an empty text and has nothing to restore.
         if (hex.empty())
             continue;
-        std::string place = PathBelowFolder(name);
-        if (const auto placed = places.find(name); placed != places.end())
-        {
-            place = placed->second;
+        std::string place = placeOf(name);
+        if (places.contains(name))
             WriteLog(
                 "CDataStorage::LoadContentsFromXML - Content placed by its file name, its stored name leads "
                 "outside the media folder: " +
                     name + " -> " + place,
                 2);
-        }
         if (place.empty())
         {
             WriteLog("CDataStorage::LoadContentsFromXML - Content skipped, its name names no file: " + name,
                      2);
             continue;
         }
+        std::string bytes;
+        if (!HexTextToBytes(hex, bytes))
+        {
+            WriteLog("CDataStorage::LoadContentsFromXML - Content skipped, not hexadecimal text: " + name, 2);
+            continue;
+        }
+        // A file of that name in the media folder belongs to the open book. The same bytes are used as they
+        // are; other bytes stay untouched, and the incoming file takes a free name that its questions then
+        // use.
+        std::error_code error;
+        if (std::filesystem::symlink_status(lf::sys::JoinPath(folder, place), error).type() !=
+            std::filesystem::file_type::not_found)
+        {
+            std::string present;
+            if (lf::sys::ReadWholeFile(lf::sys::JoinPath(folder, place), present) && present == bytes)
+                continue;
+            const std::string clashing = place;
+            place = FreeNumberedName(place, nextNumber.try_emplace(lf::sys::FoldCase(place), 1).first->second,
+                                     isTaken);
+            reserved.insert(lf::sys::FoldCase(place));
+            std::string stored = place;
+            std::replace(stored.begin(), stored.end(), '/', '\\');
+            renames[name] = stored;
+            WriteLog(
+                "CDataStorage::LoadContentsFromXML - Content written under a free name, the media folder "
+                "holds another file named " +
+                    clashing + ": " + name + " -> " + stored,
+                2);
+        }
         // A name with folders keeps them below the media folder, where the questions look for the file.
         const std::size_t slash = place.rfind('/');
         if (slash != std::string::npos)
             CreateFolder(folder + place.substr(0, slash));
-        if (!ExtractHexToFile(folder, place, hex))
-            WriteLog("CDataStorage::LoadContentsFromXML - Content skipped, not hexadecimal text or not "
-                     "writable: " +
-                         name,
-                     2);
+        if (!lf::sys::WriteFileAtomically(lf::sys::JoinPath(folder, place), bytes))
+            WriteLog("CDataStorage::LoadContentsFromXML - Content skipped, not writable: " + name, 2);
     }
-    RenameMediaInQuestions(root, places);
+    RenameMediaInQuestions(root, renames);
     return true;
 }

@@ -3,6 +3,7 @@
 // written beside every handheld database.
 #include "model/storage/Datastorage.h"
 
+#include "model/storage/NativeBook.h"
 #include "model/storage/Palmdatabase.h"
 #include "model/support/Folders.h"
 #include "model/support/Log.h"
@@ -177,8 +178,11 @@ bool CDataStorage::MakeBackup()
     {
         const std::string fileName = base + MakeBackupTimeStamp(second) + ")" + std::string(kBackupExtension);
         std::error_code error;
+        // The copy is not the book: the status bar says nothing of it, no "Book saved." while the book
+        // itself still waits to be saved.
         if (!fs::exists(fileName, error) && !error)
-            return SaveXML(fileName, &m_Items2, /*clearModified=*/false, /*keepName=*/true);
+            return SaveNativeBook(fileName, &m_Items2, /*clearModified=*/false, /*keepName=*/true,
+                                  SBookProgress{nullptr, m_pEventPump});
     }
     WriteLog("CDataStorage::MakeBackup - no free name for the copy in " + folder);
     return false;

@@ -647,8 +647,12 @@ bool SaveNativeBook(const std::string& fileName, CItemsArray2* items, bool clear
     const std::string target = BookFileNameToWrite(fileName, keepName);
     progress.ShowStatus("Start save book...");
 
+    // A save that failed leaves no word of its start behind; the caller says what went wrong.
     if (!WriteNativeBookFile(target, items, "CDataStorage::SaveXML", nullptr, progress))
+    {
+        progress.ShowStatus("");
         return false;
+    }
     if (clearModified)
         items->SetModified(false);
     progress.ShowStatus("Book saved.");
@@ -892,7 +896,7 @@ bool LoadNativeBook(const std::string& fileName, CItemsArray2* items, const SBoo
     std::error_code error;
     if (!items || !std::filesystem::exists(fileName, error))
     {
-        progress.ShowStatus("Book loaded.");
+        progress.ShowStatus("");
         return false;
     }
     progress.ShowStatus("Start load book...");
@@ -914,7 +918,10 @@ bool ReadParsedNativeBook(pugi::xml_document& doc, bool parsed, CItemsArray2* it
         {
             const std::int32_t version = ReadNativeBookVersion(root);
             if (version < 1)
+            {
+                progress.ShowStatus("");
                 return false;
+            }
             ReadChaptersXml(root, items, book.categoryOffset);
             if (!book.categoriesOnly)
             {
@@ -928,7 +935,8 @@ bool ReadParsedNativeBook(pugi::xml_document& doc, bool parsed, CItemsArray2* it
             result = true;
         }
     }
-    progress.ShowStatus("Book loaded.");
+    // "Book loaded." only for a book read; after a refused file the status bar is left empty.
+    progress.ShowStatus(result ? "Book loaded." : "");
     return result;
 }
 
@@ -1243,7 +1251,7 @@ bool CDataStorage::ReadBookFile(const std::string& fileName, CItemsArray2* items
                               lf::sys::NumberText(static_cast<std::int64_t>(parse.offset)),
                  2);
         if (xmlText)
-            ShowStatus("Book loaded.");
+            ShowStatus("");
         return false;
     }
     doc.reset();

@@ -5,6 +5,8 @@
 #include "model/items/Datatypes.h"
 #include "model/items/Datatypes_Kinds.h"
 #include "model/items/Datatypes_Lists.h"
+#include "model/items/Grades.h"
+#include "model/storage/ExportLosses.h"
 #include "model/storage/Windows1252.h"
 #include "model/support/Folders.h"
 #include "model/support/Log.h"
@@ -374,6 +376,7 @@ bool RecordsToItems(const CItemsArray& image, CItemsArray2& items, std::int32_t 
         item->SetCycleCounter(0);
         item->SetFormatQAXData(1);
         item->SetEncryptionMethod(0);
+        std::int32_t rightAnswers = 0;
         for (int a = 0; a < kQaxAnswerCount; ++a)
         {
             if (record.Answer(a).empty())
@@ -382,8 +385,13 @@ bool RecordsToItems(const CItemsArray& image, CItemsArray2& items, std::int32_t 
             answer.ID = a + 1;
             answer.AnswerText = record.Answer(a);
             answer.Correct = (record.CorrectBits() & (1u << a)) ? "1" : "0";
+            rightAnswers += answer.Correct == "1" ? 1 : 0;
             item->AddAnswer(answer);
         }
+        // The record keeps no switch for one answer or several; its right answers tell: a question with
+        // one right answer takes one choice, as it was written.
+        if (auto* choice = dynamic_cast<CMultipleChoiceItem*>(item.get()); choice && rightAnswers == 1)
+            choice->SetLetMultipleAnswers(0);
         items.InsertItem(std::move(item), false, -1);
     }
     return true;
@@ -391,7 +399,7 @@ bool RecordsToItems(const CItemsArray& image, CItemsArray2& items, std::int32_t 
 
 // --- Writing ---
 
-void ItemsToRecords(CItemsArray2& items, CItemsArray& image)
+void ItemsToRecords(CItemsArray2& items, CItemsArray& image, SExportLosses* losses)
 {
     image.Clear();
     image.ClearCategoryNames();
@@ -407,7 +415,8 @@ void ItemsToRecords(CItemsArray2& items, CItemsArray& image)
     chapterIDs.fill(-1);
     std::int32_t trashChapterID = -1;
     std::int32_t index = kFirstChapterIndex;
-    for (std::int32_t row = 1; index <= kLastChapterIndex; ++row)
+    std::int32_t row = 1;
+    for (; index <= kLastChapterIndex; ++row)
     {
         SCategoryInfo info;
         if (!items.GetCategoryAt(row, info))
@@ -419,15 +428,26 @@ void ItemsToRecords(CItemsArray2& items, CItemsArray& image)
         }
         image.SetCategoryName(index, info.Name);
         chapterIDs[static_cast<std::size_t>(index)] = info.ID;
+        if (std::string written; losses && image.GetCategoryName(index, written) && written != info.Name)
+            losses->cutNames.emplace_back(info.Name, written);
         ++index;
     }
+    // The chapters past the last category have no place; their questions go to "Unfiled".
+    for (SCategoryInfo info; losses && items.GetCategoryAt(row, info); ++row)
+        losses->droppedChapters.push_back(info.Name);
 
     image.ReserveRecords(items.GetCount());
     for (std::int32_t i = 0; i < items.GetCount(); ++i)
     {
         CBaseItem* item = items.GetItem(i);
-        if (!item || item->GetQuestionType() != qtMultipleChoice || item->TestStatus(qsDeleted))
+        if (!item || item->TestStatus(qsDeleted))
             continue;
+        if (item->GetQuestionType() != qtMultipleChoice)
+        {
+            if (losses)
+                losses->LeaveOut(item->GetQuestionType());
+            continue;
+        }
         SQaxStruct record;
         if (item->TestStatus(qsInTrash) || (trashChapterID > 0 && item->GetCategoryID() == trashChapterID))
         {
@@ -454,15 +474,23 @@ void ItemsToRecords(CItemsArray2& items, CItemsArray& image)
 
         std::uint32_t correctBits = 0;
         int carried = 0;
-        for (std::int32_t a = 0; a < item->GetAnswerCount() && carried < kQaxAnswerCount; ++a)
+        for (std::int32_t a = 0; a < item->GetAnswerCount(); ++a)
         {
             SAnswerItem* answer = nullptr;
             if (!item->GetAnswer(a, answer) || !answer)
                 continue;
+            // Every credited answer is a right one here, whatever its share of the grade ("true" is how
+            // handheld books mark one). An answer without text is carried only when it is marked right.
             const std::string grade = lf::sys::Trim(answer->Correct);
-            const bool correct = grade == "1" || lf::sys::LowerCase(grade) == "true";
-            if (lf::sys::Trim(answer->AnswerText).empty() && !correct)
+            const bool correct = IsCreditedGrade(grade) || lf::sys::LowerCase(grade) == "true";
+            if (lf::sys::Trim(answer->AnswerText).empty() && (grade.empty() || !correct))
                 continue;
+            if (carried == kQaxAnswerCount)
+            {
+                if (losses)
+                    ++losses->questionsLosingAnswers;
+                break;
+            }
             record.Texts[static_cast<std::size_t>(SQaxStruct::txAnswer1 + carried)] = answer->AnswerText;
             if (correct)
                 correctBits |= 1u << carried;

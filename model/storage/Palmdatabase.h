@@ -12,6 +12,7 @@
 
 class CItemsArray2;
 class CDelQuestionList;
+struct SExportLosses;
 namespace lf
 {
 class RichDocument;
@@ -63,8 +64,8 @@ bool SavePalmDatabase(const std::string& fileName, CItemsArray2& items, const SP
 
 // Builds the records of a book into image (emptied first): categories 0 "Unfiled", 1 "Trash", and the
 // chapters of table rows 1 to 13 as categories 2 to 14; the records in book order, then sorted by
-// chapter number.
-void ItemsToRecords(CItemsArray2& items, CItemsArray& image);
+// chapter number. With losses, tells there what the records leave out or cut short.
+void ItemsToRecords(CItemsArray2& items, CItemsArray& image, SExportLosses* losses = nullptr);
 
 // Adds the chapters and questions of image to items: "Trash" as chapter categoryOffset + 1, named
 // categories i >= 2 as chapter categoryOffset + i; each record becomes a multiple-choice question at the

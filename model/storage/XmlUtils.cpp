@@ -81,18 +81,11 @@ bool AppendPathAsHexElement(const std::string& elementName, const std::string& s
     return true;
 }
 
-bool ExtractHexToFile(const std::string& folder, const std::string& storedFileName,
-                      const std::string& hexText)
+bool HexTextToBytes(const std::string& hexText, std::string& bytes)
 {
+    bytes.clear();
     if (hexText.size() < 2)
         return false;
-    // A name that could lead outside the folder (a full path, a drive or web address, a ".." part) or names
-    // a folder is refused.
-    const std::string name = lf::sys::PathBelowFolder(storedFileName);
-    if (name.empty())
-        return false;
-
-    std::string bytes;
     // A stray last digit of a damaged file is left over, so the bytes before it are still restored.
     const std::size_t count = hexText.size() / 2;
     bytes.reserve(count);
@@ -104,7 +97,18 @@ bool ExtractHexToFile(const std::string& folder, const std::string& storedFileNa
             return false;
         bytes.push_back(static_cast<char>((high << 4) | low));
     }
+    return true;
+}
 
+bool ExtractHexToFile(const std::string& folder, const std::string& storedFileName,
+                      const std::string& hexText)
+{
+    // A name that could lead outside the folder (a full path, a drive or web address, a ".." part) or names
+    // a folder is refused.
+    const std::string name = lf::sys::PathBelowFolder(storedFileName);
+    std::string bytes;
+    if (name.empty() || !HexTextToBytes(hexText, bytes))
+        return false;
     return lf::sys::WriteFileAtomically(lf::sys::JoinPath(folder, name), bytes);
 }
 

@@ -40,6 +40,10 @@ void AppendFileAsHexElement(const std::string& elementName, const std::string& s
 bool AppendPathAsHexElement(const std::string& elementName, const std::string& storedFileName,
                             const std::string& path, pugi::xml_node parent);
 
+// The bytes that hexText spells, two upper- or lower-case hexadecimal digits each; a last character
+// without a partner is ignored. False when the text has fewer than 2 characters or a pair is not
+// hexadecimal.
+bool HexTextToBytes(const std::string& hexText, std::string& bytes);
 // Writes the bytes that hexText spells into folder + storedFileName, replacing an existing file through a
 // temporary file and a rename. One leading "\" of the name is dropped and "\" separates folders; folders
 // inside the name are not created. A last character without a partner is ignored. False, with nothing

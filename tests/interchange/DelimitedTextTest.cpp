@@ -821,6 +821,13 @@ TEST(DelimitedStorage, TableRowsAndTheStoragesRowEntryRunOverTheOpenBook)
     ASSERT_TRUE(TableRow("CSV Q,A").read(f.storage, f.dir.file("in.csv")));
     EXPECT_EQ(f.storage.GetItemsPtr2()->GetCount(), 3);
     EXPECT_EQ(f.sinks.statusTexts.back(), "Book loaded.");
+    // A file that is missing or makes no question is not loaded, and the status bar does not say it was.
+    WriteFile(f.dir.file("empty.csv"), "\n\n");
+    for (const char* name : {"empty.csv", "missing.csv"})
+    {
+        EXPECT_FALSE(TableRow("CSV Q,A").read(f.storage, f.dir.file(name))) << name;
+        EXPECT_EQ(f.sinks.statusTexts.back(), "") << name;
+    }
     ASSERT_TRUE(TableRow("Quizlet (with TAB delimiter)").write(f.storage, f.dir.file("out.txt")));
     const std::string written = ReadFile(f.dir.file("out.txt"));
     EXPECT_NE(written.find("q2\ta2\r\n"), std::string::npos) << written;

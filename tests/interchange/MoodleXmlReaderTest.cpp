@@ -517,6 +517,13 @@ TEST(MoodleReader, StorageAppendsAQuizFileAndMarksTheBookModified)
     EXPECT_EQ(f.sinks.statusTexts.back(), "Book loaded.");
     EXPECT_TRUE(f.storage.LoadMoodleXML(f.dir.file("quiz.xml"), book, false));
     EXPECT_EQ(book->GetCount(), 3);
+    // A file that is missing or no quiz is not loaded, and the status bar does not say it was.
+    WriteFile(f.dir.file("page.xml"), "<html><body/></html>");
+    for (const char* name : {"page.xml", "missing.xml"})
+    {
+        EXPECT_FALSE(f.storage.LoadMoodleXML(f.dir.file(name), book, false)) << name;
+        EXPECT_EQ(f.sinks.statusTexts.back(), "") << name;
+    }
 }
 
 } // namespace

@@ -300,6 +300,56 @@ TEST_F(BookFilesTest, SaveAsAsksOnceNamingTheWrittenFileOfEveryFormat)
     }
 }
 
+// Saving as a handheld database or a reader book says first what the file cannot hold: the questions of
+// other kinds, cut chapter names, answers past the fifth; No writes nothing.
+TEST_F(BookFilesTest, NarrowFormatsSayWhatTheyLeaveOutBeforeWriting)
+{
+    OpenBook(
+        [](lf::test::BookBuilder& b)
+        {
+            b.chapter("Cell biology and genetics")
+                .multipleChoice("Kept?", {"1", "2", "3", "4", "5", "6"}, 0)
+                .trueFalse("True?", true)
+                .trueFalse("False?", false)
+                .item(qtEssay, "Write.")
+                .multipleChoice("Thrown away?", {"a"}, 0)
+                .trashed();
+        },
+        EPhase::Edit, "Mixed.lnf");
+    StartSession();
+    const std::string kinds = "2 True/False questions are left out: this file format cannot hold them.\r\n"
+                              "1 Essay question is left out: this file format cannot hold it.";
+    const std::string palmFacts =
+        kinds + "\r\nThe chapter name \"Cell biology and genetics\" is cut to \"Cell biology an\".\r\n"
+                "1 question keeps only its first five answers.";
+    const std::string readerFacts = kinds + "\r\n1 question in the Trash is left out.";
+    const struct
+    {
+        const char* chosen;
+        std::string asked;
+    } cases[] = {
+        {"Mixed.pdb", std::string(kOldFormatQuestion) + "\r\n\r\n" + palmFacts},
+        {"Mixed.lnf2", readerFacts + "\r\n\r\nDo you want to save the file all the same?"},
+        {"Mixed.lnf3", palmFacts + "\r\n\r\nDo you want to save the file all the same?"},
+    };
+    for (const auto& c : cases)
+    {
+        dialogs.messages.clear();
+        dialogs.AnswerSave(BookPath(c.chosen));
+        dialogs.AnswerMessage(lf::qt::mrNo);
+        Click("m_SaveAsBtn");
+        EXPECT_EQ(MessageTexts(), std::vector<std::string>{c.asked}) << c.chosen;
+        EXPECT_EQ(dialogs.messages[0].kind, lf::qt::MsgKind::Confirmation) << c.chosen;
+        EXPECT_EQ(FilesIn(BooksFolder()), (std::vector<std::string>{"Lernfold.log", "Mixed.lnf"}))
+            << c.chosen;
+    }
+    // Yes writes the file.
+    dialogs.AnswerSave(BookPath("Mixed.lnf2"));
+    dialogs.AnswerMessage(lf::qt::mrYes);
+    Click("m_SaveAsBtn");
+    EXPECT_TRUE(fs::exists(BookPath("Mixed.lnf2")));
+}
+
 // A reader book whose tall picture cannot be cut into bands says so before Save As reports the failure.
 TEST_F(BookFilesTest, ReaderBookSaveTellsOfCutImagesThatCannotBeWritten)
 {
@@ -364,7 +414,8 @@ TEST_F(BookFilesTest, CtrlSOnAReadOnlyBookReportsTheFailedSaveAndKeepsTheFile)
     ASSERT_EQ(stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0444u);
     EXPECT_TRUE(Items().IsModified());
-    EXPECT_EQ(Probe().StatusText().find("Information saved"), std::string::npos);
+    // Neither the start of the save that failed nor any success stays in the status bar.
+    EXPECT_EQ(Probe().StatusText(), "");
     EXPECT_TRUE(LogHas(path + ", a file this user may not write")) << LogText();
     EXPECT_EQ(FilesIn(BooksFolder()), (std::vector<std::string>{"Lernfold.log", "a.lnf", "b.lnf"}));
 }

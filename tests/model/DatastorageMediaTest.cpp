@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <set>
@@ -346,7 +347,9 @@ TEST_F(DatastorageMedia, EmptyNameOrNoFolderFailsAndLeavesTheOldFile)
 {
     CItemsArray2& items = OpenNewBook("fail.lnf");
     EXPECT_FALSE(storage.SaveWithContentXML("", &items, false));
+    sinks.statusTexts.clear();
     EXPECT_FALSE(storage.SaveWithContentXML(dir.file("no/such/folder/b.lnf4"), &items, false));
+    EXPECT_EQ(sinks.statusTexts, (std::vector<std::string>{"Start save book...", ""}));
     EXPECT_NE(env.LogText().find("CDataStorage::SaveWithContentXML - "), std::string::npos);
 }
 
@@ -532,6 +535,45 @@ TEST_F(DatastorageMedia, ContentWithAStrayLastDigitStillGivesItsWholePicture)
     EXPECT_EQ(env.LogText().find("LoadContentsFromXML - Content"), std::string::npos);
 }
 
+// A colleague's book whose pictures share names with the open book's own: a picture with the same bytes
+// is used as it is, one with other bytes leaves the open book's file alone and comes in under a free name
+// (passing over a numbered name the folder already holds), which its questions then show.
+TEST_F(DatastorageMedia, ImportedPictureWithTheNameOfAnotherTakesAFreeName)
+{
+    CItemsArray2& items = OpenNewBook("mine.lnf");
+    const std::string media = dir.file("mine") + "/";
+    fs::create_directories(media + "pics");
+    WriteFile(media + "map.png", "my map");
+    WriteFile(media + "map_1.png", "my other map");
+    WriteFile(media + "same.png", "shared picture");
+    WriteFile(media + "pics/cell.png", "my cell");
+    BookBuilder(items).description("mine").name("my map");
+    items.GetItem(items.GetCount() - 1)->SetImageToDisplay("map.png");
+    const std::string book = dir.file("mine.lnf");
+
+    ASSERT_TRUE(storage.LoadWithContentXML(DataFile("books/clashing-pictures.lnf4"), &items, 0, false));
+    EXPECT_EQ(FilesBelow(media), (std::set<std::string>{"map.png", "map_1.png", "map_2.png", "same.png",
+                                                        "pics/cell.png", "pics/cell_1.png"}));
+    EXPECT_EQ(ReadFile(media + "map.png"), "my map");
+    EXPECT_EQ(ReadFile(media + "map_1.png"), "my other map");
+    EXPECT_EQ(ReadFile(media + "pics/cell.png"), "my cell");
+    EXPECT_EQ(ShownBytes(FindByName(items, "my map")->GetImageToDisplay(), book), "my map");
+
+    const CBaseItem* map = FindByName(items, "colleague map");
+    const CBaseItem* same = FindByName(items, "same picture");
+    const CBaseItem* cell = FindByName(items, "colleague cell");
+    ASSERT_TRUE(map && same && cell);
+    EXPECT_EQ(map->GetImageToDisplay(), "map_2.png");
+    EXPECT_EQ(LinkedName(map->GetQuestionText()), "map_2.png");
+    EXPECT_EQ(ShownBytes(map->GetImageToDisplay(), book), "colleague map");
+    EXPECT_EQ(same->GetImageToDisplay(), "same.png");
+    EXPECT_EQ(ShownBytes(same->GetImageToDisplay(), book), "shared picture");
+    EXPECT_EQ(cell->GetImageToDisplay(), "pics\\cell_1.png");
+    EXPECT_EQ(ShownBytes(cell->GetImageToDisplay(), book), "colleague cell");
+    EXPECT_NE(env.LogText().find("holds another file named map.png: map.png -> map_2.png"),
+              std::string::npos);
+}
+
 TEST_F(DatastorageMedia, BookWithoutFileNameWritesNoMediaAnywhere)
 {
     storage.NewBook();
@@ -567,11 +609,12 @@ TEST_F(DatastorageMedia, RefusedBookWritesNoMediaAndReportsAsTheBookReader)
 
     sinks.statusTexts.clear();
     EXPECT_FALSE(storage.LoadWithContentXML(noVersion, &items, 0, false));
-    EXPECT_EQ(sinks.statusTexts, std::vector<std::string>{"Start load book..."});
+    EXPECT_EQ(sinks.statusTexts, (std::vector<std::string>{"Start load book...", ""}));
     EXPECT_FALSE(fs::exists(dir.file("keep/x.png")));
     EXPECT_FALSE(storage.LoadWithContentXML(broken, &items, 0, false));
     EXPECT_FALSE(storage.LoadWithContentXML(dir.file("missing.lnf4"), &items, 0, false));
-    EXPECT_EQ(sinks.statusTexts.back(), "Book loaded.");
+    EXPECT_EQ(std::count(sinks.statusTexts.begin(), sinks.statusTexts.end(), "Book loaded."), 0);
+    EXPECT_EQ(sinks.statusTexts.back(), "");
     EXPECT_EQ(items.GetCount(), count);
     EXPECT_NE(env.LogText().find("CDataStorage::LoadWithContentXML, File name - " + dir.file("missing.lnf4")),
               std::string::npos);

@@ -460,11 +460,16 @@ TEST_F(DatastorageSave, BackupOfAListedBookGoesIntoTheTempFolderBesideIt)
     const std::string before = ReadFile(own);
     ASSERT_GE(storage.GetCurrentBookIndex(), 0);
 
+    storage.GetItemsPtr2()->SetModified(true);
+    sinks.statusTexts.clear();
     ASSERT_TRUE(storage.MakeBackup());
     const std::string copy = dir.file("Temp/Own_(" + kStamp + ").bnf");
     EXPECT_TRUE(CDataStorage::IsXmlRoot(copy, "Lernfold"));
     EXPECT_EQ(ReadFile(own), before);
     EXPECT_TRUE(fs::is_empty(backups.path()));
+    // The copy is not the book: nothing says the book was saved, and it still waits to be.
+    EXPECT_TRUE(sinks.statusTexts.empty());
+    EXPECT_TRUE(storage.GetItemsPtr2()->IsModified());
 }
 
 TEST_F(DatastorageSave, BackupFolderThatCannotBeCreatedGivesOneErrorAndNoCopy)

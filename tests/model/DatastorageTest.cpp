@@ -134,9 +134,12 @@ TEST_F(Datastorage, AnXmlFileThatIsNoReadableBookIsLoggedAsXml)
     };
     for (const auto& c : cases)
     {
+        sinks.statusTexts.clear();
         EXPECT_FALSE(storage.OpenBook(c.path)) << c.path;
         EXPECT_NE(env.LogText().find("CDataStorage::LoadXML, File name - " + c.path), std::string::npos);
         EXPECT_NE(env.LogText().find(c.logged), std::string::npos) << c.path;
+        // The open failed: the status bar does not say the book was loaded.
+        EXPECT_EQ(sinks.statusTexts, (std::vector<std::string>{"Start load book...", ""})) << c.path;
     }
     EXPECT_EQ(env.LogText().find("LoadPDB"), std::string::npos);
     EXPECT_TRUE(sinks.warnings.empty());

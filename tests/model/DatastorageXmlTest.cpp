@@ -204,14 +204,14 @@ TEST_F(DatastorageXml, KeepNameWritesTheNameAsGiven)
     EXPECT_TRUE(std::filesystem::exists(dir.file("copy.bnf")));
 }
 
-TEST_F(DatastorageXml, FailedWriteKeepsTheOldFileTheModifiedFlagAndTheStartText)
+TEST_F(DatastorageXml, FailedWriteKeepsTheOldFileAndTheModifiedFlagAndLeavesNoStartText)
 {
     CItemsArray2& items = *storage.GetItemsPtr2();
     items.SetModified(true);
     EXPECT_FALSE(storage.SaveXML(dir.file("missing-folder/book.lnf"), &items, true));
     EXPECT_TRUE(items.IsModified());
-    ASSERT_FALSE(sinks.statusTexts.empty());
-    EXPECT_EQ(sinks.statusTexts.back(), "Start save book...");
+    // The save that failed leaves neither its start nor a success behind.
+    EXPECT_EQ(sinks.statusTexts, (std::vector<std::string>{"Start save book...", ""}));
 
     // A target that cannot be replaced (a folder) stays as it was, and no temporary file is left beside it.
     std::filesystem::create_directory(dir.file("taken.lnf"));
@@ -243,7 +243,7 @@ TEST_P(DatastorageXmlVersion, RefusesABookWithoutAVersionOfOneOrMoreAndLeavesThe
     BookBuilder(items).essay("Before");
     EXPECT_FALSE(storage.LoadXML(DataFile(GetParam()), &items, 0, true, false));
     EXPECT_EQ(items.GetCount(), 0);
-    EXPECT_EQ(sinks.statusTexts, std::vector<std::string>{"Start load book..."});
+    EXPECT_EQ(sinks.statusTexts, (std::vector<std::string>{"Start load book...", ""}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, DatastorageXmlVersion,
@@ -257,7 +257,7 @@ TEST_F(DatastorageXml, ReadsAnyVersionOfOneOrMore)
     EXPECT_EQ(items.GetCount(), 3);
 }
 
-TEST_F(DatastorageXml, MissingFileOrBrokenXmlFailsAfterShowingBookLoaded)
+TEST_F(DatastorageXml, MissingFileOrBrokenXmlFailsWithoutShowingBookLoaded)
 {
     CItemsArray2& items = *storage.GetItemsPtr2();
     BookBuilder(items).essay("Stays");
@@ -265,8 +265,7 @@ TEST_F(DatastorageXml, MissingFileOrBrokenXmlFailsAfterShowingBookLoaded)
     WriteFile(dir.file("broken.lnf"), "<Lernfold Version=\"1\"><Questions>");
     EXPECT_FALSE(storage.LoadXML(dir.file("broken.lnf"), &items, 0, true, false));
     EXPECT_EQ(BookOrderNames(items), "Stays"); // the book is emptied only once the document is parsed
-    EXPECT_EQ(sinks.statusTexts,
-              (std::vector<std::string>{"Book loaded.", "Start load book...", "Book loaded."}));
+    EXPECT_EQ(sinks.statusTexts, (std::vector<std::string>{"", "Start load book...", ""}));
 }
 
 TEST_F(DatastorageXml, SkipsAQuestionOfAnUnknownKindBetweenTwoGoodOnes)

@@ -225,6 +225,27 @@ TEST_F(SearchTest, SearchWithoutMatchBringsBackTheSequenceAndThePosition)
     EXPECT_EQ(Options().problemKind, 1);
 }
 
+// A search of nothing but the characters a search leaves out has no word to find: it finds nothing, and
+// the filter before it stays, as after any search without a match.
+TEST_F(SearchTest, SearchOfOnlyIgnoredCharactersFindsNothing)
+{
+    BuildFixtureBook();
+    ASSERT_TRUE(Find("?#correct=2"));
+    ASSERT_TRUE(items.SetCurrentItem(FindByName(items, "planets")));
+    for (const char* typed : {"-", "...", "'", " - ' . , ", "?#=#?-"})
+    {
+        EXPECT_FALSE(Find(typed)) << typed;
+        EXPECT_FALSE(Find(typed, true)) << typed;
+        EXPECT_EQ(SequenceNames(items), "cities,planets") << typed;
+        EXPECT_EQ(CurrentName(items), "planets") << typed;
+        EXPECT_EQ(Options().problemKind, 1) << typed;
+    }
+    // Through the item's own filter too.
+    SFilterOptions options = Options();
+    options.searchText = "...";
+    EXPECT_FALSE(FindByName(items, "france")->MatchesFilter(options));
+}
+
 TEST_F(SearchTest, PositionStaysOnTheCurrentQuestionWhenItIsStillAMember)
 {
     BuildFixtureBook();

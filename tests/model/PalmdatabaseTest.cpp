@@ -246,7 +246,8 @@ TEST_F(PalmDatabase, FieldsOutsideTheRecordAreNotCarried)
     EXPECT_EQ(back->GetID_Str(), "");
     EXPECT_FALSE(back->IsAnswered()) << "the user's choices are not written";
     EXPECT_EQ(AnswerOf(back, 0)->Feedback, "");
-    EXPECT_EQ(AnswerOf(back, 1)->Correct, "0") << "only whole marks: a fraction is not correct";
+    EXPECT_EQ(AnswerOf(back, 1)->Correct, "1")
+        << "a share of the grade is credited: right, the share is lost";
 }
 
 TEST_F(PalmDatabase, AnswersBeyondFiveCarriedOnesAreDroppedAndBlankOnesCarriedOnlyWhenCorrect)
@@ -279,6 +280,93 @@ TEST_F(PalmDatabase, AnswersBeyondFiveCarriedOnesAreDroppedAndBlankOnesCarriedOn
     EXPECT_EQ(AnswerOf(back, 2)->ID, 4);
     EXPECT_EQ(AnswerOf(back, 2)->Correct, "1");
     EXPECT_EQ(AnswerOf(back, 3)->AnswerText, "a6");
+}
+
+// Every credited answer is a right one in the record, whatever its share of the grade; a penalty, a grade
+// of 0 and a text that is no number are not.
+TEST_F(PalmDatabase, EveryCreditedAnswerIsWrittenAsRight)
+{
+    struct SGradeCase
+    {
+        const char* grade;
+        bool right;
+    };
+    const SGradeCase cases[] = {{"1", true},      {"0.5", true},  {" 0.33333 ", true}, {"", true},
+                                {" TRUE ", true}, {"0", false},   {"-0.5", false},     {"-1", false},
+                                {"abc", false},   {"0.0", false}, {"1e-3", true}};
+    BookBuilder builder;
+    for (const SGradeCase& c : cases)
+    {
+        builder.multipleChoice(std::string("grade '") + c.grade + "'", {"graded", "wrong"}, -1);
+        AnswerOf(builder.last(), 0)->Correct = c.grade;
+    }
+    auto book = builder.build();
+    CItemsArray image;
+    ItemsToRecords(*book, image);
+    ASSERT_EQ(image.GetCount(), static_cast<std::int32_t>(std::size(cases)));
+    for (std::int32_t i = 0; i < image.GetCount(); ++i)
+    {
+        const SQaxStruct& record = *image.GetRecord(i);
+        EXPECT_EQ(record.CorrectBits(), cases[i].right ? 1u : 0u) << record.Texts[SQaxStruct::txQuestion];
+    }
+}
+
+// Whether a question takes one answer or several comes back wherever the record can tell it: by the
+// number of its right answers. Two answers worth half each are both right, so several are taken.
+TEST_F(PalmDatabase, OneAnswerOrSeveralComesBackAsTheRightAnswersTell)
+{
+    struct SChoiceCase
+    {
+        const char* question;
+        std::int32_t letMultiple;
+        std::vector<std::string> grades;
+        std::string rightBack; // the grades read back, one letter each
+        std::int32_t letMultipleBack;
+    };
+    const std::vector<SChoiceCase> cases = {
+        {"one of three", 0, {"0", "1", "0"}, "010", 0},
+        {"half and half", 1, {"0.5", "0.5", "0"}, "110", 1},
+        {"two of three", 1, {"1", "0", "1"}, "101", 1},
+        {"one right, partly right", 0, {"1", "0.5", "-0.5"}, "110", 1},
+        // A several-answer question with one right answer cannot be told from a one-answer question.
+        {"several allowed, one right", 1, {"1", "0", "0"}, "100", 0},
+        // Without a right answer the record tells nothing; the question takes several, as every new one.
+        {"none right", 0, {"0", "0"}, "00", 1},
+    };
+    BookBuilder builder;
+    for (const SChoiceCase& c : cases)
+    {
+        builder.item(qtMultipleChoice, c.question);
+        auto* choice = static_cast<CMultipleChoiceItem*>(builder.last());
+        choice->SetLetMultipleAnswers(c.letMultiple);
+        for (std::size_t a = 0; a < c.grades.size(); ++a)
+        {
+            SAnswerItem answer;
+            answer.ID = static_cast<std::int32_t>(a + 1);
+            answer.AnswerText = "answer " + std::to_string(a + 1);
+            answer.Correct = c.grades[a];
+            choice->AddAnswer(answer);
+        }
+    }
+    auto book = builder.build();
+    const std::string path = Save(*book, "Choices.pdb");
+    auto read = EmptyBook();
+    ASSERT_TRUE(LoadPalmDatabase(path, *read, 0, true, 3));
+    ASSERT_EQ(read->GetCount(), static_cast<std::int32_t>(cases.size()));
+    for (const SChoiceCase& c : cases)
+    {
+        CBaseItem* back = nullptr;
+        for (std::int32_t i = 0; i < read->GetCount(); ++i)
+            if (read->GetItem(i)->GetQuestionText() == c.question)
+                back = read->GetItem(i);
+        ASSERT_NE(back, nullptr) << c.question;
+        std::string rightBack;
+        for (std::int32_t a = 0; a < back->GetAnswerCount(); ++a)
+            rightBack += AnswerOf(back, a)->Correct;
+        EXPECT_EQ(rightBack, c.rightBack) << c.question;
+        EXPECT_EQ(static_cast<const CMultipleChoiceItem*>(back)->GetLetMultipleAnswers(), c.letMultipleBack)
+            << c.question;
+    }
 }
 
 TEST_F(PalmDatabase, OnlyThirteenChaptersAreCarriedAndQuestionsOfTheOthersGoToUnfiled)

@@ -277,7 +277,7 @@ TEST(QuestionParser, CallersItemIsFilledAndNothingEntersTheBook)
     EXPECT_EQ(AnswerTexts(scratch.get()), (std::vector<std::string>{"one", "two"}));
 }
 
-TEST(QuestionParser, NewQuestionGoesAfterTheCurrentOneInTheActiveChapter)
+TEST(QuestionParser, NewQuestionGoesAfterTheCurrentOneInItsChapter)
 {
     ParserBook book;
     BookBuilder(book.items).chapter("Bio").multipleChoice("first", {"a"}, 0).multipleChoice("last", {"a"}, 0);
@@ -289,7 +289,72 @@ TEST(QuestionParser, NewQuestionGoesAfterTheCurrentOneInTheActiveChapter)
     ASSERT_EQ(book.items.GetCount(), 3);
     EXPECT_EQ(Plain(book.Item(1)->GetQuestionText()), "Q?");
     EXPECT_EQ(book.items.GetCurrentItem(), book.Item(1));
-    EXPECT_EQ(book.Item(1)->GetCategoryID(), 0); // all chapters shown: chapter 0
+    // All chapters shown: the new question joins the chapter of the one on show.
+    EXPECT_EQ(book.items.GetCategoryName(book.Item(1)->GetCategoryID()), "Bio");
+}
+
+// The chapter of a parsed question: the chapter shown when one is chosen; with all chapters shown, that
+// of the question on show.
+TEST(QuestionParser, NewQuestionIsFiledInTheChapterOnShow)
+{
+    struct SChapterCase
+    {
+        const char* shownChapter; // the chapter of the question on show
+        const char* filter;       // the chapter chosen; "" all chapters
+        const char* filed;        // the new question's chapter name
+    };
+    const SChapterCase cases[] = {
+        {"Bio", "", "Bio"}, {"Bio", "Bio", "Bio"}, {"Chem", "Chem", "Chem"}, {"Unfiled", "", "Unfiled"}};
+    for (const SChapterCase& c : cases)
+    {
+        ParserBook book;
+        BookBuilder builder(book.items);
+        builder.chapter("Bio").multipleChoice("in Bio", {"a"}, 0);
+        builder.chapter("Chem").multipleChoice("in Chem", {"a"}, 0);
+        builder.unfiled().multipleChoice("in Unfiled", {"a"}, 0);
+        book.items.SetCurrentMode(eamEditMode, false);
+        const std::string filter = c.filter;
+        book.items.SetActiveCategory(
+            filter.empty() ? kAllCategoriesID
+                           : book.items.GetCategoryIDAt(book.items.FindCategoryIndexByName(filter)),
+            true);
+        const std::string shown = c.shownChapter;
+        ASSERT_TRUE(book.items.SetCurrentItem(FindByName(book.items, "in " + shown))) << shown;
+        PasteBuilder paste;
+        paste.line("1. Q?").line("a. one");
+        ASSERT_TRUE(ParseAndInsertQuestionFromClipboard(paste.doc, nullptr, book.Context(Letters())).ok);
+        const CBaseItem* made = FindByName(book.items, "");
+        ASSERT_NE(made, nullptr) << shown;
+        EXPECT_EQ(book.items.GetCategoryName(made->GetCategoryID()), c.filed) << shown << " / " << filter;
+    }
+}
+
+// A question with one right answer takes one choice; with several right answers, or none, several.
+TEST(QuestionParser, OneRightAnswerMakesAOneAnswerQuestion)
+{
+    struct SRightCase
+    {
+        std::vector<bool> bold;
+        std::int32_t letMultiple;
+    };
+    const SRightCase cases[] = {{{false, true, false}, 0}, {{true, false, true}, 1}, {{false, false}, 1}};
+    for (const SRightCase& c : cases)
+    {
+        ParserBook book;
+        PasteBuilder paste;
+        paste.line("1. Q?");
+        for (std::size_t a = 0; a < c.bold.size(); ++a)
+        {
+            const std::string text = std::string(1, static_cast<char>('a' + a)) + ". answer";
+            if (c.bold[a])
+                paste.bold(text);
+            else
+                paste.line(text);
+        }
+        ASSERT_TRUE(ParseAndInsertQuestionFromClipboard(paste.doc, nullptr, book.Context(Letters())).ok);
+        EXPECT_EQ(static_cast<CMultipleChoiceItem*>(book.Item(0))->GetLetMultipleAnswers(), c.letMultiple)
+            << c.bold.size() << " answers, first bold " << c.bold[0];
+    }
 }
 
 } // namespace

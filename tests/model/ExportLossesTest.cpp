@@ -1,0 +1,153 @@
+// What the handheld database and the reader book leave out of a book or cut short, counted before the
+// write as the writers would do it.
+#include "model/storage/ExportLosses.h"
+
+#include "model/storage/Palmdatabase.h"
+#include "tests/model/BookBuilder.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace
+{
+
+using lf::test::BookBuilder;
+using lf::test::BookEnvironment;
+
+struct SLossCase
+{
+    const char* name;
+    std::function<void(BookBuilder&)> build;
+    ENarrowFormat format;
+    std::vector<std::pair<int, std::int32_t>> leftOutByKind;
+    std::int32_t leftOutInTrash;
+    std::vector<std::pair<std::string, std::string>> cutNames;
+    std::vector<std::string> droppedChapters;
+    std::int32_t questionsLosingAnswers;
+};
+
+void MixedKinds(BookBuilder& book)
+{
+    book.chapter("Cells").multipleChoice("kept", {"a", "b"}, 0);
+    book.trueFalse("true or false", true);
+    book.trueFalse("another", false);
+    book.item(qtEssay, "essay");
+    book.item(qtMatching, "matching");
+    book.multipleChoice("in the Trash", {"a"}, 0).trashed();
+    book.item(qtNumerical, "deleted for good");
+    book.last()->SetStatus(qsDeleted, true);
+}
+
+void ManyChapters(BookBuilder& book)
+{
+    for (int i = 1; i <= 15; ++i)
+        book.chapter("Chapter " + std::to_string(i)).multipleChoice("in " + std::to_string(i), {"a"}, 0);
+}
+
+void LongNamesAndAnswers(BookBuilder& book)
+{
+    book.chapter("Cell biology and genetics").multipleChoice("seven", {"1", "2", "3", "4", "5", "6", "7"}, 0);
+    book.chapter("Short").multipleChoice("five", {"1", "2", "3", "4", "5"}, 0);
+    book.chapter("Caf\xC3\xA9 \xE2\x82\xAC and \xE2\x80\x9Cmore\xE2\x80\x9D")
+        .multipleChoice("six", {"1", "2", "3", "4", "5", "6"}, 0);
+}
+
+class ExportLossesTest : public ::testing::TestWithParam<SLossCase>
+{
+protected:
+    BookEnvironment env;
+};
+
+TEST_P(ExportLossesTest, CountsWhatTheFormatCannotHold)
+{
+    CItemsArray2 items;
+    BookBuilder book(items);
+    GetParam().build(book);
+    const SExportLosses losses = CountExportLosses(items, GetParam().format);
+    EXPECT_EQ(losses.leftOutByKind, GetParam().leftOutByKind);
+    EXPECT_EQ(losses.leftOutInTrash, GetParam().leftOutInTrash);
+    EXPECT_EQ(losses.cutNames, GetParam().cutNames);
+    EXPECT_EQ(losses.droppedChapters, GetParam().droppedChapters);
+    EXPECT_EQ(losses.questionsLosingAnswers, GetParam().questionsLosingAnswers);
+    std::int32_t leftOut = losses.leftOutInTrash;
+    for (const auto& [kind, count] : GetParam().leftOutByKind)
+        leftOut += count;
+    EXPECT_EQ(losses.LeftOutCount(), leftOut);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Books, ExportLossesTest,
+    ::testing::Values(
+        SLossCase{"HandheldMixedKinds",
+                  MixedKinds,
+                  ENarrowFormat::HandheldDatabase,
+                  {{qtTrueFalse, 2}, {qtEssay, 1}, {qtMatching, 1}},
+                  0,
+                  {},
+                  {},
+                  0},
+        SLossCase{"ReaderBookMixedKinds",
+                  MixedKinds,
+                  ENarrowFormat::ReaderBook,
+                  {{qtTrueFalse, 2}, {qtEssay, 1}, {qtMatching, 1}},
+                  1,
+                  {},
+                  {},
+                  0},
+        SLossCase{"HandheldManyChapters",
+                  ManyChapters,
+                  ENarrowFormat::HandheldDatabase,
+                  {},
+                  0,
+                  {},
+                  {"Chapter 14", "Chapter 15"},
+                  0},
+        SLossCase{"ReaderBookManyChapters", ManyChapters, ENarrowFormat::ReaderBook, {}, 0, {}, {}, 0},
+        SLossCase{"HandheldLongNamesAndAnswers",
+                  LongNamesAndAnswers,
+                  ENarrowFormat::HandheldDatabase,
+                  {},
+                  0,
+                  {{"Cell biology and genetics", "Cell biology an"},
+                   {"Caf\xC3\xA9 \xE2\x82\xAC and \xE2\x80\x9Cmore\xE2\x80\x9D",
+                    "Caf\xC3\xA9 \xE2\x82\xAC and \xE2\x80\x9Cmor"}},
+                  {},
+                  2},
+        SLossCase{"ReaderBookLongNamesAndAnswers",
+                  LongNamesAndAnswers,
+                  ENarrowFormat::ReaderBook,
+                  {},
+                  0,
+                  {},
+                  {},
+                  0}),
+    [](const ::testing::TestParamInfo<SLossCase>& info) { return info.param.name; });
+
+// The counted facts are what the writer really does: the records built for the file hold the same.
+TEST(ExportLosses, HandheldFactsMatchTheRecordsWritten)
+{
+    BookEnvironment env;
+    CItemsArray2 items;
+    BookBuilder book(items);
+    ManyChapters(book);
+    MixedKinds(book);
+    CItemsArray image;
+    ItemsToRecords(items, image);
+    const SExportLosses losses = CountExportLosses(items, ENarrowFormat::HandheldDatabase);
+    std::int32_t written = 0;
+    for (std::int32_t i = 0; i < items.GetCount(); ++i)
+        if (!items.GetItem(i)->TestStatus(qsDeleted))
+            ++written;
+    EXPECT_EQ(image.GetCount(), written - losses.LeftOutCount());
+    std::string name;
+    EXPECT_FALSE(image.GetCategoryName(15, name));
+    EXPECT_TRUE(image.GetCategoryName(14, name));
+    EXPECT_EQ(name, "Chapter 13");
+}
+
+} // namespace
