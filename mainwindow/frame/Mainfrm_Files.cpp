@@ -61,28 +61,27 @@ std::string CountedQuestions(std::int32_t count, const std::string& kind)
            (count == 1 ? " question" : " questions");
 }
 
-// What a narrower format leaves out or cuts short, one fact a line; empty when it keeps everything.
+// What a narrower format leaves out or cuts short, one fact a line under a heading; empty when it keeps
+// everything.
 std::string DescribeExportLosses(const SExportLosses& losses)
 {
     std::string text;
-    const auto line = [&text](const std::string& fact) { text += (text.empty() ? "" : "\r\n") + fact; };
+    const auto line = [&text](const std::string& fact) { text += "\r\n" + fact; };
     for (const auto& [kind, count] : losses.leftOutByKind)
-        line(CountedQuestions(count, CBaseItem::GetQuestionTypeName(kind)) +
-             (count == 1 ? " is left out: this file format cannot hold it."
-                         : " are left out: this file format cannot hold them."));
+        line(CountedQuestions(count, CBaseItem::GetQuestionTypeName(kind)) + " will be left out.");
     if (losses.leftOutInTrash > 0)
-        line(CountedQuestions(losses.leftOutInTrash, "") + " in the Trash " +
-             (losses.leftOutInTrash == 1 ? "is" : "are") + " left out.");
+        line(CountedQuestions(losses.leftOutInTrash, "") + " in the Trash will be left out.");
     for (const auto& [name, cut] : losses.cutNames)
-        line("The chapter name \"" + name + "\" is cut to \"" + cut + "\".");
+        line("The chapter name \"" + name + "\" will be cut to \"" + cut + "\".");
     for (const std::string& name : losses.droppedChapters)
         line("The chapter \"" + name +
-             "\" has no place in this file format: its questions are saved as \"Unfiled\".");
+             "\" has no place in this file format: its questions will be saved as "
+             "\"Unfiled\".");
     if (losses.questionsLosingAnswers > 0)
         line(CountedQuestions(losses.questionsLosingAnswers, "") +
-             (losses.questionsLosingAnswers == 1 ? " keeps only its first five answers."
-                                                 : " keep only their first five answers."));
-    return text;
+             (losses.questionsLosingAnswers == 1 ? " will keep only its first five answers."
+                                                 : " will keep only their first five answers."));
+    return text.empty() ? text : "This file format cannot hold everything in the book:" + text;
 }
 
 } // namespace

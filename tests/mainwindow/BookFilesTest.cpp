@@ -317,12 +317,13 @@ TEST_F(BookFilesTest, NarrowFormatsSayWhatTheyLeaveOutBeforeWriting)
         },
         EPhase::Edit, "Mixed.lnf");
     StartSession();
-    const std::string kinds = "2 True/False questions are left out: this file format cannot hold them.\r\n"
-                              "1 Essay question is left out: this file format cannot hold it.";
+    const std::string kinds = "This file format cannot hold everything in the book:\r\n"
+                              "2 True/False questions will be left out.\r\n"
+                              "1 Essay question will be left out.";
     const std::string palmFacts =
-        kinds + "\r\nThe chapter name \"Cell biology and genetics\" is cut to \"Cell biology an\".\r\n"
-                "1 question keeps only its first five answers.";
-    const std::string readerFacts = kinds + "\r\n1 question in the Trash is left out.";
+        kinds + "\r\nThe chapter name \"Cell biology and genetics\" will be cut to \"Cell biology an\".\r\n"
+                "1 question will keep only its first five answers.";
+    const std::string readerFacts = kinds + "\r\n1 question in the Trash will be left out.";
     const struct
     {
         const char* chosen;
