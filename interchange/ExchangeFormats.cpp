@@ -10,8 +10,9 @@
 #include "platform/sys/TextCase.h"
 #include "platform/sys/TextTrim.h"
 
-#include <algorithm>
+#include <cstddef>
 #include <iterator>
+#include <utility>
 
 namespace
 {
@@ -85,7 +86,7 @@ bool ReadMoodle(CDataStorage& storage, const std::string& fileName)
 
 bool WriteMoodle(CDataStorage& storage, const std::string& fileName)
 {
-    return ::SaveMooldeXML(fileName, storage.GetItemsPtr2(), false, SExchangeContext::Of(storage));
+    return ::SaveMooldeXML(fileName, storage.GetItemsPtr2(), true, SExchangeContext::Of(storage));
 }
 
 bool ReadBook(CDataStorage& storage, const std::string& fileName)
@@ -104,7 +105,7 @@ bool ReadContentBook(CDataStorage& storage, const std::string& fileName)
 
 bool WriteContentBook(CDataStorage& storage, const std::string& fileName)
 {
-    return storage.SaveWithContentXML(fileName, storage.GetItemsPtr2(), false);
+    return storage.SaveWithContentXML(fileName, storage.GetItemsPtr2(), false, true);
 }
 
 std::string ContentBookName(const std::string& typedName)
@@ -124,13 +125,13 @@ bool ReadSpreadsheet(CDataStorage& storage, const std::string& fileName)
 
 bool WriteCsv(CDataStorage& storage, const std::string& fileName)
 {
-    return SaveDelimitedText(true, fileName, storage.GetItemsPtr2(), ",", false, false,
+    return SaveDelimitedText(true, fileName, storage.GetItemsPtr2(), ",", false, true,
                              SExchangeContext::Of(storage));
 }
 
 bool WriteCsvWithExplanation(CDataStorage& storage, const std::string& fileName)
 {
-    return SaveDelimitedText(true, fileName, storage.GetItemsPtr2(), ",", true, false,
+    return SaveDelimitedText(true, fileName, storage.GetItemsPtr2(), ",", true, true,
                              SExchangeContext::Of(storage));
 }
 
@@ -142,13 +143,22 @@ bool ReadQuizlet(CDataStorage& storage, const std::string& fileName)
 
 bool WriteQuizlet(CDataStorage& storage, const std::string& fileName)
 {
-    return SaveDelimitedText(false, fileName, storage.GetItemsPtr2(), "\t", false, false,
+    return SaveDelimitedText(false, fileName, storage.GetItemsPtr2(), "\t", false, true,
                              SExchangeContext::Of(storage));
 }
 
 std::string DelimitedName(const std::string& typedName)
 {
     return DelimitedTextFileName(typedName, false);
+}
+
+// FlashCardExchange files are written comma-separated, so a ".tsv" name, which its reader takes for a
+// tab-separated file, is written as ".csv" in its place; any other name as a CSV file's.
+std::string FlashCardExchangeName(const std::string& typedName)
+{
+    if (IsTabSeparatedName(typedName))
+        return lf::sys::WithoutExtension(typedName) + ".csv";
+    return DelimitedName(typedName);
 }
 
 constexpr char kSpreadsheetFilter[] = "Exel csv file (*.csv)|*.csv";
@@ -202,7 +212,7 @@ constexpr SExchangeFormat kFormats[] = {
      .writeFilter = kFlashCardExchangeFilter,
      .writeExtension = ".csv",
      .write = WriteCsvWithExplanation,
-     .writtenName = DelimitedName},
+     .writtenName = FlashCardExchangeName},
     {.name = "Quizlet (with TAB delimiter)",
      .readFilter = kQuizletFilter,
      .readExtension = ".txt",
@@ -212,9 +222,36 @@ constexpr SExchangeFormat kFormats[] = {
      .write = WriteQuizlet,
      .writtenName = DelimitedName},
 };
-static_assert(
-    std::none_of(std::begin(kFormats), std::end(kFormats), MissingExchangeField),
-    "each format of the exchange table has its name and, for each way it goes, its filter and extension");
+// The table's check names the row and the field it lacks: a row without a field fails to compile at
+// `ExchangeRowLacksField<FieldText{"<row's name>"}, FieldText{"<field>"}>`.
+struct FieldText
+{
+    char text[64]{};
+};
+
+constexpr FieldText FieldTextOf(const char* text)
+{
+    FieldText field;
+    for (std::size_t i = 0; text != nullptr && text[i] != '\0' && i + 1 < sizeof field.text; ++i)
+        field.text[i] = text[i];
+    return field;
+}
+
+template <FieldText Row, FieldText Field> struct ExchangeRowLacksField
+{
+    static_assert(Field.text[0] == '\0',
+                  "an exchange format lacks a field its ways need: the row's name and the field's stand in "
+                  "ExchangeRowLacksField<{\"row\"}, {\"field\"}> above");
+    static constexpr bool complete = true;
+};
+
+template <std::size_t... Row> constexpr bool EveryRowComplete(std::index_sequence<Row...>)
+{
+    return (ExchangeRowLacksField<FieldTextOf(kFormats[Row].name),
+                                  FieldTextOf(MissingExchangeField(kFormats[Row]))>::complete &&
+            ...);
+}
+static_assert(EveryRowComplete(std::make_index_sequence<std::size(kFormats)>{}));
 
 } // namespace
 

@@ -53,6 +53,18 @@ constexpr std::array<SQuizType, kQuestionKindCount> kTypeNames{{
 static_assert(HoldsEveryKindOnce(kTypeNames, [](const SQuizType& type) { return type.kind; }),
               "each kind has its row in the quiz file's type names (kTypeNames)");
 
+// No two kinds share a type name: the reader would make the one kind of the other's questions.
+constexpr bool TypeNamesDiffer()
+{
+    for (std::size_t i = 0; i < kTypeNames.size(); ++i)
+        for (std::size_t j = i + 1; j < kTypeNames.size(); ++j)
+            if (kTypeNames[i].name != nullptr && kTypeNames[j].name != nullptr &&
+                std::string_view(kTypeNames[i].name) == std::string_view(kTypeNames[j].name))
+                return false;
+    return true;
+}
+static_assert(TypeNamesDiffer(), "two kinds share a type name in the quiz file's type names (kTypeNames)");
+
 // The value of an element's first child (text or CDATA); empty for a missing element or one whose first
 // child is an element.
 std::string TextOf(pugi::xml_node node)

@@ -1,7 +1,7 @@
 // The native XML book: one document per book with the root `Lernfold`, its chapters and its questions.
 // The writer streams the document into a temporary file that then replaces the file; the reader is
 // tolerant, reading missing or malformed values as defaults and skipping questions of unknown kinds. The
-// storage's design-named members at the end forward to the free functions.
+// storage's members at the end (SaveXML, LoadXML, ...) forward to the free functions.
 #include "model/storage/NativeBook.h"
 
 #include "model/storage/Datastorage.h"

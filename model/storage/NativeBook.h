@@ -1,6 +1,6 @@
 // The native XML book: one document per book with the root `Lernfold`, its chapters and its questions,
 // read and written by free functions over a collection (in Datastorage_Xml.cpp). The storage's
-// design-named members (SaveXML, LoadXML, SaveQuestionsToXML, ...) forward here; the book with
+// members that read and write it (SaveXML, LoadXML, SaveQuestionsToXML, ...) forward here; the book with
 // embedded media and the clipboard's question sets build on the same functions. Only the storage's own
 // units include this header: it brings in the XML library.
 #pragma once

@@ -33,7 +33,7 @@ Desktop& CurrentDesktop();
 // Installs a desktop (not owned); nullptr goes back to the Qt desktop.
 void SetDesktop(Desktop* desktop);
 
-// Shorthand for the design's free function.
+// Opens a file or an address with the desktop's program for it: CurrentDesktop().OpenWithShell.
 void OpenWithShell(const std::string& pathOrUrl);
 
 // The hourglass for the life of the object, restored also when the command leaves early.

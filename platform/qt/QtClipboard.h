@@ -1,5 +1,5 @@
 // The window system's clipboard behind the program's clipboard interface, with a notice on every
-// change (the viewer chain of the design). Formats are MIME types; the rich kinds are found under the
+// change to whoever watches it. Formats are MIME types; the rich kinds are found under the
 // names other programs use for them as well.
 #pragma once
 

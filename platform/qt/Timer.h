@@ -43,7 +43,7 @@ void SetTimerEngine(TimerEngine* engine);
 class Timer
 {
 public:
-    // Disabled, interval 1000 ms, as the windows' timers are at design time.
+    // Disabled, interval 1000 ms, as the windows' timers start before a form sets them.
     Timer();
     ~Timer();
     Timer(const Timer&) = delete;

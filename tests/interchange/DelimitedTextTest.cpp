@@ -841,4 +841,62 @@ TEST(DelimitedStorage, TableRowsAndTheStoragesRowEntryRunOverTheOpenBook)
               nullptr);
 }
 
+// The dialog asks about the file WrittenFileName names and hands that name to the writer: each writer of
+// the table writes exactly the file it is handed, whatever its extension.
+TEST(DelimitedStorage, EveryWriterOfTheTableWritesExactlyTheFileItIsHanded)
+{
+    StorageFixture f;
+    lf::RichDocument view;
+    f.storage.SetRichViews(&view, nullptr);
+    ASSERT_TRUE(f.storage.NewBook());
+    WriteFile(f.dir.file("in.csv"), "q1,a1\nq2,a2,x2\n");
+    ASSERT_TRUE(TableRow("CSV Q,A").read(f.storage, f.dir.file("in.csv")));
+    int written = 0;
+    for (const lf::SExchangeFormat& format : lf::ExchangeFormatTable())
+    {
+        if (format.write == nullptr)
+            continue;
+        for (const char* extension : {".dat", ".tsv", ""})
+        {
+            const std::string handed = f.dir.file("out" + std::to_string(written++) + extension);
+            ASSERT_TRUE(format.write(f.storage, handed)) << format.name << handed;
+            EXPECT_TRUE(std::filesystem::is_regular_file(handed))
+                << format.name << " did not write " << handed;
+            for (const auto& entry : std::filesystem::directory_iterator(f.dir.folder()))
+                EXPECT_FALSE(entry.path().string().starts_with(handed + "."))
+                    << format.name << " wrote " << entry.path() << " for " << handed;
+        }
+    }
+}
+
+// FlashCardExchange files are written comma-separated: a ".tsv" name, which the reader takes for a
+// tab-separated file, is written as ".csv" (not "x.tsv.csv"), and the file reads back.
+TEST(DelimitedStorage, FlashCardExchangeExportOfATsvNameIsACsvFileThatReadsBack)
+{
+    const lf::SExchangeFormat& row = TableRow("FlashCardExchange");
+    EXPECT_EQ(lf::WrittenFileName(row, "/b/x.tsv"), "/b/x.csv");
+    EXPECT_EQ(lf::WrittenFileName(row, "/b/x.TSV"), "/b/x.csv");
+    EXPECT_EQ(lf::WrittenFileName(row, "/b/x.CSV"), "/b/x.CSV");
+    EXPECT_EQ(lf::WrittenFileName(row, "/b/x"), "/b/x.csv");
+    EXPECT_EQ(lf::WrittenFileName(TableRow("Quizlet (with TAB delimiter)"), "/b/x.txt"), "/b/x.txt");
+
+    StorageFixture f;
+    lf::RichDocument view;
+    f.storage.SetRichViews(&view, nullptr);
+    ASSERT_TRUE(f.storage.NewBook());
+    WriteFile(f.dir.file("in.csv"), "q1,a1,x1\n");
+    ASSERT_TRUE(row.read(f.storage, f.dir.file("in.csv")));
+    const std::string target = lf::WrittenFileName(row, f.dir.file("x.tsv"));
+    ASSERT_TRUE(row.write(f.storage, target));
+    const std::string text = ReadFile(target);
+    EXPECT_NE(text.find("q1,a1,x1\r\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find('\t'), std::string::npos) << text;
+    const std::int32_t before = f.storage.GetItemsPtr2()->GetCount();
+    ASSERT_TRUE(row.read(f.storage, target));
+    const std::int32_t after = f.storage.GetItemsPtr2()->GetCount();
+    ASSERT_GT(after, before);
+    EXPECT_EQ(f.storage.GetItemsPtr2()->GetItem(after - 1)->GetQuestionText(), "q1");
+    EXPECT_EQ(f.storage.GetItemsPtr2()->GetItem(after - 1)->GetGeneralFeedback(), "x1");
+}
+
 } // namespace

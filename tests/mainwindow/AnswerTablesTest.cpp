@@ -144,7 +144,7 @@ TEST_F(AnswerTables, OneAnswerQuestionInTestDrawsRoundLetteredRowsWithTheFirstHi
     EXPECT_EQ(d.linesAfter(0).at(1), "Answer(s):");
 }
 
-TEST_F(AnswerTables, AnswerTableHasTheLayoutOfTheDesign)
+TEST_F(AnswerTables, AnswerTableHasItsFixedLayout)
 {
     const RichTable t = MakeAnswerTable(2, 3);
     EXPECT_EQ(t.bestWidth, -100);

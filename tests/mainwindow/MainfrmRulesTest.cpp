@@ -114,7 +114,7 @@ TEST(SessionPanelRulesTest, ModePositionsMapToTheCollectionsOptions)
         ApplyModePosition(items, position);
         EXPECT_EQ(ModePositionOf(items), position);
     }
-    // Several options at once read as the design orders them: Cycle, then Random, then Depth.
+    // Several options at once read in a fixed order: Cycle, then Random, then Depth.
     ApplyModePosition(items, 0);
     items.SetDepthMode(1);
     items.SetRandomMode(1);

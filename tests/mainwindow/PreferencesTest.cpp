@@ -7,7 +7,11 @@
 #include "platform/richtext/RichTextOps.h"
 #include "tests/mainwindow/MainWindowTestSupport.h"
 
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -16,8 +20,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace
 {
@@ -221,6 +228,148 @@ TEST_F(PreferencesTest, SkinsFollowTheCommandsOkAndNotItsCancel)
     ApplySkin(Prefs());
     EXPECT_EQ(qApp->styleSheet().toStdString(), BuiltInSkin());
     EXPECT_TRUE(dialogs.AllAnswersUsed());
+}
+
+// --- Every option the dialog edits ---
+
+// One option with its control: how the control shows a value and takes one, how the option is read and
+// set, and two values the test swaps between (the first is never what the form holds before it is filled
+// for both).
+struct SControlRow
+{
+    const char* control;
+    std::function<std::string(QWidget&)> shown;
+    std::function<void(QWidget&, const std::string&)> change;
+    std::function<std::string(const CPrefs&)> stored;
+    std::function<void(CPrefs&, const std::string&)> store;
+    std::array<std::string, 2> values;
+};
+
+std::string Flag(bool on)
+{
+    return on ? "on" : "off";
+}
+
+TEST_F(PreferencesTest, EveryControlShowsItsOptionAndOkOrItsButtonStoresAChange)
+{
+    // Two books folders, each with a book, so that choosing either finds books and asks nothing.
+    const std::string folderA = program.folder() + "A";
+    const std::string folderB = program.folder() + "B";
+    for (const std::string& folder : {folderA, folderB})
+    {
+        std::filesystem::create_directories(folder);
+        WriteBook(folder + "/Quiz.lnf", lf::test::ThreeQuestions);
+    }
+    const auto check = [](const char* name)
+    {
+        return SControlRow{name,
+                           [](QWidget& w) { return Flag(static_cast<QCheckBox&>(w).isChecked()); },
+                           [](QWidget& w, const std::string& v)
+                           { static_cast<QCheckBox&>(w).setChecked(v == "on"); },
+                           nullptr,
+                           nullptr,
+                           {"on", "off"}};
+    };
+    SControlRow update = check("m_ChekNewVersionCheck");
+    update.stored = [](const CPrefs& p) { return Flag(p.m_EnabledAutoUpdate); };
+    update.store = [](CPrefs& p, const std::string& v) { p.m_EnabledAutoUpdate = v == "on"; };
+    SControlRow backup = check("m_pEnableBackupCheck");
+    backup.stored = [](const CPrefs& p) { return Flag(p.m_BackupAllow); };
+    backup.store = [](CPrefs& p, const std::string& v) { p.m_BackupAllow = v == "on"; };
+    const std::vector<SControlRow> rows = {
+        update,
+        backup,
+        {"m_pBackupTimeSpin",
+         [](QWidget& w) { return std::to_string(static_cast<QSpinBox&>(w).value()); },
+         [](QWidget& w, const std::string& v) { static_cast<QSpinBox&>(w).setValue(std::stoi(v)); },
+         [](const CPrefs& p) { return std::to_string(p.m_BackupTime); },
+         [](CPrefs& p, const std::string& v) { p.m_BackupTime = std::stoi(v); },
+         {"7", "90"}},
+        {"m_pQuestionFormat",
+         [](QWidget& w) { return std::to_string(static_cast<QComboBox&>(w).currentIndex()); },
+         [](QWidget& w, const std::string& v) { static_cast<QComboBox&>(w).setCurrentIndex(std::stoi(v)); },
+         [](const CPrefs& p) { return std::to_string(p.m_QAX_TYPE_LEARN); },
+         [](CPrefs& p, const std::string& v) { p.m_QAX_TYPE_LEARN = static_cast<std::int8_t>(std::stoi(v)); },
+         {"1", "2"}},
+        {"m_DefaultFolderStr",
+         [](QWidget& w) { return static_cast<QLineEdit&>(w).text().toStdString(); },
+         [](QWidget& w, const std::string& v)
+         { static_cast<QLineEdit&>(w).setText(QString::fromStdString(v)); },
+         [](const CPrefs& p) { return p.GetBooksDirectory(); },
+         [](CPrefs& p, const std::string& v) { p.SetBooksDirectory(v); },
+         {folderA, folderB}},
+        {"m_pSkinList",
+         [](QWidget& w)
+         {
+             const QListWidgetItem* row = static_cast<QListWidget&>(w).currentItem();
+             return row ? row->text().toStdString() : std::string();
+         },
+         [](QWidget& w, const std::string& v)
+         {
+             auto& list = static_cast<QListWidget&>(w);
+             list.setCurrentItem(list.findItems(QString::fromStdString(v), Qt::MatchExactly).value(0));
+         },
+         [](const CPrefs& p) { return !p.m_EnableSkin      ? "None"
+                                      : p.m_UseDefaultSkin ? "Default"
+                                                           : "Red"; },
+         [](CPrefs& p, const std::string& v)
+         {
+             p.m_EnableSkin = v != "None";
+             p.m_UseDefaultSkin = v == "Default";
+             p.m_ExternalSkinPath = v == "Red" ? "/Red.ssk" : "";
+         },
+         {"Red", "None"}},
+        // The font is written the moment its buttons are used, not on OK.
+        {"m_FontView",
+         [](QWidget& w) { return static_cast<QLabel&>(w).text().toStdString(); },
+         [this](QWidget& w, const std::string& v)
+         {
+             if (v == "Arial")
+                 return Named<QPushButton>(*w.window(), "m_pSetDefaultFontBtn")->click();
+             dialogs.AnswerFont(lf::qt::SFontChoice{v, 14, 1, 0, false, false, false, false});
+             Named<QPushButton>(*w.window(), "m_pSelectFontBtn")->click();
+         },
+         [](const CPrefs& p) { return p.m_FieldFontName; },
+         [](CPrefs& p, const std::string& v) { p.m_FieldFontName = v; },
+         {"Courier", "Arial"}},
+    };
+    // The question format's list shows in the Moodle style only.
+    Prefs().m_ViewMode = ToNumber(EQuestionStyle::Moodle);
+
+    // Every control that takes a value has its row.
+    {
+        const auto dialog = ShowDialog();
+        std::vector<QWidget*> inputs;
+        for (QWidget* w : dialog->findChildren<QWidget*>())
+            if (qobject_cast<QAbstractButton*>(w)
+                    ? static_cast<QAbstractButton*>(w)->isCheckable()
+                    : (qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QComboBox*>(w) ||
+                       qobject_cast<QAbstractItemView*>(w) ||
+                       (qobject_cast<QLineEdit*>(w) && !w->objectName().startsWith("qt_"))))
+                inputs.push_back(w);
+        for (QWidget* w : inputs)
+            EXPECT_TRUE(std::any_of(rows.begin(), rows.end(),
+                                    [w](const SControlRow& row) { return w->objectName() == row.control; }))
+                << w->objectName().toStdString() << " takes a value but has no row here";
+    }
+
+    for (const SControlRow& row : rows)
+    {
+        for (const int first : {0, 1})
+        {
+            const std::string& before = row.values[static_cast<std::size_t>(first)];
+            const std::string& after = row.values[static_cast<std::size_t>(1 - first)];
+            row.store(Prefs(), before);
+            const auto dialog = ShowDialog();
+            QWidget& control = *Named<QWidget>(*dialog, row.control);
+            EXPECT_EQ(row.shown(control), before) << row.control << " does not show the stored option";
+            row.change(control, after);
+            Ok(*dialog);
+            EXPECT_EQ(dialog->result(), Tm_PrefsFrm::kOk) << row.control;
+            EXPECT_EQ(row.stored(Prefs()), after) << row.control << " does not store a change";
+        }
+    }
+    EXPECT_TRUE(dialogs.messages.empty());
 }
 
 // --- Font, backup, question format ---

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -84,23 +85,27 @@ INSTANTIATE_TEST_SUITE_P(
                  true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(QuestionTypeName, NamesTheTenKindsAndNothingElse)
+TEST(QuestionTypeName, NamesEveryKindAndNothingElse)
 {
-    const char* names[] = {"",
-                           "Multiple Choice",
-                           "True/False",
-                           "Description",
-                           "Essay",
-                           "Short Answer",
-                           "Matching",
-                           "Calculated",
-                           "Numerical",
-                           "Random Short-Answer Matching",
-                           "Embedded answers (Cloze)",
-                           ""};
-    for (int code = 0; code <= 11; ++code)
-        EXPECT_EQ(CBaseItem::GetQuestionTypeName(code), names[code]) << code;
-    EXPECT_EQ(CBaseItem::GetQuestionTypeName(-1), "");
+    const std::pair<int, const char*> names[] = {
+        {qtMultipleChoice, "Multiple Choice"},
+        {qtTrueFalse, "True/False"},
+        {qtDescription, "Description"},
+        {qtEssay, "Essay"},
+        {qtShortAnswer, "Short Answer"},
+        {qtMatching, "Matching"},
+        {qtCalculated, "Calculated"},
+        {qtNumerical, "Numerical"},
+        {qtRandomShortAnswerMatching, "Random Short-Answer Matching"},
+        {qtEmbedded, "Embedded answers (Cloze)"},
+    };
+    for (const auto& [code, name] : names)
+        EXPECT_EQ(CBaseItem::GetQuestionTypeName(code), name) << code;
+    // Every code of the kind table has a name; none past it.
+    for (int code = kFirstQuestionType; code <= kLastQuestionType; ++code)
+        EXPECT_FALSE(CBaseItem::GetQuestionTypeName(code).empty()) << code;
+    for (const int code : {-1, 0, kLastQuestionType + 1})
+        EXPECT_EQ(CBaseItem::GetQuestionTypeName(code), "") << code;
 }
 
 // --- IDs ---

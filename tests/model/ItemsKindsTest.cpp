@@ -42,11 +42,11 @@ TEST(ItemFactory, MakesTheClassOfEachKindAndNothingForOtherCodes)
     EXPECT_TRUE(Is<CNumericalItem>(MakeItemOfKind(qtNumerical)));
     EXPECT_TRUE(Is<CRandomShortAnswerMatchingItem>(MakeItemOfKind(qtRandomShortAnswerMatching)));
     EXPECT_TRUE(Is<CEmbeddedItem>(MakeItemOfKind(qtEmbedded)));
-    for (const int code : {-1, 0, 11, 255})
+    for (const int code : {-1, 0, kLastQuestionType + 1, 255})
         EXPECT_EQ(MakeItemOfKind(code), nullptr) << code;
 }
 
-// --- Availability per phase, over all ten kinds ---
+// --- Availability per phase, over every kind ---
 
 // The readers fill an answer where it stands instead of adding a filled one: for every kind that is the
 // same as adding an empty answer, which a list appends, a one-answer kind takes in place of its answer and

@@ -62,9 +62,9 @@ INSTANTIATE_TEST_SUITE_P(
                       KindCase{10, &typeid(CEmbeddedItem)}),
     [](const auto& info) { return "Kind" + std::to_string(info.param.kind); });
 
-TEST_F(ItemsArrayTest, RefusesKindsOutsideOneToTen)
+TEST_F(ItemsArrayTest, RefusesCodesOutsideTheKindTable)
 {
-    for (int kind : {-1, 0, 11, 255})
+    for (int kind : {-1, 0, kLastQuestionType + 1, 255})
     {
         EXPECT_EQ(items.CreateItem(kind, true), nullptr) << kind;
         EXPECT_EQ(items.AddNewItem(kind, nullptr, -1, -1), nullptr) << kind;
@@ -499,7 +499,7 @@ TEST_F(ItemsArrayTest, ConversionsThatChangeNothing)
     const CBaseItem* item = items.GetCurrentItem();
     EXPECT_TRUE(items.ConvertCurrentItemTo(qtMultipleChoice, true));
     EXPECT_TRUE(items.ConvertCurrentItemTo(0, true));
-    EXPECT_TRUE(items.ConvertCurrentItemTo(11, false));
+    EXPECT_TRUE(items.ConvertCurrentItemTo(kLastQuestionType + 1, false));
     EXPECT_EQ(items.GetItem(0), item);
     EXPECT_EQ(items.GetCount(), 1);
     EXPECT_FALSE(items.IsModified());

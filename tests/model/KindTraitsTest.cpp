@@ -60,7 +60,8 @@ TEST(KindTraits, OnlyTheStoredCodesAreKinds)
     EXPECT_FALSE(QuestionKindFromNumber(0));
     EXPECT_FALSE(QuestionKindFromNumber(kLastQuestionType + 1));
     EXPECT_FALSE(QuestionKindFromNumber(-1));
-    EXPECT_EQ(QuestionKindFromNumber(kLastQuestionType), qtEmbedded);
+    for (int code = kFirstQuestionType; code <= kLastQuestionType; ++code)
+        EXPECT_EQ(QuestionKindFromNumber(code), static_cast<EQuestionType>(code)) << code;
 }
 
 } // namespace

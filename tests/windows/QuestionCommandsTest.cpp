@@ -2,6 +2,7 @@
 // or appended), their chapter, duplicates, and the undo entries each command leaves.
 #include "windows/QuestionCommands.h"
 #include "model/collection/Bacup.h"
+#include "model/items/KindTraits.h"
 #include "tests/model/BookBuilder.h"
 
 #include <gtest/gtest.h>
@@ -62,7 +63,7 @@ TEST(NewQuestionChapter, OnlyAChapterAboveZeroIsGiven)
         EXPECT_EQ(lf::commands::NewQuestionChapter(c.filter), c.chapter) << c.filter;
 }
 
-TEST(KindMenus, TenKindsOnceEachWithOnlyRandomMatchingHidden)
+TEST(KindMenus, EveryKindOnceWithOnlyRandomMatchingHidden)
 {
     std::set<int> kinds;
     for (const auto& row : lf::commands::KindMenuRows())
@@ -70,9 +71,9 @@ TEST(KindMenus, TenKindsOnceEachWithOnlyRandomMatchingHidden)
         kinds.insert(row.kind);
         EXPECT_EQ(row.hidden, row.kind == qtRandomShortAnswerMatching) << row.caption;
     }
-    EXPECT_EQ(kinds.size(), 10u);
-    EXPECT_EQ(*kinds.begin(), 1);
-    EXPECT_EQ(*kinds.rbegin(), 10);
+    EXPECT_EQ(kinds.size(), static_cast<std::size_t>(kQuestionKindCount));
+    EXPECT_EQ(*kinds.begin(), kFirstQuestionType);
+    EXPECT_EQ(*kinds.rbegin(), kLastQuestionType);
 }
 
 // --- New questions and duplicates in a book ---
@@ -162,10 +163,10 @@ TEST(AddNewQuestions, TakeTheFilteredChapterOnlyWhenItIsAboveZero)
     }
 }
 
-TEST(AddNewQuestions, RefuseAKindOutsideTheTenWithoutAnEntry)
+TEST(AddNewQuestions, RefuseACodeOutsideTheKindTableWithoutAnEntry)
 {
     TenQuestions book;
-    EXPECT_EQ(lf::commands::AddNewQuestions(book.items, 11, false), nullptr);
+    EXPECT_EQ(lf::commands::AddNewQuestions(book.items, kLastQuestionType + 1, false), nullptr);
     EXPECT_EQ(lf::commands::AddNewQuestions(book.items, 0, false), nullptr);
     EXPECT_EQ(book.items.GetCount(), 10);
     EXPECT_EQ(book.UndoEntries(), 0);

@@ -147,7 +147,7 @@ TEST(ScriptedDialogs, PrintAnswerSetsUpThePrinter)
     EXPECT_EQ(dialogs.printRequests.at(0).toPage, 9);
 }
 
-TEST(FileDialogRules, FilterOfTheDesignBecomesQtNameFilters)
+TEST(FileDialogRules, PipeSeparatedFilterBecomesQtNameFilters)
 {
     const struct
     {
@@ -220,7 +220,7 @@ void PressMessageButton(QWidget* modal, QMessageBox::StandardButton which)
     button->click();
 }
 
-TEST(QtDialogs, MessageBoxShowsKindCaptionAndTextAndAnswersWithTheDesignsValues)
+TEST(QtDialogs, MessageBoxShowsKindCaptionAndTextAndAnswersWithThePressedButtonsResult)
 {
     const struct
     {
