@@ -152,15 +152,6 @@ std::string DelimitedName(const std::string& typedName)
     return DelimitedTextFileName(typedName, false);
 }
 
-// FlashCardExchange files are written comma-separated, so a ".tsv" name, which its reader takes for a
-// tab-separated file, is written as ".csv" in its place; any other name as a CSV file's.
-std::string FlashCardExchangeName(const std::string& typedName)
-{
-    if (IsTabSeparatedName(typedName))
-        return lf::sys::WithoutExtension(typedName) + ".csv";
-    return DelimitedName(typedName);
-}
-
 constexpr char kSpreadsheetFilter[] = "Exel csv file (*.csv)|*.csv";
 constexpr char kFlashCardExchangeFilter[] = "FlashCardExchange file (*.csv; *.tsv)|*.csv; *.tsv";
 constexpr char kQuizletFilter[] = "Quizlet file(*.txt)|*.txt";
@@ -212,7 +203,7 @@ constexpr SExchangeFormat kFormats[] = {
      .writeFilter = kFlashCardExchangeFilter,
      .writeExtension = ".csv",
      .write = WriteCsvWithExplanation,
-     .writtenName = FlashCardExchangeName},
+     .writtenName = DelimitedName},
     {.name = "Quizlet (with TAB delimiter)",
      .readFilter = kQuizletFilter,
      .readExtension = ".txt",

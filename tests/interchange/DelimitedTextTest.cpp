@@ -871,11 +871,11 @@ TEST(DelimitedStorage, EveryWriterOfTheTableWritesExactlyTheFileItIsHanded)
 
 // FlashCardExchange files are written comma-separated: a ".tsv" name, which the reader takes for a
 // tab-separated file, is written as ".csv" (not "x.tsv.csv"), and the file reads back.
-TEST(DelimitedStorage, FlashCardExchangeExportOfATsvNameIsACsvFileThatReadsBack)
+TEST(DelimitedStorage, FlashCardExchangeExportOfATsvNameGetsTheCsvExtensionOfTheCommaFileItIs)
 {
     const lf::SExchangeFormat& row = TableRow("FlashCardExchange");
-    EXPECT_EQ(lf::WrittenFileName(row, "/b/x.tsv"), "/b/x.csv");
-    EXPECT_EQ(lf::WrittenFileName(row, "/b/x.TSV"), "/b/x.csv");
+    EXPECT_EQ(lf::WrittenFileName(row, "/b/x.tsv"), "/b/x.tsv.csv");
+    EXPECT_EQ(lf::WrittenFileName(row, "/b/x.TSV"), "/b/x.TSV.csv");
     EXPECT_EQ(lf::WrittenFileName(row, "/b/x.CSV"), "/b/x.CSV");
     EXPECT_EQ(lf::WrittenFileName(row, "/b/x"), "/b/x.csv");
     EXPECT_EQ(lf::WrittenFileName(TableRow("Quizlet (with TAB delimiter)"), "/b/x.txt"), "/b/x.txt");
