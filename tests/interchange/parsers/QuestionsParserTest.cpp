@@ -1,7 +1,9 @@
 // The many-questions parser: numbered questions, bold headers, shared header text and passages.
 #include "tests/interchange/parsers/PasteTestSupport.h"
 
+#include "interchange/parsers/ScratchPaste.h"
 #include "platform/richtext/HtmlImport.h"
+#include "platform/sys/Clipboard.h"
 #include "tests/fuzz/PastedLines.h"
 #include "tests/support/TestSupport.h"
 
@@ -443,6 +445,46 @@ TEST(QuestionsParser, FuzzInputsKeepEveryAnswerInItsQuestion)
             ParseMany(book, paste, lf::fuzz::PastedLinesOptions(static_cast<unsigned char>(input[0]))).ok);
         EXPECT_EQ(Parsed(book), c.questions);
     }
+}
+
+// An exam written in a word processor and saved as HTML by it (tests/data/writer/README.md), put on the
+// clipboard as HTML and pasted as a whole exam: every question has its own answers, the second paragraph
+// of an answer and the picture between two answers included, and neither "2 marks" nor a line that begins
+// with a count opens a question.
+TEST(QuestionsParser, ExamFromAWordProcessorPastedAsHtmlKeepsEveryAnswerInItsQuestion)
+{
+    lf::sys::MemoryClipboard clipboard;
+    lf::sys::SetClipboard(&clipboard);
+    struct SRestore
+    {
+        ~SRestore() { lf::sys::SetClipboard(nullptr); }
+    } restore;
+    clipboard.SetData(lf::sys::kClipboardHtml, ReadFile(DataFile("writer/exam.html")));
+
+    std::vector<std::string> asked;
+    const auto picture = [&asked](const std::string& source, int, int, bool) -> lf::SRichPicture
+    {
+        asked.push_back(source);
+        return {ReadFile(DataFile("writer/" + source)), "png"};
+    };
+    ParserBook book;
+    PasteBuilder paste;
+    ASSERT_TRUE(PasteClipboardIntoScratch(paste.doc, picture, true));
+    ASSERT_TRUE(ParseMany(book, paste).ok);
+    EXPECT_EQ(asked, (std::vector<std::string>{"exam_html_13492dcb9c794c15.png"}));
+    EXPECT_EQ(Parsed(book),
+              (std::vector<SParsedQuestion>{
+                  {"1",
+                   "Which planet is closest to the Sun?",
+                   {"Mercury", "Venus, the second planet,|which is also the hottest one.", "Earth"}},
+                  {"2", "Which shape is drawn on the card?", {"A circle|", "A square", "A triangle"}},
+                  {"3", "What is 3 + 4?", {"7", "8"}},
+              }));
+    // The picture is the second paragraph of the first answer of question 2.
+    lf::RichDocument answer;
+    SetXMLToRE(AnswerOf(book.Item(1), 0)->AnswerText, answer, true, false, false);
+    EXPECT_TRUE(std::any_of(answer.content.items.begin(), answer.content.items.end(),
+                            [](const lf::SRichItem& item) { return item.styleNo == lf::kRichStylePicture; }));
 }
 
 TEST(QuestionsParser, QuestionRightAfterAnAnswerKeepsBothAnswerLists)
