@@ -51,23 +51,29 @@ std::string_view Trim(std::string_view text)
     return text;
 }
 
-// A paragraph of the pasted text could have ended a question before its next label: one that begins like
-// a header line or a passage instruction (bold or not), or one that holds the separator.
-bool MayEndAQuestionEarly(lf::RichDocument& doc)
+// The pasted paragraphs, trimmed; none when a paragraph could have ended a question before its next label:
+// one that begins like a header line or a passage instruction (bold or not), or one that holds the
+// separator.
+std::vector<std::string> PastedParagraphs(lf::RichDocument& doc, bool& mayEndEarly)
 {
     const detail::CPasteDocument pasted(doc);
+    std::vector<std::string> texts;
     for (const detail::SPasteParagraph& paragraph : pasted.Paragraphs())
     {
         const std::string lower = lf::sys::LowerCase(paragraph.Trimmed());
         std::vector<std::int32_t> numbers;
-        if (IsCommonHeader(lower, false) || GetPassageQuestionRange(lower, numbers) ||
-            lower.find(kSeparator) != std::string::npos)
-            return true;
+        mayEndEarly = mayEndEarly || IsCommonHeader(lower, false) ||
+                      GetPassageQuestionRange(lower, numbers) || lower.find(kSeparator) != std::string::npos;
+        texts.emplace_back(paragraph.Trimmed());
     }
-    return false;
+    return texts;
 }
 
-void CheckAnswersStayInTheirQuestion(CItemsArray2& items, const SParserOptions& options)
+// A pasted paragraph that begins with the label the question before would have taken next (a line
+// break inside a paragraph is no paragraph of its own) stands in front of a question only when that
+// question had it in front too.
+void CheckAnswersStayInTheirQuestion(CItemsArray2& items, const SParserOptions& options,
+                                     const std::vector<std::string>& pasted)
 {
     lf::RichDocument view;
     std::vector<std::string> before; // the paragraphs of the question before
@@ -80,9 +86,13 @@ void CheckAnswersStayInTheirQuestion(CItemsArray2& items, const SParserOptions& 
         {
             const std::string next = options.Label(items.GetItem(i - 1)->GetAnswerCount() + 1);
             for (auto paragraph = paragraphs.begin(); paragraph != shared - 1; ++paragraph)
-                if (detail::StartsWithLabel(Trim(*paragraph), next) &&
+            {
+                const std::string trimmed(Trim(*paragraph));
+                if (detail::StartsWithLabel(trimmed, next) &&
+                    std::find(pasted.begin(), pasted.end(), trimmed) != pasted.end() &&
                     std::find(before.begin(), before.end(), *paragraph) == before.end())
                     lf::fuzz::Fail("an answer went in front of the next question: " + *paragraph);
+            }
         }
         before = paragraphs;
     }
@@ -98,7 +108,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const SParserOptions options = lf::fuzz::PastedLinesOptions(data[0]);
     lf::RichDocument doc;
     lf::fuzz::AddPastedLines(doc, std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
-    const bool mayEndEarly = MayEndAQuestionEarly(doc);
+    bool mayEndEarly = false;
+    const std::vector<std::string> pasted = PastedParagraphs(doc, mayEndEarly);
 
     CItemsArray2 items;
     items.SetCurrentMode(eamEditMode, true);
@@ -125,6 +136,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     if (!mayEndEarly)
-        CheckAnswersStayInTheirQuestion(items, options);
+        CheckAnswersStayInTheirQuestion(items, options, pasted);
     return 0;
 }
