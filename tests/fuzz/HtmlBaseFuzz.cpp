@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!lf::paste::PictureAddress(base, "p.png").ends_with("p.png"))
         lf::fuzz::Fail("a picture's name lost its source");
     // Against a web or file folder, a picture from the root is fetched from the root of its host, and one
-    // from the folder above stays on that host.
+    // from the folder above stays on that host, with no ".." left in its path (a host may be named "..").
     if (lf::sys::StartsWithAsciiNoCase(base, "http://") || lf::sys::StartsWithAsciiNoCase(base, "https://") ||
         lf::sys::StartsWithAsciiNoCase(base, "file://"))
     {
@@ -29,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             lf::paste::PictureAddress(base, "\\p.png") != root + "/p.png")
             lf::fuzz::Fail("a picture from the root is not fetched from the root of the host: " + base);
         const std::string up = lf::paste::PictureAddress(base, "..\\p.png");
-        if (!up.starts_with(root + "/") || !up.ends_with("/p.png") || up.find("/../") != std::string::npos)
+        if (!up.starts_with(root + "/") || !up.ends_with("/p.png") ||
+            up.find("/../", root.size()) != std::string::npos)
             lf::fuzz::Fail("a picture from the folder above left the host: " + up);
     }
     if (lf::sys::StartsWithAsciiNoCase(base, "http://") || lf::sys::StartsWithAsciiNoCase(base, "https://"))

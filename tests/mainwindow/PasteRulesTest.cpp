@@ -224,6 +224,8 @@ TEST(PasteRules, RelativeBasesAndPictureSourcesResolveAsHtmlResolvesThem)
         {"file:///home/u/doc/", "../p.png", "file:///home/u/p.png"},
         {"file:///home/u/doc/", "p.png", "file:///home/u/doc/p.png"},
         {"file:///home/u/doc/", "//srv/share/p.png", "file://srv/share/p.png"},
+        // A host named ".." is a host: the folder above stays on it (a fuzz input).
+        {"http://../c/", "..\\p.png", "http://../p.png"},
     });
     EXPECT_EQ(PictureAddress(HtmlBasePath(fileHeader + "<p>x</p>"), "/p.png"), "file:///p.png");
 }
