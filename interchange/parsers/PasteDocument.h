@@ -92,6 +92,10 @@ private:
 
 // The leading question number of a trimmed paragraph text: every digit and "." from its start.
 std::string_view LeadingNumber(std::string_view trimmed);
+// The paragraph begins with a question number in the form the questions are numbered: digits and points
+// from a digit up to a final "." ("2.", "12.", "1.2."). A number without its point ("3 apples", "2 marks",
+// "1.5 kg") is no question number after an answer.
+bool OpensQuestion(std::string_view trimmed);
 // The number as stored: without a final ".".
 std::string StoredNumber(std::string_view number);
 // The index of the first character at or after `at` that is not blank (the size when there is none).

@@ -56,8 +56,17 @@ private:
         Finish, // single mode: the first question is complete
     };
 
-    EStep Examine(const SPasteParagraph& paragraph);
+    EStep Examine(std::size_t index);
     EStep ExamineFirst(const SPasteParagraph& paragraph, std::string_view trimmed);
+    // Opens a question, or a header or passage that goes in front of the next ones: a paragraph that
+    // begins with a question number (OpensQuestion), a bold header line or a passage instruction.
+    bool OpensNext(const SPasteParagraph& paragraph, std::string_view trimmed) const;
+    // The paragraph after an answer that is not the next answer label belongs to that answer when the
+    // next label follows before anything opens what comes next (an answer's second paragraph, a picture
+    // on a line of its own). After an empty paragraph, a label that also reads as a question number
+    // ("3." with answers numbered "1.", "2.") opens that question. Remembers where the label stands, so
+    // the paragraphs up to it are not looked through again.
+    bool ContinuesAnswer(std::size_t index);
     // A bold line that begins with a chapter, passage or section word.
     bool IsHeaderLine(const SPasteParagraph& paragraph, std::string_view trimmed) const;
     // An italic line that names the questions a passage is for ("Use the following information to answer
@@ -89,6 +98,7 @@ private:
     std::string m_PlainNumber;
     int m_N = 1;
     std::string m_Label;
+    std::size_t m_AnswerRunsTo = 0; // the paragraphs before this one belong to the current answer
     SRichPosition m_PartStart{0, 0};
     CBaseItem* m_Open = nullptr;
     bool m_AnyQuestion = false;
@@ -96,11 +106,11 @@ private:
 
 SParseResult CQuestionsParser::Run()
 {
-    for (const SPasteParagraph& paragraph : m_Doc.Paragraphs())
+    for (std::size_t index = 0; index < m_Doc.Paragraphs().size(); ++index)
     {
-        EStep step = Examine(paragraph);
+        EStep step = Examine(index);
         if (step == EStep::Again)
-            step = Examine(paragraph);
+            step = Examine(index);
         if (step == EStep::Stop)
             return m_Result;
         if (step == EStep::Finish)
@@ -125,8 +135,9 @@ SParseResult CQuestionsParser::Run()
     return m_Result;
 }
 
-CQuestionsParser::EStep CQuestionsParser::Examine(const SPasteParagraph& paragraph)
+CQuestionsParser::EStep CQuestionsParser::Examine(std::size_t index)
 {
+    const SPasteParagraph& paragraph = m_Doc.Paragraphs()[index];
     const std::string_view trimmed = paragraph.Trimmed();
     if (m_FirstPending)
         return trimmed.empty() ? EStep::Next : ExamineFirst(paragraph, trimmed);
@@ -137,9 +148,12 @@ CQuestionsParser::EStep CQuestionsParser::Examine(const SPasteParagraph& paragra
     if (m_N == 1)
         return EStep::Next; // more of the question's text
 
+    if (index < m_AnswerRunsTo || ContinuesAnswer(index))
+        return EStep::Next; // more of the answer's text
+
     // Any other paragraph after an answer ends the question. One that opens a question, a bold header
     // line or a passage instruction is looked at again, so what follows without an empty paragraph is not
-    // lost; any other ("Answer: b", a second paragraph of the last answer) belongs to no text.
+    // lost; any other ("Answer: b", "2 marks", a second paragraph of the last answer) belongs to no text.
     if (m_Open)
     {
         const SRichPosition end = CPasteDocument::StartOf(paragraph);
@@ -155,10 +169,35 @@ CQuestionsParser::EStep CQuestionsParser::Examine(const SPasteParagraph& paragra
             return EStep::Finish;
     }
     ResetQuestion();
+    return OpensNext(paragraph, trimmed) ? EStep::Again : EStep::Next;
+}
+
+bool CQuestionsParser::OpensNext(const SPasteParagraph& paragraph, std::string_view trimmed) const
+{
     std::vector<std::int32_t> instructionNumbers;
-    const bool opensNext = !detail::LeadingNumber(trimmed).empty() || IsHeaderLine(paragraph, trimmed) ||
-                           IsPassageInstruction(paragraph, lf::sys::LowerCase(trimmed), instructionNumbers);
-    return opensNext ? EStep::Again : EStep::Next;
+    return detail::OpensQuestion(trimmed) || IsHeaderLine(paragraph, trimmed) ||
+           IsPassageInstruction(paragraph, lf::sys::LowerCase(trimmed), instructionNumbers);
+}
+
+bool CQuestionsParser::ContinuesAnswer(std::size_t index)
+{
+    const std::vector<SPasteParagraph>& paragraphs = m_Doc.Paragraphs();
+    bool afterEmpty = false;
+    for (std::size_t next = index; next < paragraphs.size(); ++next)
+    {
+        const SPasteParagraph& paragraph = paragraphs[next];
+        const std::string_view trimmed = paragraph.Trimmed();
+        if (next > index && detail::StartsWithLabel(trimmed, m_Label) &&
+            !(afterEmpty && detail::OpensQuestion(trimmed)))
+        {
+            m_AnswerRunsTo = next;
+            return true;
+        }
+        if (OpensNext(paragraph, trimmed))
+            return false;
+        afterEmpty = afterEmpty || (trimmed.empty() && !paragraph.hasOther);
+    }
+    return false;
 }
 
 bool CQuestionsParser::IsHeaderLine(const SPasteParagraph& paragraph, std::string_view trimmed) const
@@ -306,6 +345,7 @@ void CQuestionsParser::ResetQuestion()
     m_N = 1;
     m_Label = m_Context.options.Label(1);
     m_HeaderStart = -1;
+    m_AnswerRunsTo = 0;
     m_FirstPending = true;
     m_HeaderPending = false;
     m_Number.clear();

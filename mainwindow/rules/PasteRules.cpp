@@ -6,6 +6,7 @@
 #include "platform/sys/TextLines.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace lf::paste
 {
@@ -101,6 +102,106 @@ RichDocument TextWithAddresses(const std::string& text, const RichStyleSheet& sh
 namespace
 {
 
+// An address with a scheme of its own ("http:", "file:", "mailto:"): letters, digits, "+", "-" and "."
+// from a letter up to a ":".
+bool HasScheme(std::string_view address)
+{
+    const auto letter = [](char ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'); };
+    if (address.empty() || !letter(address.front()))
+        return false;
+    for (const char ch : address.substr(1))
+    {
+        if (ch == ':')
+            return true;
+        if (!letter(ch) && !(ch >= '0' && ch <= '9') && ch != '+' && ch != '-' && ch != '.')
+            return false;
+    }
+    return false;
+}
+
+// A web or file address ("http://h/...", "https://", "ftp://", "file:///..."): one HTML resolves with
+// hosts and paths, reading a backslash as a slash.
+bool IsHierarchicalAddress(std::string_view address)
+{
+    for (const char* scheme : {"http://", "https://", "ftp://", "file://"})
+        if (lf::sys::StartsWithAsciiNoCase(address, scheme))
+            return true;
+    return false;
+}
+
+// The path with its "." and ".." segments worked out, as HTML works them out: ".." takes the segment
+// before it away but never climbs above the root, and a last "." or ".." leaves the folder it names.
+std::string WithoutDotSegments(std::string_view path)
+{
+    std::vector<std::string_view> segments;
+    std::size_t start = 1; // past the leading "/"
+    for (;;)
+    {
+        const std::size_t end = std::min(path.find('/', start), path.size());
+        const std::string_view segment = path.substr(start, end - start);
+        const bool last = end == path.size();
+        if (segment == "..")
+        {
+            if (!segments.empty())
+                segments.pop_back();
+            if (last)
+                segments.emplace_back();
+        }
+        else if (segment == ".")
+        {
+            if (last)
+                segments.emplace_back();
+        }
+        else
+            segments.push_back(segment);
+        if (last)
+            break;
+        start = end + 1;
+    }
+    std::string out;
+    for (const std::string_view segment : segments)
+        (out += '/') += segment;
+    return out.empty() ? "/" : out;
+}
+
+// A relative address resolved against a web or file address, as HTML resolves it: a backslash is a
+// slash, "//host/..." keeps the scheme, "/..." starts at the root of the host (of the file system for a
+// file address), anything else is read in the base's folder; the query and fragment of the base are
+// dropped.
+std::string ResolveAgainst(std::string_view base, std::string_view relative)
+{
+    std::string reference(relative);
+    std::replace(reference.begin(), reference.end(), '\\', '/');
+    std::erase_if(reference, [](char ch) { return ch == '\t' || ch == '\r' || ch == '\n'; });
+    const std::size_t hostStart = base.find("://") + 3;
+    const std::string scheme(base.substr(0, hostStart - 2));
+    if (reference.starts_with("//"))
+        reference = scheme + reference;
+    else
+    {
+        std::string address(base.substr(0, std::min(base.find_first_of("?#", hostStart), base.size())));
+        std::replace(address.begin() + static_cast<std::ptrdiff_t>(hostStart), address.end(), '\\', '/');
+        const std::size_t pathStart = std::min(address.find('/', hostStart), address.size());
+        const std::string root = address.substr(0, pathStart);
+        std::string path = pathStart < address.size() ? address.substr(pathStart) : "/";
+        if (reference.starts_with('/'))
+            path.clear();
+        else if (reference.empty() || reference.front() == '?' || reference.front() == '#')
+            ; // the page itself, with another query or fragment
+        else
+            path.resize(path.rfind('/') + 1);
+        reference = root + path + reference;
+    }
+    // Work out the dot segments of the path alone, not of the query or the fragment.
+    const std::size_t pathStart = std::min(reference.find('/', hostStart), reference.size());
+    const std::size_t pathEnd = std::min(reference.find_first_of("?#", pathStart), reference.size());
+    if (pathStart == pathEnd)
+        return reference;
+    return reference.substr(0, pathStart) +
+           WithoutDotSegments(std::string_view(reference).substr(pathStart, pathEnd - pathStart)) +
+           reference.substr(pathEnd);
+}
+
 // The folder of a page's address, against which a relative picture name is resolved. A web or file
 // address ("scheme://host/path?query#fragment") keeps its scheme and host; its query and fragment go, and
 // the path is cut after its last "/" ("http://h" and "http://h?q" give "http://h/"), a backslash counting
@@ -180,56 +281,31 @@ std::string HtmlBasePath(std::string_view html)
     // The clipboard's header before the page is no markup: the base element is looked for in the page.
     const std::string_view head = html.substr(0, std::min<std::size_t>(html.size(), 65536));
     const std::string_view header = ClipboardHtmlHeader(head);
-    if (const std::string address = lf::HtmlBaseHref(head.substr(header.size())); !address.empty())
-        return FolderOf(address);
     // The page's own address is a line of the clipboard's header, never the page's text. Header names are
     // ASCII: searched in the header itself, every position found is one in the header whatever its
     // other characters are.
+    std::string source;
     for (std::size_t line = 0; line < header.size(); line = NextLineStart(header, line))
         if (lf::sys::StartsWithAsciiNoCase(header.substr(line), "sourceurl:"))
-            return FolderOf(ValueAt(header, line + 10));
-    return {};
+        {
+            source = ValueAt(header, line + 10);
+            break;
+        }
+    const std::string base = lf::HtmlBaseHref(head.substr(header.size()));
+    if (base.empty())
+        return source.empty() ? std::string() : FolderOf(source);
+    // A relative base ("sub/", "/i/", "//cdn.example.org/i/") is read against the page's own address.
+    if (!HasScheme(base) && IsHierarchicalAddress(source))
+        return FolderOf(ResolveAgainst(source, base));
+    return FolderOf(base);
 }
-
-namespace
-{
-
-bool IsHttpAddress(const std::string& text)
-{
-    return lf::sys::StartsWithAsciiNoCase(text, "http://") ||
-           lf::sys::StartsWithAsciiNoCase(text, "https://");
-}
-
-} // namespace
 
 std::string PictureAddress(const std::string& basePath, const std::string& source)
 {
     if (source.find(':') != std::string::npos || basePath.empty())
         return source;
-    if (IsHttpAddress(basePath))
-    {
-        // "/x.png" starts at the server's root; "../x.png" climbs out of the folder.
-        const std::size_t hostEnd = basePath.find('/', basePath.find("://") + 3);
-        const std::string root = hostEnd == std::string::npos ? basePath : basePath.substr(0, hostEnd);
-        if (source.starts_with("//"))
-            return basePath.substr(0, basePath.find("://") + 1) + source;
-        if (source.starts_with("/"))
-            return root + source;
-        std::string folder = basePath;
-        std::string rest = source;
-        while (rest.starts_with("../") || rest.starts_with("./"))
-        {
-            if (rest.starts_with("./"))
-            {
-                rest.erase(0, 2);
-                continue;
-            }
-            rest.erase(0, 3);
-            if (folder.size() > root.size() + 1)
-                folder = FolderOf(folder.substr(0, folder.size() - 1));
-        }
-        return folder + rest;
-    }
+    if (IsHierarchicalAddress(basePath))
+        return ResolveAgainst(basePath, source);
     return basePath + source;
 }
 

@@ -44,12 +44,16 @@ RichDocument TextWithAddresses(const std::string& text, const RichStyleSheet& sh
 // one "name:value" line after another, before the page); empty when the text starts with none.
 std::string_view ClipboardHtmlHeader(std::string_view html);
 // The folder part of the address of the page that pasted HTML came from: from the href of the first base
-// element that has one (read as HTML reads it), else from the "SourceURL:" line of the clipboard's header;
-// empty when the HTML names neither. A web address keeps its scheme and host and loses its query and
-// fragment ("http://h" gives "http://h/", "http://h/a/b.html?x=c/d" gives "http://h/a/").
+// element that has one (read as HTML reads it; a relative one, "sub/", "/i/" or "//cdn.example.org/i/",
+// resolved against the "SourceURL:" line of the clipboard's header when that names a web or file
+// address), else from that "SourceURL:" line; empty when the HTML names neither. A web address keeps its
+// scheme and host and loses its query and fragment ("http://h" gives "http://h/", "http://h/a/b.html?x=c/d"
+// gives "http://h/a/").
 std::string HtmlBasePath(std::string_view html);
 // The name a picture source is fetched by: the source itself when it holds ":" or nothing is known of
-// the page, a web address resolved against a web page's folder, else the folder followed by the source.
+// the page; against a web or file folder, the source resolved as HTML resolves it (a backslash read as a
+// slash, "//host/p.png" in the folder's scheme, "/p.png" from the root of the host or, for a file
+// address, of the file system, "../p.png" from the folder above); else the folder followed by the source.
 std::string PictureAddress(const std::string& basePath, const std::string& source);
 
 } // namespace lf::paste

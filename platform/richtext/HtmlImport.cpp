@@ -32,6 +32,11 @@ constexpr int kMaxTableNesting = 16;
 // own depth (which also counts the table parts the library adds) well inside kMaxDepth.
 constexpr int kMaxHtmlNesting = 64;
 
+bool IsAsciiLetter(char ch)
+{
+    return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z');
+}
+
 bool IsHtmlSpace(char ch)
 {
     return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r' || ch == '\f';
@@ -1160,11 +1165,70 @@ bool IsRealElement(const GumboNode* node)
     return (node->parse_flags & GUMBO_INSERTION_IMPLICIT_END_TAG) == 0 && element.original_end_tag.length > 0;
 }
 
+// The length of the tag that starts at "at" of the page's characters ("<body>", "<col span=2>",
+// "</td>"), or 0 when none starts there. A tag the library drops ("<body>" inside a body, a stray end
+// tag) leaves the texts around it as one text whose page characters still hold it.
+std::size_t TagLengthAt(std::string_view written, std::size_t at)
+{
+    std::size_t end = at + 1;
+    if (end < written.size() && written[end] == '/')
+        ++end;
+    if (end >= written.size() || !IsAsciiLetter(written[end]))
+        return 0;
+    for (; end < written.size(); ++end)
+    {
+        const char ch = written[end];
+        if (ch == '>')
+            return end + 1 - at;
+        if (ch != '=')
+            continue;
+        std::size_t value = end + 1;
+        while (value < written.size() && IsHtmlSpace(written[value]))
+            ++value;
+        if (value < written.size() && (written[value] == '"' || written[value] == '\''))
+        {
+            const std::size_t close = written.find(written[value], value + 1);
+            if (close == std::string_view::npos)
+                return 0;
+            end = close;
+        }
+    }
+    return 0;
+}
+
+// The length of the character at "at" of the page's characters when the library reads it as U+FFFD: a
+// control character other than a blank or line end (C0, DEL and C1) or a noncharacter; 0 for any other.
+std::size_t ReplacedCharacterLengthAt(std::string_view written, std::size_t at)
+{
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(written[i]); };
+    const unsigned char lead = byte(at);
+    if (lead < 0x80)
+        return (lead < 0x20 && lead != '\t' && lead != '\n' && lead != '\f' && lead != '\r') || lead == 0x7F
+                   ? 1
+                   : 0;
+    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+    if (length == 0 || at + length > written.size())
+        return 0;
+    char32_t cp = lead & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i)
+    {
+        if ((byte(at + i) & 0xC0) != 0x80)
+            return 0;
+        cp = (cp << 6) | (byte(at + i) & 0x3F);
+    }
+    const bool c1 = cp >= 0x80 && cp <= 0x9F;
+    const bool noncharacter = (cp >= 0xFDD0 && cp <= 0xFDEF) || (cp & 0xFFFE) == 0xFFFE;
+    return c1 || noncharacter ? length : 0;
+}
+
 // True when a text differs from the page's characters it came from: a character reference was read
 // ("&amp;", "&#233;", "&lt3"), or something between them was left out. Line ends aside, which the
-// library turns into line feeds; the page's characters may go on past the text.
+// library turns into line feeds, and neither a tag it dropped nor a character it reads as U+FFFD counts
+// (the text reads as written there, though not as the library gives it); the page's characters may go on
+// past the text.
 bool ReadsOtherwiseThanWritten(const GumboText& text)
 {
+    constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
     const std::string_view read(text.text ? text.text : "");
     const std::string_view written(text.original_text.data ? text.original_text.data : "",
                                    text.original_text.length);
@@ -1181,8 +1245,23 @@ bool ReadsOtherwiseThanWritten(const GumboText& text)
                 ++at;
             continue;
         }
-        if (written[at] != read[i])
-            return true;
+        if (read.substr(i).starts_with(kReplacement))
+            if (const std::size_t replaced = ReplacedCharacterLengthAt(written, at); replaced > 0)
+            {
+                at += replaced - 1;
+                i += kReplacement.size() - 1;
+                continue;
+            }
+        if (written[at] == read[i])
+            continue;
+        if (written[at] == '<')
+            if (const std::size_t tag = TagLengthAt(written, at); tag > 0)
+            {
+                at += tag - 1;
+                --i; // the same character of the text is compared with what follows the tag
+                continue;
+            }
+        return true;
     }
     return false;
 }
@@ -1291,11 +1370,6 @@ bool IsTagNameChar(char ch)
 {
     return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '-' ||
            ch == ':' || ch == '_';
-}
-
-bool IsAsciiLetter(char ch)
-{
-    return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z');
 }
 
 // Elements that never hold others, or that the next sibling of their kind closes.

@@ -32,7 +32,9 @@ struct SHtmlImportOptions
 // browser collapses it; head, title, script and style are ignored. With foundMarkup, it is told whether
 // the page's body holds markup: an element with its own start tag that its own end tag closes or that
 // needs none (br, img, hr, p, li, td and the like), or a character reference. A "<" or "&" that starts
-// none ("x<y", "a<b and c>d", "AT&T") is no markup.
+// none ("x<y", "a<b and c>d", "AT&T") is no markup, nor is a tag the reader drops inside a body
+// ("<body>", "<tbody>", "<col>", a stray end tag), nor a character the HTML library reads as U+FFFD (a
+// control character or a noncharacter).
 void ImportHtml(const std::string& html, RichDocument& doc, const SHtmlImportOptions& options,
                 bool* foundMarkup = nullptr);
 

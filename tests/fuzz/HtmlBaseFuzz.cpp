@@ -1,9 +1,10 @@
 // Where the pictures of pasted HTML are looked for: the folder of the page's address. Properties: reading
 // it never throws, the folder is empty or ends with a slash, a web folder keeps a host and no query or
-// fragment, a picture's name ends with its source, and text before the page (after the clipboard's
-// header) that holds no markup changes nothing, also when its letters fold to more or fewer bytes ("İ" to
-// three, "ẞ" and "ﬁ" to two). A frameset page is left out of the last: HTML takes no base inside its
-// frames, and text before it makes the page a body, where a base counts.
+// fragment, a picture's name ends with its source, a picture from the root or the folder above stays on
+// the folder's host, and text before the page (after the clipboard's header) that holds no markup changes
+// nothing, also when its letters fold to more or fewer bytes ("İ" to three, "ẞ" and "ﬁ" to two). A frameset
+// page is left out of the last: HTML takes no base inside its frames, and text before it makes the page a
+// body, where a base counts.
 #include "mainwindow/rules/PasteRules.h"
 #include "platform/sys/TextCase.h"
 #include "tests/fuzz/FuzzSupport.h"
@@ -18,6 +19,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         lf::fuzz::Fail("the page's folder does not end with a slash: " + base);
     if (!lf::paste::PictureAddress(base, "p.png").ends_with("p.png"))
         lf::fuzz::Fail("a picture's name lost its source");
+    // Against a web or file folder, a picture from the root is fetched from the root of its host, and one
+    // from the folder above stays on that host, with no ".." left in its path (a host may be named "..").
+    if (lf::sys::StartsWithAsciiNoCase(base, "http://") || lf::sys::StartsWithAsciiNoCase(base, "https://") ||
+        lf::sys::StartsWithAsciiNoCase(base, "file://"))
+    {
+        const std::string root = base.substr(0, base.find('/', base.find("://") + 3));
+        if (lf::paste::PictureAddress(base, "/p.png") != root + "/p.png" ||
+            lf::paste::PictureAddress(base, "\\p.png") != root + "/p.png")
+            lf::fuzz::Fail("a picture from the root is not fetched from the root of the host: " + base);
+        const std::string up = lf::paste::PictureAddress(base, "..\\p.png");
+        if (!up.starts_with(root + "/") || !up.ends_with("/p.png") ||
+            up.find("/../", root.size()) != std::string::npos)
+            lf::fuzz::Fail("a picture from the folder above left the host: " + up);
+    }
     if (lf::sys::StartsWithAsciiNoCase(base, "http://") || lf::sys::StartsWithAsciiNoCase(base, "https://"))
     {
         const std::size_t host = base.find("://") + 3;

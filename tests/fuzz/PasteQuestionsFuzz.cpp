@@ -1,51 +1,100 @@
-// The many-questions paste parser over pasted paragraphs. The input's first byte picks the answer labels;
-// every following line is a paragraph, its first character saying how it looks: "*" bold, "/" italic,
-// "+" a run that continues the paragraph before, "#" a picture, anything else plain text. Properties: every
-// question made is in the book with one undo entry, numbered with digits and "." only, its answers
-// numbered upwards from 1 and all wrong; a parse that answers true made at least one question.
+// The many-questions paste parser over pasted paragraphs (the input's shape: PastedLines.h). Properties:
+// every question made is in the book with one undo entry, numbered with digits and "." only, its answers
+// numbered upwards from 1 and all wrong; a parse that answers true made at least one question; and no
+// answer goes into another question's text: the shared text in front of a question never holds the
+// label that the question before it would have taken next, unless that question has it in front too
+// (checked where no header line or passage instruction can have ended a question early).
+#include "interchange/parsers/PasteDocument.h"
 #include "interchange/parsers/PasteParsers.h"
 #include "model/collection/Itemsarray.h"
 #include "model/items/Datatypes.h"
 #include "platform/richtext/RichDocument.h"
+#include "platform/richtext/RichTextOps.h"
+#include "platform/sys/TextCase.h"
 #include "tests/fuzz/FuzzSupport.h"
+#include "tests/fuzz/PastedLines.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace
 {
 
-int Style(lf::RichDocument& doc, bool bold, bool italic)
+namespace detail = lf::parsers::detail;
+
+constexpr std::string_view kSeparator = "***************";
+
+std::vector<std::string> ParagraphsOf(const std::string& stored, lf::RichDocument& view)
 {
-    lf::SRichTextStyle style = doc.styles.textStyles.at(0);
-    style.bold = bold;
-    style.italic = italic;
-    return doc.styles.FindOrAddTextStyle(style);
+    std::string plain;
+    GetPlainTextFromXML(stored, view, plain, false);
+    std::vector<std::string> paragraphs;
+    for (std::size_t start = 0;;)
+    {
+        const std::size_t end = plain.find("\r\n", start);
+        paragraphs.emplace_back(plain.substr(start, end - start));
+        if (end == std::string::npos)
+            return paragraphs;
+        start = end + 2;
+    }
 }
 
-void AddLine(lf::RichDocument& doc, std::string_view line)
+std::string_view Trim(std::string_view text)
 {
-    const char kind = line.empty() ? '\0' : line.front();
-    const std::string rest(line.empty() ? line : line.substr(1));
-    switch (kind)
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    return text;
+}
+
+// The pasted paragraphs, trimmed; none when a paragraph could have ended a question before its next label:
+// one that begins like a header line or a passage instruction (bold or not), or one that holds the
+// separator.
+std::vector<std::string> PastedParagraphs(lf::RichDocument& doc, bool& mayEndEarly)
+{
+    const detail::CPasteDocument pasted(doc);
+    std::vector<std::string> texts;
+    for (const detail::SPasteParagraph& paragraph : pasted.Paragraphs())
     {
-    case '*':
-        doc.content.AddText(rest, Style(doc, true, false), 0, true);
-        break;
-    case '/':
-        doc.content.AddText(rest, Style(doc, false, true), 0, true);
-        break;
-    case '+':
-        doc.content.AddText(rest, 0, 0, doc.content.Empty());
-        break;
-    case '#':
-        doc.content.AddPicture({"GIF89a", "gif"}, 1, 1, 0, rest.empty());
-        break;
-    default:
-        doc.content.AddText(std::string(line), 0, 0, true);
-        break;
+        const std::string lower = lf::sys::LowerCase(paragraph.Trimmed());
+        std::vector<std::int32_t> numbers;
+        mayEndEarly = mayEndEarly || IsCommonHeader(lower, false) ||
+                      GetPassageQuestionRange(lower, numbers) || lower.find(kSeparator) != std::string::npos;
+        texts.emplace_back(paragraph.Trimmed());
+    }
+    return texts;
+}
+
+// A pasted paragraph that begins with the label the question before would have taken next (a line
+// break inside a paragraph is no paragraph of its own) stands in front of a question only when that
+// question had it in front too.
+void CheckAnswersStayInTheirQuestion(CItemsArray2& items, const SParserOptions& options,
+                                     const std::vector<std::string>& pasted)
+{
+    lf::RichDocument view;
+    std::vector<std::string> before; // the paragraphs of the question before
+    for (int i = 0; i < items.GetCount(); ++i)
+    {
+        const std::vector<std::string> paragraphs = ParagraphsOf(items.GetItem(i)->GetQuestionText(), view);
+        // The shared texts stand before the last separator.
+        const auto shared = std::find(paragraphs.rbegin(), paragraphs.rend(), kSeparator).base();
+        if (i > 0 && shared != paragraphs.begin())
+        {
+            const std::string next = options.Label(items.GetItem(i - 1)->GetAnswerCount() + 1);
+            for (auto paragraph = paragraphs.begin(); paragraph != shared - 1; ++paragraph)
+            {
+                const std::string trimmed(Trim(*paragraph));
+                if (detail::StartsWithLabel(trimmed, next) &&
+                    std::find(pasted.begin(), pasted.end(), trimmed) != pasted.end() &&
+                    std::find(before.begin(), before.end(), *paragraph) == before.end())
+                    lf::fuzz::Fail("an answer went in front of the next question: " + *paragraph);
+            }
+        }
+        before = paragraphs;
     }
 }
 
@@ -56,17 +105,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     lf::fuzz::Scratch(); // the log of the parser's steps goes there
     if (size == 0)
         return 0;
-    SParserOptions options;
-    options.numberingType = data[0] & 1;
-    options.numberingFormat = (data[0] >> 1) % 3;
+    const SParserOptions options = lf::fuzz::PastedLinesOptions(data[0]);
     lf::RichDocument doc;
-    const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
-    for (std::size_t start = 0; start <= text.size();)
-    {
-        const std::size_t end = std::min(text.find('\n', start), text.size());
-        AddLine(doc, text.substr(start, end - start));
-        start = end + 1;
-    }
+    lf::fuzz::AddPastedLines(doc, std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
+    bool mayEndEarly = false;
+    const std::vector<std::string> pasted = PastedParagraphs(doc, mayEndEarly);
 
     CItemsArray2 items;
     items.SetCurrentMode(eamEditMode, true);
@@ -92,5 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             id = answer->ID;
         }
     }
+    if (!mayEndEarly)
+        CheckAnswersStayInTheirQuestion(items, options, pasted);
     return 0;
 }

@@ -529,64 +529,122 @@ TEST_F(DelimitedFiles, ExportLinesNamesAndFailures)
     EXPECT_FALSE(SaveDelimitedText(true, "", &book, ",", false, false, context));
 }
 
-// Texts with a "<" or "&" that starts no markup, as a spreadsheet or a flash-card site writes them, stay
-// whole: on show, in the stored form they are normalised to, and through the CSV and quiz exports; texts
-// with a real element or a character reference are still read as HTML.
-TEST_F(DelimitedFiles, TextsWhoseLessThanOrAmpersandStartsNoMarkupStayWhole)
+// A CSV file's questions, each with the text it is shown as: on show, in the stored form it is normalised
+// to, and through the CSV and quiz exports (the CSV export then writes csvOut).
+struct SShownCase
 {
-    struct SCase
-    {
-        const char* stored;
-        const char* shown;
-    };
-    const SCase cases[] = {
-        {"Is x<y?", "Is x<y?"},
-        {"a<b and c>d", "a<b and c>d"},
-        {"if p<q then", "if p<q then"},
-        {"p<q>r", "p<q>r"},
-        {"2 < 3", "2 < 3"},
-        {"AT&T", "AT&T"},
-        {"x<5", "x<5"},
-        {"<b>x</b>", "x"},
-        {"<p>x</p>", "x"},
-        {"a &amp; b", "a & b"},
-        {"x<br>y", "x\r\ny"},
-    };
-    ASSERT_TRUE(LoadDelimitedText(EDelimitedFormat::Csv, DataFile("interchange/less-than.csv"), &book, ",",
-                                  false, context));
-    ASSERT_EQ(book.GetCount(), static_cast<std::int32_t>(std::size(cases)));
-    const auto shown = [](const std::string& stored)
+    const char* stored;
+    const char* shown;
+    const char* shownFromQuiz = nullptr; // where the quiz file cannot hold a character: shown otherwise
+};
+
+class ShownTexts : public DelimitedFiles
+{
+protected:
+    static std::string Shown(const std::string& stored)
     {
         lf::RichDocument pane;
         SetXMLToRE(stored, pane, true, true, false, {});
         return lf::RichPlainText(pane.content);
-    };
-    for (std::int32_t i = 0; i < book.GetCount(); ++i)
-    {
-        const SCase& c = cases[i];
-        SCOPED_TRACE(c.stored);
-        EXPECT_EQ(Question(i), c.stored);
-        EXPECT_EQ(shown(Question(i)), c.shown);
-        std::string normalised = Question(i);
-        ASSERT_TRUE(NormalizeTextToXML(normalised, {}));
-        EXPECT_TRUE(XMLTextHasRoot(normalised, "LFDRoot"));
-        EXPECT_EQ(shown(normalised), c.shown);
     }
-    EXPECT_EQ(shown(Answer(6)), "x<5");
 
-    ASSERT_TRUE(SaveDelimitedText(true, dir.file("out.csv"), &book, ",", false, false, context));
-    EXPECT_EQ(ReadFile(dir.file("out.csv")), "Is x<y?,yes\r\na<b and c>d,no\r\nif p<q then,r\r\np<q>r,pr\r\n"
-                                             "2 < 3,true\r\nAT&T,phone\r\nx<5,x<5\r\nx,bold\r\nx,para\r\n"
-                                             "a & b,ref\r\n\"x\r\ny\",two lines\r\n");
+    void ExpectShownAndExported(const char* file, const std::vector<SShownCase>& cases,
+                                const std::string& csvOut)
+    {
+        ASSERT_TRUE(LoadDelimitedText(EDelimitedFormat::Csv, DataFile(file), &book, ",", false, context));
+        ASSERT_EQ(book.GetCount(), static_cast<std::int32_t>(cases.size()));
+        for (std::int32_t i = 0; i < book.GetCount(); ++i)
+        {
+            const SShownCase& c = cases[i];
+            SCOPED_TRACE(c.stored);
+            EXPECT_EQ(Question(i), c.stored);
+            EXPECT_EQ(Shown(Question(i)), c.shown);
+            std::string normalised = Question(i);
+            ASSERT_TRUE(NormalizeTextToXML(normalised, {}));
+            EXPECT_TRUE(XMLTextHasRoot(normalised, "LFDRoot"));
+            EXPECT_EQ(Shown(normalised), c.shown);
+        }
 
-    ASSERT_TRUE(SaveMooldeXML(dir.file("quiz.xml"), &book, true, context));
+        ASSERT_TRUE(SaveDelimitedText(true, dir.file("out.csv"), &book, ",", false, false, context));
+        EXPECT_EQ(ReadFile(dir.file("out.csv")), csvOut);
+
+        ASSERT_TRUE(SaveMooldeXML(dir.file("quiz.xml"), &book, true, context));
+        quiz.Clear();
+        ASSERT_TRUE(LoadMoodleXML(dir.file("quiz.xml"), &quiz, false, context));
+        ASSERT_EQ(quiz.GetCount(), book.GetCount());
+        for (std::int32_t i = 0; i < quiz.GetCount(); ++i)
+            EXPECT_EQ(Shown(quiz.GetItem(i)->GetQuestionText()),
+                      cases[i].shownFromQuiz ? cases[i].shownFromQuiz : cases[i].shown)
+                << cases[i].stored;
+    }
+
     CItemsArray2 quiz;
-    quiz.Clear();
-    ASSERT_TRUE(LoadMoodleXML(dir.file("quiz.xml"), &quiz, false, context));
-    ASSERT_EQ(quiz.GetCount(), book.GetCount());
-    for (std::int32_t i = 0; i < quiz.GetCount(); ++i)
-        EXPECT_EQ(shown(quiz.GetItem(i)->GetQuestionText()), cases[i].shown) << cases[i].stored;
-    EXPECT_EQ(shown(AnswerOf(quiz.GetItem(6), 0)->AnswerText), "x<5");
+};
+
+// Texts with a "<" or "&" that starts no markup, as a spreadsheet or a flash-card site writes them, stay
+// whole: on show, in the stored form they are normalised to, and through the CSV and quiz exports; texts
+// with a real element or a character reference are still read as HTML.
+TEST_F(ShownTexts, TextsWhoseLessThanOrAmpersandStartsNoMarkupStayWhole)
+{
+    ExpectShownAndExported("interchange/less-than.csv",
+                           {
+                               {"Is x<y?", "Is x<y?"},
+                               {"a<b and c>d", "a<b and c>d"},
+                               {"if p<q then", "if p<q then"},
+                               {"p<q>r", "p<q>r"},
+                               {"2 < 3", "2 < 3"},
+                               {"AT&T", "AT&T"},
+                               {"x<5", "x<5"},
+                               {"<b>x</b>", "x"},
+                               {"<p>x</p>", "x"},
+                               {"a &amp; b", "a & b"},
+                               {"x<br>y", "x\r\ny"},
+                           },
+                           "Is x<y?,yes\r\na<b and c>d,no\r\nif p<q then,r\r\np<q>r,pr\r\n"
+                           "2 < 3,true\r\nAT&T,phone\r\nx<5,x<5\r\nx,bold\r\nx,para\r\n"
+                           "a & b,ref\r\n\"x\r\ny\",two lines\r\n");
+    EXPECT_EQ(Shown(Answer(6)), "x<5");
+    EXPECT_EQ(Shown(AnswerOf(quiz.GetItem(6), 0)->AnswerText), "x<5");
+}
+
+// A tag that the HTML reader drops inside a page's body (html, head, body, col, tbody and the like) is no
+// markup, and neither is a C1 control or a noncharacter, which the HTML library reads as U+FFFD: such
+// texts stay whole, a "<b" after them included. A real element beside them still makes the text HTML.
+TEST_F(ShownTexts, TextsThatMentionADroppedTagOrHoldAControlCharacterStayWhole)
+{
+    ExpectShownAndExported("interchange/dropped-tags.csv",
+                           {
+                               {"What does <body> hold?", "What does <body> hold?"},
+                               {"Use <tbody> in a table", "Use <tbody> in a table"},
+                               {"Is <col> empty?", "Is <col> empty?"},
+                               {"<html>", "<html>"},
+                               {"Close it with </td> or </x>", "Close it with </td> or </x>"},
+                               // The quiz file holds no control character, and its HTML no
+                               // noncharacter: that character alone is lost there.
+                               {"a\xC2\x85 <b", "a\xC2\x85 <b", "a\xEF\xBF\xBD <b"},
+                               {"a\xEF\xB7\x90 <b", "a\xEF\xB7\x90 <b", "a\xEF\xBF\xBD <b"},
+                               {"<i>x</i> in <body>", "x in"},
+                           },
+                           "What does <body> hold?,answer\r\nUse <tbody> in a table,table\r\n"
+                           "Is <col> empty?,col\r\n<html>,html\r\nClose it with </td> or </x>,end tags\r\n"
+                           "a\xC2\x85 <b,c1\r\na\xEF\xB7\x90 <b,nonchar\r\nx in,italic\r\n");
+}
+
+// The inputs that showed it: a CSV row, and the texts as a cell or a quiz text holds them.
+TEST_F(ShownTexts, FuzzInputsWithADroppedTagOrAControlCharacterStayWhole)
+{
+    ASSERT_TRUE(LoadDelimitedText(EDelimitedFormat::Csv, DataFile("fuzz/plaintext-ignoredtag-1.csv"), &book,
+                                  ",", false, context));
+    ASSERT_EQ(book.GetCount(), 1);
+    EXPECT_EQ(Shown(Question(0)), "What does <body> hold?");
+    ASSERT_TRUE(SaveDelimitedText(true, dir.file("out.csv"), &book, ",", false, false, context));
+    EXPECT_EQ(ReadFile(dir.file("out.csv")), "What does <body> hold?,answer\r\n");
+    for (const char* file : {"fuzz/plaintext-ignoredtag-1.txt", "fuzz/plaintext-ignoredtag-tbody.txt",
+                             "fuzz/plaintext-c1-1.txt", "fuzz/plaintext-nonchar-1.txt"})
+    {
+        const std::string text = ReadFile(DataFile(file));
+        EXPECT_EQ(Shown(text), text) << file;
+    }
 }
 
 // Export, import and export again give the same file on every layout the import and export dialog offers

@@ -144,15 +144,28 @@ TEST(PasteRules, ThePagesFolderComesFromItsBaseOrItsSourceAddress)
     }
 }
 
+namespace
+{
+
+// The name each picture source is fetched by against each folder.
+struct SPictureCase
+{
+    const char* base;
+    const char* source;
+    const char* name;
+};
+
+void ExpectPictureNames(std::initializer_list<SPictureCase> cases)
+{
+    for (const SPictureCase& c : cases)
+        EXPECT_EQ(PictureAddress(c.base, c.source), c.name) << c.base << " + " << c.source;
+}
+
+} // namespace
+
 TEST(PasteRules, PicturesAreLookedForInThePagesFolder)
 {
-    struct SCase
-    {
-        const char* base;
-        const char* source;
-        const char* name;
-    };
-    const SCase cases[] = {
+    ExpectPictureNames({
         {"http://h/dir/", "p.png", "http://h/dir/p.png"},
         {"http://h/dir/sub/", "../p.png", "http://h/dir/p.png"},
         {"http://h/dir/", "/root.png", "http://h/root.png"},
@@ -161,9 +174,7 @@ TEST(PasteRules, PicturesAreLookedForInThePagesFolder)
         {"http://h/dir/", "https://o/p.png", "https://o/p.png"},
         {"/home/u/pages/", "p.png", "/home/u/pages/p.png"},
         {"", "p.png", "p.png"},
-    };
-    for (const SCase& c : cases)
-        EXPECT_EQ(PictureAddress(c.base, c.source), c.name) << c.base << " + " << c.source;
+    });
 
     // A picture of a page whose address has no path, or a slash in its query or fragment, is fetched from
     // the page's host, as HTML resolves it; a source line in the page's text names no folder.
@@ -175,4 +186,46 @@ TEST(PasteRules, PicturesAreLookedForInThePagesFolder)
     };
     for (const auto& [page, name] : pages)
         EXPECT_EQ(PictureAddress(HtmlBasePath(ReadFile(DataFile(page))), "p.png"), name) << page;
+}
+
+// Addresses resolved as HTML resolves them: a relative base element against the page's own address from
+// the clipboard's header, a backslash in a picture's source read as a slash, and a source from the root
+// of a file address at the root of the file system.
+TEST(PasteRules, RelativeBasesAndPictureSourcesResolveAsHtmlResolvesThem)
+{
+    const std::string header = "Version:0.9\r\nSourceURL:http://s/p/q.html?x=1#top\r\n";
+    const std::string fileHeader = "Version:0.9\r\nSourceURL:file:///home/u/doc/page.html\r\n";
+    const std::pair<std::string, const char*> bases[] = {
+        {header + "<base href=\"sub/\">", "http://s/p/sub/"},
+        {header + "<base href=\"/i/\">", "http://s/i/"},
+        {header + "<base href=\"//cdn.ex.org/i/\">", "http://cdn.ex.org/i/"},
+        {header + "<base href=\"../up/x.html\">", "http://s/up/"},
+        {header + "<base href=\"..\\i\\\">", "http://s/i/"},
+        {header + "<base href=\"https://o/d/p.html\">", "https://o/d/"},
+        {fileHeader + "<base href=\"sub/\">", "file:///home/u/doc/sub/"},
+        {fileHeader + "<base href=\"/i/\">", "file:///i/"},
+        // Without the page's address a relative base is all there is to go by.
+        {"<base href=\"sub/\">", "sub/"},
+    };
+    for (const auto& [html, base] : bases)
+        EXPECT_EQ(HtmlBasePath(html), base) << html;
+
+    ExpectPictureNames({
+        {"http://h/dir/sub/", "..\\p.png", "http://h/dir/p.png"},
+        {"http://h/dir/", "\\p.png", "http://h/p.png"},
+        {"http://h/dir/", "\\\\cdn\\p.png", "http://cdn/p.png"},
+        {"http://h/dir/", "pics\\p.png", "http://h/dir/pics/p.png"},
+        {"http://h/dir/", "a/./b/../p.png", "http://h/dir/a/p.png"},
+        {"http://h/", "../../p.png", "http://h/p.png"},
+        {"https://h/dir/", "//cdn/p.png", "https://cdn/p.png"},
+        {"http://h/dir/", "p.png?v=2", "http://h/dir/p.png?v=2"},
+        {"file:///home/u/doc/", "/p.png", "file:///p.png"},
+        {"file:///home/u/doc/", "\\p.png", "file:///p.png"},
+        {"file:///home/u/doc/", "../p.png", "file:///home/u/p.png"},
+        {"file:///home/u/doc/", "p.png", "file:///home/u/doc/p.png"},
+        {"file:///home/u/doc/", "//srv/share/p.png", "file://srv/share/p.png"},
+        // A host named ".." is a host: the folder above stays on it (a fuzz input).
+        {"http://../c/", "..\\p.png", "http://../p.png"},
+    });
+    EXPECT_EQ(PictureAddress(HtmlBasePath(fileHeader + "<p>x</p>"), "/p.png"), "file:///p.png");
 }

@@ -19,6 +19,12 @@ public:
     PasteBuilder& bold(const std::string& text) { return add(text, style(true, false)); }
     PasteBuilder& italic(const std::string& text) { return add(text, style(false, true)); }
     PasteBuilder& empty() { return add("", 0); }
+    // A paragraph that holds only a picture.
+    PasteBuilder& picture()
+    {
+        doc.content.AddPicture({"GIF89a", "gif"}, 1, 1, 0, true);
+        return *this;
+    }
     // Plain paragraphs; "" stands for an empty one.
     PasteBuilder& lines(const std::vector<std::string>& texts)
     {

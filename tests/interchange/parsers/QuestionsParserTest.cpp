@@ -1,7 +1,10 @@
 // The many-questions parser: numbered questions, bold headers, shared header text and passages.
 #include "tests/interchange/parsers/PasteTestSupport.h"
 
+#include "interchange/parsers/ScratchPaste.h"
 #include "platform/richtext/HtmlImport.h"
+#include "platform/sys/Clipboard.h"
+#include "tests/fuzz/PastedLines.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -309,6 +312,180 @@ INSTANTIATE_TEST_SUITE_P(
                                 "exam-chapter-after-answer.html",
                                 {"1.1", "2.2", "3.3"}}),
     [](const testing::TestParamInfo<SPastedExam>& info) { return std::string(info.param.name); });
+
+// The questions of a parse, each with its number, its text and its answers' texts, as Plain() reads them.
+struct SParsedQuestion
+{
+    std::string number;
+    std::string text;
+    std::vector<std::string> answers;
+
+    bool operator==(const SParsedQuestion&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const SParsedQuestion& q)
+{
+    out << q.number << " [" << q.text << "]";
+    for (const std::string& answer : q.answers)
+        out << " {" << answer << "}";
+    return out;
+}
+
+std::vector<SParsedQuestion> Parsed(ParserBook& book)
+{
+    std::vector<SParsedQuestion> parsed;
+    for (int i = 0; i < book.items.GetCount(); ++i)
+    {
+        CBaseItem* item = book.Item(i);
+        SParsedQuestion q{item->GetLayersStr(), Plain(item->GetQuestionText()), {}};
+        for (int a = 0; a < item->GetAnswerCount(); ++a)
+            q.answers.push_back(Plain(AnswerOf(item, a)->AnswerText));
+        parsed.push_back(q);
+    }
+    return parsed;
+}
+
+// Shapes a real exam has. A paragraph between two answer labels (an answer's second paragraph, a picture
+// on a line of its own, an empty paragraph) belongs to the answer before it, and the next label goes on
+// with the same question: no answer ever goes in front of another question. A line after the last answer
+// is read again as a question only when it begins with a question number ("2."), not with a count
+// ("3 apples", "2 marks").
+struct SAnswerShape
+{
+    const char* name;
+    void (*build)(PasteBuilder&);
+    std::vector<SParsedQuestion> questions;
+    SParserOptions options = Letters();
+};
+
+class QuestionsParserAnswerShapes : public testing::TestWithParam<SAnswerShape>
+{
+};
+
+TEST_P(QuestionsParserAnswerShapes, EveryAnswerStaysInItsQuestion)
+{
+    ParserBook book;
+    PasteBuilder paste;
+    GetParam().build(paste);
+    ASSERT_TRUE(ParseMany(book, paste, GetParam().options).ok);
+    EXPECT_EQ(Parsed(book), GetParam().questions);
+}
+
+SParserOptions Numbers()
+{
+    SParserOptions o = Letters();
+    o.numberingType = 0;
+    return o;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, QuestionsParserAnswerShapes,
+    testing::Values(
+        SAnswerShape{"AnswerOverTwoParagraphs",
+                     [](PasteBuilder& p) {
+                         p.lines({"1. Q?", "a. one", "b. two", "more of b", "c. three", "", "2. R?", "a. x"});
+                     },
+                     {{"1", "Q?", {"one", "two|more of b", "three"}}, {"2", "R?", {"x"}}}},
+        SAnswerShape{"PictureBetweenAnswers",
+                     [](PasteBuilder& p)
+                     {
+                         p.lines({"1. Q?", "a. one"}).picture();
+                         p.lines({"b. two", "", "2. R?", "a. x"});
+                     },
+                     {{"1", "Q?", {"one|", "two"}}, {"2", "R?", {"x"}}}},
+        SAnswerShape{"EmptyParagraphBetweenAnswers",
+                     [](PasteBuilder& p) {
+                         p.lines({"1. Q?", "a. one", "", "b. two", "", "2. R?", "a. x"});
+                     },
+                     {{"1", "Q?", {"one", "two"}}, {"2", "R?", {"x"}}}},
+        SAnswerShape{"CountAfterTheLastAnswer",
+                     [](PasteBuilder& p) {
+                         p.lines({"1. Q?", "a. one", "b. two", "3 apples", "2. R?", "a. x"});
+                     },
+                     {{"1", "Q?", {"one", "two"}}, {"2", "R?", {"x"}}}},
+        SAnswerShape{"MarksLineBeforeAnEmptyParagraph",
+                     [](PasteBuilder& p) {
+                         p.lines({"1. Q?", "a. one", "b. two", "2 marks", "", "2. R?", "a. x", "1.5 kg"});
+                     },
+                     {{"1", "Q?", {"one", "two"}}, {"2", "R?", {"x"}}}},
+        SAnswerShape{"QuestionNumberThatIsAlsoTheNextLabelAfterAnEmptyParagraph",
+                     [](PasteBuilder& p) {
+                         p.lines({"1. Q?", "1. one"}).picture().lines({"2. two", "", "3. R?", "1. x"});
+                     },
+                     {{"1", "Q?", {"one|", "two"}}, {"3", "R?", {"x"}}},
+                     Numbers()}),
+    [](const testing::TestParamInfo<SAnswerShape>& info) { return std::string(info.param.name); });
+
+// The fuzz inputs that showed answers put in front of the next question, and a line after the last answer
+// read as a question, and the paste fuzz target's own seed with a picture between answers.
+TEST(QuestionsParser, FuzzInputsKeepEveryAnswerInItsQuestion)
+{
+    struct SCase
+    {
+        std::string file;
+        std::vector<SParsedQuestion> questions;
+    };
+    const SCase cases[] = {
+        {DataFile("fuzz/pasteq-answerpara-1.txt"),
+         {{"1", "Q?", {"one", "two|second paragraph of b", "three"}}, {"2", "R?", {"x"}}}},
+        {DataFile("fuzz/pasteq-picpara-1.txt"), {{"1", "Q?", {"one|", "two"}}, {"2", "R?", {"x"}}}},
+        {DataFile("fuzz/pasteq-numbered-1.txt"), {{"1", "Q?", {"one", "two"}}, {"2", "R?", {"x"}}}},
+        {DataFile("../fuzz/corpus/paste_questions/brackets-runs-picture"),
+         {{"1", "Q?", {"one more|", "two"}}, {"2", "R?", {"three"}}}},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        const std::string input = ReadFile(c.file);
+        ASSERT_FALSE(input.empty());
+        ParserBook book;
+        PasteBuilder paste;
+        lf::fuzz::AddPastedLines(paste.doc, std::string_view(input).substr(1));
+        ASSERT_TRUE(
+            ParseMany(book, paste, lf::fuzz::PastedLinesOptions(static_cast<unsigned char>(input[0]))).ok);
+        EXPECT_EQ(Parsed(book), c.questions);
+    }
+}
+
+// An exam written in a word processor and saved as HTML by it (tests/data/writer/README.md), put on the
+// clipboard as HTML and pasted as a whole exam: every question has its own answers, the second paragraph
+// of an answer and the picture between two answers included, and neither "2 marks" nor a line that begins
+// with a count opens a question.
+TEST(QuestionsParser, ExamFromAWordProcessorPastedAsHtmlKeepsEveryAnswerInItsQuestion)
+{
+    lf::sys::MemoryClipboard clipboard;
+    lf::sys::SetClipboard(&clipboard);
+    struct SRestore
+    {
+        ~SRestore() { lf::sys::SetClipboard(nullptr); }
+    } restore;
+    clipboard.SetData(lf::sys::kClipboardHtml, ReadFile(DataFile("writer/exam.html")));
+
+    std::vector<std::string> asked;
+    const auto picture = [&asked](const std::string& source, int, int, bool) -> lf::SRichPicture
+    {
+        asked.push_back(source);
+        return {ReadFile(DataFile("writer/" + source)), "png"};
+    };
+    ParserBook book;
+    PasteBuilder paste;
+    ASSERT_TRUE(PasteClipboardIntoScratch(paste.doc, picture, true));
+    ASSERT_TRUE(ParseMany(book, paste).ok);
+    EXPECT_EQ(asked, (std::vector<std::string>{"exam_html_13492dcb9c794c15.png"}));
+    EXPECT_EQ(Parsed(book),
+              (std::vector<SParsedQuestion>{
+                  {"1",
+                   "Which planet is closest to the Sun?",
+                   {"Mercury", "Venus, the second planet,|which is also the hottest one.", "Earth"}},
+                  {"2", "Which shape is drawn on the card?", {"A circle|", "A square", "A triangle"}},
+                  {"3", "What is 3 + 4?", {"7", "8"}},
+              }));
+    // The picture is the second paragraph of the first answer of question 2.
+    lf::RichDocument answer;
+    SetXMLToRE(AnswerOf(book.Item(1), 0)->AnswerText, answer, true, false, false);
+    EXPECT_TRUE(std::any_of(answer.content.items.begin(), answer.content.items.end(),
+                            [](const lf::SRichItem& item) { return item.styleNo == lf::kRichStylePicture; }));
+}
 
 TEST(QuestionsParser, QuestionRightAfterAnAnswerKeepsBothAnswerLists)
 {

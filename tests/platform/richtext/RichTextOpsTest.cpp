@@ -247,30 +247,41 @@ TEST_P(HtmlTest, DecidesByTheImportedPlainText)
     EXPECT_EQ(IsHtmlText(GetParam().text), GetParam().html);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, HtmlTest,
-                         testing::Values(SHtmlCase{"Empty", "", false}, SHtmlCase{"Blank", "  \r\n ", false},
-                                         SHtmlCase{"Words", "plain words", false},
-                                         SHtmlCase{"WordsOnLines", "line one\r\n  line two", false},
-                                         SHtmlCase{"BoldTag", "a <b>b</b>", true},
-                                         SHtmlCase{"Entity", "x &amp; y", true},
-                                         SHtmlCase{"Paragraph", "<p>x</p>", true},
-                                         SHtmlCase{"LessThan", "a < b", false},
-                                         SHtmlCase{"Ampersand", "Tom & Jerry", false},
-                                         SHtmlCase{"AmpersandOnTwoLines", "Tom & Jerry\r\nsecond", false},
-                                         SHtmlCase{"LessThanWithTabAndBlanks", " a  <\tb ", false},
-                                         SHtmlCase{"BoldTagOnTwoLines", "a <b>b</b>\r\nc", true},
-                                         SHtmlCase{"LineBreakTag", "a<br>b", true},
-                                         SHtmlCase{"LessThanBeforeALetter", "Is x<y?", false},
-                                         SHtmlCase{"KnownTagNameWithWordsAndNoEnd", "a<b and c>d", false},
-                                         SHtmlCase{"LessThanAtTheEnd", "if p<q then", false},
-                                         SHtmlCase{"UnknownElementNeverClosed", "p<q>r", false},
-                                         SHtmlCase{"LessThanBeforeADigit", "x<5", false},
-                                         SHtmlCase{"AmpersandInAName", "AT&T", false},
-                                         SHtmlCase{"ClosedUnknownElements", "<x-note>n</x-note>", true},
-                                         SHtmlCase{"NumericReference", "caf&#233;", true},
-                                         SHtmlCase{"ReferenceOnASecondLine", "a\r\nx &lt; y", true},
-                                         SHtmlCase{"Picture", "<img src=\"a.gif\">", true}),
-                         [](const testing::TestParamInfo<SHtmlCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Texts, HtmlTest,
+    testing::Values(
+        SHtmlCase{"Empty", "", false}, SHtmlCase{"Blank", "  \r\n ", false},
+        SHtmlCase{"Words", "plain words", false}, SHtmlCase{"WordsOnLines", "line one\r\n  line two", false},
+        SHtmlCase{"BoldTag", "a <b>b</b>", true}, SHtmlCase{"Entity", "x &amp; y", true},
+        SHtmlCase{"Paragraph", "<p>x</p>", true}, SHtmlCase{"LessThan", "a < b", false},
+        SHtmlCase{"Ampersand", "Tom & Jerry", false},
+        SHtmlCase{"AmpersandOnTwoLines", "Tom & Jerry\r\nsecond", false},
+        SHtmlCase{"LessThanWithTabAndBlanks", " a  <\tb ", false},
+        SHtmlCase{"BoldTagOnTwoLines", "a <b>b</b>\r\nc", true}, SHtmlCase{"LineBreakTag", "a<br>b", true},
+        SHtmlCase{"LessThanBeforeALetter", "Is x<y?", false},
+        SHtmlCase{"KnownTagNameWithWordsAndNoEnd", "a<b and c>d", false},
+        SHtmlCase{"LessThanAtTheEnd", "if p<q then", false},
+        SHtmlCase{"UnknownElementNeverClosed", "p<q>r", false},
+        SHtmlCase{"LessThanBeforeADigit", "x<5", false}, SHtmlCase{"AmpersandInAName", "AT&T", false},
+        SHtmlCase{"ClosedUnknownElements", "<x-note>n</x-note>", true},
+        SHtmlCase{"NumericReference", "caf&#233;", true},
+        SHtmlCase{"ReferenceOnASecondLine", "a\r\nx &lt; y", true},
+        SHtmlCase{"Picture", "<img src=\"a.gif\">", true},
+        // Tags the reader drops inside a body, and characters the HTML
+        // library reads as U+FFFD, are no markup.
+        SHtmlCase{"BodyTagInText", "What does <body> hold?", false},
+        SHtmlCase{"TableBodyTagInText", "Use <tbody> in a table", false},
+        SHtmlCase{"ColumnTagInText", "Is <col> empty?", false}, SHtmlCase{"HtmlTagAlone", "<html>", false},
+        SHtmlCase{"HeadAndFrameTags", "<head> and <frameset><frame>", false},
+        SHtmlCase{"CaptionAndColumnGroup", "<caption>, <colgroup>", false},
+        SHtmlCase{"TableParts", "<thead> <tfoot>", false},
+        SHtmlCase{"DroppedTagWithAttributes", "a <body class=\"x>y\"> b", false},
+        SHtmlCase{"StrayEndTags", "x </td> y </x>", false}, SHtmlCase{"C1Control", "a\xC2\x85 <b", false},
+        SHtmlCase{"Noncharacter", "a\xEF\xB7\x90 <b", false},
+        SHtmlCase{"NoncharacterAtThePlaneEnd", "a\xF0\x9F\xBF\xBF <b", false},
+        SHtmlCase{"DroppedTagBesideAnElement", "<b>x</b> in <body>", true},
+        SHtmlCase{"ControlBesideAReference", "a\xC2\x85 &amp; b", true}),
+    [](const testing::TestParamInfo<SHtmlCase>& info) { return info.param.name; });
 
 // --- plain text ---
 
