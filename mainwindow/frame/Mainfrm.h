@@ -777,6 +777,9 @@ public:
     // fetching (and the window's fetch switch) on, a picture fetched once per name; otherwise, or when
     // none can be had, the red-crossed placeholder of the size asked (23 x 22 without one).
     lf::SRichPicture RvHtmlImporterImageRequired2(const std::string& name, int width, int height, bool fetch);
+    // Pictures of pasted HTML: a relative source is asked for in the folder the page names (its base, or
+    // the address it was copied from).
+    lf::RichPictureRequest PastedPictureRequest(const std::string& html);
     // Text zoom: every text style of the view's sheet grows by delta points (the view laid out again when
     // asked); the smallest size of the sheet, or -1 without text styles.
     void ShiftFontSizes(lf::qt::RichView* view, int delta, bool reformat);

@@ -243,11 +243,9 @@ void Tm_MainFrm::CaptureClipboardToArchive()
         // The capture never fetches: pictures stay placeholders, and none of them is cached.
         lf::SHtmlImportOptions options;
         const std::string html = clipboard.Data(lf::sys::kClipboardHtml);
-        const std::string base = lf::paste::HtmlBasePath(html);
-        options.requestPicture = [this, base](const std::string& source, int width, int height, bool) {
-            return RvHtmlImporterImageRequired2(lf::paste::PictureAddress(base, source), width, height,
-                                                false);
-        };
+        const lf::RichPictureRequest request = PastedPictureRequest(html);
+        options.requestPicture = [request](const std::string& source, int width, int height, bool)
+        { return request(source, width, height, false); };
         lf::ImportHtml(html, view, options);
         break;
     }
@@ -333,9 +331,7 @@ bool Tm_MainFrm::ImportRichClipboard(lf::qt::RichViewEdit* editor)
     const std::string html = lf::sys::CurrentClipboard().Data(lf::sys::kClipboardHtml);
     lf::SHtmlImportOptions options;
     options.fetchPictures = m_bFetchPictures != 0;
-    options.requestPicture = [this, base = lf::paste::HtmlBasePath(html)](const std::string& source,
-                                                                          int width, int height, bool fetch)
-    { return RvHtmlImporterImageRequired2(lf::paste::PictureAddress(base, source), width, height, fetch); };
+    options.requestPicture = PastedPictureRequest(html);
     lf::ImportHtml(html, m_RichViewTMP, options);
     ClearImportedImageCache();
     bool inserted = false;
@@ -348,6 +344,13 @@ bool Tm_MainFrm::ImportRichClipboard(lf::qt::RichViewEdit* editor)
     ClearRichView(m_RichViewTMP, true);
     QApplication::restoreOverrideCursor();
     return inserted;
+}
+
+lf::RichPictureRequest Tm_MainFrm::PastedPictureRequest(const std::string& html)
+{
+    return [this, base = lf::paste::HtmlBasePath(html)](const std::string& source, int width, int height,
+                                                        bool fetch)
+    { return RvHtmlImporterImageRequired2(lf::paste::PictureAddress(base, source), width, height, fetch); };
 }
 
 void Tm_MainFrm::ClearImportedImageCache()

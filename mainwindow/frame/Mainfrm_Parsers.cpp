@@ -9,6 +9,7 @@
 #include "platform/qt/Dialogs.h"
 #include "platform/qt/EventRules.h"
 #include "platform/richtext/RichTextOps.h"
+#include "platform/sys/Clipboard.h"
 #include "ui_Mainfrm.h"
 #include "windows/parserdialogs/Clipboardarchivefrm.h"
 #include "windows/parserdialogs/Parsepreviewfrm.h"
@@ -131,8 +132,12 @@ bool Tm_MainFrm::ParsePasteQuestionsAndAnswersMBE()
 
 bool Tm_MainFrm::PasteClipboardIntoScratchEditor()
 {
-    return PasteClipboardIntoScratch(m_pRichViewEditTMP->Document(), lf::RichTextHost().requestPicture,
-                                     m_bFetchPictures != 0);
+    const bool pasted = PasteClipboardIntoScratch(
+        m_pRichViewEditTMP->Document(),
+        PastedPictureRequest(lf::sys::CurrentClipboard().Data(lf::sys::kClipboardHtml)),
+        m_bFetchPictures != 0);
+    ClearImportedImageCache();
+    return pasted;
 }
 
 lf::RichDocument& Tm_MainFrm::ScratchDocument()

@@ -7,12 +7,15 @@
 #include "platform/richtext/RichXml.h"
 #include "tests/interchange/parsers/PasteTestSupport.h"
 #include "tests/mainwindow/MainWindowTestSupport.h"
+#include "tests/platform/qt/RichTestDocs.h"
 #include "tests/support/qt/SystemClipboard.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
+#include <filesystem>
+#include <fstream>
 
 namespace lf::test
 {
@@ -66,6 +69,39 @@ TEST_F(ParseCommandsTest, ParseMakesOneQuestionFromCopiedHtmlAndShowsIt)
     EXPECT_EQ(EditorText(), "What is the capital of France?");
     EXPECT_FALSE(Probe().IsUpdating());
     EXPECT_TRUE(Items().IsModified());
+}
+
+// A page copied from a file names its pictures relative to its own folder: the parsed answer holds the
+// picture from that folder, not the placeholder of one that could not be found.
+TEST_F(ParseCommandsTest, ParsedHtmlTakesItsPicturesFromThePagesFolder)
+{
+    OpenInEdit(ThreeQuestions);
+    TempDir page;
+    std::filesystem::create_directories(page.path() / "img");
+    const SRichPicture png = SolidPng(7, 5, Qt::blue);
+    {
+        std::ofstream out(page.file("img/map.png"), std::ios::binary);
+        out << png.data;
+    }
+    CopyHtml("<html><head><base href=\"file://" + page.folder() +
+             "exam.html\"></head><body><p>12. Which map?</p><p>a. <img src=\"img/map.png\"></p>"
+             "<p><b>b. None</b></p></body></html>");
+    Trigger("Parse1");
+    EXPECT_TRUE(dialogs.messages.empty());
+    ASSERT_EQ(Items().GetCount(), 4);
+    ASSERT_EQ(Items().GetItem(1)->GetAnswerCount(), 2);
+    RichDocument answer;
+    ASSERT_EQ(ReadRichXml(AnswerOf(Items().GetItem(1), 0)->AnswerText, answer), RichXmlResult::Loaded);
+    int pictures = 0;
+    for (const SRichItem& item : answer.content.items)
+    {
+        if (item.IsPicture())
+        {
+            ++pictures;
+            EXPECT_EQ(item.picture.data, png.data);
+        }
+    }
+    EXPECT_EQ(pictures, 1);
 }
 
 TEST_F(ParseCommandsTest, ParseQuestionsAndAnswersReadsCopiedText)
