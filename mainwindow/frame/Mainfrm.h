@@ -761,6 +761,11 @@ private:
     // The clipboard's text into a plain field; the chapter-number field takes its digits and points only.
     void PasteIntoField(QLineEdit& field);
     void m_UndoBtnClick();
+    // Whether a focused line or memo has an edit of its own to take back.
+    static bool FieldCanUndo(QWidget* field);
+    // The book's last change (new, duplicate, delete, convert, paste) taken back, or done again, through
+    // the collection's history; the window then shows the question it concerns.
+    void TakeBackBookChange(bool redo);
     void SelectAll1Click();
     void Clear1Click();
     // The Clear button: empties the main editor as one step that Undo takes back.

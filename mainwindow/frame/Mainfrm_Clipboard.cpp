@@ -149,8 +149,47 @@ void Tm_MainFrm::PasteIntoField(QLineEdit& field)
 
 void Tm_MainFrm::m_UndoBtnClick()
 {
-    RunOnFocusedField(GetFocusedEdit(), GetFocusedRichEdit(), &QLineEdit::undo, &QPlainTextEdit::undo,
-                      &QTextEdit::undo);
+    QWidget* plain = GetFocusedEdit();
+    lf::qt::RichViewEdit* rich = GetFocusedRichEdit();
+    const bool fieldCanUndo = plain ? FieldCanUndo(plain) : rich && rich->document()->isUndoAvailable();
+    if (!fieldCanUndo)
+    {
+        TakeBackBookChange(false);
+        return;
+    }
+    RunOnFocusedField(plain, rich, &QLineEdit::undo, &QPlainTextEdit::undo, &QTextEdit::undo);
+}
+
+bool Tm_MainFrm::FieldCanUndo(QWidget* field)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(field))
+        return line->isUndoAvailable();
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(field))
+        return memo->document()->isUndoAvailable();
+    return false;
+}
+
+void Tm_MainFrm::TakeBackBookChange(bool redo)
+{
+    if (!m_DataStorage.IsBookLoaded() || !PhaseTraits().editsBook)
+        return;
+    OnStorageData();
+    const lf::qt::ScopedFlag updating(m_bUpdating);
+    CItemsArray2& items = *m_DataStorage.GetItemsPtr2();
+    std::int32_t record = -1;
+    bool refreshAll = false;
+    if (!(redo ? items.Redo(record, refreshAll) : items.Undo(record, refreshAll)))
+        return;
+    // The question taken back or done again is shown when the sequence holds it; otherwise the one on
+    // show stays, or the first when it is gone.
+    items.Refilter(false);
+    if (items.GetSequenceCount() <= 0)
+        ClearFilterAndRefresh();
+    else if (!items.SetCurrentItem(items.GetRecord(record)) && !items.RestoreCurrentItem())
+        items.First();
+    SetActiveView(IsQuestionView(m_ActiveView) ? m_ActiveView : EView::Question, EViewPart::Pane,
+                  /*redraw=*/false);
+    SyncListView(EFormEvent::Reload, false);
 }
 
 void Tm_MainFrm::SelectAll1Click()

@@ -628,13 +628,20 @@ bool Tm_MainFrm::OnKeyPressLetFloat(QKeyEvent* event)
 
 void Tm_MainFrm::m_RedoBtnClick()
 {
+    // A focused field with nothing to take back or do again leaves Redo to the book's last change.
     QWidget* focused = QApplication::focusWidget();
-    if (auto* line = qobject_cast<QLineEdit*>(focused))
+    auto* line = qobject_cast<QLineEdit*>(focused);
+    if (line && line->isRedoAvailable())
+        line->redo();
+    else if (line && line->isUndoAvailable())
         line->undo();
-    else if (auto* memo = qobject_cast<QPlainTextEdit*>(focused))
+    else if (auto* memo = qobject_cast<QPlainTextEdit*>(focused); memo && FieldCanUndo(memo))
         memo->undo();
-    else if (auto* rich = qobject_cast<lf::qt::RichViewEdit*>(focused))
+    else if (auto* rich = qobject_cast<lf::qt::RichViewEdit*>(focused);
+             rich && rich != m_pRichViewEditTMP && rich->document()->isRedoAvailable())
         rich->redo();
+    else
+        TakeBackBookChange(true);
 }
 
 void Tm_MainFrm::ShowEditorPopupMenu(lf::qt::RichViewEdit* editor, const QPoint& globalPos)

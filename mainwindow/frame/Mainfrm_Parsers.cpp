@@ -4,6 +4,7 @@
 #include "interchange/parsers/PasteParsers.h"
 #include "interchange/parsers/ScratchPaste.h"
 #include "mainwindow/frame/Mainfrm.h"
+#include "model/collection/Itemsarray.h"
 #include "model/storage/ClipboardKinds.h"
 #include "model/support/Log.h"
 #include "platform/qt/Dialogs.h"
@@ -147,20 +148,28 @@ lf::RichDocument& Tm_MainFrm::ScratchDocument()
 
 bool Tm_MainFrm::ParsePasteFrame(const PasteParser& parser)
 {
+    // What the editors hold goes into their own question before a parser moves through the book.
     OnStorageData();
     // Nothing typed is stored into a question while questions are inserted.
     const lf::qt::ScopedFlag updating(m_bUpdating);
+    CItemsArray2& items = *m_DataStorage.GetItemsPtr2();
+    CBaseItem* const shown = items.GetCurrentItem();
     SParseResult result;
     // Questions go into an open book only.
     if (m_DataStorage.IsBookLoaded() && PasteClipboardIntoScratchEditor())
     {
-        const SPasteParseContext context{*m_DataStorage.GetItemsPtr2(), SParserOptions::FromPrefs(m_Prefs),
+        const SPasteParseContext context{items, SParserOptions::FromPrefs(m_Prefs),
                                          [](const std::string& text) { lf::qt::ShowMessage(text); }};
         result = parser(m_pRichViewEditTMP->Document(), context);
     }
     // A parse that stopped after making or changing questions leaves them in the book: the views show
-    // them all the same.
-    if (result.ok || result.Touched())
+    // them all the same. One that changed nothing but moved through the book goes back to the question
+    // on show; the editors never stay on a question the book has left, or the next store would write
+    // them into another one.
+    const bool changedBook = result.ok || result.Touched();
+    if (!changedBook && items.GetCurrentItem() != shown && shown)
+        items.SetCurrentItem(shown);
+    if (changedBook || items.GetCurrentItem() != shown)
     {
         SetActiveView(EView::Question, EViewPart::Pane, /*redraw=*/false);
         SyncListView(EFormEvent::Reload, false);

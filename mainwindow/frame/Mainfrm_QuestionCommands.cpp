@@ -105,8 +105,13 @@ void Tm_MainFrm::DuplicateToKind(int kind)
     CItemsArray2& items = *m_DataStorage.GetItemsPtr2();
     if (!items.GetCurrentItem())
         return;
-    if (items.ConvertCurrentItemTo(kind, /*inPlace=*/false))
-        ShowQuestionAndSyncList(true);
+    // Every question the duplicate made (a matching question gives one per pair) can be taken back.
+    const std::int32_t recordsBefore = items.GetCount();
+    if (!items.ConvertCurrentItemTo(kind, /*inPlace=*/false))
+        return;
+    for (std::int32_t record = recordsBefore; record < items.GetCount(); ++record)
+        items.GetBackupItem().PushRecordAdded(record);
+    ShowQuestionAndSyncList(true);
 }
 
 void Tm_MainFrm::ConvertToKind(int kind)
@@ -116,10 +121,18 @@ void Tm_MainFrm::ConvertToKind(int kind)
         return;
     const lf::qt::ScopedFlag updating(m_bUpdating);
     CItemsArray2& items = *m_DataStorage.GetItemsPtr2();
-    if (!items.GetCurrentItem())
+    CBaseItem* current = items.GetCurrentItem();
+    if (!current)
         return;
-    if (items.ConvertCurrentItemTo(kind, /*inPlace=*/true))
-        ShowQuestionAndSyncList(true);
+    // The question as it was goes into the history, so Undo brings it back in its old kind.
+    const bool otherKind = current->GetQuestionType() != kind;
+    const std::int32_t record = items.GetRecordIndex(current);
+    std::unique_ptr<CBaseItem> before = otherKind ? items.CopyItemForUndo(current) : nullptr;
+    if (!items.ConvertCurrentItemTo(kind, /*inPlace=*/true))
+        return;
+    if (before && record >= 0)
+        items.GetBackupItem().PushWholeItem(record, std::move(before));
+    ShowQuestionAndSyncList(true);
 }
 
 void Tm_MainFrm::m_ConvertRecordDropDownBtnClick()

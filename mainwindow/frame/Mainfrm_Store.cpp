@@ -2,7 +2,8 @@
 // the typed answer in Test phase, the panes of the Edit phase with the chapter number and the chapter,
 // and the Marked box in every phase. A field is written only when it differs; a write stamps the
 // modifier and the time, rebuilds the search text and marks the book modified. The question style
-// switch follows, as it stores first and then shows the book again.
+// switch follows, as it stores first and then shows the book again. A store that wrote something has the
+// list window refill the question's row.
 #include "editing/frames/Baseeditanswerframe.h"
 #include "mainwindow/frame/Mainfrm.h"
 #include "mainwindow/rules/AnswerTables.h"
@@ -129,6 +130,9 @@ bool Tm_MainFrm::OnStorageData(std::uint8_t* changed)
         items.SetModified(true);
         if (changed)
             *changed = 1;
+        // Whatever command stored the edits (a save, a move, a phase change), the list's row of the
+        // question shows them from now on.
+        m_FormManager.OnUpdateDate(EFormTarget::ListWindow, EFormEvent::RowChanged, SFormRecord(item));
     }
     return true;
 }

@@ -37,14 +37,18 @@ std::optional<int> ReadInt(const std::string& text)
     return value;
 }
 
-// Appends empty answers until answer index exists; the out flag tells whether this call appended it.
-bool FillUpAnswers(CBaseItem& item, int index, bool& changed, bool& appended)
+// Appends empty answers until answer index exists; the out flag tells whether this call appended it. An
+// empty answer of a graded kind carries the grade "0", never the empty grade that would credit it.
+bool FillUpAnswers(EPagedKind kind, CBaseItem& item, int index, bool& changed, bool& appended)
 {
     appended = false;
+    SAnswerItem blank;
+    if (kind != EPagedKind::Matching)
+        blank.Correct = GradeIndexToFraction(kNeutralGradeIndex);
     SAnswerItem* answer = nullptr;
     for (int n = 0; !item.GetAnswer(index, answer); ++n)
     {
-        if (n >= kMaxFillUp || !item.AddAnswer(SAnswerItem{}))
+        if (n >= kMaxFillUp || !item.AddAnswer(blank))
             return false;
         changed = true;
         appended = true;
@@ -172,13 +176,27 @@ void LoadSlot(EPagedKind kind, const SAnswerItem& answer, SSlotView& slot)
     slot.gradeChanged = false;
 }
 
+bool SlotIsEmpty(EPagedKind kind, const SSlotView& view)
+{
+    if (!view.text.empty() || !view.feedback.empty() || !view.tolerance.empty() || !view.match.empty())
+        return false;
+    if (kind == EPagedKind::MultiChoiceV3)
+        return !view.checked;
+    return GradeIndexToFraction(view.gradeIndex) == GradeIndexToFraction(kNeutralGradeIndex);
+}
+
 bool StoreSlot(EPagedKind kind, CBaseItem* item, int slot, int page, const SSlotView& view, bool& changed)
 {
     if (!item || slot < 1 || slot > kSlotsPerPage)
         return false;
     const int index = page * kSlotsPerPage + slot - 1;
+    // An empty slot past the question's answers adds none: a page only looked at stays as it was. A slot
+    // further on that holds something still fills up the ones before it.
+    SAnswerItem* existing = nullptr;
+    if (view.textRead && view.feedbackRead && SlotIsEmpty(kind, view) && !item->GetAnswer(index, existing))
+        return true;
     bool appended = false;
-    if (!FillUpAnswers(*item, index, changed, appended))
+    if (!FillUpAnswers(kind, *item, index, changed, appended))
         return false;
     SAnswerItem* answer = nullptr;
     if (!item->GetAnswer(index, answer))

@@ -88,10 +88,14 @@ struct SSlotView
 
 // Fills a slot from an answer (after the page was reset to empty slots).
 void LoadSlot(EPagedKind kind, const SAnswerItem& answer, SSlotView& slot);
-// Writes slot 1..5 of a page into the item: first appends empty answers until the slot's answer exists,
-// then each field that differs. A grade box writes only when the user changed it (or over an answer this
-// store appended); the style 2 box writes "0" only over a credited grade and "1" only over one that is not.
-// False when the item is missing, an append fails or an editor could not be read.
+// Whether a slot holds nothing: no text, feedback, accepted error or match, and the grade box on its
+// default ("0") or, in the style 2 frame, the box not ticked.
+bool SlotIsEmpty(EPagedKind kind, const SSlotView& view);
+// Writes slot 1..5 of a page into the item: an empty slot beyond the item's answers writes nothing;
+// otherwise first appends empty answers until the slot's answer exists, then each field that differs. A grade
+// box writes only when the user changed it (or over an answer this store appended); the style 2 box writes
+// "0" only over a credited grade and "1" only over one that is not. False when the item is missing, an append
+// fails or an editor could not be read.
 bool StoreSlot(EPagedKind kind, CBaseItem* item, int slot, int page, const SSlotView& view, bool& changed);
 
 // The unit of a numerical or calculated question on show.

@@ -508,6 +508,9 @@ private:
     void ShuffleItems();
     // The marked-only switch, the text search and the problem queries over the members of a rebuild.
     void ApplySearchFilters();
+    // The rebuild behind SetFilterQuestion; keepSession leaves the questions the session took as they
+    // were (the next pass of the Cycle mode only drops questions, it starts no new session).
+    bool RebuildSequence(bool resetCycle, bool keepSession);
     void FormDuplicateGroups();
     // After a search that left no member: puts the snapshot's settings back as RestoreFilter(true) does,
     // without rebuilding the sequence again when only search settings differ (rebuilt: the search's rebuild

@@ -91,8 +91,9 @@ bool CItemsArray2::RefreshScoreData(bool allChapters)
     SScoreInfo filter;
 
     const std::int32_t chapterFilter = m_Preferences.currentCategory;
-    for (CBaseItem* item : m_Items)
+    for (std::int32_t i = 0; i < m_Items.GetSize(); ++i)
     {
+        CBaseItem* item = m_Items[i];
         if (item->TestStatus(qsDeleted | qsInTrash) || !item->HasAnswerList())
             continue;
         if (!allChapters && chapterFilter != kAllCategoriesID && item->GetCategoryID() != chapterFilter)
@@ -122,7 +123,9 @@ bool CItemsArray2::RefreshScoreData(bool allChapters)
             }
         }
         AddCounts(total, row);
-        if (item->IsInSequence())
+        // The filter row counts the questions the session took, also those its Cycle mode has dropped
+        // since: at the end of a Cycle Test none is left in the sequence.
+        if (item->IsInSequence() || RowAt(i).inSession != 0)
             AddCounts(filter, row);
         // Merged even when it counts nothing, so that its chapter gets a row.
         AddScoreToArray(*this, m_ScoreRows, row);

@@ -212,6 +212,11 @@ void CItemsArray2::RemoveFromSequence(SItemRow& row)
 
 bool CItemsArray2::SetFilterQuestion(bool resetCycle)
 {
+    return RebuildSequence(resetCycle, false);
+}
+
+bool CItemsArray2::RebuildSequence(bool resetCycle, bool keepSession)
+{
     if (CBaseItem* current = GetCurrentItem())
         m_KeptItem = current;
     m_CurrentNumber = 0;
@@ -242,11 +247,14 @@ bool CItemsArray2::SetFilterQuestion(bool resetCycle)
             SItemRow& row = rows[slot];
             row.duplicateGroup = -1;
             row.status &= ~static_cast<std::uint32_t>(qsInSequence | qsDepthWalk);
-            if (IsCandidate(row, everyKind) && (viewAll || PassesView(m_Records[slot], row)))
+            const bool member = IsCandidate(row, everyKind) && (viewAll || PassesView(m_Records[slot], row));
+            if (member)
             {
                 row.status |= qsInSequence;
                 ++m_SequenceCount;
             }
+            if (!keepSession)
+                row.inSession = member ? 1 : 0;
         }
         if (!p.randomMode)
             SortItems();
@@ -274,6 +282,7 @@ bool CItemsArray2::SetFilterQuestion(bool resetCycle)
             SItemRow& row = rows[slot];
             row.status &= ~static_cast<std::uint32_t>(qsInSequence);
             row.duplicateGroup = -1;
+            row.inSession = 0;
             if (edit && (IsCandidate(row, everyKind) || (trash && (row.status & qsInTrash) != 0)))
             {
                 row.status |= qsInSequence;
@@ -332,7 +341,9 @@ void CItemsArray2::ApplySearchFilters()
         for (std::int32_t slot = 0; slot < m_Columns.GetSize(); ++slot)
         {
             SItemRow& row = m_Columns.Row(slot);
-            if ((row.status & qsInSequence) == 0)
+            // A question the Cycle mode dropped stays one of the session's only while it passes too.
+            const bool member = (row.status & qsInSequence) != 0;
+            if (!member && row.inSession == 0)
                 continue;
             // The text search compares against the built search text: one a caller has not built yet is
             // built here rather than matching nothing.
@@ -349,6 +360,9 @@ void CItemsArray2::ApplySearchFilters()
                 passes = row.searchFilled != 0 && search.Finds(m_Columns.Text(row));
             if (!passes)
             {
+                row.inSession = 0;
+                if (!member)
+                    continue;
                 RemoveFromSequence(row);
                 m_SearchRemoved.push_back(slot);
             }
@@ -668,7 +682,7 @@ bool CItemsArray2::NextAtEnd(bool /*peek*/, std::int32_t* index)
     bool moved = false;
     if (p.currentMode == eamTestMode)
     {
-        SetFilterQuestion(false);
+        RebuildSequence(false, /*keepSession=*/true);
         // A question nobody can answer right would keep the rounds going for ever: once only such
         // questions are left, the Test is over, and it stays over, as when none is left.
         if (!AnyMemberCanBeAnsweredRight())

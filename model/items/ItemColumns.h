@@ -29,6 +29,10 @@ struct SItemRow
     std::uint8_t kind = 0;
     std::uint8_t phases = 0; // bit p: available in phase p (0 Test .. 3 Edit)
     std::uint8_t searchFilled = 0;
+    // One of the questions the session took: a member of the sequence as it was built, also after the
+    // Test's Cycle mode dropped it (answered right, or left when nobody can answer it right). The score's
+    // filter row counts these.
+    std::uint8_t inSession = 0;
 };
 
 // What the book order compares of an item besides its chapter: its chapter number read into parts (the

@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTest>
@@ -143,6 +144,50 @@ TEST_F(ListBesideMainWindowTest, SearchRenumberOfSelectedRowsAndUndoReachTheMain
     EXPECT_EQ(Cell(2, 3), before[2]);
     EXPECT_EQ(ListProbe().Model().rowCount(), rows);
     EXPECT_TRUE(dialogs.AllAnswersUsed());
+}
+
+// What the table shows in a cell, as painted.
+QImage CellPicture(QTableView& view, const QModelIndex& index)
+{
+    view.scrollTo(index);
+    return view.viewport()->grab(view.visualRect(index)).toImage();
+}
+
+// Every store of the main window reaches the list: a grade chosen on the answers page and kept by Save
+// (no field was left, so no field event ran), a text typed and kept the same way.
+TEST_F(ListBesideMainWindowTest, AGradeAndATextKeptBySaveShowInTheListAtOnce)
+{
+    OpenSampleInEdit();
+    Trigger("Moodle1MenuItem");
+    List().resize(1200, 700);
+    QApplication::processEvents();
+    CBaseItem* first = Items().GetCurrentItem();
+    const int row = ListProbe().RowOfItem(first);
+    ASSERT_GE(row, 0);
+    QTableView& view = *ListProbe().TableView();
+    const QModelIndex answers = ListProbe().Model().index(row, lf::list::lcAnswers);
+    ASSERT_EQ(Cell(row, lf::list::lcAnswers).find("[50%]"), std::string::npos);
+
+    Click("m_AnswerBtn");
+    Choose("m_pGrade2ComboBox", GradeFractionToIndex("0.5"));
+    const QImage before = CellPicture(view, answers);
+    QSignalSpy invalidated(&ListProbe().Model(), &CListTableModel::RowsInvalidated);
+    Trigger("m_SaveBtn");
+    ASSERT_FALSE(Items().IsModified());
+    EXPECT_NE(Cell(row, lf::list::lcAnswers).find("[50%]"), std::string::npos)
+        << Cell(row, lf::list::lcAnswers);
+    EXPECT_FALSE(invalidated.isEmpty());
+    EXPECT_NE(CellPicture(view, answers), before);
+
+    // The question text typed while the editor keeps the focus.
+    Click("m_QuestionBtn");
+    Probe().DescriptionEditor()->setPlainText("Which planet is nearest the Sun?");
+    const QModelIndex question = ListProbe().Model().index(row, lf::list::lcQuestion);
+    const QImage questionBefore = CellPicture(view, question);
+    invalidated.clear();
+    Trigger("m_SaveBtn");
+    EXPECT_FALSE(invalidated.isEmpty());
+    EXPECT_NE(CellPicture(view, question), questionBefore);
 }
 
 TEST_F(ListBesideMainWindowTest, ClosingTheListTellsTheMainWindow)

@@ -182,26 +182,85 @@ TEST(AnswerPaging, ButtonsFollowPagesAndUnits)
     EXPECT_TRUE(b.unitRemove);
 }
 
-TEST(AnswerSlots, ThreeAnswersStoredUneditedBecomeFive)
+struct PagedKindCase
 {
-    for (const EPagedKind kind : {EPagedKind::MultiChoice, EPagedKind::MultiChoiceV3})
+    EPagedKind paged;
+    int kind;
+};
+constexpr PagedKindCase kPagedKinds[] = {
+    {EPagedKind::MultiChoice, qtMultipleChoice}, {EPagedKind::MultiChoiceV3, qtMultipleChoice},
+    {EPagedKind::ShortAnswer, qtShortAnswer},    {EPagedKind::Numerical, qtNumerical},
+    {EPagedKind::Matching, qtMatching},
+};
+
+TEST(AnswerSlots, APageOnlyLookedAtAddsNoAnswer)
+{
+    for (const PagedKindCase& c : kPagedKinds)
     {
-        auto item = ItemWithAnswers(qtMultipleChoice, {{"a", "1"}, {"b", "0"}, {"c", "0"}});
+        auto item = ItemWithAnswers(c.kind, {{"a", "1"}, {"b", "0"}, {"c", "0"}});
         bool changed = false;
-        ASSERT_TRUE(StorePageUnedited(kind, *item, 0, changed));
-        EXPECT_TRUE(changed);
-        ASSERT_EQ(item->GetAnswerCount(), 5);
-        SAnswerItem* fifth = nullptr;
-        ASSERT_TRUE(item->GetAnswer(4, fifth));
-        EXPECT_EQ(fifth->AnswerText, "");
-        EXPECT_EQ(fifth->Correct, "0");
+        ASSERT_TRUE(StorePageUnedited(c.paged, *item, 0, changed));
+        EXPECT_FALSE(changed) << static_cast<int>(c.paged);
+        EXPECT_EQ(item->GetAnswerCount(), 3) << static_cast<int>(c.paged);
         EXPECT_EQ(GradeOf(*item, 0), "1");
 
-        // A second pass over the full page changes nothing.
-        changed = false;
-        ASSERT_TRUE(StorePageUnedited(kind, *item, 0, changed));
+        // A page added beyond the answers and left empty adds none either.
+        ASSERT_TRUE(StorePageUnedited(c.paged, *item, 1, changed));
         EXPECT_FALSE(changed);
+        EXPECT_EQ(item->GetAnswerCount(), 3);
     }
+}
+
+TEST(AnswerSlots, AnAnswerTypedIntoTheFifthSlotIsTheFifthAnswer)
+{
+    for (const PagedKindCase& c : kPagedKinds)
+    {
+        auto item = ItemWithAnswers(c.kind, {{"a", "1"}, {"b", "0"}});
+        bool changed = false;
+        ASSERT_TRUE(StorePageUnedited(c.paged, *item, 0, changed));
+        SSlotView fifth;
+        fifth.text = "e";
+        ASSERT_TRUE(StoreSlot(c.paged, item.get(), 5, 0, fifth, changed));
+        EXPECT_TRUE(changed);
+        ASSERT_EQ(item->GetAnswerCount(), 5) << static_cast<int>(c.paged);
+        SAnswerItem* answer = nullptr;
+        ASSERT_TRUE(item->GetAnswer(4, answer));
+        EXPECT_EQ(answer->AnswerText, "e");
+        ASSERT_TRUE(item->GetAnswer(2, answer));
+        EXPECT_EQ(answer->AnswerText, "");
+        EXPECT_EQ(answer->Correct, c.paged == EPagedKind::Matching ? "" : "0");
+    }
+}
+
+TEST(AnswerSlots, ASlotWithOnlyAGradeOrATickOrAFeedbackIsNoEmptySlot)
+{
+    SSlotView graded;
+    graded.gradeIndex = GradeFractionToIndex("0.5");
+    graded.gradeChanged = true;
+    SSlotView ticked;
+    ticked.checked = true;
+    SSlotView explained;
+    explained.feedback = "<LFDRoot/>";
+    SSlotView matched;
+    matched.match = "cat";
+    SSlotView tolerated;
+    tolerated.tolerance = "0.1";
+    const std::pair<EPagedKind, SSlotView> cases[] = {
+        {EPagedKind::MultiChoice, graded},   {EPagedKind::ShortAnswer, graded},
+        {EPagedKind::MultiChoiceV3, ticked}, {EPagedKind::MultiChoice, explained},
+        {EPagedKind::Matching, matched},     {EPagedKind::Numerical, tolerated},
+    };
+    for (const auto& [paged, view] : cases)
+    {
+        EXPECT_FALSE(SlotIsEmpty(paged, view)) << static_cast<int>(paged);
+        auto item = ItemWithAnswers(qtMultipleChoice, {});
+        bool changed = false;
+        ASSERT_TRUE(StoreSlot(paged, item.get(), 2, 0, view, changed));
+        EXPECT_TRUE(changed);
+        EXPECT_EQ(item->GetAnswerCount(), 2) << static_cast<int>(paged);
+    }
+    EXPECT_TRUE(SlotIsEmpty(EPagedKind::MultiChoice, SSlotView{}));
+    EXPECT_TRUE(SlotIsEmpty(EPagedKind::MultiChoiceV3, SSlotView{}));
 }
 
 TEST(AnswerSlots, GradeBoxesNeverRewriteAGradeTheUserDidNotTouch)

@@ -95,7 +95,7 @@ std::unique_ptr<CBaseItem> Answers(std::unique_ptr<CBaseItem> item, int count)
 
 } // namespace
 
-TEST_F(EditFrames, ElevenShortAnswersPageToTheThirdPageAndStoreItFull)
+TEST_F(EditFrames, ElevenShortAnswersPageToTheThirdPageAndStoreOnlyWhatWasTyped)
 {
     Open(Answers(MakeItemOfKind(qtShortAnswer), 11), EPhase::Edit);
     Click("m_AnswerBtn");
@@ -111,7 +111,8 @@ TEST_F(EditFrames, ElevenShortAnswersPageToTheThirdPageAndStoreItFull)
     std::uint8_t changed = 0;
     ASSERT_TRUE(Probe().OnStorageData(&changed));
     EXPECT_EQ(changed, 1);
-    EXPECT_EQ(Current()->GetAnswerCount(), 15);
+    // The empty slots after it add no answers.
+    EXPECT_EQ(Current()->GetAnswerCount(), 12);
     SAnswerItem* twelfth = nullptr;
     ASSERT_TRUE(Current()->GetAnswer(11, twelfth));
     EXPECT_EQ(twelfth->AnswerText, "twelve");
@@ -878,9 +879,17 @@ TEST_F(EditFrames, EditsOfTheSampleBookSurviveUndoSaveAndReopenAndNothingElseCha
     EXPECT_NE(after->GetGeneralFeedback().find("It is the largest."), std::string::npos);
     EXPECT_EQ(after->GetLayersStr(), "7.5");
     EXPECT_EQ(after->GetName(), before.GetName());
-    // The new page starts after the last full page and is stored with five answers.
+    // The new page starts after the last full page; the answer typed into its first slot is the first
+    // answer of that page, the empty slots before it filled with empty wrong answers, none after it.
     const int newPage = (answersBefore + 4) / 5;
-    ASSERT_EQ(after->GetAnswerCount(), newPage * 5 + 5);
+    ASSERT_EQ(after->GetAnswerCount(), newPage * 5 + 1);
+    for (int i = answersBefore; i < newPage * 5; ++i)
+    {
+        SAnswerItem* blank = nullptr;
+        ASSERT_TRUE(after->GetAnswer(i, blank));
+        EXPECT_EQ(blank->AnswerText, "");
+        EXPECT_EQ(blank->Correct, "0");
+    }
     for (int i = 0; i < answersBefore; ++i)
     {
         SAnswerItem* was = nullptr;

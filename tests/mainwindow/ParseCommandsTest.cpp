@@ -136,6 +136,93 @@ TEST_F(ParseCommandsTest, ParseDescriptionsStoresTheCopiedKey)
     EXPECT_TRUE(Items().IsModified());
 }
 
+// Two chapters of three numbered questions, each with its own name and explanation.
+void TwoChaptersOfThree(BookBuilder& book)
+{
+    for (int n = 1; n <= 6; ++n)
+    {
+        if (n == 1 || n == 4)
+            book.chapter(n == 1 ? "One" : "Two");
+        const std::string number = std::to_string(n);
+        book.multipleChoice("Question " + number + "?", {"a", "b"}, -1)
+            .layer(number)
+            .name("Name " + number)
+            .explanation("Old " + number + ".");
+    }
+}
+
+// A key parsed while the fifth question is on show, from its question, answers or explanation view, in
+// the Moodle style (whose header holds the name): whether the key matches the first questions or not,
+// every question keeps its own text, chapter, number and name through the save, and the window shows the
+// question the book is on.
+TEST_F(ParseCommandsTest, ParseDescriptionsFromTheFifthQuestionGivesNoQuestionAnothersText)
+{
+    struct SCase
+    {
+        const char* key;
+        bool matches;
+        EView view;
+    };
+    const SCase cases[] = {
+        {"1. b. Because one.\n2. a. Because two.", true, EView::Question},
+        {"1. b. Because one.\n2. a. Because two.", true, EView::Explanation},
+        {"4. a. Not the first.", false, EView::Question},
+        {"4. a. Not the first.", false, EView::Answers},
+        {"Just a sentence.", false, EView::Question},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.key) + " view " + std::to_string(static_cast<int>(c.view)));
+        OpenInEdit(TwoChaptersOfThree);
+        Trigger("Moodle1MenuItem");
+        for (int n = 1; n < 5; ++n)
+            Click("m_NextBtn");
+        ASSERT_EQ(Items().GetCurrentItem()->GetLayersStr(), "5");
+        Probe().SetActiveView(c.view, EViewPart::Pane, false);
+        dialogs.messages.clear();
+        CopyText(c.key);
+        if (!c.matches)
+            dialogs.AnswerMessage(lf::qt::mrOk);
+        if (!c.matches && std::string(c.key).front() == '4')
+            dialogs.AnswerMessage(lf::qt::mrOk);
+        Trigger("ParseDescriptions1");
+        EXPECT_EQ(dialogs.messages.empty(), c.matches);
+
+        // The window shows the question the book is on.
+        CBaseItem* current = Items().GetCurrentItem();
+        ASSERT_NE(current, nullptr);
+        if (Probe().ActiveView() == EView::Question)
+        {
+            EXPECT_EQ(EditorText(), QuestionOf(current));
+        }
+        Trigger("m_SaveBtn");
+        ASSERT_FALSE(Items().IsModified());
+
+        CItemsArray2 saved;
+        CDataStorage reader;
+        ASSERT_TRUE(reader.LoadXML(BookPath("Quiz.lnf"), &saved, 0, true, false));
+        ASSERT_EQ(saved.GetCount(), 6);
+        for (int i = 0; i < 6; ++i)
+        {
+            CBaseItem* item = saved.GetItem(i);
+            const std::string number = std::to_string(i + 1);
+            EXPECT_EQ(Plain(item->GetQuestionText()), "Question " + number + "?") << number;
+            EXPECT_EQ(item->GetLayersStr(), number);
+            EXPECT_EQ(item->GetName(), "Name " + number);
+            EXPECT_EQ(saved.GetCategoryName(item->GetCategoryID()), i < 3 ? "One" : "Two") << number;
+            if (!c.matches || i > 1)
+            {
+                EXPECT_EQ(Plain(item->GetGeneralFeedback()), "Old " + number + ".") << number;
+            }
+        }
+        if (c.matches)
+        {
+            EXPECT_EQ(Plain(saved.GetItem(0)->GetGeneralFeedback()), "b. Because one.");
+            EXPECT_EQ(Plain(saved.GetItem(1)->GetGeneralFeedback()), "a. Because two.");
+        }
+    }
+}
+
 TEST_F(ParseCommandsTest, ParseExamBlocksFromCopiedText)
 {
     OpenInEdit(ThreeQuestions);

@@ -144,7 +144,7 @@ TEST_F(QuestionCommandsWindow, TypingAtOnceIntoANewQuestionOfEveryKindKeepsEvery
     EXPECT_EQ(dialogs.notices.size(), 1u);
 }
 
-TEST_F(QuestionCommandsWindow, DuplicateToMultipleChoiceOfFourPairsMakesFourQuestionsWithoutUndo)
+TEST_F(QuestionCommandsWindow, DuplicateToMultipleChoiceOfFourPairsMakesFourQuestionsEachUndoable)
 {
     EditSession(
         [](lf::test::BookBuilder& book) {
@@ -155,7 +155,7 @@ TEST_F(QuestionCommandsWindow, DuplicateToMultipleChoiceOfFourPairsMakesFourQues
     for (std::int32_t i = 1; i < 5; ++i)
         EXPECT_EQ(KindAt(i), qtMultipleChoice) << i;
     EXPECT_EQ(KindAt(0), qtMatching);
-    EXPECT_EQ(UndoEntries(), 0);
+    EXPECT_EQ(UndoEntries(), 4);
 }
 
 TEST_F(QuestionCommandsWindow, ConvertAsksFirstAndNoOrTheSameKindChangeNothing)
@@ -181,7 +181,7 @@ TEST_F(QuestionCommandsWindow, ConvertAsksFirstAndNoOrTheSameKindChangeNothing)
     Trigger("m_pConvertToEsayMenuItem");
     EXPECT_EQ(KindAt(0), qtEssay);
     EXPECT_EQ(Items().GetCount(), 3);
-    EXPECT_EQ(UndoEntries(), 0);
+    EXPECT_EQ(UndoEntries(), 1);
 
     // The button part of the drop-down converts nothing.
     dialogs.AnswerMessage(lf::qt::mrOk);
@@ -246,6 +246,75 @@ TEST_F(QuestionCommandsWindow, DuplicateAppendsACurrentCopyWithOneUndoEntry)
     EXPECT_EQ(Items().GetItem(3)->GetQuestionText(), "First?");
     EXPECT_EQ(Items().GetCurrentItem(), Items().GetItem(3));
     EXPECT_EQ(UndoEntries(), 1);
+}
+
+// Edit > Undo and the toolbar's Undo take back the book's last change when the focused editor has
+// nothing of its own to take back, and Redo does it again; the window shows the question concerned.
+TEST_F(QuestionCommandsWindow, UndoAndRedoOfTheMainWindowTakeBackDeleteDuplicateAndConvert)
+{
+    struct SCase
+    {
+        const char* command;
+        int answer; // the message answered first, 0 for none
+    };
+    const SCase commands[] = {
+        {"m_DeleteRecordBtn", 0},
+        {"m_DuplicateRecordBtn", 0},
+        {"m_pDuplicateToTrueFalseMenuItem", 0},
+        {"m_pConvertToEsayMenuItem", lf::qt::mrYes},
+    };
+    for (const char* undo : {"Undo1", "m_UndoBtn"})
+        for (const SCase& c : commands)
+        {
+            SCOPED_TRACE(std::string(undo) + " after " + c.command);
+            EditSession(lf::test::ThreeQuestions);
+            Prefs().m_MoveToTrusShowAskMsg = true;
+            Click("m_NextBtn");
+            CBaseItem* second = Items().GetCurrentItem();
+            ASSERT_EQ(Items().IndexOfItem(second), 1);
+            if (c.answer)
+                dialogs.AnswerMessage(c.answer);
+            Trigger(c.command);
+            const int countAfter = Items().GetSequenceCount();
+            const int kindAfter = Items().GetItem(1)->GetQuestionType();
+            ASSERT_TRUE(Items().GetSequenceCount() != 3 || kindAfter != qtMultipleChoice);
+            // The question editor has the focus, as after a click into it, and nothing typed to take back.
+            Probe().DescriptionEditor()->setFocus(Qt::MouseFocusReason);
+            QApplication::processEvents();
+
+            Trigger(undo);
+            EXPECT_EQ(Items().GetSequenceCount(), 3);
+            EXPECT_EQ(Items().GetTrashCount(), 0);
+            EXPECT_EQ(Items().GetItem(1)->GetQuestionType(), qtMultipleChoice);
+            EXPECT_EQ(Items().GetItem(1)->GetQuestionText(), "Second?");
+            CBaseItem* shown = Items().GetCurrentItem();
+            ASSERT_NE(shown, nullptr);
+            EXPECT_EQ(shown->GetQuestionText(), Probe().DescriptionEditor()->toPlainText().toStdString());
+
+            Trigger(undo == std::string("Undo1") ? "Redo1" : "m_RedoBtn");
+            EXPECT_EQ(Items().GetSequenceCount(), countAfter);
+            EXPECT_EQ(Items().GetItem(1)->GetQuestionType(), kindAfter);
+            windows.reset();
+        }
+}
+
+// Undo in an editor with something typed takes back the typing, not a change of the book.
+TEST_F(QuestionCommandsWindow, UndoTakesBackTypingBeforeTheBooksLastChange)
+{
+    EditSession(lf::test::ThreeQuestions);
+    Trigger("m_DuplicateRecordBtn");
+    ASSERT_EQ(Items().GetCount(), 4);
+    lf::qt::RichViewEdit* editor = Probe().DescriptionEditor();
+    QApplication::setActiveWindow(&Main());
+    editor->setFocus(Qt::MouseFocusReason);
+    editor->moveCursor(QTextCursor::End);
+    QTest::keyClicks(editor, "xyz");
+    ASSERT_NE(editor->toPlainText().indexOf("xyz"), -1);
+    Trigger("Undo1");
+    EXPECT_EQ(editor->toPlainText().indexOf("xyz"), -1);
+    EXPECT_EQ(Items().GetSequenceCount(), 4);
+    Trigger("Undo1");
+    EXPECT_EQ(Items().GetSequenceCount(), 3);
 }
 
 } // namespace

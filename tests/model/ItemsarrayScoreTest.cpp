@@ -144,6 +144,67 @@ INSTANTIATE_TEST_SUITE_P(
                                 "Bio:1/1/1/1 | Chem:1/0/0/1 | Marked:0/0/1/0 F | Total:2/1/1/2 T C"}),
     [](const ::testing::TestParamInfo<ScoreCase>& info) { return std::string(info.param.name); });
 
+// A Test in Cycle mode ends with an empty sequence, because only questions nobody can answer right are
+// left or because none is left; the filter row still counts the questions the session took, as the
+// chapter and total rows do. Marked, answered and unanswered views alike.
+TEST_F(ScoreTest, FilterRowOfACycleTestCountsTheSessionsQuestionsWhenTheCycleEnds)
+{
+    struct SCase
+    {
+        const char* name;
+        int view;
+        bool unanswerable; // a question nobody can answer right is in the session
+        const char* rows;
+    };
+    const SCase cases[] = {
+        {"MarkedEndsWithOnlyTheUnanswerableLeft", 1, true,
+         "Bio:2/0/0/0 | Marked:2/0/0/0 F | Total:2/0/0/0 T C"},
+        {"MarkedEndsWithNoneLeft", 1, false, "Bio:2/0/0/0 | Marked:2/0/0/0 F | Total:2/0/0/0 T C"},
+        // The questions answered in the first round leave the unanswered view: that round is the last.
+        {"UnansweredEndsWithOnlyTheUnanswerableLeft", 3, true,
+         "Bio:1/0/1/0 | Unanswered:1/0/1/0 F | Total:1/0/1/0 T C"},
+        {"UnansweredEndsWithNoneLeft", 3, false, "Bio:1/0/1/0 | Unanswered:1/0/1/0 F | Total:1/0/1/0 T C"},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        items.Clear();
+        BookBuilder book(items);
+        book.chapter("Bio")
+            .multipleChoice("one", {"a", "b"}, 0)
+            .marked()
+            .multipleChoice("two", {"a", "b"}, 0)
+            .marked();
+        if (c.unanswerable)
+            book.description("nobody").marked();
+        items.SetCycleMode(1);
+        Session(eamTestMode, c.view, kAllCategoriesID);
+        ASSERT_EQ(items.GetSequenceCount(), c.unanswerable ? 3 : 2);
+        // The first round: "one" answered wrong, "two" right; the second: "one" right.
+        auto* one = static_cast<CMultipleChoiceItem*>(FindByName(items, "one"));
+        auto* two = static_cast<CMultipleChoiceItem*>(FindByName(items, "two"));
+        SAnswerItem* a = nullptr;
+        ASSERT_TRUE(one->ToggleUserChoice(1, a, true));
+        ASSERT_TRUE(two->ToggleUserChoice(0, a, true));
+        ASSERT_TRUE(items.First());
+        while (items.Next() && items.GetCurrentItem() != one)
+        {
+        }
+        if (items.GetCurrentItem() == one)
+        {
+            // Another round for the wrong answer, now answered right.
+            ASSERT_TRUE(one->ToggleUserChoice(1, a, true));
+            ASSERT_TRUE(one->ToggleUserChoice(0, a, true));
+            while (items.Next())
+            {
+            }
+        }
+        ASSERT_EQ(items.GetSequenceCount(), 0) << "the cycle is over";
+        EXPECT_TRUE(items.RefreshScoreData(false));
+        EXPECT_EQ(Rows(), c.rows);
+    }
+}
+
 TEST_F(ScoreTest, AnsweredAndFilterViewsOutsideAStudyPhaseMakeNoFilterRow)
 {
     BuildSession();
