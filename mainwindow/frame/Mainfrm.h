@@ -445,6 +445,10 @@ private:
     void ApplyPaneVisibility();
     // Takes the keyboard focus and the editing commands away from the main editor while it is hidden.
     void LeaveHiddenEditor();
+    // Where the keys go while a question shows in a study phase: the editor of a typed answer, else the
+    // read-only view, where the arrows, Space and Enter reach the answers; the view's button when neither
+    // shows.
+    QWidget* PaneFocusTarget() const;
     // The typed answer of the Test phase drawn as an answer field: framed, one line high for the kinds
     // that take one line.
     void ShapeAnswerField();

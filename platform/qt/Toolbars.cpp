@@ -57,6 +57,8 @@ public:
                 break;
             }
         overflow.installEventFilter(this);
+        // A toolbar that changes its size lays its row out anew: the menu of the old row closes.
+        toolbar.installEventFilter(this);
         KeepEnabled(overflow);
     }
 
@@ -65,6 +67,13 @@ protected:
     // cannot show controls that live on the toolbar: it gets no press, click or key that would start it.
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (watched == &m_Toolbar)
+        {
+            const QEvent::Type type = event->type();
+            if ((type == QEvent::Resize || type == QEvent::Hide) && m_pMenu && m_pMenu->isVisible())
+                m_pMenu->close();
+            return false;
+        }
         // A button being destroyed is a QToolButton no more: its last events pass on.
         auto* overflow = qobject_cast<QToolButton*>(watched);
         if (overflow == nullptr)
@@ -246,6 +255,12 @@ void OfferCutOffCommandsInOverflow(QToolBar& toolbar)
 {
     if (QToolButton* overflow = OverflowOf(toolbar))
         new COverflowMenu(toolbar, *overflow);
+}
+
+bool IsOverflowButton(const QObject& widget)
+{
+    return widget.objectName() == QLatin1String(kOverflowButton) &&
+           qobject_cast<const QToolBar*>(widget.parent());
 }
 
 QPoint PopupPlaceUnder(const QWidget& button)

@@ -189,6 +189,90 @@ TEST_P(ToolbarReach, TheOverflowMenuOpensByKeyboardAndClosesOnEscapeLeavingTheRo
     EXPECT_FALSE(bar.geometry().intersects(Child<QToolBar>("m_pToolbar3Panel")->geometry()));
 }
 
+// The overflow button opens one and the same menu of the commands cut off by Enter, Space, Down and a
+// click, from every pane of the Edit phase, and Escape, a click outside and a resize close it; the row
+// never opens out over the toolbar below.
+TEST_P(ToolbarReach, TheOverflowOpensTheSameMenuByEveryKeyAndClickAndEveryWayOutClosesIt)
+{
+    OpenSampleInEditBesideTheList();
+    QToolBar& bar = *Child<QToolBar>("m_pToolbar2Panel");
+    QToolBar& below = *Child<QToolBar>("m_pToolbar3Panel");
+    const QRect before = bar.geometry();
+    QToolButton* overflow = OverflowButton(bar);
+    ASSERT_TRUE(overflow && overflow->isVisible());
+    Main().activateWindow();
+    QApplication::setActiveWindow(&Main());
+    const auto captions = [](const QMenu& menu)
+    {
+        QStringList all;
+        for (const QAction* item : menu.actions())
+            all << item->text();
+        return all;
+    };
+    const auto rowInPlace = [&]
+    {
+        EXPECT_EQ(bar.geometry(), before);
+        EXPECT_FALSE(bar.geometry().intersects(below.geometry()));
+    };
+    QTest::mouseClick(overflow, Qt::LeftButton);
+    ASSERT_NE(OpenMenu(), nullptr);
+    const QStringList expected = captions(*OpenMenu());
+    ASSERT_FALSE(expected.isEmpty());
+    OpenMenu()->close();
+
+    enum class EWayOut
+    {
+        Escape,
+        ClickOutside,
+        Resize
+    };
+    for (const char* pane : {"m_QuestionBtn", "m_AnswerBtn", "m_ExplainBtn"})
+    {
+        Click(pane);
+        for (const Qt::Key key :
+             {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space, Qt::Key_Down, Qt::Key_unknown})
+            for (const EWayOut out : {EWayOut::Escape, EWayOut::ClickOutside, EWayOut::Resize})
+            {
+                SCOPED_TRACE(std::string(pane) + " key " + std::to_string(key) + " way out " +
+                             std::to_string(static_cast<int>(out)));
+                // The offscreen platform leaves a closed menu the active window; a window manager gives
+                // the activation back.
+                QApplication::setActiveWindow(&Main());
+                overflow->setFocus(Qt::TabFocusReason);
+                ASSERT_EQ(QApplication::focusWidget(), overflow);
+                if (key == Qt::Key_unknown)
+                    QTest::mouseClick(overflow, Qt::LeftButton);
+                else
+                    QTest::keyClick(overflow, key);
+                QMenu* menu = OpenMenu();
+                ASSERT_NE(menu, nullptr);
+                EXPECT_EQ(captions(*menu), expected);
+                rowInPlace();
+                if (out == EWayOut::Escape)
+                    QTest::keyClick(menu, Qt::Key_Escape);
+                else if (out == EWayOut::ClickOutside)
+                {
+                    QWidget* pane = Child<QWidget>("m_MainView");
+                    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier,
+                                      menu->mapFromGlobal(pane->mapToGlobal(pane->rect().center())));
+                }
+                else
+                {
+                    Main().resize(Main().width() + 40, Main().height());
+                    QApplication::processEvents();
+                }
+                EXPECT_EQ(OpenMenu(), nullptr);
+                EXPECT_FALSE(menu->isVisible());
+                if (out == EWayOut::Resize)
+                {
+                    Main().resize(Main().width() - 40, Main().height());
+                    QApplication::processEvents();
+                }
+                rowInPlace();
+            }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(SkinsAndStyles, ToolbarReach, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
