@@ -70,6 +70,7 @@ class Tm_MainFrm;
 class TCBaseEditAnswerFrame;
 class TEditorForm;
 class CEditorEvents;
+class CFrameScroll;
 class QScrollArea;
 namespace lf::qt
 {
@@ -809,7 +810,7 @@ private:
     std::uint8_t m_EditFrameKind = 0;
     std::uint8_t m_EditFrameView = 0;
     std::uint8_t m_EditFrameStyle = 0;
-    QScrollArea* m_pFrameScroll = nullptr;    // in m_pFrameParent, owned by the form
+    CFrameScroll* m_pFrameScroll = nullptr;   // in m_pFrameParent, owned by the form
     CEditorEvents* m_pEditorEvents = nullptr; // owned by the window as its child
     lf::pages::SPagingState m_Paging;
     // Which grade boxes of the page on show the user changed since they were loaded (slots 1..5, then
