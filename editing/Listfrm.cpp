@@ -1171,6 +1171,8 @@ void Tm_ListFrm::showEvent(QShowEvent* event)
         ShowCommand(button, false);
     ShowPanelsForPhase();
     UpdateButtons();
+    // The commands on highlighted rows wait for the table, which finds the rows highlighted.
+    OnUpdateMultiChangesCtrl(true);
     // The table is built once the window is on screen.
     QMetaObject::invokeMethod(
         this,

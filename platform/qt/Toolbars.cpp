@@ -10,6 +10,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace lf::qt
 {
 namespace
@@ -223,7 +225,8 @@ private:
         }
     }
 
-    // An action shows as itself; a button that carries a menu of its own brings that menu beside it.
+    // An action shows as itself; a button that carries a menu of its own brings that menu beside it,
+    // headed by the button's command unless the menu offers that command under the same name already.
     static void AddAction(QMenu& menu, QAction& action, QWidget* button)
     {
         auto* toolButton = qobject_cast<QToolButton*>(button);
@@ -234,9 +237,16 @@ private:
         }
         QMenu* beside = menu.addMenu(action.icon(), action.text());
         beside->setEnabled(action.isEnabled());
-        beside->addAction(&action);
-        beside->addSeparator();
-        beside->addActions(toolButton->menu()->actions());
+        const QList<QAction*> own = toolButton->menu()->actions();
+        const QString name = QString(action.text()).remove(QLatin1Char('&'));
+        if (std::none_of(own.begin(), own.end(),
+                         [&name](const QAction* item)
+                         { return QString(item->text()).remove(QLatin1Char('&')) == name; }))
+        {
+            beside->addAction(&action);
+            beside->addSeparator();
+        }
+        beside->addActions(own);
     }
 
     QToolBar& m_Toolbar;
