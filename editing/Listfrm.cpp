@@ -553,33 +553,55 @@ void Tm_ListFrm::SelectCell(int row, int col, bool notify)
     }
 }
 
-void Tm_ListFrm::ScrollToActiveCell()
+void Tm_ListFrm::ScrollToActiveCell(bool across)
 {
     if (!HasTable() || ActiveRow() < 0 || ActiveRow() >= m_pModel->rowCount() || ActiveCol() < 0)
         return;
+    QTableView* view = ui->m_TableView;
     // A step within the rows on show (an arrow key, a click, the next question) scrolls nothing, so it
     // lays nothing out again either.
-    const QRect shown = ui->m_TableView->visualRect(m_pModel->index(ActiveRow(), ActiveCol()));
-    if (shown.isValid() && ui->m_TableView->viewport()->rect().contains(shown))
+    if (across)
+    {
+        const QRect shown = view->visualRect(m_pModel->index(ActiveRow(), ActiveCol()));
+        if (shown.isValid() && view->viewport()->rect().contains(shown))
+            return;
+    }
+    else if (RowShows(ActiveRow()))
         return;
     // The scroll range follows a change of the rows only when the view lays itself out again, which it
     // otherwise does later: a reload followed by this scroll would stop at the old range's end. Laying
     // out draws every row on show again, so a move to the next question does it only after such a change.
     if (!m_bRowsLaidOut)
     {
-        ui->m_TableView->doItemsLayout();
+        view->doItemsLayout();
         m_bRowsLaidOut = true;
     }
-    ui->m_TableView->scrollTo(m_pModel->index(ActiveRow(), ActiveCol()), QAbstractItemView::EnsureVisible);
+    const auto bringIntoView = [this, view, across](int row, int col)
+    {
+        const int place = view->horizontalScrollBar()->value();
+        view->scrollTo(m_pModel->index(row, col), QAbstractItemView::EnsureVisible);
+        if (!across)
+            view->horizontalScrollBar()->setValue(place);
+    };
+    bringIntoView(ActiveRow(), ActiveCol());
     // The scroll bars settle once the view is laid out: the row is brought into view once more then.
     QMetaObject::invokeMethod(
         this,
-        [this, row = ActiveRow(), col = ActiveCol()]
+        [this, bringIntoView, row = ActiveRow(), col = ActiveCol()]
         {
             if (HasTable() && row == ActiveRow() && col == ActiveCol() && row < m_pModel->rowCount())
-                ui->m_TableView->scrollTo(m_pModel->index(row, col), QAbstractItemView::EnsureVisible);
+                bringIntoView(row, col);
         },
         Qt::QueuedConnection);
+}
+
+bool Tm_ListFrm::RowShows(int row) const
+{
+    const QTableView* view = ui->m_TableView;
+    const int top = view->rowViewportPosition(row);
+    const int height = view->viewport()->height();
+    // A row taller than the table shows while its top does.
+    return top >= 0 && top < height && (top + view->rowHeight(row) <= height || top == 0);
 }
 
 void Tm_ListFrm::RefreshSelectionHighlight()
@@ -1030,7 +1052,7 @@ bool Tm_ListFrm::m_TableViewKeyDown(QKeyEvent* key)
     if (to != from)
         SelectCell(to.row, to.col, true);
     SetActive(to.row, to.col, to.col);
-    ScrollToActiveCell();
+    ScrollToActiveCell(true);
     return true;
 }
 
@@ -1062,14 +1084,14 @@ void Tm_ListFrm::m_TableViewRVMouseDown(QMouseEvent* mouse)
     }
     if (row == ActiveRow() && col == ActiveCol())
     {
-        ScrollToActiveCell();
+        ScrollToActiveCell(true);
         StartEditDate(0);
         return;
     }
     SelectCell(row, col, true);
     SetActive(row, col, col);
     if (phase.editsBook)
-        ScrollToActiveCell();
+        ScrollToActiveCell(true);
 }
 
 bool Tm_ListFrm::eventFilter(QObject* watched, QEvent* event)
@@ -1149,6 +1171,8 @@ void Tm_ListFrm::showEvent(QShowEvent* event)
         ShowCommand(button, false);
     ShowPanelsForPhase();
     UpdateButtons();
+    // The commands on highlighted rows wait for the table, which finds the rows highlighted.
+    OnUpdateMultiChangesCtrl(true);
     // The table is built once the window is on screen.
     QMetaObject::invokeMethod(
         this,

@@ -143,7 +143,11 @@ private:
     void SetActive(int row, int col, int mode);
     void OnUpdateActiveQuestion(int col, bool notify);
     void SelectCell(int row, int col, bool notify);
-    void ScrollToActiveCell();
+    // Brings the active row into view; its cell too when across is set (the user moved the active cell
+    // along the row). Otherwise the table keeps the horizontal place the user scrolled it to.
+    void ScrollToActiveCell(bool across = false);
+    // Whether the row lies in the table's view, as far as it goes.
+    bool RowShows(int row) const;
     void UpdateButtons();
     void FillChapterLists();
     void ShowPanelsForPhase();

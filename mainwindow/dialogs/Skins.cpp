@@ -21,6 +21,7 @@ QToolBar { background: #e8ecf2; border: none; border-bottom: 1px solid #c9d1dc; 
 QToolBar QToolButton { padding: 3px 6px; border-radius: 4px; color: #1e2a38; }
 QToolBar QToolButton:hover { background: #d6e2f1; }
 QToolBar QToolButton:checked { background: #c3d6ee; border: 1px solid #8fb0d8; }
+QToolBar QToolButton:disabled { color: #8c96a3; }
 QStatusBar { background: #e8ecf2; border-top: 1px solid #c9d1dc; color: #2b3a4a; }
 QFrame#m_IntroView { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #234a78, stop:1 #3f78b5); }
 QFrame#m_IntroView QLabel { color: #f2f6fb; }

@@ -70,6 +70,7 @@ class Tm_MainFrm;
 class TCBaseEditAnswerFrame;
 class TEditorForm;
 class CEditorEvents;
+class CFrameScroll;
 class QScrollArea;
 namespace lf::qt
 {
@@ -445,6 +446,10 @@ private:
     void ApplyPaneVisibility();
     // Takes the keyboard focus and the editing commands away from the main editor while it is hidden.
     void LeaveHiddenEditor();
+    // Where the keys go while a question shows in a study phase: the editor of a typed answer, else the
+    // read-only view, where the arrows, Space and Enter reach the answers; the view's button when neither
+    // shows.
+    QWidget* PaneFocusTarget() const;
     // The typed answer of the Test phase drawn as an answer field: framed, one line high for the kinds
     // that take one line.
     void ShapeAnswerField();
@@ -813,7 +818,7 @@ private:
     std::uint8_t m_EditFrameKind = 0;
     std::uint8_t m_EditFrameView = 0;
     std::uint8_t m_EditFrameStyle = 0;
-    QScrollArea* m_pFrameScroll = nullptr;    // in m_pFrameParent, owned by the form
+    CFrameScroll* m_pFrameScroll = nullptr;   // in m_pFrameParent, owned by the form
     CEditorEvents* m_pEditorEvents = nullptr; // owned by the window as its child
     lf::pages::SPagingState m_Paging;
     // Which grade boxes of the page on show the user changed since they were loaded (slots 1..5, then

@@ -82,6 +82,8 @@ void Tm_MainFrm::CreateQuestionPaneViews()
     m_DescriptionViewStr = new lf::qt::RichView(ui->m_pQuestionPane);
     m_DescriptionViewStr->setObjectName("m_DescriptionViewStr");
     m_DescriptionViewStr->setFrameShape(QFrame::NoFrame);
+    // Tab reaches the answers as it reaches every control.
+    m_DescriptionViewStr->setFocusPolicy(Qt::StrongFocus);
     m_DescriptionViewStr->Document() = lf::RichDocument(lf::RichStyleSheet::Display());
     ApplyDefaultFont(m_DescriptionViewStr->Document().styles);
     ApplyDefaultFont(m_DescriptionStr->Document().styles);
@@ -152,14 +154,23 @@ void Tm_MainFrm::LeaveHiddenEditor()
     QWidget* focused = QApplication::focusWidget();
     if (!focused || (focused != m_DescriptionStr && !m_DescriptionStr->isAncestorOf(focused)))
         return;
-    QWidget* button = m_ActiveView == EView::Question      ? static_cast<QWidget*>(ui->m_QuestionBtn)
-                      : m_ActiveView == EView::Answers     ? ui->m_AnswerBtn
-                      : m_ActiveView == EView::Explanation ? ui->m_ExplainBtn
-                                                           : nullptr;
-    if (button && button->isVisibleTo(this))
-        button->setFocus(Qt::OtherFocusReason);
+    QWidget* target = PaneFocusTarget();
+    if (target && target != m_DescriptionStr && target->isVisibleTo(this))
+        target->setFocus(Qt::OtherFocusReason);
     else
         focused->clearFocus();
+}
+
+QWidget* Tm_MainFrm::PaneFocusTarget() const
+{
+    if (Shows(m_DescriptionStr))
+        return m_DescriptionStr;
+    if (Shows(m_DescriptionViewStr))
+        return m_DescriptionViewStr;
+    return m_ActiveView == EView::Question      ? static_cast<QWidget*>(ui->m_QuestionBtn)
+           : m_ActiveView == EView::Answers     ? ui->m_AnswerBtn
+           : m_ActiveView == EView::Explanation ? ui->m_ExplainBtn
+                                                : nullptr;
 }
 
 void Tm_MainFrm::ShapeAnswerField()
@@ -368,7 +379,7 @@ void Tm_MainFrm::UpdatePaneContent(CBaseItem* item, EPhase phase, bool focus)
                 RenderAnswerBlock(item, false);
             else
                 m_DescriptionViewStr->Format();
-            focusTarget = ui->m_QuestionBtn;
+            focusTarget = PaneFocusTarget();
         }
         caption = "Question";
         break;
@@ -383,10 +394,8 @@ void Tm_MainFrm::UpdatePaneContent(CBaseItem* item, EPhase phase, bool focus)
             if (IsFlashcardStyle(style) && Shows(m_DescriptionStr))
                 focusTarget = m_DescriptionStr;
         }
-        else if (PhaseTraitsOf(phase).takesAnswers && Shows(m_DescriptionStr))
-            focusTarget = m_DescriptionStr;
-        else if (Shows(ui->m_AnswerBtn))
-            focusTarget = ui->m_AnswerBtn;
+        else
+            focusTarget = PaneFocusTarget();
         break;
     case EView::Explanation:
     {
@@ -402,7 +411,7 @@ void Tm_MainFrm::UpdatePaneContent(CBaseItem* item, EPhase phase, bool focus)
         PaneRebuilt();
         target->Format();
         caption = "Explanation";
-        focusTarget = edit ? static_cast<QWidget*>(m_DescriptionStr) : ui->m_ExplainBtn;
+        focusTarget = PaneFocusTarget();
         break;
     }
     default:

@@ -24,9 +24,12 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QResizeEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <optional>
@@ -99,6 +102,55 @@ protected:
 
 private:
     std::unordered_map<QObject*, SHandlers> m_Handlers;
+};
+
+// The scroll area of the frame area. Above or below the editor the frame asks for the height it needs;
+// a frame wider than the pane scrolls across, its scroll bar adding its own height, and a pane too short
+// for the frame and the editor makes it scroll up and down, so that no field of the frame is cut off a
+// small window.
+class CFrameScroll final : public QScrollArea
+{
+public:
+    using QScrollArea::QScrollArea;
+
+    // Whether the frame's height decides the height of the frame area (else the area takes the pane).
+    void SetKeepsFrameHeight(bool keeps)
+    {
+        m_bKeepsFrameHeight = keeps;
+        FitHeight();
+    }
+    QSize sizeHint() const override
+    {
+        const QSize hint = QScrollArea::sizeHint();
+        return m_bKeepsFrameHeight && widget() ? QSize(hint.width(), FrameHeight()) : hint;
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QScrollArea::resizeEvent(event);
+        if (event->size().width() != event->oldSize().width())
+            FitHeight();
+    }
+
+private:
+    int FrameHeight() const
+    {
+        const bool across = widget()->minimumSizeHint().width() > width();
+        return widget()->sizeHint().height() + (across ? horizontalScrollBar()->sizeHint().height() : 0);
+    }
+    void FitHeight()
+    {
+        QWidget* area = parentWidget();
+        if (!m_bKeepsFrameHeight || !widget() || !area)
+            return;
+        const int height = FrameHeight();
+        area->setMinimumHeight(std::min(height, minimumSizeHint().height()));
+        area->setMaximumHeight(height);
+        updateGeometry();
+    }
+
+    bool m_bKeepsFrameHeight = false;
 };
 
 namespace
@@ -218,11 +270,10 @@ void Tm_MainFrm::DockEditFrame(EView view)
             layout = new QVBoxLayout(ui->m_pFrameParent);
             layout->setContentsMargins(0, 0, 0, 0);
         }
-        m_pFrameScroll = new QScrollArea(ui->m_pFrameParent);
+        m_pFrameScroll = new CFrameScroll(ui->m_pFrameParent);
         m_pFrameScroll->setObjectName("m_pFrameScroll");
         m_pFrameScroll->setWidgetResizable(true);
         m_pFrameScroll->setFrameShape(QFrame::NoFrame);
-        m_pFrameScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         layout->addWidget(m_pFrameScroll);
     }
     // The frame's panel goes above the editor in the question pane, below it in the explanation pane and
@@ -241,8 +292,7 @@ void Tm_MainFrm::DockEditFrame(EView view)
         ui->m_pFrameParent->setMinimumHeight(0);
         ui->m_pFrameParent->setMaximumHeight(QWIDGETSIZE_MAX);
     }
-    else
-        ui->m_pFrameParent->setFixedHeight(m_pEditFrame->sizeHint().height());
+    m_pFrameScroll->SetKeepsFrameHeight(view != EView::Answers);
     m_pEditFrame->show();
     ui->m_pFrameParent->show();
 }

@@ -7,6 +7,7 @@
 #include "mainwindow/rules/QuestionPane.h"
 #include "model/items/Datatypes.h"
 #include "platform/qt/RichView.h"
+#include "platform/qt/Toolbars.h"
 #include "ui_Mainfrm.h"
 
 #include <algorithm>
@@ -156,11 +157,19 @@ public:
     std::uint64_t m_Decisions = 0;
     // The widget the key on its way was sent to, while the rules decide on it.
     const QObject* m_Receiver = nullptr;
+    // The widget the user moved the focus to last, by Tab, an arrow or a click; none once the window
+    // moved the focus itself.
+    const QObject* m_ChosenFocus = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         const QEvent::Type type = event->type();
+        if (type == QEvent::FocusIn && watched->isWidgetType())
+        {
+            NoteFocus(watched, static_cast<QFocusEvent*>(event)->reason());
+            return false;
+        }
         if (type == QEvent::KeyRelease || type == QEvent::MouseButtonPress ||
             type == QEvent::MouseButtonRelease)
         {
@@ -191,6 +200,12 @@ protected:
             return m_Main.ApplicationMessageHook(EInput::Wheel, 0, notches, wheel->modifiers(), false);
         }
         auto* key = static_cast<QKeyEvent*>(event);
+        // A toolbar's overflow button opens its menu of the commands cut off by Space, Enter and Down.
+        if (lf::qt::IsOverflowButton(*watched) &&
+            (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+            (key->key() == Qt::Key_Space || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
+             key->key() == Qt::Key_Down))
+            return false;
         if (const std::optional<bool> forwards = LeavesByCtrlTab(watched, *key);
             forwards && static_cast<QWidget*>(watched)->window() == &m_Main)
         {
@@ -229,6 +244,28 @@ protected:
     }
 
 private:
+    void NoteFocus(const QObject* widget, Qt::FocusReason reason)
+    {
+        switch (reason)
+        {
+        case Qt::MouseFocusReason:
+        case Qt::TabFocusReason:
+        case Qt::BacktabFocusReason:
+        case Qt::ShortcutFocusReason:
+            m_ChosenFocus = widget;
+            break;
+        case Qt::ActiveWindowFocusReason:
+        case Qt::PopupFocusReason:
+            // The focus coming back to where it was after a dialog or a menu.
+            if (widget != m_ChosenFocus)
+                m_ChosenFocus = nullptr;
+            break;
+        default:
+            m_ChosenFocus = nullptr;
+            break;
+        }
+    }
+
     Tm_MainFrm& m_Main;
     const QEvent* m_LastEvent = nullptr;
     QEvent::Type m_LastType = QEvent::None;
@@ -316,9 +353,12 @@ SKeySnapshot Tm_MainFrm::KeySnapshot() const
 
     // A key sent to another widget than the focused one (to a window of its own) is not the button's.
     const QObject* receiver = m_pKeyHook ? m_pKeyHook->m_Receiver : nullptr;
-    s.pushButtonFocused = (!receiver || receiver == focus) && (qobject_cast<const QPushButton*>(focus) ||
-                                                               qobject_cast<const QToolButton*>(focus));
-    s.focusTakesSpaceAndEnter = TakesSpaceAndEnter(focus);
+    const bool buttonFocused = (!receiver || receiver == focus) && (qobject_cast<const QPushButton*>(focus) ||
+                                                                    qobject_cast<const QToolButton*>(focus));
+    const bool chosen = m_pKeyHook && focus && m_pKeyHook->m_ChosenFocus == focus;
+    s.pushButtonFocused = buttonFocused && chosen;
+    s.unchosenButtonFocused = buttonFocused && !chosen;
+    s.focusTakesSpaceAndEnter = TakesSpaceAndEnter(focus) && !s.unchosenButtonFocused;
     s.prevBtnFocused = focus == ui->m_PrevBtn;
     s.nextBtnFocused = focus == ui->m_NextBtn;
     s.questionBtnFocused = focus == ui->m_QuestionBtn;
@@ -406,6 +446,10 @@ bool Tm_MainFrm::RunKeyAction(const SKeyAction& action, const SKeySnapshot& s)
     case EKeyAction::FocusEditor:
         if (lf::qt::RichView* editor = PaneView("m_DescriptionStr"))
             editor->setFocus();
+        return true;
+    case EKeyAction::FocusPane:
+        if (QWidget* pane = PaneFocusTarget(); pane && pane->isVisibleTo(this))
+            pane->setFocus();
         return true;
     case EKeyAction::FocusViewButton:
     {

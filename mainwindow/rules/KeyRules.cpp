@@ -225,7 +225,10 @@ SKeyDecision DecideKeyInMainWindow(const SKeySnapshot& s)
     const bool questionPaneScrolls = s.activeView == EView::Question && s.questionFormat != 0;
     if (s.key == kKeyDown && (questionPaneScrolls || s.activeView == EView::Explanation || reviewOrFlash))
         return Handled({{EKeyAction::ScrollDown}});
-    if (s.key == kKeyUp && (questionPaneScrolls || s.explainBtnFocused || reviewOrFlash))
+    // The explanation's view, where the focus sits while it shows, scrolls up as its button does.
+    const bool explanationFocused =
+        s.explainBtnFocused || (s.activeView == EView::Explanation && s.readOnlyViewFocused);
+    if (s.key == kKeyUp && (questionPaneScrolls || explanationFocused || reviewOrFlash))
         return Handled({{EKeyAction::ScrollUp}});
     if (IsUpDown(s.key) && (s.prevBtnFocused || s.nextBtnFocused))
         return Handled();
@@ -250,8 +253,8 @@ SKeyDecision DecideKeyInMainWindow(const SKeySnapshot& s)
             return Handled({FocusViewButton(s.activeView)});
         return Handled();
     }
-    // A focused push button is pressed by Space and Enter, in every phase: Space by the button itself,
-    // which shows the press, Enter here.
+    // A push button the user moved the focus to is pressed by Space and Enter, in every phase: Space by
+    // the button itself, which shows the press, Enter here.
     const bool spaceOrEnter = s.key == kKeySpace || s.key == kKeyEnter;
     if (spaceOrEnter && !s.ctrl && !s.alt && s.pushButtonFocused)
         return s.key == kKeyEnter ? Handled({{EKeyAction::PressFocusedButton}}) : NotHandled();
@@ -263,6 +266,8 @@ SKeyDecision DecideKeyInMainWindow(const SKeySnapshot& s)
             return Handled({{EKeyAction::RecordRow, s.highlightedRow}});
         return Handled();
     }
+    if (spaceOrEnter && !s.ctrl && !s.alt && s.unchosenButtonFocused && IsQuestionView(s.activeView))
+        return Handled();
     if (s.ctrl && AnswersView(s) && (s.phase == EPhase::Test || s.phase == EPhase::Flash))
     {
         const int row = RowOfKey(s.key, true);
@@ -276,17 +281,18 @@ SKeyDecision DecideKeyInMainWindow(const SKeySnapshot& s)
     // The key belongs to the typed answer.
     if (s.editorVisible && s.editorFocused)
         return NotHandled();
+    // The view letters leave the keys with the pane they show, where the arrows, Space and Enter reach
+    // the answers; a typed answer is written at once: its answers view leaves the focus on its editor.
     if (s.key == 'Q' && s.questionBtnVisible)
-        return Handled({ClickView(EView::Question), FocusViewButton(EView::Question)});
-    // A typed answer is written at once: the answers view leaves the focus on its editor.
+        return Handled({ClickView(EView::Question), {EKeyAction::FocusPane}});
     if (s.key == 'A' && s.answerBtnVisible && s.activeView != EView::Answers)
         return s.phase == EPhase::Test && s.typedAnswer
                    ? Handled({ClickView(EView::Answers), {EKeyAction::FocusEditor}})
-                   : Handled({ClickView(EView::Answers), FocusViewButton(EView::Answers)});
+                   : Handled({ClickView(EView::Answers), {EKeyAction::FocusPane}});
     if (s.key == 'A' && s.questionFormat == 0 && s.questionBtnVisible && s.activeView != EView::Question)
-        return Handled({ClickView(EView::Question), FocusViewButton(EView::Question)});
+        return Handled({ClickView(EView::Question), {EKeyAction::FocusPane}});
     if (s.key == 'X' && s.explainBtnVisible)
-        return Handled({ClickView(EView::Explanation), FocusViewButton(EView::Explanation)});
+        return Handled({ClickView(EView::Explanation), {EKeyAction::FocusPane}});
     if (const int move = MoveOfKey(s.key); move != 0)
         return Handled({{EKeyAction::StudyMove, move}});
     if (s.key >= 'A' && s.key <= 'E' && AnswersView(s))

@@ -54,8 +54,12 @@ struct SKeySnapshot
     // editor): Up and Down move its caret.
     bool editableRichTextFocused = false;
 
-    // The focused control is a push button (a tool button too): Space and Enter press it.
+    // The focused control is a push button (a tool button too) that the user moved the focus to, by Tab,
+    // an arrow or a click: Space and Enter press it. A button the window focused itself does not count.
     bool pushButtonFocused = false;
+    // The focused control is a push button that the window focused itself (after a press of it, say):
+    // Space and Enter are not its.
+    bool unchosenButtonFocused = false;
     // The focused control acts on Space or Enter itself: a button or a check box, a field, an editor, a
     // list or a combo box. The read-only views do not.
     bool focusTakesSpaceAndEnter = false;
@@ -93,6 +97,7 @@ enum class EKeyAction : std::uint8_t
     ClickView,     // arg: the number of the view, Question, Answers or Explanation
     FocusEditor,
     FocusViewButton, // arg: the view of the button
+    FocusPane,       // the pane on show: the answers view, or the editor of a typed answer
     EditMove,        // arg: signed count of questions; store, move, redraw, sync the list
     StudyMove,       // arg: signed count; store, move, then the step after an answer
     NewQuestion,

@@ -10,6 +10,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace lf::qt
 {
 namespace
@@ -57,6 +59,8 @@ public:
                 break;
             }
         overflow.installEventFilter(this);
+        // A toolbar that changes its size lays its row out anew: the menu of the old row closes.
+        toolbar.installEventFilter(this);
         KeepEnabled(overflow);
     }
 
@@ -65,6 +69,13 @@ protected:
     // cannot show controls that live on the toolbar: it gets no press, click or key that would start it.
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (watched == &m_Toolbar)
+        {
+            const QEvent::Type type = event->type();
+            if ((type == QEvent::Resize || type == QEvent::Hide) && m_pMenu && m_pMenu->isVisible())
+                m_pMenu->close();
+            return false;
+        }
         // A button being destroyed is a QToolButton no more: its last events pass on.
         auto* overflow = qobject_cast<QToolButton*>(watched);
         if (overflow == nullptr)
@@ -214,7 +225,8 @@ private:
         }
     }
 
-    // An action shows as itself; a button that carries a menu of its own brings that menu beside it.
+    // An action shows as itself; a button that carries a menu of its own brings that menu beside it,
+    // headed by the button's command unless the menu offers that command under the same name already.
     static void AddAction(QMenu& menu, QAction& action, QWidget* button)
     {
         auto* toolButton = qobject_cast<QToolButton*>(button);
@@ -225,9 +237,16 @@ private:
         }
         QMenu* beside = menu.addMenu(action.icon(), action.text());
         beside->setEnabled(action.isEnabled());
-        beside->addAction(&action);
-        beside->addSeparator();
-        beside->addActions(toolButton->menu()->actions());
+        const QList<QAction*> own = toolButton->menu()->actions();
+        const QString name = QString(action.text()).remove(QLatin1Char('&'));
+        if (std::none_of(own.begin(), own.end(),
+                         [&name](const QAction* item)
+                         { return QString(item->text()).remove(QLatin1Char('&')) == name; }))
+        {
+            beside->addAction(&action);
+            beside->addSeparator();
+        }
+        beside->addActions(own);
     }
 
     QToolBar& m_Toolbar;
@@ -246,6 +265,12 @@ void OfferCutOffCommandsInOverflow(QToolBar& toolbar)
 {
     if (QToolButton* overflow = OverflowOf(toolbar))
         new COverflowMenu(toolbar, *overflow);
+}
+
+bool IsOverflowButton(const QObject& widget)
+{
+    return widget.objectName() == QLatin1String(kOverflowButton) &&
+           qobject_cast<const QToolBar*>(widget.parent());
 }
 
 QPoint PopupPlaceUnder(const QWidget& button)

@@ -5,6 +5,7 @@
 
 #include <QPoint>
 
+class QObject;
 class QToolBar;
 class QWidget;
 
@@ -21,6 +22,9 @@ void KeepOverflowButtonVisible(QToolBar& toolbar);
 // the label before it, a toolbar action as itself (with its button's menu beside it). The button opens
 // the menu on a click and, once reached by Tab, on Space, Enter or Down.
 void OfferCutOffCommandsInOverflow(QToolBar& toolbar);
+
+// Whether the widget is a toolbar's overflow button, which takes Space, Enter and Down itself.
+bool IsOverflowButton(const QObject& widget);
 
 // Where a menu that belongs to a toolbar button opens: under the button, or under the toolbar's overflow
 // button while the row has cut the button off.

@@ -259,4 +259,45 @@ TEST_F(ListOverflowTest, NarrowWindowOffersEveryCutOffCommandThroughItsRowsOverf
     EXPECT_FALSE(Control<QAbstractButton>("m_SelectedChek")->isChecked());
 }
 
+// At every width, from a small screen at twice the scale to a wide one, no control of a row lies over
+// another or over the row's overflow button, and each one shown lies wholly on its row.
+TEST_F(ListOverflowTest, NoTwoControlsOfARowOverlapAtAnyWidth)
+{
+    Open(EPhase::Edit, [](BookBuilder& b) { Questions(b, 4); });
+    list->SetClipboardServices(&storage, &parser);
+    list->setMinimumWidth(0);
+    bool someCutOff = false;
+    for (const int width : {320, 400, 512, 640, 800, 1024, 1400})
+    {
+        list->resize(width, 500);
+        QApplication::processEvents();
+        for (const char* name : {"m_pChapterBar", "m_pCommandBar", "m_pFindBar"})
+        {
+            QToolBar& bar = *Control<QToolBar>(name);
+            std::vector<QWidget*> shown;
+            for (QAction* action : bar.actions())
+                if (QWidget* control = bar.widgetForAction(action); action->isVisible() && control)
+                {
+                    if (control->isVisible())
+                        shown.push_back(control);
+                    else
+                        someCutOff = true;
+                }
+            if (QToolButton* overflow = Overflow(bar); overflow && overflow->isVisible())
+                shown.push_back(overflow);
+            for (std::size_t i = 0; i < shown.size(); ++i)
+            {
+                const std::string control = std::string(name) + " at " + std::to_string(width) + ": " +
+                                            shown[i]->objectName().toStdString();
+                EXPECT_TRUE(bar.rect().contains(shown[i]->geometry())) << control;
+                for (std::size_t j = i + 1; j < shown.size(); ++j)
+                    EXPECT_FALSE(shown[i]->geometry().intersects(shown[j]->geometry()))
+                        << control << " and " << shown[j]->objectName().toStdString();
+            }
+        }
+    }
+    // The narrow widths did cut commands off.
+    EXPECT_TRUE(someCutOff);
+}
+
 } // namespace

@@ -176,16 +176,16 @@ TEST_F(KeyHookTest, MoveKeysGoAsFarAsTheSequenceGoesAndStopThere)
     EXPECT_TRUE(dialogs.modalWindows.empty());
 }
 
-TEST_F(KeyHookTest, ViewLettersShowTheirPaneAndFocusItsButton)
+TEST_F(KeyHookTest, ViewLettersShowTheirPaneAndLeaveTheKeysWithIt)
 {
     SessionIn(EPhase::Test);
     ASSERT_TRUE(Child<QPushButton>("m_AnswerBtn")->isVisible());
     Press(Qt::Key_A);
     EXPECT_EQ(Probe().ActiveView(), EView::Answers);
-    EXPECT_EQ(QApplication::focusWidget(), Child<QPushButton>("m_AnswerBtn"));
+    EXPECT_EQ(QApplication::focusWidget(), Probe().QuestionView());
     Press(Qt::Key_Q);
     EXPECT_EQ(Probe().ActiveView(), EView::Question);
-    EXPECT_EQ(QApplication::focusWidget(), Child<QPushButton>("m_QuestionBtn"));
+    EXPECT_EQ(QApplication::focusWidget(), Probe().QuestionView());
 }
 
 TEST_F(KeyHookTest, AltDigitHighlightsOnlyRowsTheAnswerTableHas)
@@ -615,7 +615,8 @@ TEST_F(KeyHookTest, SpaceAndEnterPressTheFocusedButtonAndLeaveTheAnswerAlone)
             AnswerScore(2);
             ++scores;
         }
-        button->setFocus();
+        // The user's Tab.
+        button->setFocus(Qt::TabFocusReason);
         QSignalSpy clicked(button, &QAbstractButton::clicked);
         Press(key);
         EXPECT_EQ(clicked.count(), 1);
@@ -640,5 +641,134 @@ TEST_F(KeyHookTest, NavigationButtonsClickOnTheArrowsRelease)
     EXPECT_EQ(QApplication::focusWidget(), Child<QPushButton>("m_QuestionBtn"));
     EXPECT_EQ(Probe().ActiveView(), EView::Question);
 }
+
+// The whole road of a question by keys alone: from the moment a question shows (Start Session, N, Next,
+// Previous, the view letters) the arrows move the highlighted answer and Space and Enter record it; the
+// Next button reached with Tab is pressed by Space and then leaves the focus to the answers again.
+class AnswersByKeysTest : public KeyHookTest
+{
+protected:
+    // Whether the answer on the row of the table on show is chosen in the current question.
+    bool RowChosen(int row)
+    {
+        CBaseItem& item = *Items().GetCurrentItem();
+        SAnswerItem* answer = nullptr;
+        for (int a = 0; a < item.GetAnswerCount(); ++a)
+            if (RowOfAnswer(a) == row && item.GetAnswer(a, answer))
+                return answer->UserAnswer == "1";
+        return false;
+    }
+    // The session of the phase on four-answer questions, started from the session panel by Enter.
+    void StartByKeys(EPhase phase, int answersUnder)
+    {
+        WriteBook(BookPath("a.lnf"),
+                  [](lf::test::BookBuilder& book)
+                  {
+                      for (int i = 1; i <= 4; ++i)
+                          book.multipleChoice("Q" + std::to_string(i) + "?", {"a", "b", "c", "d"}, 0);
+                  });
+        WriteValueToRegistry("ViewMode", ToNumber(EQuestionStyle::MultipleChoice));
+        WriteValueToRegistry("QAX_TYPE_LEARN", answersUnder);
+        Tm_MainFrm& main = Start();
+        ASSERT_TRUE(ChoosePhase(phase));
+        PickBook(BookPath("a.lnf"));
+        Child<QComboBox>("m_TestList")->setCurrentIndex(0); // All
+        Activate(&main);
+        Press(Qt::Key_Return);
+        ASSERT_TRUE(Child<QFrame>("m_MainView")->isVisible());
+    }
+    // Down moves the highlight to another row; Space or Enter then records that row: a choice that was
+    // not made is made, one that was is taken back, as a click on the row does.
+    void DownAndRecord(Qt::Key record)
+    {
+        const int before = Probe().HighlightedRow();
+        Press(Qt::Key_Down);
+        const int row = Probe().HighlightedRow();
+        EXPECT_EQ(row, before + 1) << Counter();
+        const bool chosen = RowChosen(row);
+        Press(record);
+        EXPECT_NE(RowChosen(row), chosen) << Counter() << " row " << row;
+    }
+};
+
+class TestAnswersByKeysTest : public AnswersByKeysTest, public testing::WithParamInterface<int>
+{
+};
+
+// Answers under the question (0) and in a pane of their own (1).
+TEST_P(TestAnswersByKeysTest, TheArrowsSpaceAndEnterReachTheAnswersFromTheMomentAQuestionShows)
+{
+    const int answersUnder = GetParam();
+    StartByKeys(EPhase::Test, answersUnder);
+    if (answersUnder == 1)
+        Press(Qt::Key_A);
+    EXPECT_EQ(QApplication::focusWidget(), Probe().QuestionView());
+    DownAndRecord(Qt::Key_Space);
+    DownAndRecord(Qt::Key_Return);
+    // N moves on; the answers keep the keys.
+    Press(Qt::Key_N);
+    ASSERT_EQ(Counter(), "2/4");
+    if (answersUnder == 1)
+        Press(Qt::Key_A);
+    DownAndRecord(Qt::Key_Space);
+    // Tab reaches "Next >", Space presses it; the answers have the keys again.
+    TabTo(Child<QWidget>("m_NextBtn"));
+    Press(Qt::Key_Space);
+    ASSERT_EQ(Counter(), "3/4");
+    EXPECT_NE(QApplication::focusWidget(), Child<QWidget>("m_NextBtn"));
+    if (answersUnder == 1)
+        Press(Qt::Key_A);
+    DownAndRecord(Qt::Key_Return);
+    // Enter on "< Back" reached with Shift+Tab.
+    for (int i = 0; i < 30 && QApplication::focusWidget() != Child<QWidget>("m_PrevBtn"); ++i)
+        Press(Qt::Key_Backtab);
+    ASSERT_EQ(QApplication::focusWidget(), Child<QWidget>("m_PrevBtn"));
+    Press(Qt::Key_Return);
+    ASSERT_EQ(Counter(), "2/4");
+    if (answersUnder == 1)
+        Press(Qt::Key_A);
+    DownAndRecord(Qt::Key_Space);
+    // The view letters leave the keys with the answers too.
+    Press(Qt::Key_Q);
+    Press(Qt::Key_X);
+    Press(Qt::Key_A);
+    if (answersUnder == 0)
+        Press(Qt::Key_Q);
+    DownAndRecord(Qt::Key_Return);
+    // The answers view is reached by Tab as well.
+    TabTo(Child<QWidget>("m_NextBtn"));
+    TabTo(Probe().QuestionView());
+    DownAndRecord(Qt::Key_Space);
+    EXPECT_EQ(Counter(), "2/4");
+    EXPECT_TRUE(dialogs.modalWindows.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(AnswerPlaces, TestAnswersByKeysTest, testing::Values(0, 1));
+
+// Review and Flash record nothing: the question shows with the focus on its view, Down scrolls it, and
+// "Next >" reached with Tab is pressed by Space and gives the focus back.
+class StudyAnswersByKeysTest : public AnswersByKeysTest, public testing::WithParamInterface<EPhase>
+{
+};
+
+TEST_P(StudyAnswersByKeysTest, ReviewAndFlashShowEachQuestionWithTheFocusOnItsView)
+{
+    const EPhase phase = GetParam();
+    StartByKeys(phase, 0);
+    EXPECT_EQ(QApplication::focusWidget(), Probe().QuestionView());
+    Press(Qt::Key_Down);
+    Press(Qt::Key_Space);
+    EXPECT_EQ(Counter(), "1/4");
+    TabTo(Child<QWidget>("m_NextBtn"));
+    Press(Qt::Key_Space);
+    EXPECT_EQ(Counter(), "2/4");
+    EXPECT_EQ(QApplication::focusWidget(), Probe().QuestionView());
+    Press(Qt::Key_N);
+    EXPECT_EQ(Counter(), "3/4");
+    EXPECT_EQ(QApplication::focusWidget(), Probe().QuestionView());
+    EXPECT_EQ(Choices(), "||||");
+}
+
+INSTANTIATE_TEST_SUITE_P(Phases, StudyAnswersByKeysTest, testing::Values(EPhase::Review, EPhase::Flash));
 
 } // namespace

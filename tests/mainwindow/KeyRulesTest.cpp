@@ -569,6 +569,25 @@ const std::vector<SCase> kCases = {
            }),
      true,
      {{A::PressFocusedButton}}},
+    // A button the window focused itself (the one just pressed) leaves Space and Enter to the answers.
+    {"SpaceOnAButtonTheWindowFocusedRecordsTheRow",
+     Phase(EPhase::Test, EView::Answers,
+           [](auto& s)
+           {
+               Press(s, kKeySpace);
+               s.answerBtnFocused = s.unchosenButtonFocused = true;
+           }),
+     true,
+     {{A::RecordRow, 0}}},
+    {"EnterOnAButtonTheWindowFocusedInReviewPressesNothing",
+     Phase(EPhase::Review, EView::Question,
+           [](auto& s)
+           {
+               Press(s, kKeyEnter);
+               s.nextBtnFocused = s.unchosenButtonFocused = true;
+           }),
+     true,
+     {}},
     {"SpaceOnTheFocusedAnswersButtonIsTheButtons",
      Phase(EPhase::Test, EView::Answers,
            [](auto& s)
@@ -639,14 +658,14 @@ const std::vector<SCase> kCases = {
      {}},
 
     // Bare letters for the views and the moves.
-    {"QShowsAndFocusesTheQuestionButton",
+    {"QShowsTheQuestionAndLeavesTheKeysWithItsPane",
      Phase(EPhase::Test, EView::Answers, [](auto& s) { Press(s, 'Q'); }),
      true,
-     {ClickView(EView::Question), FocusViewButton(EView::Question)}},
+     {ClickView(EView::Question), {A::FocusPane}}},
     {"AFromTheQuestionShowsTheAnswers",
      Phase(EPhase::Test, EView::Question, [](auto& s) { Press(s, 'A'); }),
      true,
-     {ClickView(EView::Answers), FocusViewButton(EView::Answers)}},
+     {ClickView(EView::Answers), {A::FocusPane}}},
     {"AOnAnswersUnderTheQuestionGoesBack",
      Phase(EPhase::Test, EView::Answers,
            [](auto& s)
@@ -655,7 +674,7 @@ const std::vector<SCase> kCases = {
                s.questionFormat = 0;
            }),
      true,
-     {ClickView(EView::Question), FocusViewButton(EView::Question)}},
+     {ClickView(EView::Question), {A::FocusPane}}},
     {"AOnTheAnswersPaneChoosesRow0",
      Phase(EPhase::Test, EView::Answers, [](auto& s) { Press(s, 'A'); }),
      true,
@@ -663,7 +682,7 @@ const std::vector<SCase> kCases = {
     {"XShowsTheExplanation",
      Phase(EPhase::Review, EView::Question, [](auto& s) { Press(s, 'X'); }),
      true,
-     {ClickView(EView::Explanation), FocusViewButton(EView::Explanation)}},
+     {ClickView(EView::Explanation), {A::FocusPane}}},
     {"NMovesOne",
      Phase(EPhase::Test, EView::Answers, [](auto& s) { Press(s, 'N'); }),
      true,

@@ -10,10 +10,13 @@
 #include <QApplication>
 #include <QImage>
 #include <QMenu>
+#include <QTableView>
 #include <QTest>
+#include <QToolButton>
 
 #include <algorithm>
 #include <filesystem>
+#include <utility>
 
 namespace lf::test
 {
@@ -45,11 +48,11 @@ QToolButton* OverflowButton(QToolBar& bar)
     return bar.findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
 }
 
-// Whether the button shows something on its face: some pixel well darker than the face's lightest tone
-// (an arrow). A skin's padding used to leave the narrow overflow button an empty strip.
-bool DrawsSomething(QWidget& button)
+// The lightest and the darkest gray of the control's face as it is drawn.
+std::pair<int, int> Tones(QWidget& control)
 {
-    const QImage face = button.grab().toImage();
+    control.ensurePolished();
+    const QImage face = control.grab().toImage();
     int lightest = 0;
     int darkest = 255;
     for (int y = 0; y < face.height(); ++y)
@@ -59,7 +62,15 @@ bool DrawsSomething(QWidget& button)
             lightest = std::max(lightest, gray);
             darkest = std::min(darkest, gray);
         }
-    return !face.isNull() && lightest - darkest > 60;
+    return face.isNull() ? std::pair(0, 0) : std::pair(lightest, darkest);
+}
+
+// Whether the button shows something on its face: some pixel well darker than the face's lightest tone
+// (an arrow). A skin's padding used to leave the narrow overflow button an empty strip.
+bool DrawsSomething(QWidget& button)
+{
+    const auto [lightest, darkest] = Tones(button);
+    return lightest - darkest > 60;
 }
 
 QMenu* OpenMenu()
@@ -67,13 +78,38 @@ QMenu* OpenMenu()
     return qobject_cast<QMenu*>(QApplication::activePopupWidget());
 }
 
-// Whether the menu offers the action, as an item or as the first item of a submenu named after it.
+// Whether the menu offers the action: as an item, or in a submenu named after it that holds the action
+// or an item of the same name (the menu of a split button that starts with the button's own command).
 bool Offers(const QMenu& menu, QAction* action)
 {
     for (QAction* item : menu.actions())
-        if (item == action || (item->menu() && item->menu()->actions().value(0) == action))
+    {
+        if (item == action)
             return true;
+        if (!item->menu() || item->text() != action->text())
+            continue;
+        for (QAction* inside : item->menu()->actions())
+            if (inside == action || inside->text() == action->text())
+                return true;
+    }
     return false;
+}
+
+// The captions that the menu, or a submenu of it, shows more than once.
+QStringList CaptionsShownTwice(const QMenu& menu)
+{
+    QStringList seen;
+    QStringList twice;
+    for (const QAction* item : menu.actions())
+    {
+        if (item->isSeparator() || !item->isVisible())
+            continue;
+        const QString caption = QString(item->text()).remove(QLatin1Char('&'));
+        (seen.contains(caption) ? twice : seen) << caption;
+        if (item->menu())
+            twice << CaptionsShownTwice(*item->menu());
+    }
+    return twice;
 }
 
 // Whether the action's button lies wholly on the bar, clear of the overflow button.
@@ -114,6 +150,16 @@ protected:
         if (!windows->ListFrm().isVisible())
             Click("m_ListBtn");
         ASSERT_TRUE(windows->ListFrm().isVisible());
+    }
+    // The Edit bar's overflow button, when it shows, with the main window active for its keys.
+    QToolButton* ShownEditBarOverflow()
+    {
+        QToolButton* overflow = OverflowButton(*Child<QToolBar>("m_pToolbar2Panel"));
+        if (!overflow || !overflow->isVisible())
+            return nullptr;
+        Main().activateWindow();
+        QApplication::setActiveWindow(&Main());
+        return overflow;
     }
 };
 
@@ -162,15 +208,57 @@ TEST_P(ToolbarReach, EveryButtonIsOnItsBarOrBehindAVisibleOverflowButton)
         EXPECT_TRUE(paste->menu()->actions().contains(Probe().FindAction(parse))) << parse;
 }
 
+// A split button cut off the row brings its menu into the overflow menu; a command the menu starts with
+// (the Paste menu's own "Paste") is not offered a second time beside it.
+TEST_P(ToolbarReach, NoOverflowMenuOrSubmenuOffersACommandTwice)
+{
+    OpenSampleInEditBesideTheList();
+    bool pasteCutOff = false;
+    for (const char* name : {"m_pToolbar1Panel", "m_pToolbar2Panel", "m_pToolbar3Panel", "m_pToolbar4Panel"})
+    {
+        QToolBar& bar = *Child<QToolBar>(name);
+        QToolButton* overflow = OverflowButton(bar);
+        if (!overflow || !overflow->isVisible())
+            continue;
+        QTest::mouseClick(overflow, Qt::LeftButton);
+        QMenu* menu = OpenMenu();
+        ASSERT_NE(menu, nullptr) << name;
+        EXPECT_EQ(CaptionsShownTwice(*menu).join(", ").toStdString(), "") << name;
+        for (QAction* item : menu->actions())
+            pasteCutOff = pasteCutOff || (item->menu() && item->text() == "Paste");
+        menu->close();
+    }
+    // The case the rule is for: the Paste button with its menu, cut off beside the list.
+    EXPECT_TRUE(pasteCutOff);
+}
+
+// A command of the list window's bar that cannot be used now looks so in every skin: Renumber, which
+// works on the highlighted rows, is drawn paler while no row is highlighted than once one is.
+TEST_P(ToolbarReach, AListCommandThatCannotBeUsedNowLooksSo)
+{
+    OpenSampleInEditBesideTheList();
+    auto* renumber = windows->ListFrm().findChild<QToolButton*>("m_ReNumber_Btn");
+    ASSERT_NE(renumber, nullptr);
+    // From the moment the list shows, and once its table is built.
+    EXPECT_FALSE(renumber->isEnabled());
+    QApplication::processEvents();
+    ASSERT_FALSE(renumber->isEnabled());
+    const int idle = Tones(*renumber).second;
+    // A click on a row number highlights the row.
+    QTableView* table = ListProbe().TableView();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                      table->visualRect(ListProbe().Model().index(1, 0)).center());
+    ASSERT_TRUE(renumber->isEnabled());
+    EXPECT_GT(idle - Tones(*renumber).second, 60) << "idle " << idle;
+}
+
 TEST_P(ToolbarReach, TheOverflowMenuOpensByKeyboardAndClosesOnEscapeLeavingTheRowsInPlace)
 {
     OpenSampleInEditBesideTheList();
     QToolBar& bar = *Child<QToolBar>("m_pToolbar2Panel");
     const QRect before = bar.geometry();
-    QToolButton* overflow = OverflowButton(bar);
-    ASSERT_TRUE(overflow && overflow->isVisible());
-    Main().activateWindow();
-    QApplication::setActiveWindow(&Main());
+    QToolButton* overflow = ShownEditBarOverflow();
+    ASSERT_NE(overflow, nullptr);
     overflow->setFocus();
     ASSERT_EQ(QApplication::focusWidget(), overflow);
     QTest::keyClick(overflow, Qt::Key_Down);
@@ -187,6 +275,88 @@ TEST_P(ToolbarReach, TheOverflowMenuOpensByKeyboardAndClosesOnEscapeLeavingTheRo
     // No row opened out over the rows below.
     EXPECT_EQ(bar.geometry(), before);
     EXPECT_FALSE(bar.geometry().intersects(Child<QToolBar>("m_pToolbar3Panel")->geometry()));
+}
+
+// The overflow button opens one and the same menu of the commands cut off by Enter, Space, Down and a
+// click, from every pane of the Edit phase, and Escape, a click outside and a resize close it; the row
+// never opens out over the toolbar below.
+TEST_P(ToolbarReach, TheOverflowOpensTheSameMenuByEveryKeyAndClickAndEveryWayOutClosesIt)
+{
+    OpenSampleInEditBesideTheList();
+    QToolBar& bar = *Child<QToolBar>("m_pToolbar2Panel");
+    QToolBar& below = *Child<QToolBar>("m_pToolbar3Panel");
+    const QRect before = bar.geometry();
+    QToolButton* overflow = ShownEditBarOverflow();
+    ASSERT_NE(overflow, nullptr);
+    const auto captions = [](const QMenu& menu)
+    {
+        QStringList all;
+        for (const QAction* item : menu.actions())
+            all << item->text();
+        return all;
+    };
+    const auto rowInPlace = [&]
+    {
+        EXPECT_EQ(bar.geometry(), before);
+        EXPECT_FALSE(bar.geometry().intersects(below.geometry()));
+    };
+    QTest::mouseClick(overflow, Qt::LeftButton);
+    ASSERT_NE(OpenMenu(), nullptr);
+    const QStringList expected = captions(*OpenMenu());
+    ASSERT_FALSE(expected.isEmpty());
+    OpenMenu()->close();
+
+    enum class EWayOut
+    {
+        Escape,
+        ClickOutside,
+        Resize
+    };
+    for (const char* pane : {"m_QuestionBtn", "m_AnswerBtn", "m_ExplainBtn"})
+    {
+        Click(pane);
+        for (const Qt::Key key :
+             {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space, Qt::Key_Down, Qt::Key_unknown})
+            for (const EWayOut out : {EWayOut::Escape, EWayOut::ClickOutside, EWayOut::Resize})
+            {
+                SCOPED_TRACE(std::string(pane) + " key " + std::to_string(key) + " way out " +
+                             std::to_string(static_cast<int>(out)));
+                // The offscreen platform leaves a closed menu the active window; a window manager gives
+                // the activation back.
+                QApplication::setActiveWindow(&Main());
+                overflow->setFocus(Qt::TabFocusReason);
+                ASSERT_EQ(QApplication::focusWidget(), overflow);
+                if (key == Qt::Key_unknown)
+                    QTest::mouseClick(overflow, Qt::LeftButton);
+                else
+                    QTest::keyClick(overflow, key);
+                QMenu* menu = OpenMenu();
+                ASSERT_NE(menu, nullptr);
+                EXPECT_EQ(captions(*menu), expected);
+                rowInPlace();
+                if (out == EWayOut::Escape)
+                    QTest::keyClick(menu, Qt::Key_Escape);
+                else if (out == EWayOut::ClickOutside)
+                {
+                    QWidget* pane = Child<QWidget>("m_MainView");
+                    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier,
+                                      menu->mapFromGlobal(pane->mapToGlobal(pane->rect().center())));
+                }
+                else
+                {
+                    Main().resize(Main().width() + 40, Main().height());
+                    QApplication::processEvents();
+                }
+                EXPECT_EQ(OpenMenu(), nullptr);
+                EXPECT_FALSE(menu->isVisible());
+                if (out == EWayOut::Resize)
+                {
+                    Main().resize(Main().width() - 40, Main().height());
+                    QApplication::processEvents();
+                }
+                rowInPlace();
+            }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(SkinsAndStyles, ToolbarReach, ::testing::ValuesIn(kCases),
