@@ -147,6 +147,62 @@ TEST_F(ListBesideMainWindowTest, SearchRenumberOfSelectedRowsAndUndoReachTheMain
     EXPECT_TRUE(dialogs.AllAnswersUsed());
 }
 
+// The list beside the Edit phase on a small screen (half of 1024 wide): the table scrolls where the user
+// scrolls it, as far as the row-number column, and a move to another question brings its row into view
+// without taking that horizontal position away.
+TEST_F(ListBesideMainWindowTest, TheTableKeepsTheHorizontalPlaceTheUserScrolledTo)
+{
+    OpenSampleInEdit();
+    List().resize(512, 700);
+    QApplication::processEvents();
+    QTableView* view = ListProbe().TableView();
+    QScrollBar* across = view->horizontalScrollBar();
+    ASSERT_GT(across->maximum(), 0) << "the columns fit: nothing to scroll";
+    const auto rowShows = [view](int row)
+    {
+        const int top = view->rowViewportPosition(row);
+        return top >= 0 && top + view->rowHeight(row) <= view->viewport()->height();
+    };
+    const auto settle = []
+    {
+        for (int i = 0; i < 5; ++i)
+        {
+            QApplication::processEvents();
+            QTest::qWait(10);
+        }
+    };
+    for (const int place : {0, across->maximum() / 2, across->maximum()})
+    {
+        SCOPED_TRACE(place);
+        // Dragging the bar and a click on its page area both leave it where they put it, once every cell
+        // that came into view has been drawn.
+        across->setValue(place);
+        view->viewport()->repaint();
+        settle();
+        EXPECT_EQ(across->value(), place);
+        across->triggerAction(QAbstractSlider::SliderPageStepSub);
+        const int paged = across->value();
+        view->viewport()->repaint();
+        settle();
+        EXPECT_EQ(across->value(), paged);
+        across->setValue(place);
+        settle();
+    }
+    // The row-number column shows; moving through the questions keeps it there and each row in view.
+    across->setValue(0);
+    settle();
+    ASSERT_TRUE(view->viewport()->rect().intersects(view->visualRect(ListProbe().Model().index(0, 0))));
+    const int rows = ListProbe().Model().rowCount();
+    for (int step = 0; step < rows - 1; ++step)
+    {
+        Click("m_NextBtn");
+        settle();
+        ASSERT_EQ(ListProbe().ActiveRow(), step + 1);
+        EXPECT_TRUE(rowShows(step + 1)) << "row " << step + 1;
+        EXPECT_EQ(across->value(), 0) << "row " << step + 1;
+    }
+}
+
 // What the table shows in a cell, as painted.
 QImage CellPicture(QTableView& view, const QModelIndex& index)
 {
@@ -189,96 +245,42 @@ TEST_F(ListBesideMainWindowTest, AGradeAndATextKeptBySaveShowInTheListAtOnce)
     Trigger("m_SaveBtn");
     EXPECT_FALSE(invalidated.isEmpty());
     EXPECT_NE(CellPicture(view, question), questionBefore);
-    // The list beside the Edit phase on a small screen (half of 1024 wide): the table scrolls where the user
-    // scrolls it, as far as the row-number column, and a move to another question brings its row into view
-    // without taking that horizontal position away.
-    TEST_F(ListBesideMainWindowTest, TheTableKeepsTheHorizontalPlaceTheUserScrolledTo)
-    {
-        OpenSampleInEdit();
-        List().resize(512, 700);
-        QApplication::processEvents();
-        QTableView* view = ListProbe().TableView();
-        QScrollBar* across = view->horizontalScrollBar();
-        ASSERT_GT(across->maximum(), 0) << "the columns fit: nothing to scroll";
-        const auto rowShows = [view](int row)
-        {
-            const int top = view->rowViewportPosition(row);
-            return top >= 0 && top + view->rowHeight(row) <= view->viewport()->height();
-        };
-        const auto settle = []
-        {
-            for (int i = 0; i < 5; ++i)
-            {
-                QApplication::processEvents();
-                QTest::qWait(10);
-            }
-        };
-        for (const int place : {0, across->maximum() / 2, across->maximum()})
-        {
-            SCOPED_TRACE(place);
-            // Dragging the bar and a click on its page area both leave it where they put it, once every cell
-            // that came into view has been drawn.
-            across->setValue(place);
-            view->viewport()->repaint();
-            settle();
-            EXPECT_EQ(across->value(), place);
-            across->triggerAction(QAbstractSlider::SliderPageStepSub);
-            const int paged = across->value();
-            view->viewport()->repaint();
-            settle();
-            EXPECT_EQ(across->value(), paged);
-            across->setValue(place);
-            settle();
-        }
-        // The row-number column shows; moving through the questions keeps it there and each row in view.
-        across->setValue(0);
-        settle();
-        ASSERT_TRUE(view->viewport()->rect().intersects(view->visualRect(ListProbe().Model().index(0, 0))));
-        const int rows = ListProbe().Model().rowCount();
-        for (int step = 0; step < rows - 1; ++step)
-        {
-            Click("m_NextBtn");
-            settle();
-            ASSERT_EQ(ListProbe().ActiveRow(), step + 1);
-            EXPECT_TRUE(rowShows(step + 1)) << "row " << step + 1;
-            EXPECT_EQ(across->value(), 0) << "row " << step + 1;
-        }
-    }
+}
 
-    TEST_F(ListBesideMainWindowTest, ClosingTheListTellsTheMainWindow)
-    {
-        OpenSampleInEdit();
-        List().close();
-        EXPECT_FALSE(List().isVisible());
-        EXPECT_FALSE(Prefs().m_ShowListForEditMode);
-        EXPECT_FALSE(Child<QAction>("m_ListBtn")->isChecked());
-    }
+TEST_F(ListBesideMainWindowTest, ClosingTheListTellsTheMainWindow)
+{
+    OpenSampleInEdit();
+    List().close();
+    EXPECT_FALSE(List().isVisible());
+    EXPECT_FALSE(Prefs().m_ShowListForEditMode);
+    EXPECT_FALSE(Child<QAction>("m_ListBtn")->isChecked());
+}
 
-    // Entering the chapter-number field shows its column in the list and refreshes the edit buttons; the
-    // field takes from a paste only what it takes from typing.
-    TEST_F(ListBesideMainWindowTest, TheChapterNumberFieldShowsItsColumnAndTakesDigitsFromAPaste)
-    {
-        OpenSampleInEdit();
-        ClickCell(1, lf::list::lcQuestion);
-        ASSERT_EQ(ListProbe().ActiveCol(), lf::list::lcQuestion);
-        QAction* cut = Child<QAction>("m_CutBtn");
-        cut->setEnabled(false);
-        auto* layer = Child<QLineEdit>("m_LayerStr");
-        Main().activateWindow();
-        QApplication::setActiveWindow(&Main());
-        layer->setFocus(Qt::MouseFocusReason);
-        QApplication::processEvents();
-        EXPECT_EQ(ListProbe().ActiveCol(), lf::list::lcLayer);
-        EXPECT_TRUE(cut->isEnabled());
+// Entering the chapter-number field shows its column in the list and refreshes the edit buttons; the
+// field takes from a paste only what it takes from typing.
+TEST_F(ListBesideMainWindowTest, TheChapterNumberFieldShowsItsColumnAndTakesDigitsFromAPaste)
+{
+    OpenSampleInEdit();
+    ClickCell(1, lf::list::lcQuestion);
+    ASSERT_EQ(ListProbe().ActiveCol(), lf::list::lcQuestion);
+    QAction* cut = Child<QAction>("m_CutBtn");
+    cut->setEnabled(false);
+    auto* layer = Child<QLineEdit>("m_LayerStr");
+    Main().activateWindow();
+    QApplication::setActiveWindow(&Main());
+    layer->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(ListProbe().ActiveCol(), lf::list::lcLayer);
+    EXPECT_TRUE(cut->isEnabled());
 
-        layer->clear();
-        QGuiApplication::clipboard()->setText("Chapter 2.5b");
-        QTest::keyClick(layer, Qt::Key_V, Qt::ControlModifier);
-        EXPECT_EQ(layer->text(), "2.5");
-        Trigger("m_PasteBtn");
-        EXPECT_EQ(layer->text(), "2.52.5");
-        QGuiApplication::clipboard()->clear();
-    }
+    layer->clear();
+    QGuiApplication::clipboard()->setText("Chapter 2.5b");
+    QTest::keyClick(layer, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(layer->text(), "2.5");
+    Trigger("m_PasteBtn");
+    EXPECT_EQ(layer->text(), "2.52.5");
+    QGuiApplication::clipboard()->clear();
+}
 
 } // namespace
 } // namespace lf::test
