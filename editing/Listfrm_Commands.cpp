@@ -145,7 +145,7 @@ void Tm_ListFrm::ShowAllQuestionsAfterTrash()
     m_Items.SetActiveCategory(kAllCategoriesID, false);
     m_Items.SetCurrentView(EViewFilter::All, true);
     if (!m_Items.First())
-        m_Items.AddNewItem(qtMultipleChoice, nullptr, -1, -1);
+        m_Items.AddNewItem(EQuestionType::qtMultipleChoice, nullptr, -1, -1);
     FillChapterLists();
     m_FormManager.OnUpdateDate(EFormTarget::MainWindow, EFormEvent::ItemsDeleted);
     ui->m_TableView->setFocus();

@@ -256,7 +256,8 @@ std::string QuestionLine(CBaseItem* item, FieldWriter write, const std::string& 
 
 bool IsExportedQuestion(const CBaseItem* item)
 {
-    return item && item->GetQuestionType() == qtMultipleChoice && !item->TestStatus(qsDeleted | qsInTrash);
+    return item && item->GetQuestionType() == EQuestionType::qtMultipleChoice &&
+           !item->TestStatus(qsDeleted | qsInTrash);
 }
 
 } // namespace
@@ -375,7 +376,7 @@ CBaseItem* AddQuestionFromExcelRow(const CStringArray& fields, CItemsArray2* ite
 bool LoadDelimitedText(EDelimitedFormat format, const std::string& fileName, CItemsArray2* items,
                        const std::string& separator, bool clearFirst, const SExchangeContext& context)
 {
-    WriteLog("CDataStorage::LoadDictionaryXML, File name - " + fileName, kLogFileLevel);
+    WriteLog("CDataStorage::LoadDictionaryXML, File name - " + fileName, ELogLevel::File);
     std::error_code error;
     std::string text;
     if (!items || !std::filesystem::is_regular_file(fileName, error) || !ReadTextFile(fileName, text))
@@ -407,7 +408,7 @@ bool LoadDelimitedText(EDelimitedFormat format, const std::string& fileName, CIt
                                ? SplitDelimitedRow(lines[i], &lines, &i, separator, &fields)
                                : SplitDelimitedRow(lines[i], nullptr, nullptr, separator, &fields);
         // Success means that some row made a question, whatever the last row held.
-        if (split && FieldsQuestion(fields, items, qtMultipleChoice, -1, false, &factory))
+        if (split && FieldsQuestion(fields, items, EQuestionType::qtMultipleChoice, -1, false, &factory))
             imported = true;
     }
     context.ShowProgress(lines.GetSize(), lines.GetSize());
@@ -430,7 +431,7 @@ bool SaveDelimitedText(bool csv, const std::string& fileName, CItemsArray2* item
     if (fileName.empty() || !items)
         return false;
     const char* writerName = csv ? "CDataStorage::SaveToCSV" : "CDataStorage::SaveToTXT";
-    WriteLog(std::string(writerName) + ", File name - " + fileName, kLogFileLevel);
+    WriteLog(std::string(writerName) + ", File name - " + fileName, ELogLevel::File);
     const std::string target = DelimitedTextFileName(fileName, keepName);
 
     lf::RichDocument scratch;

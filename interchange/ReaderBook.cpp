@@ -141,7 +141,7 @@ bool AddPicture(SCellWalk& walk, const lf::SRichItem& item, pugi::xml_node eleme
     }
     if (!drawn)
     {
-        WriteLog("MakeKindleCellsFromXML - a picture could not be drawn and is left out", 3);
+        WriteLog("MakeKindleCellsFromXML - a picture could not be drawn and is left out", ELogLevel::Notice);
         AppendTextCellElement(walk.pending, {}, element);
     }
     walk.pending.clear();
@@ -279,7 +279,7 @@ bool AddReaderQuestions(pugi::xml_node book, CItemsArray2* items, CReaderPicture
         CBaseItem* item = items->GetItem(index);
         if (!item)
             return false;
-        if (item->GetQuestionType() != qtMultipleChoice || item->TestStatus(qsDeleted) ||
+        if (item->GetQuestionType() != EQuestionType::qtMultipleChoice || item->TestStatus(qsDeleted) ||
             item->TestStatus(qsInTrash))
             continue;
         pugi::xml_node question = questions.append_child("question");
@@ -316,7 +316,7 @@ bool SaveKindleXML(const std::string& fileName, CItemsArray2* items, bool keepNa
 {
     if (fileName.empty())
         return false;
-    WriteLog("CDataStorage::SaveKindleXML, File name - " + fileName, kLogFileLevel);
+    WriteLog("CDataStorage::SaveKindleXML, File name - " + fileName, ELogLevel::File);
     if (!items)
         return false;
     const std::string target = ReaderBookFileName(fileName, keepName);

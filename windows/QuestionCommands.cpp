@@ -12,10 +12,10 @@ namespace
 
 // The menus list the kinds by name, with the embedded answers after matching.
 constexpr std::array<EQuestionType, kQuestionKindCount> kMenuOrder = {
-    qtCalculated,  qtDescription, qtEssay,
-    qtMatching,    qtEmbedded,    qtMultipleChoice,
-    qtShortAnswer, qtNumerical,   qtRandomShortAnswerMatching,
-    qtTrueFalse,
+    EQuestionType::qtCalculated,  EQuestionType::qtDescription, EQuestionType::qtEssay,
+    EQuestionType::qtMatching,    EQuestionType::qtEmbedded,    EQuestionType::qtMultipleChoice,
+    EQuestionType::qtShortAnswer, EQuestionType::qtNumerical,   EQuestionType::qtRandomShortAnswerMatching,
+    EQuestionType::qtTrueFalse,
 };
 static_assert(HoldsEveryKindOnce(kMenuOrder, [](EQuestionType kind) { return kind; }),
               "each kind has its place in the kind menus' order (kMenuOrder)");
@@ -100,7 +100,8 @@ CBaseItem* AddNewQuestions(CItemsArray2& items, int kind, bool listShown)
 int CurrentKind(const CItemsArray2& items)
 {
     const CBaseItem* current = items.GetCurrentItem();
-    return current ? static_cast<int>(current->GetQuestionType()) : static_cast<int>(qtMultipleChoice);
+    return current ? static_cast<int>(current->GetQuestionType())
+                   : static_cast<int>(EQuestionType::qtMultipleChoice);
 }
 
 CBaseItem* DuplicateCurrentQuestion(CItemsArray2& items)

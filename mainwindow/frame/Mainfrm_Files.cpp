@@ -473,7 +473,8 @@ void Tm_MainFrm::m_RestoreBookBtnClick()
             items.SetActiveCategory(kAllCategoriesID, true);
             if (items.GetSequenceCount() <= 0)
             {
-                items.AddNewItem(qtMultipleChoice, /*source=*/nullptr, /*position=*/-1, /*category=*/-1);
+                items.AddNewItem(EQuestionType::qtMultipleChoice, /*source=*/nullptr, /*position=*/-1,
+                                 /*category=*/-1);
                 items.Refilter(false);
             }
             restored = items.First();

@@ -71,7 +71,7 @@ void Tm_MainFrm::NewQuestionOfKind(int kind, int flag)
     }
     // Once the new question is on show, and without taking the keyboard: the user who starts typing at
     // once types into the question, not into a message box that the typing would close.
-    const std::optional<EQuestionType> made = QuestionKindFromNumber(kind);
+    const std::optional<EQuestionType> made = QuestionTypeFromCode(kind);
     if (made && KindTraitsOf(*made).warnsWhenMade && !m_bClozeWarningShown)
     {
         m_bClozeWarningShown = 1;

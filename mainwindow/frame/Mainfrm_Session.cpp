@@ -347,7 +347,7 @@ void Tm_MainFrm::m_QuestionScrollScroll(EScrollCode code, int position)
         if (result != Tm_ScoreDlg::kContinue && result != 0)
             return;
     }
-    WriteLog("Tm_MainFrm::m_QuestionScrollScroll  " + lf::sys::NumberText(position), kLogTraceLevel);
+    WriteLog("Tm_MainFrm::m_QuestionScrollScroll  " + lf::sys::NumberText(position), ELogLevel::Trace);
     switch (code)
     {
     case EScrollCode::LineUp:
@@ -476,7 +476,8 @@ void Tm_MainFrm::ClearFilterAndRefresh()
     {
         items.SetActiveCategory(kAllCategoriesID, true);
         if (items.GetSequenceCount() <= 0)
-            items.AddNewItem(qtMultipleChoice, /*source=*/nullptr, /*position=*/-1, /*category=*/-1);
+            items.AddNewItem(EQuestionType::qtMultipleChoice, /*source=*/nullptr, /*position=*/-1,
+                             /*category=*/-1);
         else if (!items.RestoreCurrentItem())
             items.First();
     }
@@ -562,7 +563,7 @@ void Tm_MainFrm::ApplyChapterChoice(QComboBox* combo, bool focus)
             if (MessageDlg("There are no questions in this chapter. Do you want create a new question?",
                            MsgKind::Confirmation, MsgButtons::YesNo) == lf::qt::mrYes)
             {
-                items.AddNewItem(qtMultipleChoice, /*source=*/nullptr, /*position=*/-1, id);
+                items.AddNewItem(EQuestionType::qtMultipleChoice, /*source=*/nullptr, /*position=*/-1, id);
                 OnUpdateForm(CViewParts::All(), focus);
                 m_FormManager.OnUpdateDate(EFormTarget::ListWindow, EFormEvent::Reload);
                 return;

@@ -371,7 +371,8 @@ void CItemsArray2::ConvertMatchingToMultipleChoice(CBaseItem* matching)
         const std::string subQuestion = pair->AnswerText;
         const std::string match = pair->Correct;
 
-        CBaseItem* item = AddNewItem(qtMultipleChoice, matching, /*position=*/-1, /*category=*/-1);
+        CBaseItem* item =
+            AddNewItem(EQuestionType::qtMultipleChoice, matching, /*position=*/-1, /*category=*/-1);
         if (!item)
             return;
         item->SetName(matching->GetName() + " " + lf::sys::NumberText(i + 1));
@@ -417,7 +418,7 @@ bool ConvertItemTo(CItemsArray2& items, std::int32_t index, int kind, bool inPla
         return true;
     if (!inPlace)
     {
-        if (item->GetQuestionType() == qtMatching && kind == qtMultipleChoice)
+        if (item->GetQuestionType() == EQuestionType::qtMatching && kind == EQuestionType::qtMultipleChoice)
         {
             items.ConvertMatchingToMultipleChoice(item);
             return true;

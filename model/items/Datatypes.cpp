@@ -484,7 +484,7 @@ bool CBaseItem::NeedsSpecialRendering() const
 {
     if (TextNeedsSpecialRendering(QuestionText) || TextNeedsSpecialRendering(GeneralFeedback))
         return true;
-    if (QuestionType == qtCalculated || !HasAnswerList())
+    if (QuestionType == EQuestionType::qtCalculated || !HasAnswerList())
         return false;
     // Every kind with a list reaches its answers through the answer slots; they are read only.
     auto* self = const_cast<CBaseItem*>(this);
@@ -505,7 +505,7 @@ std::string CBaseItem::GetQuestionTypeName() const
 
 std::string CBaseItem::GetQuestionTypeName(int questionType)
 {
-    const std::optional<EQuestionType> kind = QuestionKindFromNumber(questionType);
+    const std::optional<EQuestionType> kind = QuestionTypeFromCode(questionType);
     return kind ? std::string(KindTraitsOf(*kind).name) : std::string();
 }
 

@@ -22,7 +22,7 @@ class CTrueFalseItem;
 class CUnitList;
 
 // Kind codes of the items, as stored in the book files (`QuestionType`).
-enum EQuestionType : std::uint8_t
+enum class EQuestionType : std::uint8_t
 {
     qtMultipleChoice = 1,
     qtTrueFalse = 2,
@@ -36,8 +36,8 @@ enum EQuestionType : std::uint8_t
     qtEmbedded = 10,
 };
 
-constexpr int kFirstQuestionType = qtMultipleChoice;
-constexpr int kLastQuestionType = qtEmbedded;
+constexpr int kFirstQuestionType = EQuestionType::qtMultipleChoice;
+constexpr int kLastQuestionType = EQuestionType::qtEmbedded;
 
 // Bits of `QuestionStatus`.
 enum EQuestionStatus : std::uint32_t
@@ -310,7 +310,7 @@ protected:
     std::int32_t ID = -1;
     std::uint32_t QuestionStatus = 0;
     std::int32_t m_DuplicateGroup = -1;
-    EQuestionType QuestionType = qtMultipleChoice;
+    EQuestionType QuestionType = EQuestionType::qtMultipleChoice;
     std::uint8_t m_bSearchTextFilled = 0;
     std::int32_t CycleCounter = 0;
     std::int64_t WhenCreated = 0;

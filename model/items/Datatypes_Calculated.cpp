@@ -236,7 +236,7 @@ bool IsValueInRange(const std::string& minValue, const std::string& maxValue, co
 // ---------------------------------------------------------------------------------------------------------
 // CCalculatedItem
 
-CCalculatedItem::CCalculatedItem() : CBaseItem(qtCalculated) {}
+CCalculatedItem::CCalculatedItem() : CBaseItem(EQuestionType::qtCalculated) {}
 
 CCalculatedItem::~CCalculatedItem() = default;
 

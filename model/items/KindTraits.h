@@ -14,7 +14,7 @@
 
 struct SKindTraits
 {
-    EQuestionType kind = qtMultipleChoice;
+    EQuestionType kind = EQuestionType::qtMultipleChoice;
     // The kind's name in the pane caption, the list and the kind menus ("Multiple Choice").
     std::string_view name;
     // The object names of its entries in the three kind menus of the edit toolbar (new, duplicate to,
@@ -79,7 +79,7 @@ inline constexpr int kQuestionKindCount = kLastQuestionType - kFirstQuestionType
 const SKindTraits& KindTraitsOf(EQuestionType kind);
 
 // The kind of a stored code; none outside the first to the last kind.
-std::optional<EQuestionType> QuestionKindFromNumber(int number);
+std::optional<EQuestionType> QuestionTypeFromCode(int number);
 
 // Whether a table kept by kind (the kind menus' order, a file format's names of the kinds) has one row for
 // each kind, kindOf giving a row's kind. Such a table is sized by kQuestionKindCount and checked with

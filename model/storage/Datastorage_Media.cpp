@@ -260,7 +260,7 @@ bool CDataStorage::SaveWithContentXML(const std::string& fileName, CItemsArray2*
 {
     if (fileName.empty() || !items)
         return false;
-    WriteLog("CDataStorage::SaveWithContentXML, File name - " + fileName, kLogFileLevel);
+    WriteLog("CDataStorage::SaveWithContentXML, File name - " + fileName, ELogLevel::File);
 
     const std::string target = ContentBookFileName(fileName, keepName);
     ShowStatus("Start save book...");
@@ -327,7 +327,7 @@ bool CDataStorage::SaveContentsToXML(pugi::xml_node root, CItemsArray2* items)
 bool CDataStorage::LoadWithContentXML(const std::string& fileName, CItemsArray2* items,
                                       std::int32_t categoryOffset, bool replace)
 {
-    WriteLog("CDataStorage::LoadWithContentXML, File name - " + fileName, kLogFileLevel);
+    WriteLog("CDataStorage::LoadWithContentXML, File name - " + fileName, ELogLevel::File);
     std::error_code error;
     if (!items || !std::filesystem::exists(fileName, error))
     {
@@ -366,7 +366,7 @@ bool CDataStorage::LoadContentsFromXML(pugi::xml_node root, CItemsArray2* items,
     if (folder.empty())
     {
         WriteLog("CDataStorage::LoadContentsFromXML - the open book has no file name, media are not written",
-                 2);
+                 ELogLevel::Fault);
         return true;
     }
     std::vector<std::string> names;
@@ -392,12 +392,12 @@ bool CDataStorage::LoadContentsFromXML(pugi::xml_node root, CItemsArray2* items,
                 "CDataStorage::LoadContentsFromXML - Content placed by its file name, its stored name leads "
                 "outside the media folder: " +
                     name + " -> " + place,
-                2);
+                ELogLevel::Fault);
         }
         if (place.empty())
         {
             WriteLog("CDataStorage::LoadContentsFromXML - Content skipped, its name names no file: " + name,
-                     2);
+                     ELogLevel::Fault);
             continue;
         }
         // A name with folders keeps them below the media folder, where the questions look for the file.
@@ -408,7 +408,7 @@ bool CDataStorage::LoadContentsFromXML(pugi::xml_node root, CItemsArray2* items,
             WriteLog("CDataStorage::LoadContentsFromXML - Content skipped, not hexadecimal text or not "
                      "writable: " +
                          name,
-                     2);
+                     ELogLevel::Fault);
     }
     RenameMediaInQuestions(root, places);
     return true;

@@ -83,7 +83,8 @@ void WriteLine(std::FILE* file, std::string line, bool pause)
 // What the platform layer refused or repaired in outside data goes into this log.
 [[maybe_unused]] const bool g_problemSinkInstalled = []
 {
-    lf::sys::SetProblemSink([](const std::string& line) { WriteLog(line, 1, 2); });
+    lf::sys::SetProblemSink([](const std::string& line)
+                            { WriteLog(line, ELogLevel::Normal, ELogLineKind::DatedText); });
     return true;
 }();
 

@@ -12,8 +12,8 @@ void WriteLog(const std::string& text, int level = 1, int kind = 1);
 
 // The levels of the lines that follow the program's steps rather than report a fault: the file a book or
 // an exchange file is read from or written to, and the steps of a window's start and its handlers.
-inline constexpr int kLogFileLevel = 5;
-inline constexpr int kLogTraceLevel = 6;
+inline constexpr int ELogLevel::File = 5;
+inline constexpr int ELogLevel::Trace = 6;
 
 // The books folder the log file goes into (the option BooksDirectory as stored); empty means the
 // current directory. The options object keeps it up to date.

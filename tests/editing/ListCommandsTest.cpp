@@ -460,8 +460,8 @@ TEST_F(ListCommandsTest, UndoRefillsTheRowOfItsQuestionAfterInsertionsAbove)
     Press("m_ReNumber_Btn");
     ASSERT_EQ(cherry->GetLayersStr(), "9");
     // Two questions inserted at the top move cherry two rows down.
-    items.AddNewItem(qtEssay, nullptr, 0, -1);
-    items.AddNewItem(qtEssay, nullptr, 0, -1);
+    items.AddNewItem(EQuestionType::qtEssay, nullptr, 0, -1);
+    items.AddNewItem(EQuestionType::qtEssay, nullptr, 0, -1);
     list->ReloadAll();
     ASSERT_EQ(Probe().RowOfItem(cherry), 4);
     ASSERT_EQ(Cell(4, lf::list::lcLayer), "9");
@@ -625,7 +625,7 @@ TEST_F(ListCommandsTest, KindMenuAsksTheMainWindowForANewQuestionOfTheKind)
                                                   "Short Answer", "Numerical", "True/False"}));
     menu->findChild<QAction*>("Essay1")->trigger();
     menu->findChild<QAction*>("TrueFalse1")->trigger();
-    EXPECT_EQ(main.kinds, (std::vector<int>{qtEssay, qtTrueFalse}));
+    EXPECT_EQ(main.kinds, (std::vector<int>{EQuestionType::qtEssay, EQuestionType::qtTrueFalse}));
     EXPECT_EQ(sent, (std::vector<int>{23, 23}));
     // The hidden Delete question button asks the main window to delete its question.
     Press("m_DeleteRecordBtn");

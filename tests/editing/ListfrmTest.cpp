@@ -654,7 +654,7 @@ TEST_F(ListWindowTest, CutInTheTrashDeletesForGoodAndShowsAllWhenTheTrashIsEmpty
     EXPECT_EQ(sent.back(), 26);
     // The book was left without a question: a new multiple-choice one is there.
     ASSERT_NE(items.GetCurrentItem(), nullptr);
-    EXPECT_EQ(items.GetCurrentItem()->GetQuestionType(), qtMultipleChoice);
+    EXPECT_EQ(items.GetCurrentItem()->GetQuestionType(), EQuestionType::qtMultipleChoice);
     EXPECT_FALSE(items.GetCurrentItem()->TestStatus(qsDeleted));
 }
 

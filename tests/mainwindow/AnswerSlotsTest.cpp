@@ -100,7 +100,7 @@ TEST(AnswerPaging, ElevenShortAnswersMakeThreePagesCaptionedFromEleven)
     std::vector<std::pair<std::string, std::string>> answers;
     for (int i = 1; i <= 11; ++i)
         answers.emplace_back("a" + std::to_string(i), "1");
-    auto item = ItemWithAnswers(qtShortAnswer, answers);
+    auto item = ItemWithAnswers(EQuestionType::qtShortAnswer, answers);
     SPagingState state;
     ResetAnswerPaging(state, item.get(), EQuestionStyle::Moodle);
     EXPECT_EQ(state.m_LastAnswerPage, 2);
@@ -113,7 +113,7 @@ TEST(AnswerPaging, ElevenShortAnswersMakeThreePagesCaptionedFromEleven)
     // The same item keeps its page; another starts again.
     ResetAnswerPaging(state, item.get(), EQuestionStyle::Moodle);
     EXPECT_EQ(state.m_AnswerPage, 2);
-    auto other = ItemWithAnswers(qtShortAnswer, {{"x", "1"}});
+    auto other = ItemWithAnswers(EQuestionType::qtShortAnswer, {{"x", "1"}});
     ResetAnswerPaging(state, other.get(), EQuestionStyle::Moodle);
     EXPECT_EQ(state.m_AnswerPage, 0);
     EXPECT_EQ(state.m_LastAnswerPage, 0);
@@ -141,7 +141,7 @@ TEST(AnswerPaging, AQuestionAtTheAddressOfAFreedOneStartsAtItsFirstPage)
 
 TEST(AnswerPaging, CountsCalculatedAnswersAndFlashcardCreditedAnswers)
 {
-    auto calculated = MakeItemOfKind(qtCalculated);
+    auto calculated = MakeItemOfKind(EQuestionType::qtCalculated);
     calculated->GetCalculated()->AddCalculatedAnswer({});
     calculated->GetCalculated()->AddCalculatedAnswer({});
     SPagingState state;
@@ -150,7 +150,7 @@ TEST(AnswerPaging, CountsCalculatedAnswersAndFlashcardCreditedAnswers)
 
     std::vector<std::pair<std::string, std::string>> answers(7, {"a", "0"});
     answers[0].second = "1";
-    auto choice = ItemWithAnswers(qtMultipleChoice, answers);
+    auto choice = ItemWithAnswers(EQuestionType::qtMultipleChoice, answers);
     ResetAnswerPaging(state, choice.get(), EQuestionStyle::Flashcard);
     EXPECT_EQ(state.m_LastAnswerPage, 0);
     state.m_PagedItem = 0;
@@ -186,7 +186,7 @@ TEST(AnswerSlots, ThreeAnswersStoredUneditedBecomeFive)
 {
     for (const EPagedKind kind : {EPagedKind::MultiChoice, EPagedKind::MultiChoiceV3})
     {
-        auto item = ItemWithAnswers(qtMultipleChoice, {{"a", "1"}, {"b", "0"}, {"c", "0"}});
+        auto item = ItemWithAnswers(EQuestionType::qtMultipleChoice, {{"a", "1"}, {"b", "0"}, {"c", "0"}});
         bool changed = false;
         ASSERT_TRUE(StorePageUnedited(kind, *item, 0, changed));
         EXPECT_TRUE(changed);
@@ -207,11 +207,12 @@ TEST(AnswerSlots, ThreeAnswersStoredUneditedBecomeFive)
 TEST(AnswerSlots, GradeBoxesNeverRewriteAGradeTheUserDidNotTouch)
 {
     // An off-table grade and a penalty survive opening and leaving the page in every graded kind.
-    for (const int kind : {qtMultipleChoice, qtShortAnswer, qtNumerical})
+    for (const int kind :
+         {EQuestionType::qtMultipleChoice, EQuestionType::qtShortAnswer, EQuestionType::qtNumerical})
     {
-        const EPagedKind paged = kind == qtMultipleChoice ? EPagedKind::MultiChoice
-                                 : kind == qtShortAnswer  ? EPagedKind::ShortAnswer
-                                                          : EPagedKind::Numerical;
+        const EPagedKind paged = kind == EQuestionType::qtMultipleChoice ? EPagedKind::MultiChoice
+                                 : kind == EQuestionType::qtShortAnswer  ? EPagedKind::ShortAnswer
+                                                                         : EPagedKind::Numerical;
         auto item = ItemWithAnswers(kind, {{"a", "0.45"}, {"b", "-0.5"}, {"c", "1"}, {"d", ""}, {"e", "0"}});
         bool changed = false;
         ASSERT_TRUE(StorePageUnedited(paged, *item, 0, changed));
@@ -261,7 +262,7 @@ TEST(AnswerSlots, StyleTwoBoxTicksCreditedGradesAndKeepsPartialOnes)
     };
     for (const TickCase& c : cases)
     {
-        auto item = ItemWithAnswers(qtMultipleChoice, {{"a", c.stored}});
+        auto item = ItemWithAnswers(EQuestionType::qtMultipleChoice, {{"a", c.stored}});
         SSlotView view;
         SAnswerItem* answer = nullptr;
         ASSERT_TRUE(item->GetAnswer(0, answer));
@@ -284,7 +285,7 @@ TEST(AnswerSlots, NumericalShowsEveryToleranceAndMatchingStoresTheMatch)
     LoadSlot(EPagedKind::Numerical, answer, view);
     EXPECT_EQ(view.tolerance, "");
 
-    auto matching = ItemWithAnswers(qtMatching, {{"<q/>", "cat"}});
+    auto matching = ItemWithAnswers(EQuestionType::qtMatching, {{"<q/>", "cat"}});
     SAnswerItem* pair = nullptr;
     ASSERT_TRUE(matching->GetAnswer(0, pair));
     SSlotView slot;
@@ -299,7 +300,7 @@ TEST(AnswerSlots, NumericalShowsEveryToleranceAndMatchingStoresTheMatch)
 
 TEST(AnswerSlots, AnUnreadableEditorFailsTheStore)
 {
-    auto item = ItemWithAnswers(qtMultipleChoice, {{"a", "1"}});
+    auto item = ItemWithAnswers(EQuestionType::qtMultipleChoice, {{"a", "1"}});
     SSlotView view;
     view.textRead = false;
     bool changed = false;
@@ -309,7 +310,7 @@ TEST(AnswerSlots, AnUnreadableEditorFailsTheStore)
 
 TEST(AnswerUnits, BaseUnitIsReadOnlyOneAndAnEmptyNextUnitIsAppendedWhenFilled)
 {
-    auto item = MakeItemOfKind(qtNumerical);
+    auto item = MakeItemOfKind(EQuestionType::qtNumerical);
     CUnitList* units = item->GetUnitList();
     SUnitView base = LoadUnit(units, 0);
     EXPECT_EQ(base.value, "1");
@@ -349,7 +350,7 @@ TEST(CalculatedPage, ShowsEntryOfTheStoredLengthOrTwo)
     EXPECT_EQ(view.shows, "2");
 
     // Leaving the page unedited keeps 12; choosing an entry writes it.
-    auto item = MakeItemOfKind(qtCalculated);
+    auto item = MakeItemOfKind(EQuestionType::qtCalculated);
     CCalculatedItem* calculated = item->GetCalculated();
     calculated->AddCalculatedAnswer(answer);
     bool changed = false;
@@ -365,7 +366,7 @@ TEST(CalculatedPage, ShowsEntryOfTheStoredLengthOrTwo)
 
 TEST(CalculatedPage, ChangedFormulaDropsValuesAndTheGridMakesOneDataSet)
 {
-    auto item = MakeItemOfKind(qtCalculated);
+    auto item = MakeItemOfKind(EQuestionType::qtCalculated);
     CCalculatedItem* calculated = item->GetCalculated();
     SCalculatedAnswerItem answer;
     answer.AnswerFormula = "{a}+{b}";
@@ -449,7 +450,7 @@ TEST(AnswerPageDelete, ContentDecidesTheQuestionAndTheFollowingPageMovesUp)
     std::vector<std::pair<std::string, std::string>> answers;
     for (int i = 1; i <= 7; ++i)
         answers.emplace_back("a" + std::to_string(i), "0");
-    auto item = ItemWithAnswers(qtMultipleChoice, answers);
+    auto item = ItemWithAnswers(EQuestionType::qtMultipleChoice, answers);
     EXPECT_TRUE(PageHasContent(*item, 0));
     DeleteAnswerPage(*item, 0);
     ASSERT_EQ(item->GetAnswerCount(), 2);
@@ -457,9 +458,9 @@ TEST(AnswerPageDelete, ContentDecidesTheQuestionAndTheFollowingPageMovesUp)
     ASSERT_TRUE(item->GetAnswer(0, first));
     EXPECT_EQ(first->AnswerText, "a6");
 
-    auto empty = ItemWithAnswers(qtMultipleChoice, {{"", "0"}, {"", "0"}, {"", ""}});
+    auto empty = ItemWithAnswers(EQuestionType::qtMultipleChoice, {{"", "0"}, {"", "0"}, {"", ""}});
     EXPECT_FALSE(PageHasContent(*empty, 0));
-    auto graded = ItemWithAnswers(qtMultipleChoice, {{"", "0"}, {"", "0.5"}});
+    auto graded = ItemWithAnswers(EQuestionType::qtMultipleChoice, {{"", "0"}, {"", "0.5"}});
     EXPECT_TRUE(PageHasContent(*graded, 0));
 }
 

@@ -810,12 +810,12 @@ TEST_F(Answering, StyleChangeStoresTheTypedAnswerAndShowsOnlyChoicesInChoiceStyl
     Trigger("MultipleChoiceMenuItem");
     CBaseItem* typed = nullptr;
     for (int i = 0; i < Book().GetCount(); ++i)
-        if (Book().GetItem(i)->GetQuestionType() == qtShortAnswer)
+        if (Book().GetItem(i)->GetQuestionType() == EQuestionType::qtShortAnswer)
             typed = Book().GetItem(i);
     ASSERT_NE(typed, nullptr);
     EXPECT_EQ(typed->GetCommonUserAnswerInfo().UserAnswer, "Paris");
     EXPECT_EQ(Book().GetSequenceCount(), 1);
-    EXPECT_EQ(Current()->GetQuestionType(), qtMultipleChoice);
+    EXPECT_EQ(Current()->GetQuestionType(), EQuestionType::qtMultipleChoice);
     EXPECT_EQ(Probe().ActiveView(), EView::Question);
 }
 
@@ -867,9 +867,9 @@ TEST_F(Answering, SampleBookFromTestThroughReviewAndFlashToTheSavedFile)
         const bool wrong = q % 3 == 1;
         std::string text;
         AnswerCurrentQuestion(wrong, &text);
-        if (!text.empty() && item.GetQuestionType() != qtEssay)
+        if (!text.empty() && item.GetQuestionType() != EQuestionType::qtEssay)
             typed[name] = text;
-        if (wrong && item.GetQuestionType() != qtEssay)
+        if (wrong && item.GetQuestionType() != EQuestionType::qtEssay)
             answeredWrong.insert(name);
         if (q == 4)
         {
@@ -913,7 +913,7 @@ TEST_F(Answering, SampleBookFromTestThroughReviewAndFlashToTheSavedFile)
         Click("m_StartSessionBtn");
     }
     ShowAnswers();
-    ASSERT_EQ(Current()->GetQuestionType(), qtMultipleChoice);
+    ASSERT_EQ(Current()->GetQuestionType(), EQuestionType::qtMultipleChoice);
     EXPECT_EQ(Colour(RowOfAnswer(lf::test::FirstAnswer(*Current(), true))), kCorrectColor);
 
     // Saved and read again, the answers and the mark are in the file.
@@ -927,7 +927,7 @@ TEST_F(Answering, SampleBookFromTestThroughReviewAndFlashToTheSavedFile)
         CBaseItem& item = *reread.GetItem(i);
         SCOPED_TRACE(item.GetName());
         EXPECT_EQ(item.IsMarked(), item.GetName() == markedName);
-        if (item.GetQuestionType() == qtEssay)
+        if (item.GetQuestionType() == EQuestionType::qtEssay)
         {
             lf::RichDocument scratch;
             std::string plain;

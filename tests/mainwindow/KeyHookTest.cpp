@@ -233,10 +233,10 @@ TEST_F(KeyHookTest, KeyAOpensATypedAnswerAsAFramedFieldWithTheCaret)
     WriteBook(BookPath("a.lnf"),
               [](lf::test::BookBuilder& book)
               {
-                  book.item(qtShortAnswer, "Capital of France?")
-                      .item(qtNumerical, "Planets?")
-                      .item(qtCalculated, "Twice {x}?")
-                      .item(qtEssay, "Why seasons?");
+                  book.item(EQuestionType::qtShortAnswer, "Capital of France?")
+                      .item(EQuestionType::qtNumerical, "Planets?")
+                      .item(EQuestionType::qtCalculated, "Twice {x}?")
+                      .item(EQuestionType::qtEssay, "Why seasons?");
               });
     Tm_MainFrm& main = Start();
     ASSERT_TRUE(ChoosePhase(EPhase::Test));
@@ -260,7 +260,7 @@ TEST_F(KeyHookTest, KeyAOpensATypedAnswerAsAFramedFieldWithTheCaret)
         // The frame stands off the pane's own border once the layout has run.
         EXPECT_TRUE(QTest::qWaitFor([&] { return field->geometry().left() > 4; }, 2000));
         const int line = field->fontMetrics().height();
-        if (kind == qtEssay)
+        if (kind == EQuestionType::qtEssay)
             EXPECT_TRUE(QTest::qWaitFor([&] { return field->height() > pane->height() / 2; }, 2000));
         else
         {
@@ -489,7 +489,8 @@ TEST_F(KeyHookTest, AltWithAMenuLetterOpensTheMenuAndTypesNothing)
 {
     WriteBook(BookPath("a.lnf"),
               [](lf::test::BookBuilder& book) {
-                  book.multipleChoice("Sun?", {"Mercury", "Venus"}, 0).item(qtShortAnswer, "Capital?");
+                  book.multipleChoice("Sun?", {"Mercury", "Venus"}, 0)
+                      .item(EQuestionType::qtShortAnswer, "Capital?");
               });
     WriteValueToRegistry("ViewMode", ToNumber(EQuestionStyle::Moodle));
     Tm_MainFrm& main = Start();

@@ -706,7 +706,7 @@ TEST_F(ListCouplingTest, NewQuestionCodeMakesAQuestionOfTheKind)
     const std::int32_t kind = 2;
     windows->GetFormManager().OnUpdateDate(EFormTarget::MainWindow, EFormEvent::NewOfKind, &kind);
     ASSERT_EQ(Items().GetCount(), before + 1);
-    EXPECT_EQ(Items().GetItem(before)->GetQuestionType(), qtTrueFalse);
+    EXPECT_EQ(Items().GetItem(before)->GetQuestionType(), EQuestionType::qtTrueFalse);
 }
 
 // --- A save that fails where the book lies ---

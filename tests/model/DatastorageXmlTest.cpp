@@ -112,7 +112,7 @@ TEST_F(DatastorageXml, WritesTheDocumentLayout)
 {
     CItemsArray2& items = *storage.GetItemsPtr2();
     items.Clear();
-    BookBuilder(items).item(qtNumerical, "N").name("N").created(100);
+    BookBuilder(items).item(EQuestionType::qtNumerical, "N").name("N").created(100);
     CBaseItem* item = items.GetItem(0);
     item->SetID(5);
     item->SetOwnerStr("me");

@@ -478,7 +478,7 @@ TEST(BaseItemCopy, FromAnotherKindCopiesTheCommonFieldsAndKeepsIdentity)
     EXPECT_EQ(target->GetID_Str(), "T22");
     EXPECT_EQ(target->GetModifierStr(), "target modifier");
     EXPECT_EQ(target->GetWhenCreated(), 2000);
-    EXPECT_EQ(target->GetQuestionType(), qtMultipleChoice);
+    EXPECT_EQ(target->GetQuestionType(), EQuestionType::qtMultipleChoice);
     EXPECT_EQ(target->GetAnswerCount(), 1);
     EXPECT_EQ(target->GetCommonUserAnswerInfo().UserAnswer, "");
     EXPECT_EQ(target->GetResult(), 1);

@@ -19,7 +19,7 @@ TEST(KindTraits, EveryRowAgreesWithTheItemTheFactoryMakes)
     for (int code = kFirstQuestionType; code <= kLastQuestionType; ++code)
     {
         SCOPED_TRACE(code);
-        const std::optional<EQuestionType> kind = QuestionKindFromNumber(code);
+        const std::optional<EQuestionType> kind = QuestionTypeFromCode(code);
         ASSERT_TRUE(kind);
         const SKindTraits& t = KindTraitsOf(*kind);
         const std::unique_ptr<CBaseItem> item = MakeItemOfKind(code);
@@ -57,10 +57,10 @@ TEST(KindTraits, NamesMenuItemsAndListPicturesAreOneForEachKind)
 
 TEST(KindTraits, OnlyTheStoredCodesAreKinds)
 {
-    EXPECT_FALSE(QuestionKindFromNumber(0));
-    EXPECT_FALSE(QuestionKindFromNumber(kLastQuestionType + 1));
-    EXPECT_FALSE(QuestionKindFromNumber(-1));
-    EXPECT_EQ(QuestionKindFromNumber(kLastQuestionType), qtEmbedded);
+    EXPECT_FALSE(QuestionTypeFromCode(0));
+    EXPECT_FALSE(QuestionTypeFromCode(kLastQuestionType + 1));
+    EXPECT_FALSE(QuestionTypeFromCode(-1));
+    EXPECT_EQ(QuestionTypeFromCode(kLastQuestionType), EQuestionType::qtEmbedded);
 }
 
 } // namespace

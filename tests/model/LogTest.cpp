@@ -87,7 +87,7 @@ class LogLevelTest : public LogTest, public ::testing::WithParamInterface<SLevel
 
 TEST_P(LogLevelTest, WritesOnlyLevelsUpToTenAsSixteenBitNumbers)
 {
-    WriteLog("line", GetParam().level, 1);
+    WriteLog("line", GetParam().level, ELogLineKind::Text);
     if (GetParam().written)
         EXPECT_EQ(LogText(), "      line\r\n");
     else
@@ -118,7 +118,7 @@ class LogKindTest : public LogTest, public ::testing::WithParamInterface<SKindCa
 
 TEST_P(LogKindTest, WritesTheLineOfItsKindAndPausesOnce)
 {
-    WriteLog(GetParam().text, 1, GetParam().kind);
+    WriteLog(GetParam().text, ELogLevel::Normal, GetParam().kind);
     EXPECT_EQ(LogText(), std::string(GetParam().line) + "\r\n");
     EXPECT_EQ(system.sleptMilliseconds, 5);
 }
@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, LogKindTest,
 TEST_F(LogTest, BannerWritesSixLinesInOrderWithPausesAfterLinesOneToFourAndAtTheEnd)
 {
     SetLogScreenInfo(1920, 1080, 96);
-    WriteLog("not used", 1, 0);
+    WriteLog("not used", ELogLevel::Normal, ELogLineKind::SessionStart);
 
     const std::vector<std::string> lines = SplitLines(LogText());
     ASSERT_EQ(lines.size(), 6u);
@@ -154,7 +154,7 @@ TEST_F(LogTest, BannerWritesSixLinesInOrderWithPausesAfterLinesOneToFourAndAtThe
 
 TEST_F(LogTest, BannerShowsAnEmptyScreenUntilTheMainWindowSetsIt)
 {
-    WriteLog("", 1, 0);
+    WriteLog("", ELogLevel::Normal, ELogLineKind::SessionStart);
     const std::vector<std::string> lines = SplitLines(LogText());
     ASSERT_EQ(lines.size(), 6u);
     EXPECT_EQ(lines[5], "      Screen: 0x0 DPI: 0 ");
@@ -164,7 +164,7 @@ TEST_F(LogTest, AppendsToWhatEarlierSessionsWrote)
 {
     lf::test::WriteFile(LogFile(), "old line\r\n");
     WriteLog("first");
-    WriteLog("second", 5, 1);
+    WriteLog("second", ELogLevel::File, ELogLineKind::Text);
     EXPECT_EQ(LogText(), "old line\r\n      first\r\n      second\r\n");
 }
 

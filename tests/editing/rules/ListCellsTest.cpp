@@ -229,7 +229,7 @@ TEST_F(AnswersSummary, ShortAnswerAndCalculatedShowPercents)
     BookBuilder(items).shortAnswer("S", {{"yes", "1"}, {"maybe", "0.33333"}});
     EXPECT_EQ(Summary(*items.GetItem(0), 0), "yes [100%] \nmaybe [33.333%] ");
 
-    BookBuilder(items).item(qtCalculated, "C");
+    BookBuilder(items).item(EQuestionType::qtCalculated, "C");
     CCalculatedItem* calculated = items.GetItem(1)->GetCalculated();
     ASSERT_NE(calculated, nullptr);
     EXPECT_EQ(Summary(*items.GetItem(1), 0), "");
@@ -246,7 +246,8 @@ TEST_F(AnswersSummary, ShortAnswerAndCalculatedShowPercents)
 
 TEST_F(AnswersSummary, KindsWithoutASummaryLeaveTheCellEmpty)
 {
-    for (int kind : {qtDescription, qtEssay, qtRandomShortAnswerMatching, qtEmbedded})
+    for (int kind : {EQuestionType::qtDescription, EQuestionType::qtEssay,
+                     EQuestionType::qtRandomShortAnswerMatching, EQuestionType::qtEmbedded})
     {
         BookBuilder(items).item(kind, "K");
         EXPECT_EQ(Summary(*items.GetItem(items.GetCount() - 1), 3), "<none>") << kind;
