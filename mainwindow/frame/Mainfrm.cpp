@@ -328,7 +328,7 @@ void Tm_MainFrm::FormShow(const std::string& bookArgument)
                     SetActiveView(EView::Question, CViewParts::All(), /*redraw=*/true);
                 }
                 if (PhaseTraits().runsClock)
-                    m_bClockPaused = 0;
+                    m_bClockPaused = false;
                 else
                     WriteLog("Tm_MainFrm::FormShow - Wrong active mode!");
             }

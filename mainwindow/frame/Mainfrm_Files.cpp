@@ -590,7 +590,7 @@ void Tm_MainFrm::OpenBooksClick()
 {
     const lf::qt::ScopedFlag restart(m_bFilterRestart);
     HideBookSelectorPanel();
-    m_bAutoPhaseChange = 0;
+    m_bAutoPhaseChange = false;
     const EPhase phase = m_DataStorage.GetPhase();
     // A cancelled save question keeps the open book, and no other is opened.
     if (SetPhase(PhaseTraitsOf(phase).inSession ? phase : EPhase::Flash, false))

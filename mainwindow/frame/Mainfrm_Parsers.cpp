@@ -132,7 +132,7 @@ bool Tm_MainFrm::ParsePasteQuestionsAndAnswersMBE()
 bool Tm_MainFrm::PasteClipboardIntoScratchEditor()
 {
     return PasteClipboardIntoScratch(m_pRichViewEditTMP->Document(), lf::RichTextHost().requestPicture,
-                                     m_bFetchPictures != 0);
+                                     m_bFetchPictures);
 }
 
 lf::RichDocument& Tm_MainFrm::ScratchDocument()

@@ -74,7 +74,7 @@ void Tm_MainFrm::NewQuestionOfKind(int kind, int flag)
     const std::optional<EQuestionType> made = QuestionTypeFromCode(kind);
     if (made && KindTraitsOf(*made).warnsWhenMade && !m_bClozeWarningShown)
     {
-        m_bClozeWarningShown = 1;
+        m_bClozeWarningShown = true;
         lf::qt::CurrentDialogs().Notice(this, MsgKind::Warning, lf::commands::kClozeWarning);
     }
 }

@@ -66,12 +66,12 @@ void CommitOpenCellEditors(QWidget* frame)
 
 } // namespace
 
-bool Tm_MainFrm::OnStorageData(std::uint8_t* changed)
+bool Tm_MainFrm::OnStorageData(bool* changed)
 {
     if (m_bUpdating)
         return false;
     if (changed)
-        *changed = 0;
+        *changed = false;
     if (!m_DataStorage.IsBookLoaded() || m_ActiveView == EView::Intro || m_ActiveView == EView::Blank ||
         ui->m_SessionView->isVisibleTo(this))
         return true;
@@ -128,7 +128,7 @@ bool Tm_MainFrm::OnStorageData(std::uint8_t* changed)
                               /*feedback=*/true, /*keywords=*/true);
         items.SetModified(true);
         if (changed)
-            *changed = 1;
+            *changed = true;
     }
     return true;
 }

@@ -108,9 +108,9 @@ TEST_F(EditFrames, ElevenShortAnswersPageToTheThirdPageAndStoreItFull)
     EXPECT_EQ(Child<QLineEdit>("m_pAnswer1")->text(), "a11");
     EXPECT_FALSE(Child<QToolButton>("m_pQuestionGroupInc")->isEnabled());
     Child<QLineEdit>("m_pAnswer2")->setText("twelve");
-    std::uint8_t changed = 0;
+    bool changed = false;
     ASSERT_TRUE(Probe().OnStorageData(&changed));
-    EXPECT_EQ(changed, 1);
+    EXPECT_TRUE(changed);
     EXPECT_EQ(Current()->GetAnswerCount(), 15);
     SAnswerItem* twelfth = nullptr;
     ASSERT_TRUE(Current()->GetAnswer(11, twelfth));
@@ -363,9 +363,9 @@ TEST_F(EditFrames, EachKindsOwnFieldsShowTheQuestionAndStoreWhatIsPutThere)
         ASSERT_NE(control, nullptr);
         EXPECT_EQ(ValueOf(control), c.shown);
         Put(control, c.put);
-        std::uint8_t changed = 0;
+        bool changed = false;
         ASSERT_TRUE(Probe().OnStorageData(&changed));
-        EXPECT_EQ(changed, 1);
+        EXPECT_TRUE(changed);
         const std::string stored = c.stored(*Current());
         if (qobject_cast<lf::qt::RichViewEdit*>(control))
             EXPECT_NE(stored.find(c.expected), std::string::npos) << stored;
