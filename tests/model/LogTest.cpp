@@ -87,7 +87,8 @@ class LogLevelTest : public LogTest, public ::testing::WithParamInterface<SLevel
 
 TEST_P(LogLevelTest, WritesOnlyLevelsUpToTenAsSixteenBitNumbers)
 {
-    WriteLog("line", GetParam().level, ELogLineKind::Text);
+    // A level is an unsigned 16-bit number: a stray one wraps (-1 is 65535) before the filter.
+    WriteLog("line", static_cast<ELogLevel>(GetParam().level), ELogLineKind::Text);
     if (GetParam().written)
         EXPECT_EQ(LogText(), "      line\r\n");
     else
@@ -107,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, LogLevelTest,
 struct SKindCase
 {
     const char* name;
-    int kind;
+    ELogLineKind kind;
     const char* text;
     const char* line; // without CR LF
 };
@@ -123,17 +124,17 @@ TEST_P(LogKindTest, WritesTheLineOfItsKindAndPausesOnce)
     EXPECT_EQ(system.sleptMilliseconds, 5);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, LogKindTest,
-                         ::testing::Values(SKindCase{"PlainText", 1,
-                                                     "CDataStorage::LoadXML, File name - a.lnf",
-                                                     "      CDataStorage::LoadXML, File name - a.lnf"},
-                                           SKindCase{"PlainEmptyIsSixBlanks", 1, "", "      "},
-                                           SKindCase{"Dated", 2, "Saved", "      2024-03-05 14:07:09 Saved"},
-                                           SKindCase{"SessionEndIgnoresText", 3, "ignored",
-                                                     "<<<<<<<<<<<<<<<< Session ended at 2024-03-05 14:07:09"},
-                                           SKindCase{"UnknownKindIsEmptyLine", 7, "lost", ""},
-                                           SKindCase{"NegativeKindIsEmptyLine", -3, "lost", ""}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, LogKindTest,
+    ::testing::Values(SKindCase{"PlainText", ELogLineKind::Text, "CDataStorage::LoadXML, File name - a.lnf",
+                                "      CDataStorage::LoadXML, File name - a.lnf"},
+                      SKindCase{"PlainEmptyIsSixBlanks", ELogLineKind::Text, "", "      "},
+                      SKindCase{"Dated", ELogLineKind::DatedText, "Saved", "      2024-03-05 14:07:09 Saved"},
+                      SKindCase{"SessionEndIgnoresText", ELogLineKind::SessionEnd, "ignored",
+                                "<<<<<<<<<<<<<<<< Session ended at 2024-03-05 14:07:09"},
+                      SKindCase{"UnknownKindIsEmptyLine", static_cast<ELogLineKind>(7), "lost", ""},
+                      SKindCase{"NegativeKindIsEmptyLine", static_cast<ELogLineKind>(-3), "lost", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LogTest, BannerWritesSixLinesInOrderWithPausesAfterLinesOneToFourAndAtTheEnd)
 {
