@@ -32,14 +32,14 @@ void BuildBook(CItemsArray2& items, std::int64_t count)
         items.GetOrAddCategoryByName(name);
     // An empty collection makes the items; the book's own factory would walk the whole book per item.
     CItemsArray2 factory;
-    const int kinds[] = {EQuestionType::qtMultipleChoice, EQuestionType::qtMultipleChoice,
-                         EQuestionType::qtMultipleChoice, EQuestionType::qtMultipleChoice,
-                         EQuestionType::qtTrueFalse,      EQuestionType::qtShortAnswer,
-                         EQuestionType::qtNumerical,      EQuestionType::qtCalculated,
-                         EQuestionType::qtEssay,          EQuestionType::qtMatching};
+    const EQuestionType kinds[] = {EQuestionType::qtMultipleChoice, EQuestionType::qtMultipleChoice,
+                                   EQuestionType::qtMultipleChoice, EQuestionType::qtMultipleChoice,
+                                   EQuestionType::qtTrueFalse,      EQuestionType::qtShortAnswer,
+                                   EQuestionType::qtNumerical,      EQuestionType::qtCalculated,
+                                   EQuestionType::qtEssay,          EQuestionType::qtMatching};
     for (std::int64_t n = 0; n < count; ++n)
     {
-        const int kind = n % 23 == 0 ? EQuestionType::qtDescription : kinds[n % 10];
+        const EQuestionType kind = n % 23 == 0 ? EQuestionType::qtDescription : kinds[n % 10];
         std::unique_ptr<CBaseItem> item = factory.CreateItem(kind, true);
         const char* topic = chapters[n % 3];
         item->SetCategoryID(static_cast<std::int32_t>(1 + n % 3));

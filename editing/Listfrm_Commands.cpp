@@ -69,7 +69,7 @@ void Tm_ListFrm::WireCommands()
     bind(ui->m_NewQuestionMenuBtn, &Tm_ListFrm::m_NewQuestionMenuBtnClick);
     m_pAddNewQuestionPopupMenu =
         MakeKindMenu(this, "m_pAddNewQuestionPopupMenu", &lf::commands::SKindMenuRow::newItem,
-                     [this](int kind) { NewQuestionOfKind(kind); });
+                     [this](EQuestionType kind) { NewQuestionOfKind(kind); });
 }
 
 // --- Find ---
@@ -323,9 +323,9 @@ void Tm_ListFrm::m_NewQuestionMenuBtnClick()
     m_pAddNewQuestionPopupMenu->popup(lf::qt::PopupPlaceUnder(*ui->m_NewQuestion));
 }
 
-void Tm_ListFrm::NewQuestionOfKind(int kind)
+void Tm_ListFrm::NewQuestionOfKind(EQuestionType kind)
 {
-    const std::int32_t code = kind;
+    const std::int32_t code = QuestionTypeCode(kind);
     m_FormManager.OnUpdateDate(EFormTarget::MainWindow, EFormEvent::NewOfKind, SFormRecord(&code));
     UpdateButtons();
 }

@@ -221,8 +221,8 @@ CBaseItem* InsertRowQuestion(std::unique_ptr<CBaseItem> item, CItemsArray2* item
     return raw;
 }
 
-CBaseItem* FieldsQuestion(const CStringArray& fields, CItemsArray2* items, int kind, std::int32_t position,
-                          bool recordUndo, CImportFactory* factory)
+CBaseItem* FieldsQuestion(const CStringArray& fields, CItemsArray2* items, EQuestionType kind,
+                          std::int32_t position, bool recordUndo, CImportFactory* factory)
 {
     if (!items || fields.GetSize() < 2)
         return nullptr;
@@ -334,13 +334,13 @@ std::string DelimitedAnswerText(CBaseItem* item)
     return index >= 0 && item->GetAnswer(index, chosen) ? chosen->AnswerText : std::string();
 }
 
-CBaseItem* AddQuestionFromFields(const CStringArray& fields, CItemsArray2* items, int kind,
+CBaseItem* AddQuestionFromFields(const CStringArray& fields, CItemsArray2* items, EQuestionType kind,
                                  std::int32_t position, bool recordUndo)
 {
     return FieldsQuestion(fields, items, kind, position, recordUndo, nullptr);
 }
 
-CBaseItem* AddQuestionFromExcelRow(const CStringArray& fields, CItemsArray2* items, int kind,
+CBaseItem* AddQuestionFromExcelRow(const CStringArray& fields, CItemsArray2* items, EQuestionType kind,
                                    std::int32_t position, bool recordUndo)
 {
     if (!items || fields.GetSize() < 14)

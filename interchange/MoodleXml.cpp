@@ -483,21 +483,21 @@ private:
 
 // --- Reader ---
 
-bool MoodleTypeNameToKind(const std::string& typeName, std::uint8_t& kind)
+bool MoodleTypeNameToKind(const std::string& typeName, EQuestionType& kind)
 {
     const std::string lower = lf::sys::LowerCase(typeName);
     for (const SQuizType& type : kTypeNames)
     {
         if (type.name && lower == type.name)
         {
-            kind = static_cast<std::uint8_t>(type.kind);
+            kind = type.kind;
             return true;
         }
     }
     return false;
 }
 
-bool KindToMoodleTypeName(std::uint8_t kind, std::string& typeName)
+bool KindToMoodleTypeName(EQuestionType kind, std::string& typeName)
 {
     for (const SQuizType& type : kTypeNames)
     {
@@ -658,7 +658,7 @@ bool LoadMoodleQuestionsFromXML(pugi::xml_node quiz, CItemsArray2* items, const 
     for (pugi::xml_node question : quiz.children("question"))
     {
         context.ShowProgress(done++, total);
-        std::uint8_t kind = 0;
+        EQuestionType kind{};
         if (!MoodleTypeNameToKind(question.attribute("type").value(), kind))
             continue;
         std::unique_ptr<CBaseItem> item = factory.Create(kind);

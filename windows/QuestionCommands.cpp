@@ -80,10 +80,8 @@ std::vector<SListRow> CaptureListRows(const CItemsArray2& items)
     return rows;
 }
 
-CBaseItem* AddNewQuestions(CItemsArray2& items, int kind, bool listShown)
+CBaseItem* AddNewQuestions(CItemsArray2& items, EQuestionType kind, bool listShown)
 {
-    if (kind < kFirstQuestionType || kind > kLastQuestionType)
-        return nullptr;
     const std::int32_t chapter = NewQuestionChapter(items.GetActiveCategory());
     const bool useRows = listShown && items.GetGridCount() > 0 && items.HasSelectedGridItems();
     const std::vector<std::int32_t> positions =
@@ -97,11 +95,10 @@ CBaseItem* AddNewQuestions(CItemsArray2& items, int kind, bool listShown)
     return last;
 }
 
-int CurrentKind(const CItemsArray2& items)
+EQuestionType CurrentKind(const CItemsArray2& items)
 {
     const CBaseItem* current = items.GetCurrentItem();
-    return current ? static_cast<int>(current->GetQuestionType())
-                   : static_cast<int>(EQuestionType::qtMultipleChoice);
+    return current ? current->GetQuestionType() : EQuestionType::qtMultipleChoice;
 }
 
 CBaseItem* DuplicateCurrentQuestion(CItemsArray2& items)

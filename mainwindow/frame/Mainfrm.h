@@ -264,7 +264,7 @@ private:
     void OnItemFieldChanged(CBaseItem* item) override;
     void OnShowFieldRequest(EFormEvent show) override;
     void NewQuestionOfCurrentKind(int flag) override;
-    void NewQuestionOfKind(int kind, int flag) override;
+    void NewQuestionOfKind(EQuestionType kind, int flag) override;
     void OnRefilterRequest() override;
     void DeleteCurrentQuestion() override;
     void OnItemsChanged() override;
@@ -553,8 +553,8 @@ private:
     void m_DuplicateRecordBtnClick();
     // The items of the duplicate-to and convert-to menus: a copy of another kind appended, or the current
     // question converted in place after the user agreed; neither records an undo entry.
-    void DuplicateToKind(int kind);
-    void ConvertToKind(int kind);
+    void DuplicateToKind(EQuestionType kind);
+    void ConvertToKind(EQuestionType kind);
     void m_ConvertRecordDropDownBtnClick();
     // The common ending of the commands: the question pane shown (focus: the editor takes the focus), the
     // list window reloaded.

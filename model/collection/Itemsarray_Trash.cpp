@@ -320,7 +320,7 @@ void CItemsArray2::ClearMarks(bool allItems)
 // ---------------------------------------------------------------------------------------------------------
 // Wrong answers and duplicates
 
-bool CItemsArray2::GenerateDistractors(int kind)
+bool CItemsArray2::GenerateDistractors(EQuestionType kind)
 {
     if (kind != EQuestionType::qtMultipleChoice)
         return false;

@@ -503,10 +503,9 @@ std::string CBaseItem::GetQuestionTypeName() const
     return GetQuestionTypeName(QuestionType);
 }
 
-std::string CBaseItem::GetQuestionTypeName(int questionType)
+std::string CBaseItem::GetQuestionTypeName(EQuestionType questionType)
 {
-    const std::optional<EQuestionType> kind = QuestionTypeFromCode(questionType);
-    return kind ? std::string(KindTraitsOf(*kind).name) : std::string();
+    return std::string(KindTraitsOf(questionType).name);
 }
 
 void CBaseItem::SetStatus(std::uint32_t bits, bool on)

@@ -8,7 +8,10 @@
 #include "model/support/Array.h"
 #include "model/support/ModelTypes.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -21,7 +24,10 @@ class CShortAnswerItem;
 class CTrueFalseItem;
 class CUnitList;
 
-// Kind codes of the items, as stored in the book files (`QuestionType`).
+// The kinds of the items, numbered by the codes the book files store (`QuestionType`). The program passes
+// kinds; a stored number becomes a kind only through QuestionTypeFromCode (which refuses an unknown one)
+// and a kind becomes a number only through QuestionTypeCode, at the edges where books, exchange files,
+// the clipboard and the options are read and written.
 enum class EQuestionType : std::uint8_t
 {
     qtMultipleChoice = 1,
@@ -36,8 +42,40 @@ enum class EQuestionType : std::uint8_t
     qtEmbedded = 10,
 };
 
-constexpr int kFirstQuestionType = EQuestionType::qtMultipleChoice;
-constexpr int kLastQuestionType = EQuestionType::qtEmbedded;
+inline constexpr EQuestionType kFirstQuestionType = EQuestionType::qtMultipleChoice;
+inline constexpr EQuestionType kLastQuestionType = EQuestionType::qtEmbedded;
+
+// The number a kind is stored as.
+constexpr int QuestionTypeCode(EQuestionType kind)
+{
+    return static_cast<int>(kind);
+}
+
+inline constexpr int kQuestionKindCount =
+    QuestionTypeCode(kLastQuestionType) - QuestionTypeCode(kFirstQuestionType) + 1;
+
+// The kind a stored number stands for; none outside the first to the last kind.
+constexpr std::optional<EQuestionType> QuestionTypeFromCode(int code)
+{
+    if (code < QuestionTypeCode(kFirstQuestionType) || code > QuestionTypeCode(kLastQuestionType))
+        return std::nullopt;
+    return static_cast<EQuestionType>(code);
+}
+
+// The row of a kind in a table kept in the order of the codes (the first kind at row 0).
+constexpr std::size_t QuestionTypeIndex(EQuestionType kind)
+{
+    return static_cast<std::size_t>(QuestionTypeCode(kind) - QuestionTypeCode(kFirstQuestionType));
+}
+
+// Every kind, in the order of the codes.
+inline constexpr std::array<EQuestionType, kQuestionKindCount> kQuestionTypes = []
+{
+    std::array<EQuestionType, kQuestionKindCount> kinds{};
+    for (int i = 0; i < kQuestionKindCount; ++i)
+        kinds[static_cast<std::size_t>(i)] = *QuestionTypeFromCode(QuestionTypeCode(kFirstQuestionType) + i);
+    return kinds;
+}();
 
 // Bits of `QuestionStatus`.
 enum EQuestionStatus : std::uint32_t
@@ -179,9 +217,9 @@ public:
     bool MatchesFilter(const SFilterOptions& options, const SPreparedSearch& search) const;
 
     EQuestionType GetQuestionType() const { return QuestionType; }
-    // The display name of the kind ("Multiple Choice", ...); empty for a code outside 1..10.
+    // The display name of the kind ("Multiple Choice", ...).
     std::string GetQuestionTypeName() const;
-    static std::string GetQuestionTypeName(int questionType);
+    static std::string GetQuestionTypeName(EQuestionType questionType);
 
     bool TestStatus(std::uint32_t bits) const { return (GetQuestionStatus() & bits) != 0; }
     void SetStatus(std::uint32_t bits, bool on);

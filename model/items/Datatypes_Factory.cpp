@@ -1,14 +1,11 @@
-// The item factory: one place that knows which class stands for which kind code.
+// The item factory: one place that knows which class stands for which kind.
 #include "model/items/Datatypes.h"
 #include "model/items/Datatypes_Kinds.h"
 #include "model/items/KindTraits.h"
 
-std::unique_ptr<CBaseItem> MakeItemOfKind(int kind)
+std::unique_ptr<CBaseItem> MakeItemOfKind(EQuestionType kind)
 {
-    const std::optional<EQuestionType> known = QuestionTypeFromCode(kind);
-    if (!known)
-        return nullptr;
-    switch (*known)
+    switch (kind)
     {
     case EQuestionType::qtMultipleChoice:
         return std::make_unique<CMultipleChoiceItem>();

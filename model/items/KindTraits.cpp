@@ -192,7 +192,7 @@ constexpr std::array<SKindTraits, kQuestionKindCount> kKinds = {
 constexpr bool RowsInCodeOrder()
 {
     for (std::size_t i = 0; i < kKinds.size(); ++i)
-        if (kKinds[i].kind != kFirstQuestionType + static_cast<int>(i))
+        if (QuestionTypeIndex(kKinds[i].kind) != i)
             return false;
     return true;
 }
@@ -213,12 +213,5 @@ static_assert(EveryRowNamed(),
 
 const SKindTraits& KindTraitsOf(EQuestionType kind)
 {
-    return kKinds[static_cast<std::size_t>(kind - kFirstQuestionType)];
-}
-
-std::optional<EQuestionType> QuestionTypeFromCode(int number)
-{
-    if (number < kFirstQuestionType || number > kLastQuestionType)
-        return std::nullopt;
-    return static_cast<EQuestionType>(number);
+    return kKinds[QuestionTypeIndex(kind)];
 }

@@ -400,8 +400,8 @@ bool CDataStorage::LoadMoodleXML(const std::string& fileName, CItemsArray2* item
     return m_pExchangeFormats->LoadMoodleXML(*this, fileName, items, clearFirst);
 }
 
-CBaseItem* CDataStorage::AddQuestionFromFields(const CStringArray& fields, CItemsArray2* items, int kind,
-                                               std::int32_t position, bool recordUndo)
+CBaseItem* CDataStorage::AddQuestionFromFields(const CStringArray& fields, CItemsArray2* items,
+                                               EQuestionType kind, std::int32_t position, bool recordUndo)
 {
     if (!m_pExchangeFormats)
     {
@@ -411,8 +411,8 @@ CBaseItem* CDataStorage::AddQuestionFromFields(const CStringArray& fields, CItem
     return m_pExchangeFormats->AddQuestionFromRow(false, fields, items, kind, position, recordUndo);
 }
 
-CBaseItem* CDataStorage::AddQuestionFromExcelRow(const CStringArray& fields, CItemsArray2* items, int kind,
-                                                 std::int32_t position, bool recordUndo)
+CBaseItem* CDataStorage::AddQuestionFromExcelRow(const CStringArray& fields, CItemsArray2* items,
+                                                 EQuestionType kind, std::int32_t position, bool recordUndo)
 {
     if (!m_pExchangeFormats)
     {

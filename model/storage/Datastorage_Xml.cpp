@@ -753,7 +753,7 @@ void WriteQuestionXml(pugi::xml_node questions, CItemsArray2* items, CBaseItem* 
     AddNumber(question, "ID", item->GetID());
     AddText(question, "ID_Str", item->GetID_Str());
     AddText(question, "Name", item->GetName());
-    AddNumber(question, "QuestionType", item->GetQuestionType());
+    AddNumber(question, "QuestionType", QuestionTypeCode(item->GetQuestionType()));
     AddNumber(question, "CategoryID", item->GetCategoryID());
     if (withCategoryName)
     {
@@ -1028,9 +1028,10 @@ std::unique_ptr<CBaseItem> ReadQuestionXml(pugi::xml_node node, CItemsArray2* it
 {
     const CQuestionAttributes attributes = FindAttributes(node, kQuestionAttributes);
 
-    std::unique_ptr<CBaseItem> item = MakeItemOfKind(ReadInt(attributes[qaQuestionType], 0));
-    if (!item)
+    const std::optional<EQuestionType> kind = QuestionTypeFromCode(ReadInt(attributes[qaQuestionType], 0));
+    if (!kind)
         return nullptr;
+    std::unique_ptr<CBaseItem> item = MakeItemOfKind(*kind);
     item->SetID(static_cast<std::int32_t>(items->NewItemID()));
 
     std::int32_t category = 0;

@@ -625,7 +625,7 @@ TEST_F(ListCommandsTest, KindMenuAsksTheMainWindowForANewQuestionOfTheKind)
                                                   "Short Answer", "Numerical", "True/False"}));
     menu->findChild<QAction*>("Essay1")->trigger();
     menu->findChild<QAction*>("TrueFalse1")->trigger();
-    EXPECT_EQ(main.kinds, (std::vector<int>{EQuestionType::qtEssay, EQuestionType::qtTrueFalse}));
+    EXPECT_EQ(main.kinds, (std::vector<EQuestionType>{EQuestionType::qtEssay, EQuestionType::qtTrueFalse}));
     EXPECT_EQ(sent, (std::vector<int>{23, 23}));
     // The hidden Delete question button asks the main window to delete its question.
     Press("m_DeleteRecordBtn");

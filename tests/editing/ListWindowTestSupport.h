@@ -69,14 +69,14 @@ public:
     void OnItemFieldChanged(CBaseItem*) override {}
     void OnShowFieldRequest(EFormEvent) override {}
     void NewQuestionOfCurrentKind(int) override {}
-    void NewQuestionOfKind(int kind, int) override { kinds.push_back(kind); }
+    void NewQuestionOfKind(EQuestionType kind, int) override { kinds.push_back(kind); }
     void OnRefilterRequest() override {}
     void DeleteCurrentQuestion() override {}
     void OnItemsChanged() override {}
     void OnSortRequest() override {}
     void OnListWindowClosed() override {}
     std::vector<std::int32_t> chapters;
-    std::vector<int> kinds;
+    std::vector<EQuestionType> kinds;
 };
 
 class ListWindowFixture : public ::testing::Test

@@ -193,7 +193,6 @@ TEST_F(DelimitedRows, FieldsMakeAMultipleChoiceQuestion)
     BookBuilder(book).multipleChoice("first", {"x"}, 0);
     EXPECT_EQ(AddQuestionFromFields(Array({"only one"}), &book, EQuestionType::qtMultipleChoice, -1, false),
               nullptr);
-    EXPECT_EQ(AddQuestionFromFields(Array({"q", "a"}), &book, 42, -1, false), nullptr);
     book.SetModified(false);
 
     CBaseItem* item = AddQuestionFromFields(Array({"Q?", "A!", "because", "x", "y"}), &book,

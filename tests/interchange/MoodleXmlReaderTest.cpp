@@ -126,7 +126,7 @@ TEST(MoodleReader, TypeFormatAndHiddenTable)
     )")));
     struct Expect
     {
-        int kind;
+        EQuestionType kind;
         int format;
         bool trash;
     };

@@ -305,7 +305,7 @@ TEST(MoodleRoundTrip, KeepsKindsTextsGradesFeedbackUnitsAndDataSets)
         EXPECT_EQ(after->GetDefaultQuestionGrade(), before->GetDefaultQuestionGrade());
         EXPECT_EQ(after->GetPenaltyFactor(), before->GetPenaltyFactor());
         EXPECT_EQ(after->GetUnitCount(), before->GetUnitCount());
-        const int kind = before->GetQuestionType();
+        const EQuestionType kind = before->GetQuestionType();
         if (kind == EQuestionType::qtCalculated)
         {
             auto* b = static_cast<CCalculatedItem*>(before);

@@ -17,7 +17,7 @@ using namespace lf::pages;
 namespace
 {
 
-std::unique_ptr<CBaseItem> ItemWithAnswers(int kind,
+std::unique_ptr<CBaseItem> ItemWithAnswers(EQuestionType kind,
                                            const std::vector<std::pair<std::string, std::string>>& answers)
 {
     auto item = MakeItemOfKind(kind);
@@ -59,40 +59,58 @@ struct FrameCase
     EView view;
     EPhase phase;
     EQuestionStyle style;
-    int kind;
+    EQuestionType kind;
     std::optional<EEditFrame> frame;
 };
 
 TEST(EditFrameChoice, FollowsViewPhaseStyleAndKind)
 {
     const FrameCase cases[] = {
-        {EView::Question, EPhase::Test, EQuestionStyle::Moodle, 1, EEditFrame::Player},
-        {EView::Question, EPhase::Edit, EQuestionStyle::Moodle, 5, EEditFrame::Header},
-        {EView::Question, EPhase::Edit, EQuestionStyle::MultipleChoice, 1, std::nullopt},
-        {EView::Answers, EPhase::Edit, EQuestionStyle::MultipleChoice, 1, EEditFrame::MultiChoiceV3},
-        {EView::Answers, EPhase::Edit, EQuestionStyle::MultipleChoice, 5, std::nullopt},
-        {EView::Answers, EPhase::Edit, EQuestionStyle::Moodle, 1, EEditFrame::MultiChoice},
-        {EView::Answers, EPhase::Edit, EQuestionStyle::Moodle, 2, EEditFrame::TrueFalseAnswer},
-        {EView::Answers, EPhase::Edit, EQuestionStyle::Flashcard, 2, std::nullopt},
-        {EView::Answers, EPhase::Edit, EQuestionStyle::FlashcardPlus, 1, std::nullopt},
-        {EView::Answers, EPhase::Edit, EQuestionStyle::Moodle, 5, EEditFrame::ShortAnswer},
-        {EView::Answers, EPhase::Edit, EQuestionStyle::Moodle, 6, EEditFrame::Matching},
-        {EView::Answers, EPhase::Edit, EQuestionStyle::Moodle, 7, EEditFrame::Calculated},
-        {EView::Answers, EPhase::Edit, EQuestionStyle::Moodle, 8, EEditFrame::Numerical},
-        {EView::Answers, EPhase::Edit, EQuestionStyle::Moodle, 9, EEditFrame::RandomShortAnswerMatching},
-        {EView::Answers, EPhase::Edit, EQuestionStyle::Moodle, 3, std::nullopt},
-        {EView::Answers, EPhase::Edit, EQuestionStyle::Moodle, 4, std::nullopt},
-        {EView::Answers, EPhase::Edit, EQuestionStyle::Moodle, 10, std::nullopt},
-        {EView::Explanation, EPhase::Edit, EQuestionStyle::Moodle, 1, EEditFrame::MultiChoiceFeedback},
-        {EView::Explanation, EPhase::Edit, EQuestionStyle::Moodle, 2, EEditFrame::TrueFalseFeedback},
-        {EView::Explanation, EPhase::Edit, EQuestionStyle::Moodle, 4, EEditFrame::EssayFeedback},
-        {EView::Explanation, EPhase::Edit, EQuestionStyle::Moodle, 5, std::nullopt},
-        {EView::Explanation, EPhase::Edit, EQuestionStyle::MultipleChoice, 1, std::nullopt},
-        {EView::Intro, EPhase::Edit, EQuestionStyle::Moodle, 1, std::nullopt},
+        {EView::Question, EPhase::Test, EQuestionStyle::Moodle, EQuestionType::qtMultipleChoice,
+         EEditFrame::Player},
+        {EView::Question, EPhase::Edit, EQuestionStyle::Moodle, EQuestionType::qtShortAnswer,
+         EEditFrame::Header},
+        {EView::Question, EPhase::Edit, EQuestionStyle::MultipleChoice, EQuestionType::qtMultipleChoice,
+         std::nullopt},
+        {EView::Answers, EPhase::Edit, EQuestionStyle::MultipleChoice, EQuestionType::qtMultipleChoice,
+         EEditFrame::MultiChoiceV3},
+        {EView::Answers, EPhase::Edit, EQuestionStyle::MultipleChoice, EQuestionType::qtShortAnswer,
+         std::nullopt},
+        {EView::Answers, EPhase::Edit, EQuestionStyle::Moodle, EQuestionType::qtMultipleChoice,
+         EEditFrame::MultiChoice},
+        {EView::Answers, EPhase::Edit, EQuestionStyle::Moodle, EQuestionType::qtTrueFalse,
+         EEditFrame::TrueFalseAnswer},
+        {EView::Answers, EPhase::Edit, EQuestionStyle::Flashcard, EQuestionType::qtTrueFalse, std::nullopt},
+        {EView::Answers, EPhase::Edit, EQuestionStyle::FlashcardPlus, EQuestionType::qtMultipleChoice,
+         std::nullopt},
+        {EView::Answers, EPhase::Edit, EQuestionStyle::Moodle, EQuestionType::qtShortAnswer,
+         EEditFrame::ShortAnswer},
+        {EView::Answers, EPhase::Edit, EQuestionStyle::Moodle, EQuestionType::qtMatching,
+         EEditFrame::Matching},
+        {EView::Answers, EPhase::Edit, EQuestionStyle::Moodle, EQuestionType::qtCalculated,
+         EEditFrame::Calculated},
+        {EView::Answers, EPhase::Edit, EQuestionStyle::Moodle, EQuestionType::qtNumerical,
+         EEditFrame::Numerical},
+        {EView::Answers, EPhase::Edit, EQuestionStyle::Moodle, EQuestionType::qtRandomShortAnswerMatching,
+         EEditFrame::RandomShortAnswerMatching},
+        {EView::Answers, EPhase::Edit, EQuestionStyle::Moodle, EQuestionType::qtDescription, std::nullopt},
+        {EView::Answers, EPhase::Edit, EQuestionStyle::Moodle, EQuestionType::qtEssay, std::nullopt},
+        {EView::Answers, EPhase::Edit, EQuestionStyle::Moodle, EQuestionType::qtEmbedded, std::nullopt},
+        {EView::Explanation, EPhase::Edit, EQuestionStyle::Moodle, EQuestionType::qtMultipleChoice,
+         EEditFrame::MultiChoiceFeedback},
+        {EView::Explanation, EPhase::Edit, EQuestionStyle::Moodle, EQuestionType::qtTrueFalse,
+         EEditFrame::TrueFalseFeedback},
+        {EView::Explanation, EPhase::Edit, EQuestionStyle::Moodle, EQuestionType::qtEssay,
+         EEditFrame::EssayFeedback},
+        {EView::Explanation, EPhase::Edit, EQuestionStyle::Moodle, EQuestionType::qtShortAnswer,
+         std::nullopt},
+        {EView::Explanation, EPhase::Edit, EQuestionStyle::MultipleChoice, EQuestionType::qtMultipleChoice,
+         std::nullopt},
+        {EView::Intro, EPhase::Edit, EQuestionStyle::Moodle, EQuestionType::qtMultipleChoice, std::nullopt},
     };
     for (const FrameCase& c : cases)
-        EXPECT_EQ(ChooseEditFrame(c.view, c.phase, c.style, static_cast<EQuestionType>(c.kind)), c.frame)
-            << "view " << int(c.view) << " style " << int(c.style) << " kind " << c.kind;
+        EXPECT_EQ(ChooseEditFrame(c.view, c.phase, c.style, c.kind), c.frame)
+            << "view " << int(c.view) << " style " << int(c.style) << " kind " << QuestionTypeCode(c.kind);
 }
 
 TEST(AnswerPaging, ElevenShortAnswersMakeThreePagesCaptionedFromEleven)
@@ -207,7 +225,7 @@ TEST(AnswerSlots, ThreeAnswersStoredUneditedBecomeFive)
 TEST(AnswerSlots, GradeBoxesNeverRewriteAGradeTheUserDidNotTouch)
 {
     // An off-table grade and a penalty survive opening and leaving the page in every graded kind.
-    for (const int kind :
+    for (const EQuestionType kind :
          {EQuestionType::qtMultipleChoice, EQuestionType::qtShortAnswer, EQuestionType::qtNumerical})
     {
         const EPagedKind paged = kind == EQuestionType::qtMultipleChoice ? EPagedKind::MultiChoice
@@ -216,7 +234,7 @@ TEST(AnswerSlots, GradeBoxesNeverRewriteAGradeTheUserDidNotTouch)
         auto item = ItemWithAnswers(kind, {{"a", "0.45"}, {"b", "-0.5"}, {"c", "1"}, {"d", ""}, {"e", "0"}});
         bool changed = false;
         ASSERT_TRUE(StorePageUnedited(paged, *item, 0, changed));
-        EXPECT_FALSE(changed) << kind;
+        EXPECT_FALSE(changed) << QuestionTypeCode(kind);
         EXPECT_EQ(GradeOf(*item, 0), "0.45");
         EXPECT_EQ(GradeOf(*item, 1), "-0.5");
         EXPECT_EQ(GradeOf(*item, 3), "");

@@ -276,7 +276,7 @@ TEST_F(EditFrames, EachKindsOwnFieldsShowTheQuestionAndStoreWhatIsPutThere)
     struct SCase
     {
         const char* control;
-        int kind;
+        EQuestionType kind;
         const char* pane;
         void (*fill)(CBaseItem&);
         std::string shown;
@@ -354,7 +354,7 @@ TEST_F(EditFrames, EachKindsOwnFieldsShowTheQuestionAndStoreWhatIsPutThere)
     };
     for (const SCase& c : cases)
     {
-        SCOPED_TRACE(std::string(c.control) + " of kind " + std::to_string(c.kind));
+        SCOPED_TRACE(std::string(c.control) + " of kind " + std::to_string(QuestionTypeCode(c.kind)));
         auto item = MakeItemOfKind(c.kind);
         c.fill(*item);
         Open(std::move(item), EPhase::Edit);

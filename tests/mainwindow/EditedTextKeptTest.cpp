@@ -37,7 +37,7 @@ struct SStyleCase
 struct SKindCase
 {
     const char* name;
-    int kind;
+    EQuestionType kind;
     const char* menuItem; // the entry of the New Question menu
 };
 

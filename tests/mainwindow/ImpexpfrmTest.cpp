@@ -705,7 +705,7 @@ TEST_P(ImpExpRoundTrip, QuestionsComeBackWithWhatTheFormatKeeps)
     // The sample's questions as they were.
     struct SQuestion
     {
-        int kind;
+        EQuestionType kind;
         std::string text;
         std::string rightAnswer;
         std::string explanation;

@@ -206,8 +206,12 @@ TEST_F(KeyHookTest, TypingInTheTypedAnswerEditorReachesTheEditor)
 {
     // Short-answer questions enter the sequence in the Moodle style.
     WriteValueToRegistry("ViewMode", 3);
-    WriteBook(BookPath("a.lnf"), [](lf::test::BookBuilder& book)
-              { book.item(5, "Capital of France?").item(5, "Capital of Spain?"); });
+    WriteBook(BookPath("a.lnf"),
+              [](lf::test::BookBuilder& book)
+              {
+                  book.item(EQuestionType::qtShortAnswer, "Capital of France?")
+                      .item(EQuestionType::qtShortAnswer, "Capital of Spain?");
+              });
     Tm_MainFrm& main = Start();
     ASSERT_TRUE(ChoosePhase(EPhase::Test));
     PickBook(BookPath("a.lnf"));
@@ -248,8 +252,8 @@ TEST_F(KeyHookTest, KeyAOpensATypedAnswerAsAFramedFieldWithTheCaret)
     const QWidget* pane = Child<QWidget>("m_pQuestionPane");
     for (int n = 1; n <= 4; ++n)
     {
-        const int kind = Items().GetCurrentItem()->GetQuestionType();
-        SCOPED_TRACE(kind);
+        const EQuestionType kind = Items().GetCurrentItem()->GetQuestionType();
+        SCOPED_TRACE(QuestionTypeCode(kind));
         ASSERT_EQ(Counter(), std::to_string(n) + "/4");
         EXPECT_FALSE(field->isVisible());
         Press(Qt::Key_A);

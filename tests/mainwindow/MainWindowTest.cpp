@@ -143,7 +143,8 @@ TEST_F(MainWindowTest, BookFromOutsideTheBooksFolderIsAddedToTheList)
 TEST_F(MainWindowTest, BookWithAnEmptyFlashSequenceGivesTheTooStrictWarning)
 {
     const std::string path = BookPath("Cloze.lnf");
-    WriteBook(path, [](lf::test::BookBuilder& book) { book.item(10, "Fill {1:SHORTANSWER:=in} the gap."); });
+    WriteBook(path, [](lf::test::BookBuilder& book)
+              { book.item(EQuestionType::qtEmbedded, "Fill {1:SHORTANSWER:=in} the gap."); });
     dialogs.AnswerMessage(lf::qt::mrOk);
     Start(path);
     EXPECT_EQ(MessageTexts(), std::vector<std::string>{kTooStrict});

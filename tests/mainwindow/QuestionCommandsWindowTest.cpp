@@ -45,7 +45,7 @@ protected:
         QApplication::processEvents();
     }
     std::int32_t UndoEntries() { return Items().GetBackupItem().GetCount(); }
-    int KindAt(std::int32_t index) { return Items().GetItem(index)->GetQuestionType(); }
+    EQuestionType KindAt(std::int32_t index) { return Items().GetItem(index)->GetQuestionType(); }
     // Counts the messages shown with that text.
     std::size_t Shown(const std::string& text)
     {

@@ -201,10 +201,10 @@ TEST(QuestionPane, AnswerAndExplanationButtonsFollowStyleFormatAndKind)
     {
         SPaneButtonsInput in{c.phase, c.style, c.format, c.kind, c.list, c.typed, 2, 5};
         const SPaneButtons b = PaneButtons(in);
-        EXPECT_EQ(b.answer, c.answer)
-            << "phase " << PhaseNumber(c.phase) << " style " << int(ToNumber(c.style)) << " kind " << c.kind;
-        EXPECT_EQ(b.explain, c.explain)
-            << "phase " << PhaseNumber(c.phase) << " style " << int(ToNumber(c.style)) << " kind " << c.kind;
+        EXPECT_EQ(b.answer, c.answer) << "phase " << PhaseNumber(c.phase) << " style "
+                                      << int(ToNumber(c.style)) << " kind " << QuestionTypeCode(c.kind);
+        EXPECT_EQ(b.explain, c.explain) << "phase " << PhaseNumber(c.phase) << " style "
+                                        << int(ToNumber(c.style)) << " kind " << QuestionTypeCode(c.kind);
     }
 }
 

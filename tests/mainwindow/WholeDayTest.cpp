@@ -55,7 +55,7 @@ std::string Plain(const std::string& stored)
 // A question the day writes, as it must be found in the book at the end.
 struct SWritten
 {
-    int kind;
+    EQuestionType kind;
     std::string question;
     std::string answer; // the right answer's text ("" for true/false)
     std::string right;  // its grade
@@ -186,9 +186,9 @@ TEST_F(WholeDay, TheSampleBookThroughEveryPhaseAndBackAgain)
         {EQuestionType::qtShortAnswer, "Which planet has the Great Red Spot?", "Jupiter", "1"},
         {EQuestionType::qtNumerical, "How many moons does Mars have?", "2", "1"},
     };
-    const std::map<int, const char*> newCommand = {{EQuestionType::qtTrueFalse, "TrueFalse1"},
-                                                   {EQuestionType::qtShortAnswer, "ShortAnswer1"},
-                                                   {EQuestionType::qtNumerical, "Numerical1"}};
+    const std::map<EQuestionType, const char*> newCommand = {{EQuestionType::qtTrueFalse, "TrueFalse1"},
+                                                             {EQuestionType::qtShortAnswer, "ShortAnswer1"},
+                                                             {EQuestionType::qtNumerical, "Numerical1"}};
     for (const SWritten& question : written)
     {
         SCOPED_TRACE(question.question);
@@ -246,14 +246,14 @@ TEST_F(WholeDay, TheSampleBookThroughEveryPhaseAndBackAgain)
     EXPECT_TRUE(Probe().TestTimer().Enabled());
     const std::int32_t tested = Items().GetSequenceCount();
     ASSERT_EQ(tested, dayCount);
-    std::set<int> kindsAnsweredWrong;
+    std::set<EQuestionType> kindsAnsweredWrong;
     // Questions by their IDs: the new ones share the name "Unnamed".
     std::set<std::int32_t> answeredWrong;
     std::map<std::int32_t, std::string> typed;
     for (int q = 0;; ++q)
     {
         ASSERT_LT(q, tested) << "Next did not reach the last question";
-        const int kind = Current()->GetQuestionType();
+        const EQuestionType kind = Current()->GetQuestionType();
         const std::int32_t id = Current()->GetID();
         // The first question of each kind is answered wrong; an essay is never wrong.
         const bool wrong = kind != EQuestionType::qtEssay && kindsAnsweredWrong.insert(kind).second;
@@ -268,9 +268,10 @@ TEST_F(WholeDay, TheSampleBookThroughEveryPhaseAndBackAgain)
             break;
         Click("m_NextBtn");
     }
-    EXPECT_EQ(kindsAnsweredWrong, (std::set<int>{EQuestionType::qtMultipleChoice, EQuestionType::qtTrueFalse,
-                                                 EQuestionType::qtShortAnswer, EQuestionType::qtNumerical,
-                                                 EQuestionType::qtMatching}));
+    EXPECT_EQ(kindsAnsweredWrong,
+              (std::set<EQuestionType>{EQuestionType::qtMultipleChoice, EQuestionType::qtTrueFalse,
+                                       EQuestionType::qtShortAnswer, EQuestionType::qtNumerical,
+                                       EQuestionType::qtMatching}));
     // Twenty-four answers of twenty seconds each off the thirty minutes.
     EXPECT_EQ(Items().GetTimerText(false), "0:22:00");
 

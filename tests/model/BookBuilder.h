@@ -115,7 +115,7 @@ public:
         m_Items->InsertItem(std::move(made), false, -1);
         return *this;
     }
-    BookBuilder& item(int kind, const std::string& question)
+    BookBuilder& item(EQuestionType kind, const std::string& question)
     {
         std::unique_ptr<CBaseItem> made = m_Items->CreateItem(kind, true);
         made->SetQuestionText(question);

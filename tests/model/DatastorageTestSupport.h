@@ -140,12 +140,13 @@ inline void FillEveryKindBook(CItemsArray2& items)
     book.last()->SetPenaltyFactor("0.3333333");
 
     // The book stands for every kind the book file holds: a new kind gets its question here.
-    for (int kind = kFirstQuestionType; kind <= kLastQuestionType; ++kind)
+    for (const EQuestionType kind : kQuestionTypes)
     {
         bool held = false;
         for (std::int32_t i = 0; i < items.GetCount(); ++i)
             held = held || items.GetItem(i)->GetQuestionType() == kind;
-        EXPECT_TRUE(held) << "FillEveryKindBook holds no question of kind " << kind << ": add one";
+        EXPECT_TRUE(held) << "FillEveryKindBook holds no question of kind " << QuestionTypeCode(kind)
+                          << ": add one";
     }
 }
 

@@ -433,7 +433,7 @@ TEST_F(DatastorageXml, FirstOfRepeatedAttributesAndTextsCountsInAnyOrder)
     EXPECT_EQ(answer->Feedback, "fb");
     EXPECT_EQ(answer->Tolerance, "0.5");
     const CBaseItem* item = items.GetItem(0);
-    EXPECT_EQ(item->GetQuestionType(), 7);
+    EXPECT_EQ(item->GetQuestionType(), EQuestionType::qtCalculated);
     EXPECT_EQ(item->GetName(), "first");
     EXPECT_EQ(item->GetID(), 41);
     EXPECT_EQ(item->GetOwnerStr(), "me");

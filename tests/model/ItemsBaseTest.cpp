@@ -40,7 +40,7 @@ TEST_P(NewItem, StartsWithTheDefaultsOfItsKind)
     system.utcSeconds = 1'600'000'000;
     const auto& c = GetParam();
     auto item = c.make();
-    EXPECT_EQ(item->GetQuestionType(), c.code);
+    EXPECT_EQ(QuestionTypeCode(item->GetQuestionType()), c.code);
     EXPECT_EQ(item->GetQuestionTypeName(), c.typeName);
     EXPECT_EQ(item->GetID(), -1);
     EXPECT_EQ(item->GetCategoryID(), 0);
@@ -98,9 +98,12 @@ TEST(QuestionTypeName, NamesTheTenKindsAndNothingElse)
                            "Random Short-Answer Matching",
                            "Embedded answers (Cloze)",
                            ""};
-    for (int code = 0; code <= 11; ++code)
-        EXPECT_EQ(CBaseItem::GetQuestionTypeName(code), names[code]) << code;
-    EXPECT_EQ(CBaseItem::GetQuestionTypeName(-1), "");
+    for (const EQuestionType kind : kQuestionTypes)
+        EXPECT_EQ(CBaseItem::GetQuestionTypeName(kind), names[QuestionTypeCode(kind)])
+            << QuestionTypeCode(kind);
+    // The codes with no name are no kinds.
+    for (const int code : {-1, 0, 11})
+        EXPECT_FALSE(QuestionTypeFromCode(code)) << code;
 }
 
 // --- IDs ---

@@ -44,7 +44,7 @@ TEST(ItemFactory, MakesTheClassOfEachKindAndNothingForOtherCodes)
         Is<CRandomShortAnswerMatchingItem>(MakeItemOfKind(EQuestionType::qtRandomShortAnswerMatching)));
     EXPECT_TRUE(Is<CEmbeddedItem>(MakeItemOfKind(EQuestionType::qtEmbedded)));
     for (const int code : {-1, 0, 11, 255})
-        EXPECT_EQ(MakeItemOfKind(code), nullptr) << code;
+        EXPECT_FALSE(QuestionTypeFromCode(code)) << code;
 }
 
 // --- Availability per phase, over all ten kinds ---
@@ -54,7 +54,7 @@ TEST(ItemFactory, MakesTheClassOfEachKindAndNothingForOtherCodes)
 // the other kinds refuse.
 TEST(ItemAnswers, AddingAnEmptyAnswerInPlaceMatchesAddingAnEmptyOne)
 {
-    for (int kind = kFirstQuestionType; kind <= kLastQuestionType; ++kind)
+    for (const EQuestionType kind : kQuestionTypes)
     {
         SCOPED_TRACE(CBaseItem::GetQuestionTypeName(kind));
         const std::unique_ptr<CBaseItem> added = MakeItemOfKind(kind);
@@ -91,7 +91,7 @@ TEST(ItemAnswers, AddingAnEmptyAnswerInPlaceMatchesAddingAnEmptyOne)
 struct AvailabilityCase
 {
     const char* name;
-    int kind;
+    EQuestionType kind;
     // Phases -1, 0 Test, 1 Review, 2 Flash, 3 Edit, 4, as a string of '1' (yes) and '0' (no).
     const char* available;
     const char* answerable;
@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct SimpleKindCase
 {
     const char* name;
-    int kind;
+    EQuestionType kind;
     int result;
     bool hasAnswerList;
     bool typed;

@@ -28,7 +28,7 @@ class ItemsArrayTest : public ::testing::Test, public lf::test::BookSession
 
 struct KindCase
 {
-    int kind;
+    EQuestionType kind;
     const std::type_info* type;
 };
 
@@ -52,23 +52,27 @@ TEST_P(FactoryTest, MakesTheKindWithAuthorLayerAndNewID)
     EXPECT_EQ(items.CreateItem(c.kind, false)->GetID(), -1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AllKinds, FactoryTest,
-    ::testing::Values(KindCase{1, &typeid(CMultipleChoiceItem)}, KindCase{2, &typeid(CTrueFalseItem)},
-                      KindCase{3, &typeid(CDescriptionItem)}, KindCase{4, &typeid(CEssayItem)},
-                      KindCase{5, &typeid(CShortAnswerItem)}, KindCase{6, &typeid(CMatchingItem)},
-                      KindCase{7, &typeid(CCalculatedItem)}, KindCase{8, &typeid(CNumericalItem)},
-                      KindCase{9, &typeid(CRandomShortAnswerMatchingItem)},
-                      KindCase{10, &typeid(CEmbeddedItem)}),
-    [](const auto& info) { return "Kind" + std::to_string(info.param.kind); });
+INSTANTIATE_TEST_SUITE_P(AllKinds, FactoryTest,
+                         ::testing::Values(KindCase{EQuestionType::qtMultipleChoice,
+                                                    &typeid(CMultipleChoiceItem)},
+                                           KindCase{EQuestionType::qtTrueFalse, &typeid(CTrueFalseItem)},
+                                           KindCase{EQuestionType::qtDescription, &typeid(CDescriptionItem)},
+                                           KindCase{EQuestionType::qtEssay, &typeid(CEssayItem)},
+                                           KindCase{EQuestionType::qtShortAnswer, &typeid(CShortAnswerItem)},
+                                           KindCase{EQuestionType::qtMatching, &typeid(CMatchingItem)},
+                                           KindCase{EQuestionType::qtCalculated, &typeid(CCalculatedItem)},
+                                           KindCase{EQuestionType::qtNumerical, &typeid(CNumericalItem)},
+                                           KindCase{EQuestionType::qtRandomShortAnswerMatching,
+                                                    &typeid(CRandomShortAnswerMatchingItem)},
+                                           KindCase{EQuestionType::qtEmbedded, &typeid(CEmbeddedItem)}),
+                         [](const auto& info)
+                         { return "Kind" + std::to_string(QuestionTypeCode(info.param.kind)); });
 
 TEST_F(ItemsArrayTest, RefusesKindsOutsideOneToTen)
 {
-    for (int kind : {-1, 0, 11, 255})
-    {
-        EXPECT_EQ(items.CreateItem(kind, true), nullptr) << kind;
-        EXPECT_EQ(items.AddNewItem(kind, nullptr, -1, -1), nullptr) << kind;
-    }
+    // A stored code outside the kinds never reaches the factory: it is no kind.
+    for (int code : {-1, 0, 11, 255})
+        EXPECT_FALSE(QuestionTypeFromCode(code)) << code;
     EXPECT_EQ(items.GetCount(), 0);
     EXPECT_EQ(items.GetLastItemID(), 0u) << "a refused kind takes no ID";
 }
@@ -513,8 +517,6 @@ TEST_F(ItemsArrayTest, ConversionsThatChangeNothing)
     items.First();
     const CBaseItem* item = items.GetCurrentItem();
     EXPECT_TRUE(items.ConvertCurrentItemTo(EQuestionType::qtMultipleChoice, true));
-    EXPECT_TRUE(items.ConvertCurrentItemTo(0, true));
-    EXPECT_TRUE(items.ConvertCurrentItemTo(11, false));
     EXPECT_EQ(items.GetItem(0), item);
     EXPECT_EQ(items.GetCount(), 1);
     EXPECT_FALSE(items.IsModified());

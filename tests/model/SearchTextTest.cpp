@@ -42,7 +42,7 @@ std::string DocumentSearchText(CBaseItem& item)
 {
     std::string text = lf::sys::LowerCase(item.GetName());
     text += DocumentSearchForm(item.GetQuestionText());
-    const int kind = item.GetQuestionType();
+    const EQuestionType kind = item.GetQuestionType();
     if (item.HasAnswerList() && kind != EQuestionType::qtCalculated)
     {
         for (std::int32_t i = 0; i < item.GetAnswerCount(); ++i)

@@ -79,7 +79,7 @@ QString Plain(const std::string& stored)
     return lf::qt::ToQString(text);
 }
 
-CBaseItem* FirstOfKind(CItemsArray2& items, int kind)
+CBaseItem* FirstOfKind(CItemsArray2& items, EQuestionType kind)
 {
     for (int i = 0; i < items.GetCount(); ++i)
         if (items.GetItem(i)->GetQuestionType() == kind)

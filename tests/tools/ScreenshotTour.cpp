@@ -907,7 +907,7 @@ int main(int argc, char** argv)
             // Multiple Choice and Moodle styles.
             {
                 const int keptStyle = windows.Prefs().m_ViewMode;
-                std::set<int> kinds;
+                std::set<EQuestionType> kinds;
                 items.First();
                 do
                 {
@@ -919,7 +919,8 @@ int main(int argc, char** argv)
                         windows.Prefs().m_ViewMode = style;
                         probe.SetActiveView(EView::Answers, CViewParts::All(), true);
                         probe.OnUpdateForm(EViewPart::Pane, false);
-                        const std::string name = "edit_kind" + std::to_string(item->GetQuestionType()) +
+                        const std::string name = "edit_kind" +
+                                                 std::to_string(QuestionTypeCode(item->GetQuestionType())) +
                                                  "_style" + std::to_string(style);
                         Save(main, out, name.c_str());
                     }

@@ -64,15 +64,15 @@ TEST(NewQuestionChapter, OnlyAChapterAboveZeroIsGiven)
 
 TEST(KindMenus, TenKindsOnceEachWithOnlyRandomMatchingHidden)
 {
-    std::set<int> kinds;
+    std::set<EQuestionType> kinds;
     for (const auto& row : lf::commands::KindMenuRows())
     {
         kinds.insert(row.kind);
         EXPECT_EQ(row.hidden, row.kind == EQuestionType::qtRandomShortAnswerMatching) << row.caption;
     }
     EXPECT_EQ(kinds.size(), 10u);
-    EXPECT_EQ(*kinds.begin(), 1);
-    EXPECT_EQ(*kinds.rbegin(), 10);
+    EXPECT_EQ(*kinds.begin(), EQuestionType::qtMultipleChoice);
+    EXPECT_EQ(*kinds.rbegin(), EQuestionType::qtEmbedded);
 }
 
 // --- New questions and duplicates in a book ---
@@ -162,15 +162,6 @@ TEST(AddNewQuestions, TakeTheFilteredChapterOnlyWhenItIsAboveZero)
         EXPECT_EQ(made->GetCategoryID(), c.chapter) << c.filter;
         EXPECT_EQ(session.items.IndexOfItem(made), session.items.GetCount() - 1);
     }
-}
-
-TEST(AddNewQuestions, RefuseAKindOutsideTheTenWithoutAnEntry)
-{
-    TenQuestions book;
-    EXPECT_EQ(lf::commands::AddNewQuestions(book.items, 11, false), nullptr);
-    EXPECT_EQ(lf::commands::AddNewQuestions(book.items, 0, false), nullptr);
-    EXPECT_EQ(book.items.GetCount(), 10);
-    EXPECT_EQ(book.UndoEntries(), 0);
 }
 
 TEST(DuplicateCurrentQuestion, AppendsACurrentCopyInTheSameChapterWithANewIDAndOneEntry)

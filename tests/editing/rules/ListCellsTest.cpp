@@ -246,11 +246,11 @@ TEST_F(AnswersSummary, ShortAnswerAndCalculatedShowPercents)
 
 TEST_F(AnswersSummary, KindsWithoutASummaryLeaveTheCellEmpty)
 {
-    for (int kind : {EQuestionType::qtDescription, EQuestionType::qtEssay,
-                     EQuestionType::qtRandomShortAnswerMatching, EQuestionType::qtEmbedded})
+    for (EQuestionType kind : {EQuestionType::qtDescription, EQuestionType::qtEssay,
+                               EQuestionType::qtRandomShortAnswerMatching, EQuestionType::qtEmbedded})
     {
         BookBuilder(items).item(kind, "K");
-        EXPECT_EQ(Summary(*items.GetItem(items.GetCount() - 1), 3), "<none>") << kind;
+        EXPECT_EQ(Summary(*items.GetItem(items.GetCount() - 1), 3), "<none>") << QuestionTypeCode(kind);
     }
 }
 
