@@ -105,7 +105,7 @@ protected:
             [this](EFormTarget target, EFormEvent event, const SFormRecord&)
             {
                 if (target == EFormTarget::MainWindow)
-                    sent.push_back(ToNumber(event));
+                    sent.push_back(event);
             });
         list->resize(1100, 600);
         list->show();
@@ -154,7 +154,7 @@ protected:
     FormManager manager;
     CountingMainWindow main;
     std::unique_ptr<Tm_ListFrm> list;
-    std::vector<int> sent;
+    std::vector<EFormEvent> sent;
 };
 
 } // namespace lf::test

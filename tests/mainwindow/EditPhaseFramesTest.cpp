@@ -59,14 +59,14 @@ protected:
         ASSERT_NE(Current(), nullptr);
     }
     TCBaseEditAnswerFrame* Frame() { return Child<TCBaseEditAnswerFrame>("m_pEditFrame"); }
-    // The field events sent to the list window from now on, as their codes.
-    std::vector<int>& TraceListEvents()
+    // The field events sent to the list window from now on.
+    std::vector<EFormEvent>& TraceListEvents()
     {
         windows->GetFormManager().SetTrace(
             [this](EFormTarget target, EFormEvent event, const SFormRecord&)
             {
                 if (target == EFormTarget::ListWindow && IsFieldChange(event))
-                    listEvents.push_back(static_cast<int>(event));
+                    listEvents.push_back(event);
             });
         return listEvents;
     }
@@ -78,7 +78,7 @@ protected:
         to->setFocus(Qt::MouseFocusReason);
         QApplication::processEvents();
     }
-    std::vector<int> listEvents;
+    std::vector<EFormEvent> listEvents;
 };
 
 std::unique_ptr<CBaseItem> Answers(std::unique_ptr<CBaseItem> item, int count)
@@ -381,7 +381,7 @@ TEST_F(EditFrames, LeavingTheChapterNumberWithTabOrEscapeSendsEventNineOnce)
         Open(Answers(MakeItemOfKind(EQuestionType::qtMultipleChoice), 2), EPhase::Edit);
         // The header frame's first store names the unnamed question; that is no part of this.
         Probe().OnStorageData(nullptr);
-        std::vector<int>& events = TraceListEvents();
+        std::vector<EFormEvent>& events = TraceListEvents();
         events.clear();
         auto* layer = Child<QLineEdit>("m_LayerStr");
         MoveFocus(layer);
@@ -390,16 +390,16 @@ TEST_F(EditFrames, LeavingTheChapterNumberWithTabOrEscapeSendsEventNineOnce)
         QTest::keyClick(layer, key);
         QApplication::processEvents();
         EXPECT_EQ(Current()->GetLayersStr(), "4") << key;
-        EXPECT_EQ(events, std::vector<int>{9}) << key;
+        EXPECT_EQ(events, std::vector<EFormEvent>{EFormEvent::LayerChanged}) << key;
         // Tab leaves the field, Escape stays in it.
         EXPECT_EQ(QApplication::focusWidget() == layer, key == Qt::Key_Escape) << key;
         MoveFocus(Probe().DescriptionEditor());
-        EXPECT_EQ(events, std::vector<int>{9}) << key;
+        EXPECT_EQ(events, std::vector<EFormEvent>{EFormEvent::LayerChanged}) << key;
         // Through the field and out again without a change: no event.
         MoveFocus(layer);
         QTest::keyClick(layer, key);
         MoveFocus(Probe().DescriptionEditor());
-        EXPECT_EQ(events, std::vector<int>{9}) << key;
+        EXPECT_EQ(events, std::vector<EFormEvent>{EFormEvent::LayerChanged}) << key;
     }
 }
 
@@ -410,15 +410,15 @@ TEST_F(EditFrames, EachPaneSendsItsFieldEventOnExitAndTheStudyPhasesNone)
         EQuestionStyle style;
         const char* pane;
         const char* editor; // the editor typed into: the main editor or a frame editor
-        int event;
+        EFormEvent event;
     };
     const SCase cases[] = {
-        {EQuestionStyle::Moodle, "m_QuestionBtn", nullptr, 5},
-        {EQuestionStyle::Moodle, "m_AnswerBtn", "m_pAnswer1RVE", 6},
-        {EQuestionStyle::Moodle, "m_ExplainBtn", nullptr, 7},
-        {EQuestionStyle::Moodle, "m_ExplainBtn", "m_pOverallFeedback1RVE", 6},
-        {EQuestionStyle::Flashcard, "m_AnswerBtn", nullptr, 6},
-        {EQuestionStyle::MultipleChoice, "m_AnswerBtn", "m_pAnswer2RVE", 6},
+        {EQuestionStyle::Moodle, "m_QuestionBtn", nullptr, EFormEvent::QuestionChanged},
+        {EQuestionStyle::Moodle, "m_AnswerBtn", "m_pAnswer1RVE", EFormEvent::AnswersChanged},
+        {EQuestionStyle::Moodle, "m_ExplainBtn", nullptr, EFormEvent::ExplanationChanged},
+        {EQuestionStyle::Moodle, "m_ExplainBtn", "m_pOverallFeedback1RVE", EFormEvent::AnswersChanged},
+        {EQuestionStyle::Flashcard, "m_AnswerBtn", nullptr, EFormEvent::AnswersChanged},
+        {EQuestionStyle::MultipleChoice, "m_AnswerBtn", "m_pAnswer2RVE", EFormEvent::AnswersChanged},
     };
     for (const SCase& c : cases)
     {
@@ -430,17 +430,18 @@ TEST_F(EditFrames, EachPaneSendsItsFieldEventOnExitAndTheStudyPhasesNone)
         lf::qt::RichViewEdit* editor =
             c.editor ? Child<lf::qt::RichViewEdit>(c.editor) : Probe().DescriptionEditor();
         ASSERT_NE(editor, nullptr) << c.pane;
-        std::vector<int>& events = TraceListEvents();
+        std::vector<EFormEvent>& events = TraceListEvents();
         MoveFocus(editor);
         events.clear();
         editor->setPlainText("typed");
         MoveFocus(Child<QLineEdit>("m_LayerStr"));
-        EXPECT_EQ(events, std::vector<int>{c.event}) << c.pane << " " << (c.editor ? c.editor : "main");
+        EXPECT_EQ(events, std::vector<EFormEvent>{c.event})
+            << c.pane << " " << (c.editor ? c.editor : "main");
     }
     // Test: nothing the user does there is a field change of the list.
     Prefs().m_ViewMode = ToNumber(EQuestionStyle::Flashcard);
     Open(Answers(MakeItemOfKind(EQuestionType::qtMultipleChoice), 2), EPhase::Test);
-    std::vector<int>& events = TraceListEvents();
+    std::vector<EFormEvent>& events = TraceListEvents();
     MoveFocus(Probe().DescriptionEditor());
     events.clear();
     Probe().DescriptionEditor()->setPlainText("typed");
