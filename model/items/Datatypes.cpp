@@ -386,6 +386,12 @@ bool CBaseItem::IsRightChoice(std::int32_t)
     return false;
 }
 
+bool CBaseItem::IsAnswered() const
+{
+    // A field holding nothing but blanks holds no answer.
+    return !GradedTypedText(CommonAnswer.UserAnswer).empty();
+}
+
 bool CBaseItem::CanBeAnsweredRight() const
 {
     return false;

@@ -152,7 +152,9 @@ public:
     // with the options' search text prepared for this one call.
     virtual bool MatchesFilter(const SFilterOptions& options) const;
     virtual std::int32_t GetUnitCount() const;
-    virtual bool IsAnswered() const = 0;
+    // Whether the user answered. The base: the typed answer holds more than blanks (the kinds answered by
+    // typing one line: short answer, numerical, calculated); the kinds answered otherwise say how.
+    virtual bool IsAnswered() const;
     // -1 not graded, 0 incorrect, 1 correct, 2 partially correct (EGrade; GetGrade gives it typed).
     virtual int GetResult() = 0;
     EGrade GetGrade() { return GradeFromResult(GetResult()); }
@@ -444,7 +446,6 @@ public:
     ~CTypedAnswerItem() override;
 
     std::int32_t FindMatchingAnswer(SAnswerItem*& answer, bool check) override;
-    bool IsAnswered() const override;
     // 0 when no credited answer matches (also unanswered) or the match is a penalty; 1 when the first
     // matching one is graded "1"; 2 for any other grade.
     int GetResult() override;

@@ -339,12 +339,6 @@ std::int32_t CTypedAnswerItem::FindMatchingAnswer(SAnswerItem*& answer, bool che
                         [&](const SAnswerItem& a) { return MatchesTyped(a, typed); });
 }
 
-bool CTypedAnswerItem::IsAnswered() const
-{
-    // A field holding nothing but blanks holds no answer.
-    return !GradedTypedText(CommonAnswer.UserAnswer).empty();
-}
-
 bool CTypedAnswerItem::CanBeAnsweredRight() const
 {
     for (const auto& a : m_Answers)

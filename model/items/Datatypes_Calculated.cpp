@@ -261,12 +261,6 @@ void CCalculatedItem::ClearAnswers()
     m_Answers.RemoveAll();
 }
 
-bool CCalculatedItem::IsAnswered() const
-{
-    // A field holding nothing but blanks holds no answer.
-    return !GradedTypedText(CommonAnswer.UserAnswer).empty();
-}
-
 bool CCalculatedItem::CanBeAnsweredRight() const
 {
     for (const auto& answer : m_Answers)

@@ -108,7 +108,6 @@ public:
     std::int32_t GetCorrectAnswerCount() const override;
     void ClearAnswers() override;
     std::int32_t GetUnitCount() const override { return GetUnitListSize(); }
-    bool IsAnswered() const override;
     // 0 when no credited answer's formula accepts the typed number at the stored row (also unanswered);
     // 1 when the matching answer is graded "1"; 2 for any other grade.
     int GetResult() override;
