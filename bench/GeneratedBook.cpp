@@ -32,11 +32,14 @@ void BuildBook(CItemsArray2& items, std::int64_t count)
         items.GetOrAddCategoryByName(name);
     // An empty collection makes the items; the book's own factory would walk the whole book per item.
     CItemsArray2 factory;
-    const int kinds[] = {qtMultipleChoice, qtMultipleChoice, qtMultipleChoice, qtMultipleChoice, qtTrueFalse,
-                         qtShortAnswer,    qtNumerical,      qtCalculated,     qtEssay,          qtMatching};
+    const EQuestionType kinds[] = {EQuestionType::qtMultipleChoice, EQuestionType::qtMultipleChoice,
+                                   EQuestionType::qtMultipleChoice, EQuestionType::qtMultipleChoice,
+                                   EQuestionType::qtTrueFalse,      EQuestionType::qtShortAnswer,
+                                   EQuestionType::qtNumerical,      EQuestionType::qtCalculated,
+                                   EQuestionType::qtEssay,          EQuestionType::qtMatching};
     for (std::int64_t n = 0; n < count; ++n)
     {
-        const int kind = n % 23 == 0 ? qtDescription : kinds[n % 10];
+        const EQuestionType kind = n % 23 == 0 ? EQuestionType::qtDescription : kinds[n % 10];
         std::unique_ptr<CBaseItem> item = factory.CreateItem(kind, true);
         const char* topic = chapters[n % 3];
         item->SetCategoryID(static_cast<std::int32_t>(1 + n % 3));
@@ -70,9 +73,10 @@ void BuildBook(CItemsArray2& items, std::int64_t count)
             matching->AddAnswer(SAnswerItem{1, "H2O", "water", "", "", ""});
             matching->AddAnswer(SAnswerItem{2, "NaCl", "salt", "", "", ""});
         }
-        else if (kind == qtMultipleChoice || kind == qtShortAnswer || kind == qtTrueFalse || kind == qtEssay)
+        else if (kind == EQuestionType::qtMultipleChoice || kind == EQuestionType::qtShortAnswer ||
+                 kind == EQuestionType::qtTrueFalse || kind == EQuestionType::qtEssay)
         {
-            const int answers = kind == qtMultipleChoice ? 4 : 1;
+            const int answers = kind == EQuestionType::qtMultipleChoice ? 4 : 1;
             for (int a = 0; a < answers; ++a)
                 item->AddAnswer(SAnswerItem{
                     a + 1, "Choice " + lf::sys::NumberText(a) + " of question " + lf::sys::NumberText(n),

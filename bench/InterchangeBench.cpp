@@ -34,7 +34,7 @@ void BuildChoiceBook(CItemsArray2& items, std::int64_t count)
     CItemsArray2 factory;
     for (std::int64_t n = 0; n < count; ++n)
     {
-        std::unique_ptr<CBaseItem> item = factory.CreateItem(qtMultipleChoice, true);
+        std::unique_ptr<CBaseItem> item = factory.CreateItem(EQuestionType::qtMultipleChoice, true);
         item->SetName("Question " + NumberText(n));
         item->SetQuestionText(RichText(n, "cells"));
         item->SetGeneralFeedback(RichText(n + 1, "the explanation"));

@@ -28,7 +28,7 @@ void BuildBook(CItemsArray2& items, std::int64_t count)
         items.GetOrAddCategoryByName(name);
     for (std::int64_t n = 0; n < count; ++n)
     {
-        std::unique_ptr<CBaseItem> item = MakeItemOfKind(qtMultipleChoice);
+        std::unique_ptr<CBaseItem> item = MakeItemOfKind(EQuestionType::qtMultipleChoice);
         item->SetID(static_cast<std::int32_t>(items.NewItemID()));
         item->SetCategoryID(static_cast<std::int32_t>(1 + n % 4));
         item->SetLayersStr(NumberText(1 + n / 100) + "." + NumberText(n % 100));

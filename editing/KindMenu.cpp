@@ -3,7 +3,7 @@
 #include <QMenu>
 
 QMenu* MakeKindMenu(QWidget* owner, const char* menuName, const char* lf::commands::SKindMenuRow::*itemName,
-                    std::function<void(int)> handler)
+                    std::function<void(EQuestionType)> handler)
 {
     auto* menu = new QMenu(owner);
     menu->setObjectName(QString::fromLatin1(menuName));
@@ -12,7 +12,7 @@ QMenu* MakeKindMenu(QWidget* owner, const char* menuName, const char* lf::comman
         QAction* item = menu->addAction(QString::fromUtf8(row.caption));
         item->setObjectName(QString::fromLatin1(row.*itemName));
         item->setVisible(!row.hidden);
-        const int kind = row.kind;
+        const EQuestionType kind = row.kind;
         QObject::connect(item, &QAction::triggered, owner, [handler, kind] { handler(kind); });
     }
     return menu;

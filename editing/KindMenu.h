@@ -12,4 +12,4 @@ class QWidget;
 // A menu owned by owner with one item per kind in menu order, named by the row's member itemName and
 // hidden where the row says so; each item runs handler with its kind.
 QMenu* MakeKindMenu(QWidget* owner, const char* menuName, const char* lf::commands::SKindMenuRow::*itemName,
-                    std::function<void(int)> handler);
+                    std::function<void(EQuestionType)> handler);

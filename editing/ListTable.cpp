@@ -83,9 +83,9 @@ const std::vector<QImage>& ListImages()
         std::vector<QImage> list(kImageCount);
         list[kImageUnmarked] = MarkImage(false);
         list[kImageMarked] = MarkImage(true);
-        for (int kind = kFirstQuestionType; kind <= kLastQuestionType; ++kind)
+        for (const EQuestionType kind : kQuestionTypes)
         {
-            const SKindTraits& traits = KindTraitsOf(static_cast<EQuestionType>(kind));
+            const SKindTraits& traits = KindTraitsOf(kind);
             list[KindImage(kind)] = ::KindImage(std::string(traits.listLetters).c_str(),
                                                 QColor::fromRgb(static_cast<QRgb>(traits.listColour)));
         }

@@ -222,7 +222,7 @@ private:
     void MarkSelectedRows(bool mark);
     // The end of the font and picture tools: the rows refreshed, the main window told.
     void AfterBookRework();
-    void NewQuestionOfKind(int kind);
+    void NewQuestionOfKind(EQuestionType kind);
     // When the Trash view or the whole sequence has emptied: all chapters, all questions, the first one
     // current (a new multiple-choice question in a book without any), the chapter boxes refilled.
     void ShowAllQuestionsAfterTrash();

@@ -358,10 +358,11 @@ bool Tm_ListFrm::InsertRowsFromClipboard(bool quotedCells, const std::string& se
         }
         CBaseItem* item = nullptr;
         if (layout == ERowLayout::Fields)
-            item = m_pDataStorage->AddQuestionFromFields(fields, &m_Items, qtMultipleChoice, position, true);
+            item = m_pDataStorage->AddQuestionFromFields(fields, &m_Items, EQuestionType::qtMultipleChoice,
+                                                         position, true);
         else if (layout == ERowLayout::FullRow)
-            item =
-                m_pDataStorage->AddQuestionFromExcelRow(fields, &m_Items, qtMultipleChoice, position, true);
+            item = m_pDataStorage->AddQuestionFromExcelRow(fields, &m_Items, EQuestionType::qtMultipleChoice,
+                                                           position, true);
         if (!item)
             continue;
         made = true;
@@ -439,7 +440,7 @@ bool Tm_ListFrm::SelectAllRows()
         CBaseItem* item = m_pModel->ItemAt(row);
         if (!item)
         {
-            WriteLog("TlistForm::ChangeStatusSelectQuestion - Error, pItem == NULL", kLogTraceLevel);
+            WriteLog("TlistForm::ChangeStatusSelectQuestion - Error, pItem == NULL", ELogLevel::Trace);
             RefreshSelectionHighlight();
             return false;
         }

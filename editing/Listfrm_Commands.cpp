@@ -69,7 +69,7 @@ void Tm_ListFrm::WireCommands()
     bind(ui->m_NewQuestionMenuBtn, &Tm_ListFrm::m_NewQuestionMenuBtnClick);
     m_pAddNewQuestionPopupMenu =
         MakeKindMenu(this, "m_pAddNewQuestionPopupMenu", &lf::commands::SKindMenuRow::newItem,
-                     [this](int kind) { NewQuestionOfKind(kind); });
+                     [this](EQuestionType kind) { NewQuestionOfKind(kind); });
 }
 
 // --- Find ---
@@ -145,7 +145,7 @@ void Tm_ListFrm::ShowAllQuestionsAfterTrash()
     m_Items.SetActiveCategory(kAllCategoriesID, false);
     m_Items.SetCurrentView(EViewFilter::All, true);
     if (!m_Items.First())
-        m_Items.AddNewItem(qtMultipleChoice, nullptr, -1, -1);
+        m_Items.AddNewItem(EQuestionType::qtMultipleChoice, nullptr, -1, -1);
     FillChapterLists();
     m_FormManager.OnUpdateDate(EFormTarget::MainWindow, EFormEvent::ItemsDeleted);
     ui->m_TableView->setFocus();
@@ -323,9 +323,9 @@ void Tm_ListFrm::m_NewQuestionMenuBtnClick()
     m_pAddNewQuestionPopupMenu->popup(lf::qt::PopupPlaceUnder(*ui->m_NewQuestion));
 }
 
-void Tm_ListFrm::NewQuestionOfKind(int kind)
+void Tm_ListFrm::NewQuestionOfKind(EQuestionType kind)
 {
-    const std::int32_t code = kind;
+    const std::int32_t code = QuestionTypeCode(kind);
     m_FormManager.OnUpdateDate(EFormTarget::MainWindow, EFormEvent::NewOfKind, SFormRecord(&code));
     UpdateButtons();
 }

@@ -221,8 +221,8 @@ CBaseItem* InsertRowQuestion(std::unique_ptr<CBaseItem> item, CItemsArray2* item
     return raw;
 }
 
-CBaseItem* FieldsQuestion(const CStringArray& fields, CItemsArray2* items, int kind, std::int32_t position,
-                          bool recordUndo, CImportFactory* factory)
+CBaseItem* FieldsQuestion(const CStringArray& fields, CItemsArray2* items, EQuestionType kind,
+                          std::int32_t position, bool recordUndo, CImportFactory* factory)
 {
     if (!items || fields.GetSize() < 2)
         return nullptr;
@@ -256,7 +256,8 @@ std::string QuestionLine(CBaseItem* item, FieldWriter write, const std::string& 
 
 bool IsExportedQuestion(const CBaseItem* item)
 {
-    return item && item->GetQuestionType() == qtMultipleChoice && !item->TestStatus(qsDeleted | qsInTrash);
+    return item && item->GetQuestionType() == EQuestionType::qtMultipleChoice &&
+           !item->TestStatus(qsDeleted | qsInTrash);
 }
 
 } // namespace
@@ -333,13 +334,13 @@ std::string DelimitedAnswerText(CBaseItem* item)
     return index >= 0 && item->GetAnswer(index, chosen) ? chosen->AnswerText : std::string();
 }
 
-CBaseItem* AddQuestionFromFields(const CStringArray& fields, CItemsArray2* items, int kind,
+CBaseItem* AddQuestionFromFields(const CStringArray& fields, CItemsArray2* items, EQuestionType kind,
                                  std::int32_t position, bool recordUndo)
 {
     return FieldsQuestion(fields, items, kind, position, recordUndo, nullptr);
 }
 
-CBaseItem* AddQuestionFromExcelRow(const CStringArray& fields, CItemsArray2* items, int kind,
+CBaseItem* AddQuestionFromExcelRow(const CStringArray& fields, CItemsArray2* items, EQuestionType kind,
                                    std::int32_t position, bool recordUndo)
 {
     if (!items || fields.GetSize() < 14)
@@ -375,7 +376,7 @@ CBaseItem* AddQuestionFromExcelRow(const CStringArray& fields, CItemsArray2* ite
 bool LoadDelimitedText(EDelimitedFormat format, const std::string& fileName, CItemsArray2* items,
                        const std::string& separator, bool clearFirst, const SExchangeContext& context)
 {
-    WriteLog("CDataStorage::LoadDictionaryXML, File name - " + fileName, kLogFileLevel);
+    WriteLog("CDataStorage::LoadDictionaryXML, File name - " + fileName, ELogLevel::File);
     std::error_code error;
     std::string text;
     if (!items || !std::filesystem::is_regular_file(fileName, error) || !ReadTextFile(fileName, text))
@@ -407,7 +408,7 @@ bool LoadDelimitedText(EDelimitedFormat format, const std::string& fileName, CIt
                                ? SplitDelimitedRow(lines[i], &lines, &i, separator, &fields)
                                : SplitDelimitedRow(lines[i], nullptr, nullptr, separator, &fields);
         // Success means that some row made a question, whatever the last row held.
-        if (split && FieldsQuestion(fields, items, qtMultipleChoice, -1, false, &factory))
+        if (split && FieldsQuestion(fields, items, EQuestionType::qtMultipleChoice, -1, false, &factory))
             imported = true;
     }
     context.ShowProgress(lines.GetSize(), lines.GetSize());
@@ -430,7 +431,7 @@ bool SaveDelimitedText(bool csv, const std::string& fileName, CItemsArray2* item
     if (fileName.empty() || !items)
         return false;
     const char* writerName = csv ? "CDataStorage::SaveToCSV" : "CDataStorage::SaveToTXT";
-    WriteLog(std::string(writerName) + ", File name - " + fileName, kLogFileLevel);
+    WriteLog(std::string(writerName) + ", File name - " + fileName, ELogLevel::File);
     const std::string target = DelimitedTextFileName(fileName, keepName);
 
     lf::RichDocument scratch;

@@ -36,8 +36,8 @@ public:
         return ::SaveKindleXML(fileName, items, keepName, context);
     }
 
-    CBaseItem* AddQuestionFromRow(bool excelRow, const CStringArray& fields, CItemsArray2* items, int kind,
-                                  std::int32_t position, bool recordUndo) override
+    CBaseItem* AddQuestionFromRow(bool excelRow, const CStringArray& fields, CItemsArray2* items,
+                                  EQuestionType kind, std::int32_t position, bool recordUndo) override
     {
         return excelRow ? ::AddQuestionFromExcelRow(fields, items, kind, position, recordUndo)
                         : ::AddQuestionFromFields(fields, items, kind, position, recordUndo);

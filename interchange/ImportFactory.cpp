@@ -5,7 +5,7 @@
 
 #include <string>
 
-std::unique_ptr<CBaseItem> CImportFactory::Create(int kind)
+std::unique_ptr<CBaseItem> CImportFactory::Create(EQuestionType kind)
 {
     std::unique_ptr<CBaseItem> item = MakeItemOfKind(kind);
     if (!item)

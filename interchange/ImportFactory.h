@@ -15,10 +15,10 @@ class CImportFactory
 public:
     explicit CImportFactory(CItemsArray2& book) : m_book(book) {}
 
-    // A new item of kind (1..10), not inserted; null for another kind. The book's factory finds the chapter
+    // A new item of kind, not inserted. The book's factory finds the chapter
     // number by walking the whole book; as every imported question becomes the greatest, the numbers simply
     // count on from the first, so the book is walked once per import rather than once per question.
-    std::unique_ptr<CBaseItem> Create(int kind);
+    std::unique_ptr<CBaseItem> Create(EQuestionType kind);
 
 private:
     CItemsArray2& m_book;

@@ -39,16 +39,16 @@ struct SQuizType
     const char* name;
 };
 constexpr std::array<SQuizType, kQuestionKindCount> kTypeNames{{
-    {qtMultipleChoice, "multichoice"},
-    {qtTrueFalse, "truefalse"},
-    {qtDescription, "description"},
-    {qtEssay, "essay"},
-    {qtShortAnswer, "shortanswer"},
-    {qtMatching, "matching"},
-    {qtCalculated, "calculated"},
-    {qtNumerical, "numerical"},
-    {qtRandomShortAnswerMatching, "randomsamatch"},
-    {qtEmbedded, "cloze"},
+    {EQuestionType::qtMultipleChoice, "multichoice"},
+    {EQuestionType::qtTrueFalse, "truefalse"},
+    {EQuestionType::qtDescription, "description"},
+    {EQuestionType::qtEssay, "essay"},
+    {EQuestionType::qtShortAnswer, "shortanswer"},
+    {EQuestionType::qtMatching, "matching"},
+    {EQuestionType::qtCalculated, "calculated"},
+    {EQuestionType::qtNumerical, "numerical"},
+    {EQuestionType::qtRandomShortAnswerMatching, "randomsamatch"},
+    {EQuestionType::qtEmbedded, "cloze"},
 }};
 static_assert(HoldsEveryKindOnce(kTypeNames, [](const SQuizType& type) { return type.kind; }),
               "each kind has its row in the quiz file's type names (kTypeNames)");
@@ -265,7 +265,7 @@ void WriteKindElements(pugi::xml_node question, CBaseItem* item, const HtmlRende
 {
     switch (item->GetQuestionType())
     {
-    case qtMultipleChoice:
+    case EQuestionType::qtMultipleChoice:
     {
         auto* choice = static_cast<CMultipleChoiceItem*>(item);
         const bool shuffle = choice->GetShuffle() != 0;
@@ -285,22 +285,22 @@ void WriteKindElements(pugi::xml_node question, CBaseItem* item, const HtmlRende
                           question, false);
         break;
     }
-    case qtShortAnswer:
+    case EQuestionType::qtShortAnswer:
         AppendTextElement("shuffleanswers", "0", question, false);
         AppendTextElement("usecase", static_cast<CShortAnswerItem*>(item)->GetCaseSensitivity() ? "1" : "0",
                           question, false);
         break;
-    case qtMatching:
+    case EQuestionType::qtMatching:
         AppendTextElement("shuffleanswers", static_cast<CMatchingItem*>(item)->GetShuffle() ? "1" : "0",
                           question, false);
         break;
-    case qtTrueFalse:
-    case qtDescription:
-    case qtEssay:
-    case qtCalculated:
-    case qtNumerical:
-    case qtRandomShortAnswerMatching:
-    case qtEmbedded:
+    case EQuestionType::qtTrueFalse:
+    case EQuestionType::qtDescription:
+    case EQuestionType::qtEssay:
+    case EQuestionType::qtCalculated:
+    case EQuestionType::qtNumerical:
+    case EQuestionType::qtRandomShortAnswerMatching:
+    case EQuestionType::qtEmbedded:
         AppendTextElement("shuffleanswers", "0", question, false);
         break;
     }
@@ -331,7 +331,8 @@ void WriteAnswers(pugi::xml_node question, CBaseItem* item, const HtmlRenderer& 
         }
         return;
     }
-    if (kind == qtDescription || kind == qtRandomShortAnswerMatching || kind == qtEmbedded)
+    if (kind == EQuestionType::qtDescription || kind == EQuestionType::qtRandomShortAnswerMatching ||
+        kind == EQuestionType::qtEmbedded)
         return;
     for (std::int32_t i = 0; i < item->GetAnswerCount(); ++i)
     {
@@ -340,14 +341,14 @@ void WriteAnswers(pugi::xml_node question, CBaseItem* item, const HtmlRenderer& 
             continue;
         switch (kind)
         {
-        case qtMultipleChoice:
+        case EQuestionType::qtMultipleChoice:
         {
             pugi::xml_node answer = AppendAnswer(question, GradeFractionToPercent(a->Correct).c_str());
             AppendTextElement("text", html(a->AnswerText), answer, true);
             AppendMoodleTextElement(answer, "feedback", html(a->Feedback), "", true);
             break;
         }
-        case qtTrueFalse:
+        case EQuestionType::qtTrueFalse:
         {
             auto* trueFalse = static_cast<CTrueFalseItem*>(item);
             const bool isTrue = a->Correct == "1";
@@ -361,14 +362,14 @@ void WriteAnswers(pugi::xml_node question, CBaseItem* item, const HtmlRenderer& 
                                     true);
             return;
         }
-        case qtEssay:
+        case EQuestionType::qtEssay:
         {
             pugi::xml_node answer = AppendAnswer(question, "0");
             AppendMoodleTextElement(answer, "feedback", html(a->Feedback), "", true);
             return;
         }
-        case qtShortAnswer:
-        case qtNumerical:
+        case EQuestionType::qtShortAnswer:
+        case EQuestionType::qtNumerical:
         {
             pugi::xml_node answer = AppendAnswer(question, GradeFractionToPercent(a->Correct).c_str());
             AppendTextElement("text", a->AnswerText, answer, false);
@@ -377,17 +378,17 @@ void WriteAnswers(pugi::xml_node question, CBaseItem* item, const HtmlRenderer& 
             AppendMoodleTextElement(answer, "feedback", html(a->Feedback), "", true);
             break;
         }
-        case qtMatching:
+        case EQuestionType::qtMatching:
         {
             pugi::xml_node sub = question.append_child("subquestion");
             AppendTextElement("text", a->AnswerText, sub, false);
             AppendMoodleTextElement(sub, "answer", a->Correct, "", false);
             break;
         }
-        case qtDescription:
-        case qtCalculated:
-        case qtRandomShortAnswerMatching:
-        case qtEmbedded:
+        case EQuestionType::qtDescription:
+        case EQuestionType::qtCalculated:
+        case EQuestionType::qtRandomShortAnswerMatching:
+        case EQuestionType::qtEmbedded:
             return;
         }
     }
@@ -494,21 +495,21 @@ private:
 
 // --- Reader ---
 
-bool MoodleTypeNameToKind(const std::string& typeName, std::uint8_t& kind)
+bool MoodleTypeNameToKind(const std::string& typeName, EQuestionType& kind)
 {
     const std::string lower = lf::sys::LowerCase(typeName);
     for (const SQuizType& type : kTypeNames)
     {
         if (type.name && lower == type.name)
         {
-            kind = static_cast<std::uint8_t>(type.kind);
+            kind = type.kind;
             return true;
         }
     }
     return false;
 }
 
-bool KindToMoodleTypeName(std::uint8_t kind, std::string& typeName)
+bool KindToMoodleTypeName(EQuestionType kind, std::string& typeName)
 {
     for (const SQuizType& type : kTypeNames)
     {
@@ -568,7 +569,7 @@ bool LoadMoodleAnswersFromXML(pugi::xml_node question, CBaseItem* item,
         const std::string text = TextOf(element.child("text"));
         switch (kind)
         {
-        case qtMultipleChoice:
+        case EQuestionType::qtMultipleChoice:
         {
             SAnswerItem answer;
             answer.ID = ++counter;
@@ -578,7 +579,7 @@ bool LoadMoodleAnswersFromXML(pugi::xml_node question, CBaseItem* item,
             item->AddAnswer(answer);
             break;
         }
-        case qtTrueFalse:
+        case EQuestionType::qtTrueFalse:
         {
             auto* trueFalse = static_cast<CTrueFalseItem*>(item);
             if (text == "true")
@@ -595,15 +596,15 @@ bool LoadMoodleAnswersFromXML(pugi::xml_node question, CBaseItem* item,
             }
             break;
         }
-        case qtEssay:
+        case EQuestionType::qtEssay:
         {
             SAnswerItem answer;
             answer.Feedback = Rich(FieldText(element, "feedback"), pictures);
             item->AddAnswer(answer);
             break;
         }
-        case qtShortAnswer:
-        case qtNumerical:
+        case EQuestionType::qtShortAnswer:
+        case EQuestionType::qtNumerical:
         {
             SAnswerItem answer;
             answer.ID = ++counter;
@@ -615,7 +616,7 @@ bool LoadMoodleAnswersFromXML(pugi::xml_node question, CBaseItem* item,
             item->AddAnswer(answer);
             break;
         }
-        case qtCalculated:
+        case EQuestionType::qtCalculated:
         {
             SCalculatedAnswerItem answer;
             answer.ID = ++counter;
@@ -632,10 +633,10 @@ bool LoadMoodleAnswersFromXML(pugi::xml_node question, CBaseItem* item,
             static_cast<CCalculatedItem*>(item)->AddCalculatedAnswer(answer);
             break;
         }
-        case qtDescription:
-        case qtMatching:
-        case qtRandomShortAnswerMatching:
-        case qtEmbedded:
+        case EQuestionType::qtDescription:
+        case EQuestionType::qtMatching:
+        case EQuestionType::qtRandomShortAnswerMatching:
+        case EQuestionType::qtEmbedded:
             return true; // the other kinds keep no answers from the file
         }
     }
@@ -669,7 +670,7 @@ bool LoadMoodleQuestionsFromXML(pugi::xml_node quiz, CItemsArray2* items, const 
     for (pugi::xml_node question : quiz.children("question"))
     {
         context.ShowProgress(done++, total);
-        std::uint8_t kind = 0;
+        EQuestionType kind{};
         if (!MoodleTypeNameToKind(question.attribute("type").value(), kind))
             continue;
         std::unique_ptr<CBaseItem> item = factory.Create(kind);
@@ -708,7 +709,7 @@ bool LoadMoodleQuestionsFromXML(pugi::xml_node quiz, CItemsArray2* items, const 
 bool LoadMoodleXML(const std::string& fileName, CItemsArray2* items, bool clearFirst,
                    const SExchangeContext& context)
 {
-    WriteLog("CDataStorage::LoadMoodleXML, File name - " + fileName, kLogFileLevel);
+    WriteLog("CDataStorage::LoadMoodleXML, File name - " + fileName, ELogLevel::File);
     bool result = false;
     std::error_code error;
     if (items && fs::is_regular_file(fileName, error))
@@ -755,7 +756,7 @@ bool SaveMooldeXML(const std::string& fileName, CItemsArray2* items, bool keepNa
 {
     if (fileName.empty() || !items)
         return false;
-    WriteLog("CDataStorage::SaveMooldeXML, File name - " + fileName, kLogFileLevel);
+    WriteLog("CDataStorage::SaveMooldeXML, File name - " + fileName, ELogLevel::File);
     std::string target = fileName;
     target = MoodleXmlFileName(target, keepName);
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+enum class EQuestionType : std::uint8_t;
 class CBaseItem;
 class CItemsArray2;
 
@@ -25,10 +26,10 @@ bool LoadMoodleXML(const std::string& fileName, CItemsArray2* items, bool clearF
 bool LoadMoodleQuestionsFromXML(pugi::xml_node quiz, CItemsArray2* items, const SExchangeContext& context,
                                 const lf::RichPictureRequest& pictures);
 
-// The kind (1..10) of a question type name, compared without regard to case; false for another name.
-bool MoodleTypeNameToKind(const std::string& typeName, std::uint8_t& kind);
-// The type name of a kind; false outside 1..10.
-bool KindToMoodleTypeName(std::uint8_t kind, std::string& typeName);
+// The kind of a question type name, compared without regard to case; false for another name.
+bool MoodleTypeNameToKind(const std::string& typeName, EQuestionType& kind);
+// The type name of a kind; false for a kind the quiz file cannot hold.
+bool KindToMoodleTypeName(EQuestionType kind, std::string& typeName);
 
 // The answers (matching: the subquestions) of one question into item, pictures asked of pictures; false
 // only without an item.

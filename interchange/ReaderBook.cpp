@@ -142,7 +142,7 @@ bool AddPicture(SCellWalk& walk, const lf::SRichItem& item, pugi::xml_node eleme
     }
     if (!drawn)
     {
-        WriteLog("MakeKindleCellsFromXML - a picture could not be drawn and is left out", 3);
+        WriteLog("MakeKindleCellsFromXML - a picture could not be drawn and is left out", ELogLevel::Notice);
         AppendTextCellElement(walk.pending, {}, element);
     }
     walk.pending.clear();
@@ -316,7 +316,7 @@ bool SaveKindleXML(const std::string& fileName, CItemsArray2* items, bool keepNa
 {
     if (fileName.empty())
         return false;
-    WriteLog("CDataStorage::SaveKindleXML, File name - " + fileName, kLogFileLevel);
+    WriteLog("CDataStorage::SaveKindleXML, File name - " + fileName, ELogLevel::File);
     if (!items)
         return false;
     const std::string target = ReaderBookFileName(fileName, keepName);

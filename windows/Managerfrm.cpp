@@ -1,5 +1,6 @@
 #include "windows/Managerfrm.h"
 
+#include "model/items/Datatypes.h"
 #include "model/support/Log.h"
 #include "model/support/Prefs.h"
 
@@ -33,8 +34,10 @@ void ToMainWindow(IMainWindowReceiver& main, EFormEvent event, const SFormRecord
         main.NewQuestionOfCurrentKind(0);
         return;
     case EFormEvent::NewOfKind:
-        if (record.value)
-            main.NewQuestionOfKind(*record.value, 0);
+        // The list window passes the kind by its code.
+        if (const std::optional<EQuestionType> kind =
+                record.value ? QuestionTypeFromCode(*record.value) : std::nullopt)
+            main.NewQuestionOfKind(*kind, 0);
         return;
     case EFormEvent::Refilter:
         main.OnRefilterRequest();

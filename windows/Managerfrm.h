@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 
+enum class EQuestionType : std::uint8_t;
 class CBaseItem;
 struct SWindowPlacement;
 
@@ -59,16 +60,16 @@ class IMainWindowReceiver
 public:
     virtual ~IMainWindowReceiver();
 
-    virtual void SelectChapterFromList(std::int32_t chapterID) = 0; // Reload with a chapter
-    virtual void OnItemFieldChanged(CBaseItem* item) = 0;           // a field change
-    virtual void OnShowFieldRequest(EFormEvent show) = 0;           // a show request
-    virtual void NewQuestionOfCurrentKind(int flag) = 0;            // NewOfCurrentKind
-    virtual void NewQuestionOfKind(int kind, int flag) = 0;         // NewOfKind
-    virtual void OnRefilterRequest() = 0;                           // Refilter
-    virtual void DeleteCurrentQuestion() = 0;                       // DeleteCurrent
-    virtual void OnItemsChanged() = 0;                              // ItemsDeleted
-    virtual void OnSortRequest() = 0;                               // Sort
-    virtual void OnListWindowClosed() = 0;                          // ListClosed
+    virtual void SelectChapterFromList(std::int32_t chapterID) = 0;   // Reload with a chapter
+    virtual void OnItemFieldChanged(CBaseItem* item) = 0;             // a field change
+    virtual void OnShowFieldRequest(EFormEvent show) = 0;             // a show request
+    virtual void NewQuestionOfCurrentKind(int flag) = 0;              // NewOfCurrentKind
+    virtual void NewQuestionOfKind(EQuestionType kind, int flag) = 0; // NewOfKind
+    virtual void OnRefilterRequest() = 0;                             // Refilter
+    virtual void DeleteCurrentQuestion() = 0;                         // DeleteCurrent
+    virtual void OnItemsChanged() = 0;                                // ItemsDeleted
+    virtual void OnSortRequest() = 0;                                 // Sort
+    virtual void OnListWindowClosed() = 0;                            // ListClosed
 };
 
 class FormManager

@@ -12,10 +12,10 @@ namespace
 
 // The menus list the kinds by name, with the embedded answers after matching.
 constexpr std::array<EQuestionType, kQuestionKindCount> kMenuOrder = {
-    qtCalculated,  qtDescription, qtEssay,
-    qtMatching,    qtEmbedded,    qtMultipleChoice,
-    qtShortAnswer, qtNumerical,   qtRandomShortAnswerMatching,
-    qtTrueFalse,
+    EQuestionType::qtCalculated,  EQuestionType::qtDescription, EQuestionType::qtEssay,
+    EQuestionType::qtMatching,    EQuestionType::qtEmbedded,    EQuestionType::qtMultipleChoice,
+    EQuestionType::qtShortAnswer, EQuestionType::qtNumerical,   EQuestionType::qtRandomShortAnswerMatching,
+    EQuestionType::qtTrueFalse,
 };
 static_assert(HoldsEveryKindOnce(kMenuOrder, [](EQuestionType kind) { return kind; }),
               "each kind has its place in the kind menus' order (kMenuOrder)");
@@ -80,10 +80,8 @@ std::vector<SListRow> CaptureListRows(const CItemsArray2& items)
     return rows;
 }
 
-CBaseItem* AddNewQuestions(CItemsArray2& items, int kind, bool listShown)
+CBaseItem* AddNewQuestions(CItemsArray2& items, EQuestionType kind, bool listShown)
 {
-    if (kind < kFirstQuestionType || kind > kLastQuestionType)
-        return nullptr;
     const std::int32_t chapter = NewQuestionChapter(items.GetActiveCategory());
     const bool useRows = listShown && items.GetGridCount() > 0 && items.HasSelectedGridItems();
     const std::vector<std::int32_t> positions =
@@ -97,10 +95,10 @@ CBaseItem* AddNewQuestions(CItemsArray2& items, int kind, bool listShown)
     return last;
 }
 
-int CurrentKind(const CItemsArray2& items)
+EQuestionType CurrentKind(const CItemsArray2& items)
 {
     const CBaseItem* current = items.GetCurrentItem();
-    return current ? static_cast<int>(current->GetQuestionType()) : static_cast<int>(qtMultipleChoice);
+    return current ? current->GetQuestionType() : EQuestionType::qtMultipleChoice;
 }
 
 CBaseItem* DuplicateCurrentQuestion(CItemsArray2& items)

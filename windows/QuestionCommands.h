@@ -23,7 +23,7 @@ struct SKindMenuRow
     const char* newItem;
     const char* duplicateItem;
     const char* convertItem;
-    int kind;
+    EQuestionType kind;
     bool hidden; // the item is in the menus but not shown
 };
 // A row for each kind, in menu order.
@@ -65,11 +65,11 @@ std::vector<SListRow> CaptureListRows(const CItemsArray2& items);
 // row is selected, else one appended at the end of the book; in the filtered chapter when that is above 0.
 // The collection makes the new question current when the sequence shows it (an appended one by moving to
 // the last member). One record-added undo entry for the last question made. Returns the last question
-// made; null for a code that is no kind (nothing made, no entry).
-CBaseItem* AddNewQuestions(CItemsArray2& items, int kind, bool listShown);
+// made.
+CBaseItem* AddNewQuestions(CItemsArray2& items, EQuestionType kind, bool listShown);
 
 // The kind a "new question of the current kind" gets: the current question's, multiple choice without one.
-int CurrentKind(const CItemsArray2& items);
+EQuestionType CurrentKind(const CItemsArray2& items);
 
 // A copy of the current question appended at the end of the book (texts, answers, chapter, status; a new
 // ID) and made current, with one record-added undo entry. Null without a current question.

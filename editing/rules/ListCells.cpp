@@ -350,7 +350,7 @@ CBaseItem* RowItem(const CItemsArray2& items, int row)
 {
     CBaseItem* item = items.GetGridListItem(row);
     if (!item)
-        WriteLog("TlistForm::ChangeStatusSelectQuestion - Error, pItem == NULL", kLogTraceLevel);
+        WriteLog("TlistForm::ChangeStatusSelectQuestion - Error, pItem == NULL", ELogLevel::Trace);
     return item;
 }
 

@@ -38,13 +38,14 @@ inline constexpr int kLastDataColumn = lcExplanation;
 // The header label of a column: empty for the row number and the two picture columns.
 const char* ColumnHeader(int col);
 
-// Pictures of the image list: unmarked and marked in the mark column, a picture for each kind (kind k
-// shows image k + 3), and the kind column's header picture after the last kind's.
+// Pictures of the image list: unmarked and marked in the mark column, a picture for each kind in the
+// order of the kinds' codes from image 4 on, and the kind column's header picture after the last kind's.
 inline constexpr int kImageUnmarked = 0;
 inline constexpr int kImageMarked = 1;
-inline constexpr int KindImage(int kind)
+inline constexpr int kImageFirstKind = 4;
+inline constexpr int KindImage(EQuestionType kind)
 {
-    return kind + 3;
+    return kImageFirstKind + static_cast<int>(QuestionTypeIndex(kind));
 }
 inline constexpr int kImageKindHeader = KindImage(kLastQuestionType) + 1;
 inline constexpr int kImageCount = kImageKindHeader + 1;

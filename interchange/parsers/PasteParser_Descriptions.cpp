@@ -145,7 +145,7 @@ CDescriptionsParser::EStore CDescriptionsParser::Store(SRichPosition end, bool l
 
     CItemsArray2& items = m_Context.items;
     CBaseItem* target = m_Single ? m_Item : items.GetCurrentItem();
-    if (target && target->GetQuestionType() == qtMultipleChoice)
+    if (target && target->GetQuestionType() == EQuestionType::qtMultipleChoice)
     {
         if (target->GetLayersStr() != description.number)
         {

@@ -70,7 +70,7 @@ Tm_MainFrm::Tm_MainFrm(CPrefs& prefs, CDataStorage& storage, FormManager& formMa
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         SetLogScreenInfo(screen->geometry().width(), screen->geometry().height(),
                          static_cast<int>(screen->logicalDotsPerInch()));
-    WriteLog("", 1, 0);
+    WriteLog("", ELogLevel::Normal, ELogLineKind::SessionStart);
     lf::sys::MarkStart("log banner");
 
     // Pictures of every format Qt reads are available to the views without registration.
@@ -106,11 +106,11 @@ Tm_MainFrm::Tm_MainFrm(CPrefs& prefs, CDataStorage& storage, FormManager& formMa
 
 void Tm_MainFrm::FormCreate()
 {
-    WriteLog("Tm_MainFrm::FormCreate 1", kLogTraceLevel);
-    WriteLog("Tm_MainFrm::FormCreate 2", kLogTraceLevel);
+    WriteLog("Tm_MainFrm::FormCreate 1", ELogLevel::Trace);
+    WriteLog("Tm_MainFrm::FormCreate 2", ELogLevel::Trace);
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
             &Tm_MainFrm::OnClipboardChainMessage);
-    WriteLog("Tm_MainFrm::FormCreate 3", kLogTraceLevel);
+    WriteLog("Tm_MainFrm::FormCreate 3", ELogLevel::Trace);
 
     RegisterFileType("lnf", lf::sys::Services().ProgramPath());
     ResetBookPackLabels();
@@ -328,7 +328,7 @@ void Tm_MainFrm::FormShow(const std::string& bookArgument)
                     SetActiveView(EView::Question, CViewParts::All(), /*redraw=*/true);
                 }
                 if (PhaseTraits().runsClock)
-                    m_bClockPaused = 0;
+                    m_bClockPaused = false;
                 else
                     WriteLog("Tm_MainFrm::FormShow - Wrong active mode!");
             }
@@ -360,11 +360,11 @@ void Tm_MainFrm::closeEvent(QCloseEvent* event)
 void Tm_MainFrm::FormClose()
 {
     SaveWindowPlacement();
-    WriteLog("SavePrefs", 3);
+    WriteLog("SavePrefs", ELogLevel::Notice);
     m_Prefs.SetMainFormFontSize(m_FontSizeStep);
     m_Prefs.SetWorkArea(ScreenWorkArea());
     m_Prefs.Save();
-    WriteLog("", 1, 3);
+    WriteLog("", ELogLevel::Normal, ELogLineKind::SessionEnd);
 }
 
 void Tm_MainFrm::changeEvent(QEvent* event)

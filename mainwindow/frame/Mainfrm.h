@@ -265,7 +265,7 @@ private:
     void OnItemFieldChanged(CBaseItem* item) override;
     void OnShowFieldRequest(EFormEvent show) override;
     void NewQuestionOfCurrentKind(int flag) override;
-    void NewQuestionOfKind(int kind, int flag) override;
+    void NewQuestionOfKind(EQuestionType kind, int flag) override;
     void OnRefilterRequest() override;
     void DeleteCurrentQuestion() override;
     void OnItemsChanged() override;
@@ -514,12 +514,12 @@ private:
 
     // Stores what the user typed into the current question; changed (when given) tells whether anything
     // was written. False while the window is updating or without a current question.
-    bool OnStorageData(std::uint8_t* changed);
+    bool OnStorageData(bool* changed);
     bool StoreQuestionPane(CBaseItem& item, bool& changed);
     bool OnStorageAnswersInEditMod(CBaseItem& item, bool& changed);
     bool StoreExplanationPane(CBaseItem& item, bool& changed);
     bool StoreUserAnswer(CBaseItem& item, bool& changed);
-    bool IsUpdating() const { return m_bUpdating != 0; }
+    bool IsUpdating() const { return m_bUpdating; }
 
     // --- The hidden scratch views and the font action (Mainfrm_RichText.cpp) ---
 
@@ -558,8 +558,8 @@ private:
     void m_DuplicateRecordBtnClick();
     // The items of the duplicate-to and convert-to menus: a copy of another kind appended, or the current
     // question converted in place after the user agreed; neither records an undo entry.
-    void DuplicateToKind(int kind);
-    void ConvertToKind(int kind);
+    void DuplicateToKind(EQuestionType kind);
+    void ConvertToKind(EQuestionType kind);
     void m_ConvertRecordDropDownBtnClick();
     // The common ending of the commands: the question pane shown (focus: the editor takes the focus), the
     // list window reloaded.
@@ -815,16 +815,21 @@ private:
     CPrefs& m_Prefs;
     // The frame docked in the Edit phase and what it was last built for.
     std::unique_ptr<TCBaseEditAnswerFrame> m_pEditFrame;
-    std::uint8_t m_EditFrameKind = 0;
-    std::uint8_t m_EditFrameView = 0;
-    std::uint8_t m_EditFrameStyle = 0;
-    CFrameScroll* m_pFrameScroll = nullptr;   // in m_pFrameParent, owned by the form
-    CEditorEvents* m_pEditorEvents = nullptr; // owned by the window as its child
+    struct SEditFrameFor
+    {
+        EQuestionType kind;
+        EView view;
+        EQuestionStyle style;
+        bool operator==(const SEditFrameFor&) const = default;
+    };
+    std::optional<SEditFrameFor> m_EditFrameFor; // none before the first frame
+    CFrameScroll* m_pFrameScroll = nullptr;      // in m_pFrameParent, owned by the form
+    CEditorEvents* m_pEditorEvents = nullptr;    // owned by the window as its child
     lf::pages::SPagingState m_Paging;
     // Which grade boxes of the page on show the user changed since they were loaded (slots 1..5, then
     // the calculated answer's grade and its "Correct answer shows" box).
     std::array<bool, 7> m_GradeTouched{};
-    std::uint8_t m_bFontComboLock = 0;
+    bool m_bFontComboLock = false;
     QComboBox* cmbFont = nullptr;     // on the formatting toolbar, owned by it
     QComboBox* cmbFontSize = nullptr; // on the formatting toolbar, owned by it
     // The family the size box lists the sizes of; none before the first fill.
@@ -832,18 +837,18 @@ private:
     CDataStorage& m_DataStorage;
     FormManager& m_FormManager;
     std::int32_t m_LastRecordCategoryIndex = 0;
-    std::uint8_t m_bUpdating = 0;
+    bool m_bUpdating = false;
     std::uint32_t m_ClockPauseTick = 0;
-    std::uint8_t m_bPhaseChosen = 0;
-    std::uint8_t m_bClockPaused = 0;
-    std::uint8_t m_bUpdateNavigationFailed = 0;
-    std::uint8_t m_bUpdateCheckRunning = 0;
+    bool m_bPhaseChosen = false;
+    bool m_bClockPaused = false;
+    bool m_bUpdateNavigationFailed = false;
+    bool m_bUpdateCheckRunning = false;
     std::int32_t m_FlashAnswerRow = -1;
-    std::uint8_t m_bHintShown = 0;
+    bool m_bHintShown = false;
     std::int32_t m_WheelScrollLines = 3;
     std::int32_t m_HighlightedRow = 0;
     std::int32_t m_FontSizeStep = 0;
-    std::uint8_t m_bFetchPictures = 1;
+    bool m_bFetchPictures = true;
     CFormulaManager m_FormulaManager;
     std::int32_t m_CalculatedPage = 0;
     std::unique_ptr<TTreeViewPopupForm> m_pTreeViewPopupForm;
@@ -854,9 +859,9 @@ private:
     lf::qt::MadeOnFirstUse<Tm_BooksFilterFrm> m_BooksFilterFrm;
     // Set while File > Open Book > Open in Default runs the Open command.
     bool m_bOpenInDefault = false;
-    std::uint8_t m_bCapturingScreen = 0;
+    bool m_bCapturingScreen = false;
     // Set when the first embedded-answers question of the run is made: its warning shows once.
-    std::uint8_t m_bClozeWarningShown = 0;
+    bool m_bClozeWarningShown = false;
     // The kind menus of the edit toolbar's drop-down buttons (owned by the window).
     QMenu* m_pAddNewQuestionPopupMenu = nullptr;
     QMenu* m_pDuplicatePopupMenu = nullptr;
@@ -869,10 +874,10 @@ private:
     std::unique_ptr<lf::pictures::CCaptureHotKeys> m_pHotKeys;
     QMenu* m_pCapturePopupMenu = nullptr;
     EView m_ActiveView = EView::Intro;
-    std::uint8_t m_bAutoPhaseChange = 0;
-    std::uint8_t m_bFilterRestart = 0;
-    std::uint8_t m_bRestartClock = 0;
-    std::uint8_t m_bManualUpdateCheck = 0;
+    bool m_bAutoPhaseChange = false;
+    bool m_bFilterRestart = false;
+    bool m_bRestartClock = false;
+    bool m_bManualUpdateCheck = false;
     lf::qt::Timer m_pBackupTimer;
     lf::qt::Timer m_TestTimer;
     // The Flash hint: the delay before it, how long it stays, how long a click's feedback stays.

@@ -44,11 +44,11 @@ public:
 
     EView ActiveView() const { return m.m_ActiveView; }
     bool IsUpdating() const { return m.IsUpdating(); }
-    void SetUpdating(bool updating) const { m.m_bUpdating = updating ? 1 : 0; }
+    void SetUpdating(bool updating) const { m.m_bUpdating = updating; }
     lf::RichDocument& ScratchDocument() const { return m.m_pRichViewEditTMP->Document(); }
-    std::uint8_t RestartClock() const { return m.m_bRestartClock; }
-    bool IsClockPaused() const { return m.m_bClockPaused != 0; }
-    std::uint8_t IsHintShown() const { return m.m_bHintShown; }
+    bool RestartClock() const { return m.m_bRestartClock; }
+    bool IsClockPaused() const { return m.m_bClockPaused; }
+    bool IsHintShown() const { return m.m_bHintShown; }
     int WheelScrollLines() const { return m.m_WheelScrollLines; }
     std::int32_t HighlightedRow() const { return m.m_HighlightedRow; }
     std::int32_t FlashAnswerRow() const { return m.m_FlashAnswerRow; }
@@ -69,7 +69,7 @@ public:
     }
 
     std::int32_t FontSizeStep() const { return m.m_FontSizeStep; }
-    bool UpdateCheckRunning() const { return m.m_bUpdateCheckRunning != 0; }
+    bool UpdateCheckRunning() const { return m.m_bUpdateCheckRunning; }
     Tm_NewVersionNotification& NewVersionNotification() const { return *m.m_NewVersionNotification; }
     // Points the new-version check at another page, with another time limit.
     void SetVersionPage(const std::string& url, int timeoutMs) const
@@ -111,7 +111,7 @@ public:
         return m.ApplyFontToActiveEditor(properties, font);
     }
     // Stores what the user typed into the current question (see Tm_MainFrm::OnStorageData).
-    bool OnStorageData(std::uint8_t* changed) const { return m.OnStorageData(changed); }
+    bool OnStorageData(bool* changed) const { return m.OnStorageData(changed); }
     void SaveBook(bool toIntro, bool ask) const { m.SaveBook(toIntro, ask); }
     void StopHintTimers() const { m.StopHintTimers(); }
     void StartCorrectAnswerHint(EView view, CViewParts parts, bool focus) const

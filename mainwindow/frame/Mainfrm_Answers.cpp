@@ -34,7 +34,7 @@ display::SAnswerBlockState Tm_MainFrm::AnswerBlockState() const
     display::SAnswerBlockState state;
     state.phase = m_DataStorage.GetPhase();
     state.viewMode = m_Prefs.GetQuestionStyle();
-    state.hintShown = m_bHintShown != 0;
+    state.hintShown = m_bHintShown;
     state.flashAnswerRow = m_FlashAnswerRow;
     state.hintDelayForLearnMode = m_Prefs.m_HintDelayForLearnMode;
     state.formulaManager = &m_FormulaManager;
@@ -382,13 +382,13 @@ void Tm_MainFrm::StartCorrectAnswerHint(EView view, CViewParts parts, bool focus
 {
     if (m_Prefs.m_DelayBeforeHintDelayForLearnMode <= 0)
     {
-        m_bHintShown = 1;
+        m_bHintShown = true;
         SetActiveView(view, parts, focus);
         m_CorrectAnswerListTimer.Restart(m_Prefs.m_HintDelayForLearnMode * 1000 / 10);
     }
     else
     {
-        m_bHintShown = 0;
+        m_bHintShown = false;
         SetActiveView(view, parts, focus);
         m_DelayBegoreShowHintTimer.Restart(m_Prefs.m_DelayBeforeHintDelayForLearnMode * 1000);
     }
@@ -397,14 +397,14 @@ void Tm_MainFrm::StartCorrectAnswerHint(EView view, CViewParts parts, bool focus
 void Tm_MainFrm::m_DelayBegoreShowHintTimerTimer()
 {
     m_DelayBegoreShowHintTimer.SetEnabled(false);
-    m_bHintShown = 1;
+    m_bHintShown = true;
     OnUpdateForm(EViewPart::Pane, true);
     m_CorrectAnswerListTimer.Restart(m_Prefs.m_HintDelayForLearnMode * 1000 / 10);
 }
 
 void Tm_MainFrm::m_CorrectAnswerListTimerTimer()
 {
-    m_bHintShown = 0;
+    m_bHintShown = false;
     m_CorrectAnswerListTimer.SetEnabled(false);
     ResetAnswerHighlights(true);
 }
@@ -486,7 +486,7 @@ void Tm_MainFrm::ShowFlashFeedback(const lf::qt::SRichHit& cell)
         ResetAnswerHighlights(false);
         return;
     }
-    m_bHintShown = 0;
+    m_bHintShown = false;
     ResetAnswerHighlights(false);
     const int row = cell.row;
     // A card shows the one answer it has, so picking it is right.

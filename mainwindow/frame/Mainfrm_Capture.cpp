@@ -148,7 +148,7 @@ void Tm_MainFrm::RunMenuCapture(ECaptureKind kind, int percent)
 {
     const QPointer<QWidget> focused = QApplication::focusWidget();
     const bool wasActive = isActiveWindow();
-    m_bCapturingScreen = 1;
+    m_bCapturingScreen = true;
     hide();
     const bool listShown = IsListWindowVisible();
     if (listShown)
@@ -170,7 +170,7 @@ void Tm_MainFrm::RunMenuCapture(ECaptureKind kind, int percent)
         took->setFocus();
     else if (focused)
         focused->setFocus();
-    m_bCapturingScreen = 0;
+    m_bCapturingScreen = false;
 }
 
 lf::qt::RichViewEdit* Tm_MainFrm::InsertScreenCapture(ECaptureKind kind, int percent)

@@ -369,7 +369,7 @@ bool Tm_MainFrm::ImportRichClipboard(lf::qt::RichViewEdit* editor)
     ClearRichView(m_RichViewTMP, true);
     const std::string html = lf::sys::CurrentClipboard().Data(lf::sys::kClipboardHtml);
     lf::SHtmlImportOptions options;
-    options.fetchPictures = m_bFetchPictures != 0;
+    options.fetchPictures = m_bFetchPictures;
     options.requestPicture = PastedPictureRequest(html);
     lf::ImportHtml(html, m_RichViewTMP, options);
     ClearImportedImageCache();
@@ -400,7 +400,7 @@ void Tm_MainFrm::ClearImportedImageCache()
 lf::SRichPicture Tm_MainFrm::RvHtmlImporterImageRequired2(const std::string& name, int width, int height,
                                                           bool fetch)
 {
-    const bool fetching = fetch && m_bFetchPictures != 0;
+    const bool fetching = fetch && m_bFetchPictures;
     if (fetching)
         SetStatusText("Receiving " + name);
     lf::SRichPicture picture = lf::RichTextHost().requestPicture

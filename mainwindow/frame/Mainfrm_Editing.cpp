@@ -241,9 +241,7 @@ void Tm_MainFrm::CreateEditFrame(EView view)
         return;
     const EQuestionStyle style = m_Prefs.GetQuestionStyle();
     const EPhase phase = m_DataStorage.GetPhase();
-    m_EditFrameKind = static_cast<std::uint8_t>(item->GetQuestionType());
-    m_EditFrameView = ToNumber(view);
-    m_EditFrameStyle = ToNumber(style);
+    m_EditFrameFor = SEditFrameFor{item->GetQuestionType(), view, style};
     // The player of the other phases belongs to the question display.
     const std::optional<EEditFrame> kind =
         PhaseTraitsOf(phase).editsBook
@@ -374,8 +372,7 @@ void Tm_MainFrm::WireEditFrame()
 
 void Tm_MainFrm::RebuildEditFrameIfChanged(CBaseItem& item)
 {
-    if (item.GetQuestionType() != m_EditFrameKind || ToNumber(m_ActiveView) != m_EditFrameView ||
-        ToNumber(m_Prefs.GetQuestionStyle()) != m_EditFrameStyle)
+    if (m_EditFrameFor != SEditFrameFor{item.GetQuestionType(), m_ActiveView, m_Prefs.GetQuestionStyle()})
         CreateEditFrame(m_ActiveView);
 }
 
@@ -624,7 +621,7 @@ void Tm_MainFrm::FormDeactivate()
     const SPhaseTraits& phase = PhaseTraits();
     if (!phase.editsBook && !(phase.storesTypedEdits && m_ActiveView == EView::Explanation))
         return;
-    std::uint8_t changed = 0;
+    bool changed = false;
     OnStorageData(&changed);
     if (changed)
         m_FormManager.OnUpdateDate(EFormTarget::ListWindow, EFormEvent::RowChanged,

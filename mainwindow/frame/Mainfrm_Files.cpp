@@ -523,7 +523,8 @@ void Tm_MainFrm::m_RestoreBookBtnClick()
             items.SetActiveCategory(kAllCategoriesID, true);
             if (items.GetSequenceCount() <= 0)
             {
-                items.AddNewItem(qtMultipleChoice, /*source=*/nullptr, /*position=*/-1, /*category=*/-1);
+                items.AddNewItem(EQuestionType::qtMultipleChoice, /*source=*/nullptr, /*position=*/-1,
+                                 /*category=*/-1);
                 items.Refilter(false);
             }
             restored = items.First();
@@ -639,7 +640,7 @@ void Tm_MainFrm::OpenBooksClick()
 {
     const lf::qt::ScopedFlag restart(m_bFilterRestart);
     HideBookSelectorPanel();
-    m_bAutoPhaseChange = 0;
+    m_bAutoPhaseChange = false;
     const EPhase phase = m_DataStorage.GetPhase();
     // A cancelled save question keeps the open book, and no other is opened.
     if (SetPhase(PhaseTraitsOf(phase).inSession ? phase : EPhase::Flash, false))

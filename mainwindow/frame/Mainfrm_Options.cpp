@@ -88,9 +88,9 @@ void Tm_MainFrm::CheckForNewVersion(bool manual)
     }
     m_bManualUpdateCheck = manual;
     m_pUpdateBrowser = std::make_unique<lf::qt::HttpClient>();
-    m_bUpdateNavigationFailed = 0;
+    m_bUpdateNavigationFailed = false;
     // Marked as running before the request goes, so no answer can come before the mark.
-    m_bUpdateCheckRunning = 1;
+    m_bUpdateCheckRunning = true;
     const lf::qt::HttpClient* sender = m_pUpdateBrowser.get();
     m_pUpdateBrowser->Get(
         m_VersionPageUrl, m_UpdateTimeoutMs,
@@ -106,12 +106,12 @@ void Tm_MainFrm::CheckForNewVersion(bool manual)
 
 void Tm_MainFrm::OnVersionPageError()
 {
-    m_bUpdateNavigationFailed = 1;
+    m_bUpdateNavigationFailed = true;
 }
 
 void Tm_MainFrm::OnVersionPageLoaded(const lf::qt::HttpClient* sender, const lf::qt::SHttpReply& reply)
 {
-    m_bUpdateCheckRunning = 0;
+    m_bUpdateCheckRunning = false;
     if (sender != m_pUpdateBrowser.get())
         return;
     if (m_bUpdateNavigationFailed)

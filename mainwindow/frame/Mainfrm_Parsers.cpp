@@ -135,8 +135,7 @@ bool Tm_MainFrm::PasteClipboardIntoScratchEditor()
 {
     const bool pasted = PasteClipboardIntoScratch(
         m_pRichViewEditTMP->Document(),
-        PastedPictureRequest(lf::sys::CurrentClipboard().Data(lf::sys::kClipboardHtml)),
-        m_bFetchPictures != 0);
+        PastedPictureRequest(lf::sys::CurrentClipboard().Data(lf::sys::kClipboardHtml)), m_bFetchPictures);
     ClearImportedImageCache();
     return pasted;
 }

@@ -60,7 +60,7 @@ bool Tm_MainFrm::SetPhase(EPhase phase, bool noPanel)
     if (!OnSave(true, true))
         return false;
     ui->m_MainView->hide();
-    m_bPhaseChosen = 1;
+    m_bPhaseChosen = true;
     HideListWindow(false, false);
     m_DataStorage.SetCurrentMode(phase);
     // Backups are made while a book is edited only.
@@ -93,25 +93,25 @@ bool Tm_MainFrm::SetPhase(EPhase phase, bool noPanel)
 
 void Tm_MainFrm::m_TestBtnClick()
 {
-    m_bAutoPhaseChange = 0;
+    m_bAutoPhaseChange = false;
     SetPhase(EPhase::Test, false);
 }
 
 void Tm_MainFrm::m_RewieBtnClick()
 {
-    m_bAutoPhaseChange = 0;
+    m_bAutoPhaseChange = false;
     SetPhase(EPhase::Review, false);
 }
 
 void Tm_MainFrm::m_LearnMaterialBtnClick()
 {
-    m_bAutoPhaseChange = 0;
+    m_bAutoPhaseChange = false;
     SetPhase(EPhase::Flash, false);
 }
 
 void Tm_MainFrm::m_EditBtnClick()
 {
-    m_bAutoPhaseChange = 0;
+    m_bAutoPhaseChange = false;
     SetPhase(EPhase::Edit, false);
 }
 
@@ -230,7 +230,7 @@ void Tm_MainFrm::OnUpdateSeesionView()
     const EPhase phase = m_DataStorage.GetPhase();
 
     m_pTreeViewPopupForm->Clear();
-    const bool chooser = !(m_bAutoPhaseChange == 1 && openIndex >= 0);
+    const bool chooser = !(m_bAutoPhaseChange && openIndex >= 0);
     m_pBookComboBox->setVisible(chooser);
     ui->m_BookListStr->setVisible(chooser);
     ui->m_pFilterBtn->setVisible(chooser);

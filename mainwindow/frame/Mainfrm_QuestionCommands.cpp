@@ -29,12 +29,12 @@ void Tm_MainFrm::CreateQuestionCommandMenus()
 {
     m_pAddNewQuestionPopupMenu =
         MakeKindMenu(this, "m_pAddNewQuestionPopupMenu", &lf::commands::SKindMenuRow::newItem,
-                     [this](int kind) { NewQuestionOfKind(kind, 1); });
+                     [this](EQuestionType kind) { NewQuestionOfKind(kind, 1); });
     m_pDuplicatePopupMenu =
         MakeKindMenu(this, "m_pDuplicatePopupMenu", &lf::commands::SKindMenuRow::duplicateItem,
-                     [this](int kind) { DuplicateToKind(kind); });
+                     [this](EQuestionType kind) { DuplicateToKind(kind); });
     m_pConvertPopupMenu = MakeKindMenu(this, "m_pConvertPopupMenu", &lf::commands::SKindMenuRow::convertItem,
-                                       [this](int kind) { ConvertToKind(kind); });
+                                       [this](EQuestionType kind) { ConvertToKind(kind); });
     ui->m_NewRecordDropDownBtn->setMenu(m_pAddNewQuestionPopupMenu);
     ui->m_DuplicateRecordDropDownBtn->setMenu(m_pDuplicatePopupMenu);
     ui->m_ConvertRecordDropDownBtn->setMenu(m_pConvertPopupMenu);
@@ -60,7 +60,7 @@ void Tm_MainFrm::ShowQuestionAndSyncList(bool focus)
     SyncListView(EFormEvent::Reload, false);
 }
 
-void Tm_MainFrm::NewQuestionOfKind(int kind, int flag)
+void Tm_MainFrm::NewQuestionOfKind(EQuestionType kind, int flag)
 {
     OnStorageData();
     {
@@ -71,10 +71,9 @@ void Tm_MainFrm::NewQuestionOfKind(int kind, int flag)
     }
     // Once the new question is on show, and without taking the keyboard: the user who starts typing at
     // once types into the question, not into a message box that the typing would close.
-    const std::optional<EQuestionType> made = QuestionKindFromNumber(kind);
-    if (made && KindTraitsOf(*made).warnsWhenMade && !m_bClozeWarningShown)
+    if (KindTraitsOf(kind).warnsWhenMade && !m_bClozeWarningShown)
     {
-        m_bClozeWarningShown = 1;
+        m_bClozeWarningShown = true;
         lf::qt::CurrentDialogs().Notice(this, MsgKind::Warning, lf::commands::kClozeWarning);
     }
 }
@@ -98,7 +97,7 @@ void Tm_MainFrm::m_DuplicateRecordBtnClick()
     ShowQuestionAndSyncList(true);
 }
 
-void Tm_MainFrm::DuplicateToKind(int kind)
+void Tm_MainFrm::DuplicateToKind(EQuestionType kind)
 {
     OnStorageData();
     const lf::qt::ScopedFlag updating(m_bUpdating);
@@ -114,7 +113,7 @@ void Tm_MainFrm::DuplicateToKind(int kind)
     ShowQuestionAndSyncList(true);
 }
 
-void Tm_MainFrm::ConvertToKind(int kind)
+void Tm_MainFrm::ConvertToKind(EQuestionType kind)
 {
     OnStorageData();
     if (MessageDlg(lf::commands::kConvertQuestion, MsgKind::Confirmation, MsgButtons::YesNo) != lf::qt::mrYes)

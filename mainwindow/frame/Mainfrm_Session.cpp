@@ -347,7 +347,7 @@ void Tm_MainFrm::m_QuestionScrollScroll(EScrollCode code, int position)
         if (result != Tm_ScoreDlg::kContinue && result != 0)
             return;
     }
-    WriteLog("Tm_MainFrm::m_QuestionScrollScroll  " + lf::sys::NumberText(position), kLogTraceLevel);
+    WriteLog("Tm_MainFrm::m_QuestionScrollScroll  " + lf::sys::NumberText(position), ELogLevel::Trace);
     switch (code)
     {
     case EScrollCode::LineUp:
@@ -411,7 +411,7 @@ int Tm_MainFrm::EndOfChapter(EHomeLimit home)
         break;
     case Tm_ScoreDlg::kAll:
     {
-        const std::uint8_t filterRestart = m_bFilterRestart;
+        const bool filterRestart = m_bFilterRestart;
         // Changing the box from here runs its click handler, which refills the session panel.
         ui->m_pFilterCheckBox->setChecked(false);
         m_pSessionViewCheckBoxClick();
@@ -422,7 +422,7 @@ int Tm_MainFrm::EndOfChapter(EHomeLimit home)
     }
     case Tm_ScoreDlg::kIncorrect:
     {
-        const std::uint8_t filterRestart = m_bFilterRestart;
+        const bool filterRestart = m_bFilterRestart;
         items.StopTimer();
         items.SetCurrentView(EViewFilter::UnansweredOrIncorrect, /*refilter=*/false);
         ui->m_pFilterCheckBox->setChecked(true);
@@ -438,10 +438,10 @@ int Tm_MainFrm::EndOfChapter(EHomeLimit home)
 
 void Tm_MainFrm::RestartInNextPhase(bool filterRestart)
 {
-    m_bFilterRestart = 1;
+    m_bFilterRestart = true;
     HideBookSelectorPanel();
     ui->m_MainView->hide();
-    m_bAutoPhaseChange = 1;
+    m_bAutoPhaseChange = true;
     SetPhase(NextPhaseOfCycle(m_DataStorage.GetPhase()), false);
     m_bFilterRestart = filterRestart;
 }
@@ -476,7 +476,8 @@ void Tm_MainFrm::ClearFilterAndRefresh()
     {
         items.SetActiveCategory(kAllCategoriesID, true);
         if (items.GetSequenceCount() <= 0)
-            items.AddNewItem(qtMultipleChoice, /*source=*/nullptr, /*position=*/-1, /*category=*/-1);
+            items.AddNewItem(EQuestionType::qtMultipleChoice, /*source=*/nullptr, /*position=*/-1,
+                             /*category=*/-1);
         else if (!items.RestoreCurrentItem())
             items.First();
     }
@@ -562,7 +563,7 @@ void Tm_MainFrm::ApplyChapterChoice(QComboBox* combo, bool focus)
             if (MessageDlg("There are no questions in this chapter. Do you want create a new question?",
                            MsgKind::Confirmation, MsgButtons::YesNo) == lf::qt::mrYes)
             {
-                items.AddNewItem(qtMultipleChoice, /*source=*/nullptr, /*position=*/-1, id);
+                items.AddNewItem(EQuestionType::qtMultipleChoice, /*source=*/nullptr, /*position=*/-1, id);
                 OnUpdateForm(CViewParts::All(), focus);
                 m_FormManager.OnUpdateDate(EFormTarget::ListWindow, EFormEvent::Reload);
                 return;
@@ -704,7 +705,7 @@ void Tm_MainFrm::StoreEditsAndNotifyList(EFormEvent field)
 {
     if (!PhaseTraits().storesTypedEdits)
         return;
-    std::uint8_t changed = 0;
+    bool changed = false;
     if (OnStorageData(&changed) && changed)
         m_FormManager.OnUpdateDate(EFormTarget::ListWindow, field,
                                    SFormRecord(m_DataStorage.GetItemsPtr2()->GetCurrentItem()));
@@ -757,7 +758,7 @@ void Tm_MainFrm::m_TimerBtnClick()
     if (lf::qt::CurrentDialogs().RunModal(*m_TimerFrm) != Tm_TimerFrm::kOk)
         return;
     if (items.IsTimerOn())
-        m_bRestartClock = 1;
+        m_bRestartClock = true;
     if (ui->m_MainView->isVisibleTo(this))
         OnUpdateForm(EViewPart::Clock, true);
     if (ui->m_SessionView->isVisibleTo(this))
@@ -772,7 +773,7 @@ void Tm_MainFrm::StartTestClockIfLimited()
     if (m_bRestartClock)
     {
         items.SetTimerStart(lf::sys::Services().TickCount());
-        m_bRestartClock = 0;
+        m_bRestartClock = false;
     }
     if (!m_TestTimer.Enabled())
         m_TestTimer.SetEnabled(true);
@@ -780,34 +781,34 @@ void Tm_MainFrm::StartTestClockIfLimited()
 
 void Tm_MainFrm::PauseTestClock()
 {
-    if (!PhaseTraits().runsClock || m_bClockPaused != 0)
+    if (!PhaseTraits().runsClock || m_bClockPaused)
         return;
-    m_bClockPaused = 1;
+    m_bClockPaused = true;
     m_TestTimer.SetEnabled(false);
     m_ClockPauseTick = lf::sys::Services().TickCount();
 }
 
 void Tm_MainFrm::ResumeTestClock()
 {
-    if (!PhaseTraits().runsClock || m_bClockPaused != 1)
+    if (!PhaseTraits().runsClock || !m_bClockPaused)
         return;
-    m_bClockPaused = 0;
+    m_bClockPaused = false;
     m_DataStorage.GetItemsPtr2()->ShiftTimerStart(lf::sys::Services().TickCount() - m_ClockPauseTick);
     m_TestTimer.SetEnabled(true);
 }
 
 void Tm_MainFrm::m_BackToolBarBtnClick()
 {
-    const std::uint8_t filterRestart = m_bFilterRestart;
+    const bool filterRestart = m_bFilterRestart;
     const EPhase phase = m_DataStorage.GetPhase();
     if (!OnSave(true, true))
         return;
     if (m_DataStorage.GetPhase() != phase)
         m_DataStorage.SetCurrentMode(phase);
     PauseTestClock();
-    m_bFilterRestart = 1;
+    m_bFilterRestart = true;
     HideBookSelectorPanel();
-    m_bAutoPhaseChange = 1;
+    m_bAutoPhaseChange = true;
     SetPhase(phase, false);
     m_bFilterRestart = filterRestart;
 }

@@ -67,12 +67,12 @@ void CommitOpenCellEditors(QWidget* frame)
 
 } // namespace
 
-bool Tm_MainFrm::OnStorageData(std::uint8_t* changed)
+bool Tm_MainFrm::OnStorageData(bool* changed)
 {
     if (m_bUpdating)
         return false;
     if (changed)
-        *changed = 0;
+        *changed = false;
     if (!m_DataStorage.IsBookLoaded() || m_ActiveView == EView::Intro || m_ActiveView == EView::Blank ||
         ui->m_SessionView->isVisibleTo(this))
         return true;
@@ -129,7 +129,7 @@ bool Tm_MainFrm::OnStorageData(std::uint8_t* changed)
                               /*feedback=*/true, /*keywords=*/true);
         items.SetModified(true);
         if (changed)
-            *changed = 1;
+            *changed = true;
         // Whatever command stored the edits (a save, a move, a phase change), the list's row of the
         // question shows them from now on.
         m_FormManager.OnUpdateDate(EFormTarget::ListWindow, EFormEvent::RowChanged, SFormRecord(item));

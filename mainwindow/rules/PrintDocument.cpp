@@ -404,27 +404,27 @@ void AddPrintAnswersBlock(CBaseItem* item, RichDocument* view, EPhase printPhase
     }
     switch (item->GetQuestionType())
     {
-    case qtMultipleChoice:
+    case EQuestionType::qtMultipleChoice:
         AddMultipleChoiceBlock(*item->GetMultipleChoice(), *view, printPhase);
         break;
-    case qtTrueFalse:
+    case EQuestionType::qtTrueFalse:
         AddTrueFalseBlock(*item->GetTrueFalse(), *view, printPhase);
         break;
-    case qtEssay:
+    case EQuestionType::qtEssay:
         if (printPhase == EPhase::Test || printPhase == EPhase::Review)
             AppendXMLToRichView(item->GetCommonUserAnswerInfo().UserAnswer, *view);
         break;
-    case qtShortAnswer:
-    case qtNumerical:
-    case qtCalculated:
+    case EQuestionType::qtShortAnswer:
+    case EQuestionType::qtNumerical:
+    case EQuestionType::qtCalculated:
         AddTypedBlock(*item, *view, printPhase, manager);
         break;
-    case qtMatching:
+    case EQuestionType::qtMatching:
         AddMatchingBlock(*item->GetMatching(), *view, printPhase);
         break;
-    case qtDescription:
-    case qtRandomShortAnswerMatching:
-    case qtEmbedded:
+    case EQuestionType::qtDescription:
+    case EQuestionType::qtRandomShortAnswerMatching:
+    case EQuestionType::qtEmbedded:
         AddEmptyParagraph(*view);
         break;
     }

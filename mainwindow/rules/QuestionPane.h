@@ -57,7 +57,7 @@ struct SPaneButtonsInput
     EPhase phase = EPhase::Test;
     EQuestionStyle viewMode = EQuestionStyle::MultipleChoice;
     int qaxFormat = 0; // 0 "QX" (answers under the question), 1 "VAD" (answers in a pane of their own)
-    EQuestionType kind = qtMultipleChoice;
+    EQuestionType kind = EQuestionType::qtMultipleChoice;
     bool hasAnswerList = false;
     bool typedAnswer = false;
     int number = 0; // 1-based position in the sequence

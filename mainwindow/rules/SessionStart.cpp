@@ -26,7 +26,8 @@ ESessionStart StartSession(const SSessionStartInputs& inputs, CItemsArray2& item
     if (edit && items.GetSequenceCount() <= 0)
     {
         // Editing starts on a question, so an empty chapter gets one.
-        items.AddNewItem(qtMultipleChoice, /*source=*/nullptr, /*position=*/-1, /*category=*/-1);
+        items.AddNewItem(EQuestionType::qtMultipleChoice, /*source=*/nullptr, /*position=*/-1,
+                         /*category=*/-1);
         items.Refilter(false);
     }
     if (items.GetSequenceCount() > 0)

@@ -154,7 +154,7 @@ std::uint32_t CItemsArray2::NewItemID()
     return MakeNewItemID(m_LastItemID);
 }
 
-std::unique_ptr<CBaseItem> CItemsArray2::CreateItem(int kind, bool withNewID)
+std::unique_ptr<CBaseItem> CItemsArray2::CreateItem(EQuestionType kind, bool withNewID)
 {
     std::unique_ptr<CBaseItem> item = MakeItemOfKind(kind);
     if (!item)
@@ -167,7 +167,8 @@ std::unique_ptr<CBaseItem> CItemsArray2::CreateItem(int kind, bool withNewID)
     return item;
 }
 
-std::unique_ptr<CBaseItem> CItemsArray2::MakeNewItem(int kind, const CBaseItem* source, std::int32_t category)
+std::unique_ptr<CBaseItem> CItemsArray2::MakeNewItem(EQuestionType kind, const CBaseItem* source,
+                                                     std::int32_t category)
 {
     std::unique_ptr<CBaseItem> item = CreateItem(kind, true);
     if (!item)
@@ -217,7 +218,7 @@ void CItemsArray2::ReserveItems(std::int32_t count)
     m_SlotAt.reserve(m_SlotAt.size() + static_cast<std::size_t>(count));
 }
 
-CBaseItem* CItemsArray2::AddNewItem(int kind, const CBaseItem* source, std::int32_t position,
+CBaseItem* CItemsArray2::AddNewItem(EQuestionType kind, const CBaseItem* source, std::int32_t position,
                                     std::int32_t category)
 {
     std::unique_ptr<CBaseItem> made = MakeNewItem(kind, source, category);
@@ -371,7 +372,8 @@ void CItemsArray2::ConvertMatchingToMultipleChoice(CBaseItem* matching)
         const std::string subQuestion = pair->AnswerText;
         const std::string match = pair->Correct;
 
-        CBaseItem* item = AddNewItem(qtMultipleChoice, matching, /*position=*/-1, /*category=*/-1);
+        CBaseItem* item =
+            AddNewItem(EQuestionType::qtMultipleChoice, matching, /*position=*/-1, /*category=*/-1);
         if (!item)
             return;
         item->SetName(matching->GetName() + " " + lf::sys::NumberText(i + 1));
@@ -408,7 +410,7 @@ void CItemsArray2::ConvertMatchingToMultipleChoice(CBaseItem* matching)
     }
 }
 
-bool ConvertItemTo(CItemsArray2& items, std::int32_t index, int kind, bool inPlace)
+bool ConvertItemTo(CItemsArray2& items, std::int32_t index, EQuestionType kind, bool inPlace)
 {
     CBaseItem* item = items.GetItem(index);
     if (!item)
@@ -417,7 +419,7 @@ bool ConvertItemTo(CItemsArray2& items, std::int32_t index, int kind, bool inPla
         return true;
     if (!inPlace)
     {
-        if (item->GetQuestionType() == qtMatching && kind == qtMultipleChoice)
+        if (item->GetQuestionType() == EQuestionType::qtMatching && kind == EQuestionType::qtMultipleChoice)
         {
             items.ConvertMatchingToMultipleChoice(item);
             return true;
@@ -436,7 +438,7 @@ bool ConvertItemTo(CItemsArray2& items, std::int32_t index, int kind, bool inPla
     return true;
 }
 
-bool CItemsArray2::ConvertCurrentItemTo(int kind, bool inPlace)
+bool CItemsArray2::ConvertCurrentItemTo(EQuestionType kind, bool inPlace)
 {
     return ConvertItemTo(*this, m_CurrentIndex, kind, inPlace);
 }

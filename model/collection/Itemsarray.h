@@ -18,6 +18,7 @@
 
 class CBaseItem;
 class CItemsArray2;
+enum class EQuestionType : std::uint8_t;
 namespace lf
 {
 class RichDocument;
@@ -51,7 +52,7 @@ bool IsActiveItem(const CBaseItem* item);
 int CompareItemsForSort(const CItemsArray2& items, const CBaseItem* a, const CBaseItem* b);
 
 // Converts the item at a book-order index to another kind (see CItemsArray2::ConvertCurrentItemTo).
-bool ConvertItemTo(CItemsArray2& items, std::int32_t index, int kind, bool inPlace);
+bool ConvertItemTo(CItemsArray2& items, std::int32_t index, EQuestionType kind, bool inPlace);
 
 // A click on a row of the answer table under a question in Test phase, as the choice recording reads it.
 struct SChoiceClick
@@ -186,12 +187,13 @@ public:
     // A new item ID; IDs handed out by one collection strictly increase.
     std::uint32_t NewItemID();
     std::uint32_t GetLastItemID() const { return m_LastItemID; }
-    // A new item of QuestionType kind (1..10) with the author as owner and modifier and the layer of a new
-    // item; with withNewID it gets a new ID, otherwise -1. Null for another kind.
-    std::unique_ptr<CBaseItem> CreateItem(int kind, bool withNewID);
+    // A new item of kind with the author as owner and modifier and the layer of a new
+    // item; with withNewID it gets a new ID, otherwise -1.
+    std::unique_ptr<CBaseItem> CreateItem(EQuestionType kind, bool withNewID);
     // A new item (with a new ID) filled from source when one is given; a category of 0 or more becomes its
-    // chapter. Not inserted. Null for a kind outside 1..10.
-    std::unique_ptr<CBaseItem> MakeNewItem(int kind, const CBaseItem* source, std::int32_t category);
+    // chapter. Not inserted.
+    std::unique_ptr<CBaseItem> MakeNewItem(EQuestionType kind, const CBaseItem* source,
+                                           std::int32_t category);
     // Puts the item into book order at position (0..count-1; anything else appends) and at the end of the
     // record list; returns its book-order index. Does not rebuild the sequence. Null is refused (-1).
     std::int32_t InsertItem(std::unique_ptr<CBaseItem> item, bool setModified, std::int32_t position);
@@ -203,7 +205,8 @@ public:
     // MakeNewItem, inserted at position (the book is marked modified), the sequence rebuilt, and the position
     // moved to the new item (position 0 or more) or to the last member (negative position, or when the new
     // item is not a member). Returns the item (owned by the collection); null for a kind outside 1..10.
-    CBaseItem* AddNewItem(int kind, const CBaseItem* source, std::int32_t position, std::int32_t category);
+    CBaseItem* AddNewItem(EQuestionType kind, const CBaseItem* source, std::int32_t position,
+                          std::int32_t category);
     // The layer of a new item: the first number of the greatest chapter number of the book plus one; "1"
     // for a book without numbers or when that number cannot be read (logged).
     std::string GetMaxLayer() const;
@@ -231,7 +234,7 @@ public:
     // otherwise a copy of the other kind (one multiple-choice question per pair for a matching item) is
     // appended. A real change marks the book modified. Nothing happens (true) without a current item, for
     // the item's own kind in place, or for a kind outside 1..10.
-    bool ConvertCurrentItemTo(int kind, bool inPlace);
+    bool ConvertCurrentItemTo(EQuestionType kind, bool inPlace);
 
     // --- Chapters ---
 
@@ -433,7 +436,7 @@ public:
     // kind 1: gives every multiple-choice question up to four wrong answers taken from the first answers
     // of other questions, explains them in its general feedback, then shuffles every item's answers. True
     // when a wrong answer was added.
-    bool GenerateDistractors(int kind);
+    bool GenerateDistractors(EQuestionType kind);
     // Moves to the Trash every later member that duplicates an earlier one; returns how many.
     std::int32_t RemoveDuplicates();
 
@@ -483,7 +486,7 @@ private:
     void MoveNearIndex(std::int32_t remembered);
     // Converts a matching item into one multiple-choice question per pair, appended.
     void ConvertMatchingToMultipleChoice(CBaseItem* matching);
-    friend bool ConvertItemTo(CItemsArray2& items, std::int32_t index, int kind, bool inPlace);
+    friend bool ConvertItemTo(CItemsArray2& items, std::int32_t index, EQuestionType kind, bool inPlace);
 
     // Sequence helpers. The passes read and write the rows of the book-order index (RowAt).
     lf::items::SItemRow& RowAt(std::int32_t index)

@@ -184,7 +184,8 @@ bool CItemsArray2::IsCandidate(const SItemRow& row, bool everyKind) const
     const bool available =
         p.currentMode >= 0 && p.currentMode < 8 && ((row.phases >> p.currentMode) & 1U) != 0;
     return available && (p.currentCategory == row.category || p.currentCategory == kAllCategoriesID) &&
-           (everyKind || row.kind == qtMultipleChoice) && (row.status & (qsDeleted | qsInTrash)) == 0;
+           (everyKind || row.kind == EQuestionType::qtMultipleChoice) &&
+           (row.status & (qsDeleted | qsInTrash)) == 0;
 }
 
 bool CItemsArray2::PassesView(CBaseItem* item, const SItemRow& row) const

@@ -320,16 +320,16 @@ void CItemsArray2::ClearMarks(bool allItems)
 // ---------------------------------------------------------------------------------------------------------
 // Wrong answers and duplicates
 
-bool CItemsArray2::GenerateDistractors(int kind)
+bool CItemsArray2::GenerateDistractors(EQuestionType kind)
 {
-    if (kind != qtMultipleChoice)
+    if (kind != EQuestionType::qtMultipleChoice)
         return false;
     const std::int32_t n = m_Items.GetSize();
     bool addedAny = false;
     for (std::int32_t i = 0; i < n; ++i)
     {
         CBaseItem* item = m_Items[i];
-        if (item->GetQuestionType() != qtMultipleChoice)
+        if (item->GetQuestionType() != EQuestionType::qtMultipleChoice)
             continue;
         const std::int32_t wanted = std::min<std::int32_t>(4, n - 1);
         std::string feedback;

@@ -386,6 +386,12 @@ bool CBaseItem::IsRightChoice(std::int32_t)
     return false;
 }
 
+bool CBaseItem::IsAnswered() const
+{
+    // A field holding nothing but blanks holds no answer.
+    return !GradedTypedText(CommonAnswer.UserAnswer).empty();
+}
+
 bool CBaseItem::CanBeAnsweredRight() const
 {
     return false;
@@ -484,7 +490,7 @@ bool CBaseItem::NeedsSpecialRendering() const
 {
     if (TextNeedsSpecialRendering(QuestionText) || TextNeedsSpecialRendering(GeneralFeedback))
         return true;
-    if (QuestionType == qtCalculated || !HasAnswerList())
+    if (QuestionType == EQuestionType::qtCalculated || !HasAnswerList())
         return false;
     // Every kind with a list reaches its answers through the answer slots; they are read only.
     auto* self = const_cast<CBaseItem*>(this);
@@ -503,10 +509,9 @@ std::string CBaseItem::GetQuestionTypeName() const
     return GetQuestionTypeName(QuestionType);
 }
 
-std::string CBaseItem::GetQuestionTypeName(int questionType)
+std::string CBaseItem::GetQuestionTypeName(EQuestionType questionType)
 {
-    const std::optional<EQuestionType> kind = QuestionKindFromNumber(questionType);
-    return kind ? std::string(KindTraitsOf(*kind).name) : std::string();
+    return std::string(KindTraitsOf(questionType).name);
 }
 
 void CBaseItem::SetStatus(std::uint32_t bits, bool on)

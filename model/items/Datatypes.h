@@ -8,7 +8,10 @@
 #include "model/support/Array.h"
 #include "model/support/ModelTypes.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -21,8 +24,11 @@ class CShortAnswerItem;
 class CTrueFalseItem;
 class CUnitList;
 
-// Kind codes of the items, as stored in the book files (`QuestionType`).
-enum EQuestionType : std::uint8_t
+// The kinds of the items, numbered by the codes the book files store (`QuestionType`). The program passes
+// kinds; a stored number becomes a kind only through QuestionTypeFromCode (which refuses an unknown one)
+// and a kind becomes a number only through QuestionTypeCode, at the edges where books, exchange files,
+// the clipboard and the options are read and written.
+enum class EQuestionType : std::uint8_t
 {
     qtMultipleChoice = 1,
     qtTrueFalse = 2,
@@ -36,8 +42,40 @@ enum EQuestionType : std::uint8_t
     qtEmbedded = 10,
 };
 
-constexpr int kFirstQuestionType = qtMultipleChoice;
-constexpr int kLastQuestionType = qtEmbedded;
+inline constexpr EQuestionType kFirstQuestionType = EQuestionType::qtMultipleChoice;
+inline constexpr EQuestionType kLastQuestionType = EQuestionType::qtEmbedded;
+
+// The number a kind is stored as.
+constexpr int QuestionTypeCode(EQuestionType kind)
+{
+    return static_cast<int>(kind);
+}
+
+inline constexpr int kQuestionKindCount =
+    QuestionTypeCode(kLastQuestionType) - QuestionTypeCode(kFirstQuestionType) + 1;
+
+// The kind a stored number stands for; none outside the first to the last kind.
+constexpr std::optional<EQuestionType> QuestionTypeFromCode(int code)
+{
+    if (code < QuestionTypeCode(kFirstQuestionType) || code > QuestionTypeCode(kLastQuestionType))
+        return std::nullopt;
+    return static_cast<EQuestionType>(code);
+}
+
+// The row of a kind in a table kept in the order of the codes (the first kind at row 0).
+constexpr std::size_t QuestionTypeIndex(EQuestionType kind)
+{
+    return static_cast<std::size_t>(QuestionTypeCode(kind) - QuestionTypeCode(kFirstQuestionType));
+}
+
+// Every kind, in the order of the codes.
+inline constexpr std::array<EQuestionType, kQuestionKindCount> kQuestionTypes = []
+{
+    std::array<EQuestionType, kQuestionKindCount> kinds{};
+    for (int i = 0; i < kQuestionKindCount; ++i)
+        kinds[static_cast<std::size_t>(i)] = *QuestionTypeFromCode(QuestionTypeCode(kFirstQuestionType) + i);
+    return kinds;
+}();
 
 // Bits of `QuestionStatus`.
 enum EQuestionStatus : std::uint32_t
@@ -120,7 +158,9 @@ public:
     // with the options' search text prepared for this one call.
     virtual bool MatchesFilter(const SFilterOptions& options) const;
     virtual std::int32_t GetUnitCount() const;
-    virtual bool IsAnswered() const = 0;
+    // Whether the user answered. The base: the typed answer holds more than blanks (the kinds answered by
+    // typing one line: short answer, numerical, calculated); the kinds answered otherwise say how.
+    virtual bool IsAnswered() const;
     // -1 not graded, 0 incorrect, 1 correct, 2 partially correct (EGrade; GetGrade gives it typed).
     virtual int GetResult() = 0;
     EGrade GetGrade() { return GradeFromResult(GetResult()); }
@@ -185,9 +225,9 @@ public:
     bool MatchesFilter(const SFilterOptions& options, const SPreparedSearch& search) const;
 
     EQuestionType GetQuestionType() const { return QuestionType; }
-    // The display name of the kind ("Multiple Choice", ...); empty for a code outside 1..10.
+    // The display name of the kind ("Multiple Choice", ...).
     std::string GetQuestionTypeName() const;
-    static std::string GetQuestionTypeName(int questionType);
+    static std::string GetQuestionTypeName(EQuestionType questionType);
 
     bool TestStatus(std::uint32_t bits) const { return (GetQuestionStatus() & bits) != 0; }
     void SetStatus(std::uint32_t bits, bool on);
@@ -316,7 +356,7 @@ protected:
     std::int32_t ID = -1;
     std::uint32_t QuestionStatus = 0;
     std::int32_t m_DuplicateGroup = -1;
-    EQuestionType QuestionType = qtMultipleChoice;
+    EQuestionType QuestionType = EQuestionType::qtMultipleChoice;
     std::uint8_t m_bSearchTextFilled = 0;
     std::int32_t CycleCounter = 0;
     std::int64_t WhenCreated = 0;
@@ -412,7 +452,6 @@ public:
     ~CTypedAnswerItem() override;
 
     std::int32_t FindMatchingAnswer(SAnswerItem*& answer, bool check) override;
-    bool IsAnswered() const override;
     // 0 when no credited answer matches (also unanswered) or the match is a penalty; 1 when the first
     // matching one is graded "1"; 2 for any other grade.
     int GetResult() override;

@@ -80,7 +80,7 @@ int GradeOfMatch(const SAnswerItem* match)
 // ---------------------------------------------------------------------------------------------------------
 // CShortAnswerItem
 
-CShortAnswerItem::CShortAnswerItem() : CTypedAnswerItem(qtShortAnswer, true, false) {}
+CShortAnswerItem::CShortAnswerItem() : CTypedAnswerItem(EQuestionType::qtShortAnswer, true, false) {}
 
 CShortAnswerItem::~CShortAnswerItem() = default;
 
@@ -115,7 +115,7 @@ bool CShortAnswerItem::MatchAnswerText(const std::string& pattern, const std::st
 // ---------------------------------------------------------------------------------------------------------
 // CNumericalItem
 
-CNumericalItem::CNumericalItem() : CTypedAnswerItem(qtNumerical, true, true) {}
+CNumericalItem::CNumericalItem() : CTypedAnswerItem(EQuestionType::qtNumerical, true, true) {}
 
 CNumericalItem::~CNumericalItem() = default;
 
@@ -170,7 +170,7 @@ bool CNumericalItem::MatchAnswerValue(const std::string& value, const std::strin
 // ---------------------------------------------------------------------------------------------------------
 // CMatchingItem
 
-CMatchingItem::CMatchingItem() : CAnswerListItem(qtMatching, false, false) {}
+CMatchingItem::CMatchingItem() : CAnswerListItem(EQuestionType::qtMatching, false, false) {}
 
 CMatchingItem::~CMatchingItem() = default;
 
@@ -337,12 +337,6 @@ std::int32_t CTypedAnswerItem::FindMatchingAnswer(SAnswerItem*& answer, bool che
     const std::string& typed = CommonAnswer.UserAnswer;
     return FindMatching(m_Answers, answer, check,
                         [&](const SAnswerItem& a) { return MatchesTyped(a, typed); });
-}
-
-bool CTypedAnswerItem::IsAnswered() const
-{
-    // A field holding nothing but blanks holds no answer.
-    return !GradedTypedText(CommonAnswer.UserAnswer).empty();
 }
 
 bool CTypedAnswerItem::CanBeAnsweredRight() const

@@ -236,7 +236,7 @@ bool IsValueInRange(const std::string& minValue, const std::string& maxValue, co
 // ---------------------------------------------------------------------------------------------------------
 // CCalculatedItem
 
-CCalculatedItem::CCalculatedItem() : CBaseItem(qtCalculated) {}
+CCalculatedItem::CCalculatedItem() : CBaseItem(EQuestionType::qtCalculated) {}
 
 CCalculatedItem::~CCalculatedItem() = default;
 
@@ -259,12 +259,6 @@ std::int32_t CCalculatedItem::GetCorrectAnswerCount() const
 void CCalculatedItem::ClearAnswers()
 {
     m_Answers.RemoveAll();
-}
-
-bool CCalculatedItem::IsAnswered() const
-{
-    // A field holding nothing but blanks holds no answer.
-    return !GradedTypedText(CommonAnswer.UserAnswer).empty();
 }
 
 bool CCalculatedItem::CanBeAnsweredRight() const

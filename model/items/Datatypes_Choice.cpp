@@ -9,7 +9,7 @@ using namespace lf::items;
 // ---------------------------------------------------------------------------------------------------------
 // CMultipleChoiceItem
 
-CMultipleChoiceItem::CMultipleChoiceItem() : CAnswerListItem(qtMultipleChoice, false, false) {}
+CMultipleChoiceItem::CMultipleChoiceItem() : CAnswerListItem(EQuestionType::qtMultipleChoice, false, false) {}
 
 CMultipleChoiceItem::~CMultipleChoiceItem() = default;
 
@@ -108,7 +108,7 @@ bool CMultipleChoiceItem::ToggleUserChoice(std::int32_t i, SAnswerItem*& choice,
 // ---------------------------------------------------------------------------------------------------------
 // CTrueFalseItem
 
-CTrueFalseItem::CTrueFalseItem() : CSingleAnswerItem(qtTrueFalse)
+CTrueFalseItem::CTrueFalseItem() : CSingleAnswerItem(EQuestionType::qtTrueFalse)
 {
     PenaltyFactor = "1";
 }

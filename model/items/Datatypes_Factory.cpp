@@ -1,34 +1,31 @@
-// The item factory: one place that knows which class stands for which kind code.
+// The item factory: one place that knows which class stands for which kind.
 #include "model/items/Datatypes.h"
 #include "model/items/Datatypes_Kinds.h"
 #include "model/items/KindTraits.h"
 
-std::unique_ptr<CBaseItem> MakeItemOfKind(int kind)
+std::unique_ptr<CBaseItem> MakeItemOfKind(EQuestionType kind)
 {
-    const std::optional<EQuestionType> known = QuestionKindFromNumber(kind);
-    if (!known)
-        return nullptr;
-    switch (*known)
+    switch (kind)
     {
-    case qtMultipleChoice:
+    case EQuestionType::qtMultipleChoice:
         return std::make_unique<CMultipleChoiceItem>();
-    case qtTrueFalse:
+    case EQuestionType::qtTrueFalse:
         return std::make_unique<CTrueFalseItem>();
-    case qtDescription:
+    case EQuestionType::qtDescription:
         return std::make_unique<CDescriptionItem>();
-    case qtEssay:
+    case EQuestionType::qtEssay:
         return std::make_unique<CEssayItem>();
-    case qtShortAnswer:
+    case EQuestionType::qtShortAnswer:
         return std::make_unique<CShortAnswerItem>();
-    case qtMatching:
+    case EQuestionType::qtMatching:
         return std::make_unique<CMatchingItem>();
-    case qtCalculated:
+    case EQuestionType::qtCalculated:
         return std::make_unique<CCalculatedItem>();
-    case qtNumerical:
+    case EQuestionType::qtNumerical:
         return std::make_unique<CNumericalItem>();
-    case qtRandomShortAnswerMatching:
+    case EQuestionType::qtRandomShortAnswerMatching:
         return std::make_unique<CRandomShortAnswerMatchingItem>();
-    case qtEmbedded:
+    case EQuestionType::qtEmbedded:
         return std::make_unique<CEmbeddedItem>();
     }
     return nullptr;

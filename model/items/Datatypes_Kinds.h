@@ -10,9 +10,9 @@
 #include <memory>
 #include <string>
 
-// A new, empty item of QuestionType kind (1..10): the kind's defaults, ID -1, no owner, modifier or
-// layer. Null for another kind. Reads nothing but its argument, so readers call it once per item.
-std::unique_ptr<CBaseItem> MakeItemOfKind(int kind);
+// A new, empty item of the kind: the kind's defaults, ID -1, no owner, modifier or layer. Reads nothing but
+// its argument, so readers call it once per item.
+std::unique_ptr<CBaseItem> MakeItemOfKind(EQuestionType kind);
 
 // Kind 3: text only; never answered, always graded 0.
 class CDescriptionItem : public CBaseItem
@@ -108,7 +108,6 @@ public:
     std::int32_t GetCorrectAnswerCount() const override;
     void ClearAnswers() override;
     std::int32_t GetUnitCount() const override { return GetUnitListSize(); }
-    bool IsAnswered() const override;
     // 0 when no credited answer's formula accepts the typed number at the stored row (also unanswered);
     // 1 when the matching answer is graded "1"; 2 for any other grade.
     int GetResult() override;

@@ -13,14 +13,14 @@ using namespace lf::items;
 // ---------------------------------------------------------------------------------------------------------
 // CDescriptionItem
 
-CDescriptionItem::CDescriptionItem() : CBaseItem(qtDescription) {}
+CDescriptionItem::CDescriptionItem() : CBaseItem(EQuestionType::qtDescription) {}
 
 CDescriptionItem::~CDescriptionItem() = default;
 
 // ---------------------------------------------------------------------------------------------------------
 // CEssayItem
 
-CEssayItem::CEssayItem() : CSingleAnswerItem(qtEssay)
+CEssayItem::CEssayItem() : CSingleAnswerItem(EQuestionType::qtEssay)
 {
     PenaltyFactor.clear();
 }
@@ -77,7 +77,8 @@ bool CEditOnlyItem::IsAvailableInPhase(int phase) const
 // ---------------------------------------------------------------------------------------------------------
 // CRandomShortAnswerMatchingItem
 
-CRandomShortAnswerMatchingItem::CRandomShortAnswerMatchingItem() : CEditOnlyItem(qtRandomShortAnswerMatching)
+CRandomShortAnswerMatchingItem::CRandomShortAnswerMatchingItem()
+    : CEditOnlyItem(EQuestionType::qtRandomShortAnswerMatching)
 {
 }
 
@@ -105,7 +106,7 @@ bool CRandomShortAnswerMatchingItem::Clear()
 // ---------------------------------------------------------------------------------------------------------
 // CEmbeddedItem
 
-CEmbeddedItem::CEmbeddedItem() : CEditOnlyItem(qtEmbedded) {}
+CEmbeddedItem::CEmbeddedItem() : CEditOnlyItem(EQuestionType::qtEmbedded) {}
 
 CEmbeddedItem::~CEmbeddedItem() = default;
 
@@ -118,7 +119,7 @@ bool CEmbeddedItem::CopyFrom(const CBaseItem* other)
 {
     if (!CBaseItem::CopyFrom(other))
         return false;
-    if (other->GetQuestionType() == qtMultipleChoice)
+    if (other->GetQuestionType() == EQuestionType::qtMultipleChoice)
     {
         Name += " _copy";
         GeneralFeedback = QuestionText;

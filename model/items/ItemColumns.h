@@ -15,6 +15,7 @@
 #include <vector>
 
 class CBaseItem;
+enum class EQuestionType : std::uint8_t;
 
 namespace lf::items
 {
@@ -26,7 +27,7 @@ struct SItemRow
     std::int32_t duplicateGroup = -1;
     std::uint32_t textLength = 0;
     std::size_t textOffset = 0;
-    std::uint8_t kind = 0;
+    EQuestionType kind{};    // none while the row is free
     std::uint8_t phases = 0; // bit p: available in phase p (0 Test .. 3 Edit)
     std::uint8_t searchFilled = 0;
     // One of the questions the session took: a member of the sequence as it was built, also after the

@@ -6,7 +6,7 @@ namespace
 constexpr SKindTraits MultipleChoiceTraits()
 {
     SKindTraits t;
-    t.kind = qtMultipleChoice;
+    t.kind = EQuestionType::qtMultipleChoice;
     t.name = "Multiple Choice";
     t.newMenuItem = "MultipleChoice1";
     t.duplicateMenuItem = "m_pDuplicateToMultipleChoiceMenuItem";
@@ -29,7 +29,7 @@ constexpr SKindTraits MultipleChoiceTraits()
 constexpr SKindTraits TrueFalseTraits()
 {
     SKindTraits t;
-    t.kind = qtTrueFalse;
+    t.kind = EQuestionType::qtTrueFalse;
     t.name = "True/False";
     t.newMenuItem = "TrueFalse1";
     t.duplicateMenuItem = "m_pDuplicateToTrueFalseMenuItem";
@@ -46,7 +46,7 @@ constexpr SKindTraits TrueFalseTraits()
 constexpr SKindTraits DescriptionTraits()
 {
     SKindTraits t;
-    t.kind = qtDescription;
+    t.kind = EQuestionType::qtDescription;
     t.name = "Description";
     t.newMenuItem = "Description1";
     t.duplicateMenuItem = "m_pDuplicateToDescriptionMenuItem";
@@ -59,7 +59,7 @@ constexpr SKindTraits DescriptionTraits()
 constexpr SKindTraits EssayTraits()
 {
     SKindTraits t;
-    t.kind = qtEssay;
+    t.kind = EQuestionType::qtEssay;
     t.name = "Essay";
     t.newMenuItem = "Essay1";
     t.duplicateMenuItem = "m_pDuplicateToEssayMenuItem";
@@ -76,7 +76,7 @@ constexpr SKindTraits EssayTraits()
 constexpr SKindTraits ShortAnswerTraits()
 {
     SKindTraits t;
-    t.kind = qtShortAnswer;
+    t.kind = EQuestionType::qtShortAnswer;
     t.name = "Short Answer";
     t.newMenuItem = "ShortAnswer1";
     t.duplicateMenuItem = "m_pDuplicateToShortAnswerMenuItem";
@@ -96,7 +96,7 @@ constexpr SKindTraits ShortAnswerTraits()
 constexpr SKindTraits MatchingTraits()
 {
     SKindTraits t;
-    t.kind = qtMatching;
+    t.kind = EQuestionType::qtMatching;
     t.name = "Matching";
     t.newMenuItem = "Matching1";
     t.duplicateMenuItem = "m_pDuplicateToMatchingMenuItem";
@@ -113,7 +113,7 @@ constexpr SKindTraits MatchingTraits()
 constexpr SKindTraits CalculatedTraits()
 {
     SKindTraits t;
-    t.kind = qtCalculated;
+    t.kind = EQuestionType::qtCalculated;
     t.name = "Calculated";
     t.newMenuItem = "Calculated1";
     t.duplicateMenuItem = "m_pDuplicateToCalculatedMenuItem";
@@ -131,7 +131,7 @@ constexpr SKindTraits CalculatedTraits()
 constexpr SKindTraits NumericalTraits()
 {
     SKindTraits t;
-    t.kind = qtNumerical;
+    t.kind = EQuestionType::qtNumerical;
     t.name = "Numerical";
     t.newMenuItem = "Numerical1";
     t.duplicateMenuItem = "m_pDuplicateToNumericalMenuItem";
@@ -153,7 +153,7 @@ constexpr SKindTraits NumericalTraits()
 constexpr SKindTraits RandomShortAnswerMatchingTraits()
 {
     SKindTraits t;
-    t.kind = qtRandomShortAnswerMatching;
+    t.kind = EQuestionType::qtRandomShortAnswerMatching;
     t.name = "Random Short-Answer Matching";
     t.newMenuItem = "RandomShortAnswerMatching1";
     t.duplicateMenuItem = "m_pDuplicateToRandomShortAnswerMatchingMenuItem";
@@ -169,7 +169,7 @@ constexpr SKindTraits RandomShortAnswerMatchingTraits()
 constexpr SKindTraits EmbeddedTraits()
 {
     SKindTraits t;
-    t.kind = qtEmbedded;
+    t.kind = EQuestionType::qtEmbedded;
     t.name = "Embedded answers (Cloze)";
     t.newMenuItem = "EmbeddedanswersCloze1";
     t.duplicateMenuItem = "m_pDuplicateToEmbadedMenuItem";
@@ -192,7 +192,7 @@ constexpr std::array<SKindTraits, kQuestionKindCount> kKinds = {
 constexpr bool RowsInCodeOrder()
 {
     for (std::size_t i = 0; i < kKinds.size(); ++i)
-        if (kKinds[i].kind != kFirstQuestionType + static_cast<int>(i))
+        if (QuestionTypeIndex(kKinds[i].kind) != i)
             return false;
     return true;
 }
@@ -213,12 +213,5 @@ static_assert(EveryRowNamed(),
 
 const SKindTraits& KindTraitsOf(EQuestionType kind)
 {
-    return kKinds[static_cast<std::size_t>(kind - kFirstQuestionType)];
-}
-
-std::optional<EQuestionType> QuestionKindFromNumber(int number)
-{
-    if (number < kFirstQuestionType || number > kLastQuestionType)
-        return std::nullopt;
-    return static_cast<EQuestionType>(number);
+    return kKinds[QuestionTypeIndex(kind)];
 }

@@ -14,7 +14,7 @@
 
 struct SKindTraits
 {
-    EQuestionType kind = qtMultipleChoice;
+    EQuestionType kind = EQuestionType::qtMultipleChoice;
     // The kind's name in the pane caption, the list and the kind menus ("Multiple Choice").
     std::string_view name;
     // The object names of its entries in the three kind menus of the edit toolbar (new, duplicate to,
@@ -73,13 +73,8 @@ struct SKindTraits
     bool editOnly = false;
 };
 
-inline constexpr int kQuestionKindCount = kLastQuestionType - kFirstQuestionType + 1;
-
 // The row of the table for a kind.
 const SKindTraits& KindTraitsOf(EQuestionType kind);
-
-// The kind of a stored code; none outside the first to the last kind.
-std::optional<EQuestionType> QuestionKindFromNumber(int number);
 
 // Whether a table kept by kind (the kind menus' order, a file format's names of the kinds) has one row for
 // each kind, kindOf giving a row's kind. Such a table is sized by kQuestionKindCount and checked with
@@ -89,11 +84,11 @@ constexpr bool HoldsEveryKindOnce(const std::array<Row, N>& rows, KindOf kindOf)
 {
     if (N != static_cast<std::size_t>(kQuestionKindCount))
         return false;
-    for (int kind = kFirstQuestionType; kind <= kLastQuestionType; ++kind)
+    for (const EQuestionType kind : kQuestionTypes)
     {
         int rowsOfKind = 0;
         for (const Row& row : rows)
-            rowsOfKind += static_cast<int>(kindOf(row)) == kind ? 1 : 0;
+            rowsOfKind += kindOf(row) == kind ? 1 : 0;
         if (rowsOfKind != 1)
             return false;
     }

@@ -143,7 +143,8 @@ bool CDataStorage::NewBook()
     m_Items2.Clear();
     // The first question is added as any new question is, so the new book counts as changed: leaving it
     // asks whether to save it, and a book that stood in for a missing or empty file gets written.
-    m_Items2.AddNewItem(qtMultipleChoice, /*source=*/nullptr, /*position=*/-1, /*category=*/-1);
+    m_Items2.AddNewItem(EQuestionType::qtMultipleChoice, /*source=*/nullptr, /*position=*/-1,
+                        /*category=*/-1);
     m_Items2.First();
     m_FileName.clear();
     m_bLoaded = 1;
@@ -232,7 +233,7 @@ void CDataStorage::CloseBook()
 
 bool CDataStorage::ReloadBookList()
 {
-    WriteLog("ReloadBookList()", kLogTraceLevel);
+    WriteLog("ReloadBookList()", ELogLevel::Trace);
     m_BookList.RemoveAll();
     std::string folder = StorageOptions().BooksDirectory;
     if (folder.empty())
@@ -323,7 +324,7 @@ bool CDataStorage::ReformatRichTexts(CItemsArray2* items, bool selectedOnly,
         CBaseItem* item = items->GetItem(i);
         if (!item)
             return stop("the question cannot be read");
-        if (item->GetQuestionType() != qtMultipleChoice || !item->IsInSequence() ||
+        if (item->GetQuestionType() != EQuestionType::qtMultipleChoice || !item->IsInSequence() ||
             item->TestStatus(qsDeleted | qsInTrash) || (selectedOnly && !item->TestStatus(qsSelected)))
             continue;
         rework(item->GetQuestionText(), i, *item, "question text",
@@ -352,7 +353,7 @@ bool CDataStorage::LoadPDB(const std::string& fileName, CItemsArray2* items, std
     // The reader writes the storage's log lines itself ("CDataStorage::LoadPDB, File name - " first).
     if (!items)
     {
-        WriteLog("CDataStorage::LoadPDB, File name - " + fileName, kLogFileLevel);
+        WriteLog("CDataStorage::LoadPDB, File name - " + fileName, ELogLevel::File);
         return false;
     }
     return LoadPalmDatabase(fileName, *items, categoryOffset, replace, m_CurrentMode);
@@ -399,8 +400,8 @@ bool CDataStorage::LoadMoodleXML(const std::string& fileName, CItemsArray2* item
     return m_pExchangeFormats->LoadMoodleXML(*this, fileName, items, clearFirst);
 }
 
-CBaseItem* CDataStorage::AddQuestionFromFields(const CStringArray& fields, CItemsArray2* items, int kind,
-                                               std::int32_t position, bool recordUndo)
+CBaseItem* CDataStorage::AddQuestionFromFields(const CStringArray& fields, CItemsArray2* items,
+                                               EQuestionType kind, std::int32_t position, bool recordUndo)
 {
     if (!m_pExchangeFormats)
     {
@@ -410,8 +411,8 @@ CBaseItem* CDataStorage::AddQuestionFromFields(const CStringArray& fields, CItem
     return m_pExchangeFormats->AddQuestionFromRow(false, fields, items, kind, position, recordUndo);
 }
 
-CBaseItem* CDataStorage::AddQuestionFromExcelRow(const CStringArray& fields, CItemsArray2* items, int kind,
-                                                 std::int32_t position, bool recordUndo)
+CBaseItem* CDataStorage::AddQuestionFromExcelRow(const CStringArray& fields, CItemsArray2* items,
+                                                 EQuestionType kind, std::int32_t position, bool recordUndo)
 {
     if (!m_pExchangeFormats)
     {

@@ -329,9 +329,9 @@ public:
     bool LoadMoodleXML(const std::string& fileName, CItemsArray2* items, bool clearFirst);
     // A multiple-choice question from 2 to 5 fields, or from a spreadsheet row of 14 or 15 columns,
     // inserted at position (-1 appends), with its undo entry when recordUndo. Null when the row is short.
-    CBaseItem* AddQuestionFromFields(const CStringArray& fields, CItemsArray2* items, int kind,
+    CBaseItem* AddQuestionFromFields(const CStringArray& fields, CItemsArray2* items, EQuestionType kind,
                                      std::int32_t position, bool recordUndo);
-    CBaseItem* AddQuestionFromExcelRow(const CStringArray& fields, CItemsArray2* items, int kind,
+    CBaseItem* AddQuestionFromExcelRow(const CStringArray& fields, CItemsArray2* items, EQuestionType kind,
                                        std::int32_t position, bool recordUndo);
     // The selected multiple-choice questions of the question list on the clipboard as lines of
     // spreadsheet fields, or of plain flash-card fields.

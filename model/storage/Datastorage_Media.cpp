@@ -273,7 +273,7 @@ bool CDataStorage::SaveWithContentXML(const std::string& fileName, CItemsArray2*
 {
     if (fileName.empty() || !items)
         return false;
-    WriteLog("CDataStorage::SaveWithContentXML, File name - " + fileName, kLogFileLevel);
+    WriteLog("CDataStorage::SaveWithContentXML, File name - " + fileName, ELogLevel::File);
 
     const std::string target = ContentBookFileName(fileName, keepName);
     ShowStatus("Start save book...");
@@ -344,7 +344,7 @@ bool CDataStorage::SaveContentsToXML(pugi::xml_node root, CItemsArray2* items)
 bool CDataStorage::LoadWithContentXML(const std::string& fileName, CItemsArray2* items,
                                       std::int32_t categoryOffset, bool replace)
 {
-    WriteLog("CDataStorage::LoadWithContentXML, File name - " + fileName, kLogFileLevel);
+    WriteLog("CDataStorage::LoadWithContentXML, File name - " + fileName, ELogLevel::File);
     std::error_code error;
     if (!items || !std::filesystem::exists(fileName, error))
     {
@@ -383,7 +383,7 @@ bool CDataStorage::LoadContentsFromXML(pugi::xml_node root, CItemsArray2* items,
     if (folder.empty())
     {
         WriteLog("CDataStorage::LoadContentsFromXML - the open book has no file name, media are not written",
-                 2);
+                 ELogLevel::Fault);
         return true;
     }
     std::vector<std::string> names;
@@ -425,17 +425,18 @@ bool CDataStorage::LoadContentsFromXML(pugi::xml_node root, CItemsArray2* items,
                 "CDataStorage::LoadContentsFromXML - Content placed by its file name, its stored name leads "
                 "outside the media folder: " +
                     name + " -> " + place,
-                2);
+                ELogLevel::Fault);
         if (place.empty())
         {
             WriteLog("CDataStorage::LoadContentsFromXML - Content skipped, its name names no file: " + name,
-                     2);
+                     ELogLevel::Fault);
             continue;
         }
         std::string bytes;
         if (!HexTextToBytes(hex, bytes))
         {
-            WriteLog("CDataStorage::LoadContentsFromXML - Content skipped, not hexadecimal text: " + name, 2);
+            WriteLog("CDataStorage::LoadContentsFromXML - Content skipped, not hexadecimal text: " + name,
+                     ELogLevel::Fault);
             continue;
         }
         // A file of that name in the media folder belongs to the open book. The same bytes are used as they
@@ -459,14 +460,15 @@ bool CDataStorage::LoadContentsFromXML(pugi::xml_node root, CItemsArray2* items,
                 "CDataStorage::LoadContentsFromXML - Content written under a free name, the media folder "
                 "holds another file named " +
                     clashing + ": " + name + " -> " + stored,
-                2);
+                ELogLevel::Fault);
         }
         // A name with folders keeps them below the media folder, where the questions look for the file.
         const std::size_t slash = place.rfind('/');
         if (slash != std::string::npos)
             CreateFolder(folder + place.substr(0, slash));
         if (!lf::sys::WriteFileAtomically(lf::sys::JoinPath(folder, place), bytes))
-            WriteLog("CDataStorage::LoadContentsFromXML - Content skipped, not writable: " + name, 2);
+            WriteLog("CDataStorage::LoadContentsFromXML - Content skipped, not writable: " + name,
+                     ELogLevel::Fault);
     }
     RenameMediaInQuestions(root, renames);
     return true;

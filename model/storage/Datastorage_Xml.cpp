@@ -449,24 +449,24 @@ const SKindXml& KindXml(EQuestionType kind)
     static const SKindXml kPlain{};
     switch (kind)
     {
-    case qtMultipleChoice:
+    case EQuestionType::qtMultipleChoice:
         return kMultipleChoice;
-    case qtTrueFalse:
+    case EQuestionType::qtTrueFalse:
         return kTrueFalse;
-    case qtShortAnswer:
+    case EQuestionType::qtShortAnswer:
         return kShortAnswer;
-    case qtMatching:
+    case EQuestionType::qtMatching:
         return kMatching;
-    case qtRandomShortAnswerMatching:
+    case EQuestionType::qtRandomShortAnswerMatching:
         return kRandom;
-    case qtDescription:
-    case qtEmbedded:
+    case EQuestionType::qtDescription:
+    case EQuestionType::qtEmbedded:
         return kNoAnswers;
-    case qtNumerical:
+    case EQuestionType::qtNumerical:
         return kNumerical;
-    case qtCalculated:
+    case EQuestionType::qtCalculated:
         return kCalculated;
-    case qtEssay:
+    case EQuestionType::qtEssay:
         return kPlain;
     }
     return kPlain;
@@ -642,7 +642,7 @@ bool SaveNativeBook(const std::string& fileName, CItemsArray2* items, bool clear
 {
     if (fileName.empty() || !items)
         return false;
-    WriteLog("CDataStorage::SaveXML, File name - " + fileName, kLogFileLevel);
+    WriteLog("CDataStorage::SaveXML, File name - " + fileName, ELogLevel::File);
 
     const std::string target = BookFileNameToWrite(fileName, keepName);
     progress.ShowStatus("Start save book...");
@@ -757,7 +757,7 @@ void WriteQuestionXml(pugi::xml_node questions, CItemsArray2* items, CBaseItem* 
     AddNumber(question, "ID", item->GetID());
     AddText(question, "ID_Str", item->GetID_Str());
     AddText(question, "Name", item->GetName());
-    AddNumber(question, "QuestionType", item->GetQuestionType());
+    AddNumber(question, "QuestionType", QuestionTypeCode(item->GetQuestionType()));
     AddNumber(question, "CategoryID", item->GetCategoryID());
     if (withCategoryName)
     {
@@ -892,7 +892,7 @@ bool WriteVariablesXml(pugi::xml_node question, CBaseItem* item)
 bool LoadNativeBook(const std::string& fileName, CItemsArray2* items, const SBookReadOptions& options,
                     const SBookProgress& progress)
 {
-    WriteLog("CDataStorage::LoadXML, File name - " + fileName, kLogFileLevel);
+    WriteLog("CDataStorage::LoadXML, File name - " + fileName, ELogLevel::File);
     std::error_code error;
     if (!items || !std::filesystem::exists(fileName, error))
     {
@@ -968,7 +968,7 @@ bool ReadChaptersXml(pugi::xml_node root, CItemsArray2* items, std::int32_t cate
         {
             WriteLog("CDataStorage::AddCategoriesFromArrayToXML - Category ERROR Cat = " +
                          lf::sys::NumberText(info.ID),
-                     2);
+                     ELogLevel::Fault);
             continue;
         }
         if (info.ID == 0)
@@ -1036,9 +1036,10 @@ std::unique_ptr<CBaseItem> ReadQuestionXml(pugi::xml_node node, CItemsArray2* it
 {
     const CQuestionAttributes attributes = FindAttributes(node, kQuestionAttributes);
 
-    std::unique_ptr<CBaseItem> item = MakeItemOfKind(ReadInt(attributes[qaQuestionType], 0));
-    if (!item)
+    const std::optional<EQuestionType> kind = QuestionTypeFromCode(ReadInt(attributes[qaQuestionType], 0));
+    if (!kind)
         return nullptr;
+    std::unique_ptr<CBaseItem> item = MakeItemOfKind(*kind);
     item->SetID(static_cast<std::int32_t>(items->NewItemID()));
 
     std::int32_t category = 0;
@@ -1228,7 +1229,7 @@ bool CDataStorage::ReadBookFile(const std::string& fileName, CItemsArray2* items
         *asNative = native;
     if (native)
     {
-        WriteLog("CDataStorage::LoadXML, File name - " + fileName, kLogFileLevel);
+        WriteLog("CDataStorage::LoadXML, File name - " + fileName, ELogLevel::File);
         // A book in a wide encoding is known as XML only once parsed.
         if (!xmlText)
             ShowStatus("Start load book...");
@@ -1243,13 +1244,13 @@ bool CDataStorage::ReadBookFile(const std::string& fileName, CItemsArray2* items
     // text is broken, is logged for what it is.
     if (parsed || xmlText)
     {
-        WriteLog("CDataStorage::LoadXML, File name - " + fileName, 5);
+        WriteLog("CDataStorage::LoadXML, File name - " + fileName, ELogLevel::File);
         WriteLog(parsed ? "CDataStorage::LoadXML - ERROR: the file is no book, its root element is <" +
                               std::string(doc.document_element().name()) + ">"
                         : "CDataStorage::LoadXML - ERROR: the file is damaged, " +
                               std::string(parse.description()) + " at byte " +
                               lf::sys::NumberText(static_cast<std::int64_t>(parse.offset)),
-                 2);
+                 ELogLevel::Fault);
         if (xmlText)
             ShowStatus("");
         return false;

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+enum class EQuestionType : std::uint8_t;
+
 class CBaseItem;
 class CDataStorage;
 class CItemsArray2;
@@ -24,7 +26,7 @@ public:
                                bool clearFirst) = 0;
     // excelRow: the 14- or 15-column spreadsheet row, else the 2-to-5-field question row.
     virtual CBaseItem* AddQuestionFromRow(bool excelRow, const CStringArray& fields, CItemsArray2* items,
-                                          int kind, std::int32_t position, bool recordUndo) = 0;
+                                          EQuestionType kind, std::int32_t position, bool recordUndo) = 0;
     // The reader book (".lnf2") of items with its pictures.
     virtual bool SaveReaderBook(CDataStorage& storage, const std::string& fileName, CItemsArray2* items,
                                 bool keepName) = 0;

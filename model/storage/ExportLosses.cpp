@@ -20,11 +20,11 @@ bool SExportLosses::Any() const
     return LeftOutCount() > 0 || !cutNames.empty() || !droppedChapters.empty() || questionsLosingAnswers > 0;
 }
 
-void SExportLosses::LeaveOut(int kind)
+void SExportLosses::LeaveOut(EQuestionType kind)
 {
-    const auto at =
-        std::lower_bound(leftOutByKind.begin(), leftOutByKind.end(), kind,
-                         [](const std::pair<int, std::int32_t>& entry, int k) { return entry.first < k; });
+    const auto at = std::lower_bound(leftOutByKind.begin(), leftOutByKind.end(), kind,
+                                     [](const std::pair<EQuestionType, std::int32_t>& entry, EQuestionType k)
+                                     { return entry.first < k; });
     if (at != leftOutByKind.end() && at->first == kind)
         ++at->second;
     else
@@ -33,7 +33,7 @@ void SExportLosses::LeaveOut(int kind)
 
 bool IsReaderBookQuestion(const CBaseItem& item)
 {
-    return item.GetQuestionType() == qtMultipleChoice && !item.TestStatus(qsDeleted) &&
+    return item.GetQuestionType() == EQuestionType::qtMultipleChoice && !item.TestStatus(qsDeleted) &&
            !item.TestStatus(qsInTrash);
 }
 
@@ -52,7 +52,7 @@ SExportLosses CountExportLosses(CItemsArray2& items, ENarrowFormat format)
         const CBaseItem* item = items.GetItem(i);
         if (!item || item->TestStatus(qsDeleted) || IsReaderBookQuestion(*item))
             continue;
-        if (item->GetQuestionType() == qtMultipleChoice)
+        if (item->GetQuestionType() == EQuestionType::qtMultipleChoice)
             ++losses.leftOutInTrash;
         else
             losses.LeaveOut(item->GetQuestionType());

@@ -11,6 +11,7 @@
 
 class CBaseItem;
 class CItemsArray2;
+enum class EQuestionType : std::uint8_t;
 
 enum class ENarrowFormat
 {
@@ -20,9 +21,9 @@ enum class ENarrowFormat
 
 struct SExportLosses
 {
-    // Questions the format cannot hold, by kind code in ascending order, each with its count. Questions
+    // Questions the format cannot hold, by kind in ascending order, each with its count. Questions
     // deleted for good are gone already and are not counted.
-    std::vector<std::pair<int, std::int32_t>> leftOutByKind;
+    std::vector<std::pair<EQuestionType, std::int32_t>> leftOutByKind;
     // Multiple-choice questions in the Trash that the format leaves out.
     std::int32_t leftOutInTrash = 0;
     // Chapter names the format shortens, each with the name as it will be written.
@@ -35,7 +36,7 @@ struct SExportLosses
     std::int32_t LeftOutCount() const;
     bool Any() const;
     // Counts one question of a kind as left out.
-    void LeaveOut(int kind);
+    void LeaveOut(EQuestionType kind);
 };
 
 // The one rule of which questions the reader book holds: multiple-choice ones that are neither deleted for

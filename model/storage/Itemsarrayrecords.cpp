@@ -52,7 +52,8 @@ bool SQaxStruct::decompressQAX(const unsigned char* data, std::size_t size)
     Reserved42 = LoadBE16(data + 42);
     if (Category >= kPdbCategoryCount)
     {
-        WriteLog("SQaxStruct::decompressQAX - Category ERROR Cat = " + lf::sys::NumberText(Category), 2);
+        WriteLog("SQaxStruct::decompressQAX - Category ERROR Cat = " + lf::sys::NumberText(Category),
+                 ELogLevel::Fault);
         return false;
     }
     std::size_t pos = kQaxFixedSize;

@@ -54,7 +54,7 @@ std::uint32_t BE32(const std::string& bytes, std::size_t pos)
 
 void LogBroken(const std::string& what)
 {
-    WriteLog("CDataStorage::LoadPDB - ERROR: the file is damaged, " + what, 2);
+    WriteLog("CDataStorage::LoadPDB - ERROR: the file is damaged, " + what, ELogLevel::Fault);
 }
 
 // The last four characters of a name, lower-cased; empty for a name of four characters or fewer.
@@ -223,7 +223,7 @@ bool ReadPalmDatabase(const std::string& fileName, CItemsArray& image, std::uint
     std::string bytes;
     if (!lf::sys::ReadWholeFile(fileName, bytes))
     {
-        WriteLog("CDataStorage::LoadPDB - ERROR: can't open the file " + fileName, 2);
+        WriteLog("CDataStorage::LoadPDB - ERROR: can't open the file " + fileName, ELogLevel::Fault);
         return false;
     }
     const std::size_t size = bytes.size();
@@ -307,7 +307,7 @@ bool ReadPalmDatabase(const std::string& fileName, CItemsArray& image, std::uint
 bool LoadPalmDatabase(const std::string& fileName, CItemsArray2& items, std::int32_t categoryOffset,
                       bool replace, std::uint8_t phase)
 {
-    WriteLog("CDataStorage::LoadPDB, File name - " + fileName, kLogFileLevel);
+    WriteLog("CDataStorage::LoadPDB, File name - " + fileName, ELogLevel::File);
     CItemsArray image;
     if (!ReadPalmDatabase(fileName, image, phase))
         return false;
@@ -357,7 +357,7 @@ bool RecordsToItems(const CItemsArray& image, CItemsArray2& items, std::int32_t 
     for (std::int32_t r = 0; r < image.GetCount(); ++r)
     {
         const SQaxStruct& record = *image.GetRecord(r);
-        std::unique_ptr<CBaseItem> item = MakeItemOfKind(qtMultipleChoice);
+        std::unique_ptr<CBaseItem> item = MakeItemOfKind(EQuestionType::qtMultipleChoice);
         if (!item)
             continue;
         item->SetCategoryID(chapterOf[record.Category]);
@@ -442,7 +442,7 @@ void ItemsToRecords(CItemsArray2& items, CItemsArray& image, SExportLosses* loss
         CBaseItem* item = items.GetItem(i);
         if (!item || item->TestStatus(qsDeleted))
             continue;
-        if (item->GetQuestionType() != qtMultipleChoice)
+        if (item->GetQuestionType() != EQuestionType::qtMultipleChoice)
         {
             if (losses)
                 losses->LeaveOut(item->GetQuestionType());
@@ -506,7 +506,7 @@ bool SavePalmDatabase(const std::string& fileName, CItemsArray2& items, const SP
 {
     if (fileName.empty())
         return false;
-    WriteLog("CDataStorage::SavePDB, File name - " + fileName, kLogFileLevel);
+    WriteLog("CDataStorage::SavePDB, File name - " + fileName, ELogLevel::File);
 
     CItemsArray image;
     ItemsToRecords(items, image);

@@ -83,7 +83,8 @@ void WriteLine(std::FILE* file, std::string line, bool pause)
 // What the platform layer refused or repaired in outside data goes into this log.
 [[maybe_unused]] const bool g_problemSinkInstalled = []
 {
-    lf::sys::SetProblemSink([](const std::string& line) { WriteLog(line, 1, 2); });
+    lf::sys::SetProblemSink([](const std::string& line)
+                            { WriteLog(line, ELogLevel::Normal, ELogLineKind::DatedText); });
     return true;
 }();
 
@@ -105,12 +106,10 @@ void SetLogScreenInfo(int width, int height, int dpi)
     settings.screenDpi = dpi;
 }
 
-void WriteLog(const std::string& text, int level, int kind)
+void WriteLog(const std::string& text, ELogLevel level, ELogLineKind kind)
 {
-    // Level and kind are a 16-bit and an 8-bit code: -1 is level 65535 and is dropped.
     if (static_cast<std::uint16_t>(level) > 10)
         return;
-    const auto kindCode = static_cast<std::uint8_t>(kind);
 
     std::string booksDirectory;
     int width = 0;
@@ -129,7 +128,7 @@ void WriteLog(const std::string& text, int level, int kind)
     std::string pending;
     std::string windowsVersion;
     std::string browserVersion;
-    if (kindCode == 0)
+    if (kind == ELogLineKind::SessionStart)
     {
         windowsVersion = GetWindowsVersionText();
         browserVersion = GetInternetExplorerVersion();
@@ -139,9 +138,9 @@ void WriteLog(const std::string& text, int level, int kind)
     if (file == nullptr)
         return; // the line is lost; the caller is not told
 
-    switch (kindCode)
+    switch (kind)
     {
-    case 0:
+    case ELogLineKind::SessionStart:
         WriteLine(file, ">>>>>>>>>>>>>>>> Session started at " + NowText(), true);
         WriteLine(file, "Lernfold, Version " LF_VERSION_TEXT, true);
         WriteLine(file, " Analyzing system configuration...", true);
@@ -155,13 +154,13 @@ void WriteLog(const std::string& text, int level, int kind)
         pending += lf::sys::NumberText(dpi);
         pending += ' ';
         break;
-    case 1:
+    case ELogLineKind::Text:
         pending = "      " + text;
         break;
-    case 2:
+    case ELogLineKind::DatedText:
         pending = "      " + NowText() + " " + text;
         break;
-    case 3:
+    case ELogLineKind::SessionEnd:
         pending = "<<<<<<<<<<<<<<<< Session ended at " + NowText();
         break;
     default:

@@ -5,15 +5,29 @@
 #include <cstdint>
 #include <string>
 
-// Appends a line to the log. Levels above 10 (taken as an unsigned 16-bit number) write nothing.
-// Kind 0: the session-start banner; 1: six blanks and the text; 2: six blanks, date and time, the text;
-// 3: the session-end line; any other kind: an empty line. Never reports a failure.
-void WriteLog(const std::string& text, int level = 1, int kind = 1);
+// The level of a line. Every level up to 10 is written alike (the level is not written into the line);
+// a level above 10, taken as an unsigned 16-bit number, writes nothing.
+enum class ELogLevel : std::uint16_t
+{
+    Normal = 1, // ordinary lines, the banners and nearly every fault found in the program
+    Fault = 2,  // a book file that is damaged or holds something that cannot be kept
+    Notice = 3, // a step worth noting that is no fault: the options stored, a picture left out
+    File = 5,   // the file a book or an exchange file is read from or written to
+    Trace = 6,  // the steps of a window's start and of its handlers, the book list's rebuild
+};
 
-// The levels of the lines that follow the program's steps rather than report a fault: the file a book or
-// an exchange file is read from or written to, and the steps of a window's start and its handlers.
-inline constexpr int kLogFileLevel = 5;
-inline constexpr int kLogTraceLevel = 6;
+// What a line holds; any other value writes an empty line.
+enum class ELogLineKind : std::uint8_t
+{
+    SessionStart = 0, // the session-start banner (the text is not used)
+    Text = 1,         // six blanks and the text
+    DatedText = 2,    // six blanks, the date and time, the text
+    SessionEnd = 3,   // the session-end line (the text is not used)
+};
+
+// Appends a line to the log. Never reports a failure.
+void WriteLog(const std::string& text, ELogLevel level = ELogLevel::Normal,
+              ELogLineKind kind = ELogLineKind::Text);
 
 // The books folder the log file goes into (the option BooksDirectory as stored); empty means the
 // current directory. The options object keeps it up to date.

@@ -195,7 +195,7 @@ TEST_F(ListClipboardTest, CopiedQuestionsPasteBeforeTheActiveRowsQuestionEachWit
     EXPECT_EQ(items.GetItem(2)->GetCategoryID(), one);
     EXPECT_EQ(items.GetItem(3)->GetCategoryID(), one);
     EXPECT_EQ(items.GetBackupItem().GetCount(), undoBefore + 2);
-    EXPECT_EQ(sent, (std::vector<int>{24}));
+    EXPECT_EQ(sent, (std::vector<EFormEvent>{EFormEvent::Refilter}));
     EXPECT_TRUE(dialogs.messages.empty());
 
     for (int i = 0; i < 2; ++i)
@@ -318,7 +318,7 @@ TEST_F(ListClipboardTest, CalcRowsOfThreeColumnsPasteAsQuestionsBeforeTheActiveR
     ASSERT_TRUE(quoted->GetAnswer(0, answer));
     EXPECT_EQ(answer->AnswerText, "Yes");
     EXPECT_EQ(items.GetItem(3)->GetGeneralFeedback(), "Arithmetic");
-    EXPECT_EQ(sent, (std::vector<int>{24}));
+    EXPECT_EQ(sent, (std::vector<EFormEvent>{EFormEvent::Refilter}));
     EXPECT_TRUE(dialogs.messages.empty());
 }
 

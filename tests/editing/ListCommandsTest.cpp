@@ -136,7 +136,7 @@ TEST_F(ListCommandsTest, FindListsTheMatchesAndTellsTheMainWindowToShowTheQuesti
     EXPECT_EQ(Listed(), (std::vector<std::string>{"banana"}));
     EXPECT_EQ(items.GetCurrentItem(), items.GetGridListItem(0));
     EXPECT_EQ(Probe().ActiveRow(), 0);
-    EXPECT_EQ(sent, (std::vector<int>{20}));
+    EXPECT_EQ(sent, (std::vector<EFormEvent>{EFormEvent::ShowLast}));
     EXPECT_FALSE(Probe().IsLoadingPanelVisible());
     EXPECT_TRUE(dialogs.messages.empty());
     // Enter in the find box runs the same search.
@@ -315,7 +315,7 @@ TEST_F(ListCommandsTest, PowerSearchCancelChangesNothing)
             shown.findChild<QPushButton*>("m_pCancelBtn")->click();
             return shown.result();
         });
-    const std::vector<int> before = sent;
+    const std::vector<EFormEvent> before = sent;
     Press("m_pFilterExBtn");
     EXPECT_EQ(Control<QLineEdit>("m_FindStr")->text(), "an");
     EXPECT_EQ(Listed(), (std::vector<std::string>{"banana"}));
@@ -353,7 +353,7 @@ TEST_F(ListCommandsTest, DeleteRowsAsksAndMovesTheSelectedRowsToTheTrash)
     dialogs.AnswerModal(TCMoveQuestionToRecycleBinAskDlg::kYes);
     Press("m_DeleteRecordsBtn");
     EXPECT_EQ(items.GetTrashCount(), 2);
-    EXPECT_EQ(sent, (std::vector<int>{26}));
+    EXPECT_EQ(sent, (std::vector<EFormEvent>{EFormEvent::ItemsDeleted}));
     EXPECT_EQ(dialogs.modalWindows.size(), 2u);
 }
 
@@ -374,7 +374,7 @@ TEST_F(ListCommandsTest, DeleteRowsInTheTrashDeletesForGoodAndShowsAllWhenItEmpt
     EXPECT_EQ(dialogs.messages.at(0).text, "Do you want to delete the selected questions?");
     EXPECT_EQ(items.GetTrashCount(), 1);
     EXPECT_EQ(items.GetActiveCategory(), kTrashCategoryID);
-    EXPECT_EQ(sent, (std::vector<int>{26}));
+    EXPECT_EQ(sent, (std::vector<EFormEvent>{EFormEvent::ItemsDeleted}));
     list->ReloadAll();
     SelectRows({0});
     dialogs.AnswerMessage(lf::qt::mrYes);
@@ -382,7 +382,7 @@ TEST_F(ListCommandsTest, DeleteRowsInTheTrashDeletesForGoodAndShowsAllWhenItEmpt
     EXPECT_EQ(items.GetTrashCount(), 0);
     EXPECT_EQ(items.GetActiveCategory(), kAllCategoriesID);
     EXPECT_EQ(items.GetSequenceCount(), 5);
-    EXPECT_EQ(sent, (std::vector<int>{26, 26}));
+    EXPECT_EQ(sent, (std::vector<EFormEvent>{EFormEvent::ItemsDeleted, EFormEvent::ItemsDeleted}));
 }
 
 TEST_F(ListCommandsTest, EmptyTrashSaysWhenEmptyAndEmptiesTwo)
@@ -432,7 +432,7 @@ TEST_F(ListCommandsTest, EmptyTrashFromTheTrashViewShowsEveryQuestionAfterwards)
     Press("m_ClearTrush_Btn");
     EXPECT_EQ(items.GetActiveCategory(), kAllCategoriesID);
     EXPECT_EQ(items.GetSequenceCount(), 5);
-    EXPECT_EQ(sent, (std::vector<int>{26}));
+    EXPECT_EQ(sent, (std::vector<EFormEvent>{EFormEvent::ItemsDeleted}));
 }
 
 TEST_F(ListCommandsTest, TrashCommandsOutsideEditPhaseOnlyLog)
@@ -460,8 +460,8 @@ TEST_F(ListCommandsTest, UndoRefillsTheRowOfItsQuestionAfterInsertionsAbove)
     Press("m_ReNumber_Btn");
     ASSERT_EQ(cherry->GetLayersStr(), "9");
     // Two questions inserted at the top move cherry two rows down.
-    items.AddNewItem(qtEssay, nullptr, 0, -1);
-    items.AddNewItem(qtEssay, nullptr, 0, -1);
+    items.AddNewItem(EQuestionType::qtEssay, nullptr, 0, -1);
+    items.AddNewItem(EQuestionType::qtEssay, nullptr, 0, -1);
     list->ReloadAll();
     ASSERT_EQ(Probe().RowOfItem(cherry), 4);
     ASSERT_EQ(Cell(4, lf::list::lcLayer), "9");
@@ -474,7 +474,7 @@ TEST_F(ListCommandsTest, UndoRefillsTheRowOfItsQuestionAfterInsertionsAbove)
     EXPECT_TRUE(Control<QAbstractButton>("m_RedoBtn")->isEnabled());
     Press("m_RedoBtn");
     EXPECT_EQ(Cell(4, lf::list::lcLayer), "9");
-    EXPECT_EQ(sent.back(), 2);
+    EXPECT_EQ(sent.back(), EFormEvent::Nothing);
 }
 
 TEST_F(ListCommandsTest, UndoOfAMoveToTheTrashReloadsTheChapterView)
@@ -519,7 +519,7 @@ TEST_F(ListCommandsTest, RenumberGivesTheSelectedRowsPrefixAndCountingNumbers)
         for (int row = 0; row < Rows(); ++row)
             layers.push_back(Cell(row, lf::list::lcLayer));
         EXPECT_EQ(layers, c.layers) << c.prefix;
-        EXPECT_EQ(sent, (std::vector<int>{9})) << c.prefix;
+        EXPECT_EQ(sent, (std::vector<EFormEvent>{EFormEvent::LayerChanged})) << c.prefix;
     }
     // Cancel renumbers nothing.
     dialogs.AnswerModal(Tm_pRenumberDlg::kCancel);
@@ -543,7 +543,7 @@ TEST_F(ListCommandsTest, MarkAndUnmarkButtonsSetTheMarksOfTheSelectedRowsOnly)
     EXPECT_FALSE(items.GetItem(1)->IsMarked());
     EXPECT_TRUE(items.GetItem(2)->IsMarked());
     EXPECT_TRUE(items.IsModified());
-    EXPECT_EQ(sent, (std::vector<int>{11}));
+    EXPECT_EQ(sent, (std::vector<EFormEvent>{EFormEvent::MarkChanged}));
 
     SelectRows({2});
     Press("m_UnselectBtn");
@@ -575,12 +575,12 @@ TEST_F(ListCommandsTest, RemoveDuplicatesMovesThreeAndSaysWhenThereAreNone)
               "All duplicate questions will be moved to the trash.\nDo you wish to continue?");
     EXPECT_EQ(dialogs.messages.at(2).text, "3 - duplicates moved to trash.");
     EXPECT_EQ(items.GetTrashCount(), 3);
-    EXPECT_EQ(sent, (std::vector<int>{26}));
+    EXPECT_EQ(sent, (std::vector<EFormEvent>{EFormEvent::ItemsDeleted}));
     dialogs.AnswerMessage(lf::qt::mrYes);
     dialogs.AnswerMessage(lf::qt::mrOk);
     Press("m_pRemoveDuplicatesBtn");
     EXPECT_EQ(dialogs.messages.back().text, "Duplicates not found.");
-    EXPECT_EQ(sent, (std::vector<int>{26}));
+    EXPECT_EQ(sent, (std::vector<EFormEvent>{EFormEvent::ItemsDeleted}));
 }
 
 // --- The font and picture tools, the kind menu, Delete question ---
@@ -606,7 +606,9 @@ TEST_F(ListCommandsTest, FontAndPictureToolsRunTheMainWindowsReworksOnTheSelecte
     EXPECT_EQ(reworks.calls,
               (std::vector<std::string>{"fonts", "png selected", "scale selected", "symbols selected"}));
     // Each ends with Refresh Rows and the no-effect notice.
-    EXPECT_EQ(sent, (std::vector<int>{27, 2, 27, 2, 27, 2, 27, 2}));
+    EXPECT_EQ(sent, (std::vector<EFormEvent>{EFormEvent::Sort, EFormEvent::Nothing, EFormEvent::Sort,
+                                             EFormEvent::Nothing, EFormEvent::Sort, EFormEvent::Nothing,
+                                             EFormEvent::Sort, EFormEvent::Nothing}));
 }
 
 TEST_F(ListCommandsTest, KindMenuAsksTheMainWindowForANewQuestionOfTheKind)
@@ -625,11 +627,11 @@ TEST_F(ListCommandsTest, KindMenuAsksTheMainWindowForANewQuestionOfTheKind)
                                                   "Short Answer", "Numerical", "True/False"}));
     menu->findChild<QAction*>("Essay1")->trigger();
     menu->findChild<QAction*>("TrueFalse1")->trigger();
-    EXPECT_EQ(main.kinds, (std::vector<int>{qtEssay, qtTrueFalse}));
-    EXPECT_EQ(sent, (std::vector<int>{23, 23}));
+    EXPECT_EQ(main.kinds, (std::vector<EQuestionType>{EQuestionType::qtEssay, EQuestionType::qtTrueFalse}));
+    EXPECT_EQ(sent, (std::vector<EFormEvent>{EFormEvent::NewOfKind, EFormEvent::NewOfKind}));
     // The hidden Delete question button asks the main window to delete its question.
     Press("m_DeleteRecordBtn");
-    EXPECT_EQ(sent.back(), 25);
+    EXPECT_EQ(sent.back(), EFormEvent::DeleteCurrent);
 }
 
 // --- The multi-change controls ---

@@ -69,14 +69,14 @@ public:
     void OnItemFieldChanged(CBaseItem*) override {}
     void OnShowFieldRequest(EFormEvent) override {}
     void NewQuestionOfCurrentKind(int) override {}
-    void NewQuestionOfKind(int kind, int) override { kinds.push_back(kind); }
+    void NewQuestionOfKind(EQuestionType kind, int) override { kinds.push_back(kind); }
     void OnRefilterRequest() override {}
     void DeleteCurrentQuestion() override {}
     void OnItemsChanged() override {}
     void OnSortRequest() override {}
     void OnListWindowClosed() override {}
     std::vector<std::int32_t> chapters;
-    std::vector<int> kinds;
+    std::vector<EQuestionType> kinds;
 };
 
 class ListWindowFixture : public ::testing::Test
@@ -105,7 +105,7 @@ protected:
             [this](EFormTarget target, EFormEvent event, const SFormRecord&)
             {
                 if (target == EFormTarget::MainWindow)
-                    sent.push_back(ToNumber(event));
+                    sent.push_back(event);
             });
         list->resize(1100, 600);
         list->show();
@@ -154,7 +154,7 @@ protected:
     FormManager manager;
     CountingMainWindow main;
     std::unique_ptr<Tm_ListFrm> list;
-    std::vector<int> sent;
+    std::vector<EFormEvent> sent;
 };
 
 } // namespace lf::test

@@ -291,7 +291,7 @@ TEST_F(ListWindowTest, ClickOnACellMakesItsQuestionCurrentAndNamesTheField)
     Open(EPhase::Edit, [](BookBuilder& b) { Questions(b, 3); });
     Click(2, 7);
     EXPECT_EQ(items.GetCurrentItem(), items.GetGridListItem(2));
-    EXPECT_EQ(sent, (std::vector<int>{15}));
+    EXPECT_EQ(sent, (std::vector<EFormEvent>{EFormEvent::ShowAnswers}));
     EXPECT_EQ(Probe().ActiveRow(), 2);
     EXPECT_EQ(Probe().ActiveCol(), 7);
     EXPECT_EQ(Probe().CounterText(), "3/3");
@@ -370,12 +370,12 @@ TEST_F(ListWindowTest, LayerEditorStoresAChangedTextWithOneUndoEntry)
     EXPECT_EQ(Text(1, 3), "34.5");
     EXPECT_TRUE(items.IsModified());
     EXPECT_EQ(items.GetBackupItem().GetCount(), 1);
-    EXPECT_EQ(sent, (std::vector<int>{9}));
+    EXPECT_EQ(sent, (std::vector<EFormEvent>{EFormEvent::LayerChanged}));
     // The same text again writes and sends nothing.
     Click(1, 3);
     QTest::keyClick(Probe().LayerEditor(), Qt::Key_Return);
     EXPECT_EQ(items.GetBackupItem().GetCount(), 1);
-    EXPECT_EQ(sent, (std::vector<int>{9}));
+    EXPECT_EQ(sent, (std::vector<EFormEvent>{EFormEvent::LayerChanged}));
 }
 
 TEST_F(ListWindowTest, MarkToggleRecordsUndoOnlyInEditPhase)
@@ -394,7 +394,7 @@ TEST_F(ListWindowTest, MarkToggleRecordsUndoOnlyInEditPhase)
         EXPECT_EQ(Text(1, 1), "1");
         EXPECT_TRUE(items.IsModified());
         EXPECT_EQ(items.GetBackupItem().GetCount(), phase == EPhase::Edit ? 1 : 0);
-        EXPECT_EQ(sent.back(), 11);
+        EXPECT_EQ(sent.back(), EFormEvent::MarkChanged);
         QTest::keyClick(Probe().TableView(), 'm'); // any character toggles it back
         EXPECT_FALSE(items.GetGridListItem(1)->IsMarked());
     }
@@ -530,7 +530,7 @@ TEST_F(ListWindowTest, ChapterPickerMovesAtOnceEscapeKeepsTheMoveEnterTellsTheMa
     QTest::keyClick(picker, Qt::Key_Return);
     EXPECT_FALSE(Probe().IsEditing());
     EXPECT_EQ(Text(0, 2), "Two");
-    EXPECT_EQ(sent, (std::vector<int>{10}));
+    EXPECT_EQ(sent, (std::vector<EFormEvent>{EFormEvent::ChapterChanged}));
 }
 
 TEST_F(ListWindowTest, RowSelectionByPlainCtrlAndShiftClicks)
@@ -616,7 +616,7 @@ TEST_F(ListWindowTest, HighlightedRowsMoveToTheChapterChosen)
     EXPECT_NE(items.GetItem(1)->GetCategoryID(), two);
     EXPECT_EQ(items.GetItem(2)->GetCategoryID(), two);
     EXPECT_EQ(items.GetBackupItem().GetCount(), 2);
-    EXPECT_EQ(sent, (std::vector<int>{26}));
+    EXPECT_EQ(sent, (std::vector<EFormEvent>{EFormEvent::ItemsDeleted}));
 }
 
 TEST_F(ListWindowTest, ViewChapterAsksTheMainWindow)
@@ -630,7 +630,7 @@ TEST_F(ListWindowTest, ViewChapterAsksTheMainWindow)
     EXPECT_EQ(chapters->currentText(), "All");
     chapters->activated(2);
     EXPECT_EQ(main.chapters, (std::vector<std::int32_t>{items.GetCategoryIDAt(1)}));
-    EXPECT_EQ(sent, (std::vector<int>{1}));
+    EXPECT_EQ(sent, (std::vector<EFormEvent>{EFormEvent::Reload}));
 }
 
 TEST_F(ListWindowTest, CutInTheTrashDeletesForGoodAndShowsAllWhenTheTrashIsEmpty)
@@ -651,10 +651,10 @@ TEST_F(ListWindowTest, CutInTheTrashDeletesForGoodAndShowsAllWhenTheTrashIsEmpty
     lf::sys::SetClipboard(nullptr);
     EXPECT_TRUE(trashed->TestStatus(qsDeleted));
     EXPECT_EQ(items.GetActiveCategory(), kAllCategoriesID);
-    EXPECT_EQ(sent.back(), 26);
+    EXPECT_EQ(sent.back(), EFormEvent::ItemsDeleted);
     // The book was left without a question: a new multiple-choice one is there.
     ASSERT_NE(items.GetCurrentItem(), nullptr);
-    EXPECT_EQ(items.GetCurrentItem()->GetQuestionType(), qtMultipleChoice);
+    EXPECT_EQ(items.GetCurrentItem()->GetQuestionType(), EQuestionType::qtMultipleChoice);
     EXPECT_FALSE(items.GetCurrentItem()->TestStatus(qsDeleted));
 }
 

@@ -191,12 +191,12 @@ protected:
 TEST_F(DelimitedRows, FieldsMakeAMultipleChoiceQuestion)
 {
     BookBuilder(book).multipleChoice("first", {"x"}, 0);
-    EXPECT_EQ(AddQuestionFromFields(Array({"only one"}), &book, qtMultipleChoice, -1, false), nullptr);
-    EXPECT_EQ(AddQuestionFromFields(Array({"q", "a"}), &book, 42, -1, false), nullptr);
+    EXPECT_EQ(AddQuestionFromFields(Array({"only one"}), &book, EQuestionType::qtMultipleChoice, -1, false),
+              nullptr);
     book.SetModified(false);
 
-    CBaseItem* item =
-        AddQuestionFromFields(Array({"Q?", "A!", "because", "x", "y"}), &book, qtMultipleChoice, 0, true);
+    CBaseItem* item = AddQuestionFromFields(Array({"Q?", "A!", "because", "x", "y"}), &book,
+                                            EQuestionType::qtMultipleChoice, 0, true);
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(book.GetItem(0), item);
     EXPECT_TRUE(book.IsModified());
@@ -219,15 +219,16 @@ TEST_F(DelimitedRows, FieldsMakeAMultipleChoiceQuestion)
     ASSERT_TRUE(book.Undo(record, refreshAll));
     EXPECT_EQ(record, book.GetRecordIndex(item));
 
-    CBaseItem* plain = AddQuestionFromFields(Array({"Q2", "A2"}), &book, qtMultipleChoice, -1, false);
+    CBaseItem* plain =
+        AddQuestionFromFields(Array({"Q2", "A2"}), &book, EQuestionType::qtMultipleChoice, -1, false);
     EXPECT_EQ(book.GetItem(book.GetCount() - 1), plain);
     EXPECT_EQ(plain->GetGeneralFeedback(), "");
 }
 
 TEST_F(DelimitedRows, SpreadsheetRowsWithChaptersFoundOrAddedOnce)
 {
-    CBaseItem* first =
-        AddQuestionFromExcelRow(Row15("Negligence?", " Torts "), &book, qtMultipleChoice, -1, true);
+    CBaseItem* first = AddQuestionFromExcelRow(Row15("Negligence?", " Torts "), &book,
+                                               EQuestionType::qtMultipleChoice, -1, true);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->GetLayersStr(), "2.1");
     EXPECT_EQ(first->GetQuestionText(), "Negligence?");
@@ -241,7 +242,8 @@ TEST_F(DelimitedRows, SpreadsheetRowsWithChaptersFoundOrAddedOnce)
         EXPECT_EQ(AnswerOf(first, i)->AnswerText, texts[i]);
         EXPECT_EQ(AnswerOf(first, i)->Correct, grades[i]);
     }
-    CBaseItem* second = AddQuestionFromExcelRow(Row15("Duty?", "Torts"), &book, qtMultipleChoice, -1, false);
+    CBaseItem* second =
+        AddQuestionFromExcelRow(Row15("Duty?", "Torts"), &book, EQuestionType::qtMultipleChoice, -1, false);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(ChapterNames(book), (Strings{"Unfiled", "Torts"}));
     EXPECT_NE(first->GetCategoryID(), 0);
@@ -249,15 +251,18 @@ TEST_F(DelimitedRows, SpreadsheetRowsWithChaptersFoundOrAddedOnce)
 
     for (const char* unfiled : {" UNFILED ", "Unfiled", ""})
         EXPECT_EQ(
-            AddQuestionFromExcelRow(Row15("q", unfiled), &book, qtMultipleChoice, -1, false)->GetCategoryID(),
+            AddQuestionFromExcelRow(Row15("q", unfiled), &book, EQuestionType::qtMultipleChoice, -1, false)
+                ->GetCategoryID(),
             0);
     CStringArray fourteen = Row15("fourteen", "ignored");
     fourteen.RemoveAt(14);
-    EXPECT_EQ(AddQuestionFromExcelRow(fourteen, &book, qtMultipleChoice, -1, false)->GetCategoryID(), 0);
+    EXPECT_EQ(
+        AddQuestionFromExcelRow(fourteen, &book, EQuestionType::qtMultipleChoice, -1, false)->GetCategoryID(),
+        0);
     CStringArray thirteen = fourteen;
     thirteen.RemoveAt(13);
     const std::int32_t count = book.GetCount();
-    EXPECT_EQ(AddQuestionFromExcelRow(thirteen, &book, qtMultipleChoice, -1, false), nullptr);
+    EXPECT_EQ(AddQuestionFromExcelRow(thirteen, &book, EQuestionType::qtMultipleChoice, -1, false), nullptr);
     EXPECT_EQ(book.GetCount(), count);
 }
 
@@ -779,7 +784,8 @@ TEST_F(DelimitedFiles, PlainCopiesReadBackThroughTheListsPaste)
         {
             CStringArray fields;
             ASSERT_TRUE(SplitTextBySeparator(lines[i], &fields, "\t"));
-            ASSERT_NE(AddQuestionFromFields(fields, &pasted, qtMultipleChoice, -1, false), nullptr)
+            ASSERT_NE(AddQuestionFromFields(fields, &pasted, EQuestionType::qtMultipleChoice, -1, false),
+                      nullptr)
                 << lines[i];
         }
         ASSERT_EQ(pasted.GetCount(), 2);
@@ -891,11 +897,13 @@ TEST(DelimitedStorage, TableRowsAndTheStoragesRowEntryRunOverTheOpenBook)
     EXPECT_NE(written.find("q2\ta2\r\n"), std::string::npos) << written;
 
     const CStringArray row = Array({"1", "q", "a", "1", "", "", "", "", "", "", "", "", "", "x"});
-    EXPECT_EQ(f.storage.AddQuestionFromExcelRow(row, f.storage.GetItemsPtr2(), qtMultipleChoice, -1, true),
+    EXPECT_EQ(f.storage.AddQuestionFromExcelRow(row, f.storage.GetItemsPtr2(),
+                                                EQuestionType::qtMultipleChoice, -1, true),
               nullptr);
     const std::unique_ptr<IExchangeFormats> formats = lf::MakeExchangeFormats();
     f.storage.SetExchangeFormats(formats.get());
-    EXPECT_NE(f.storage.AddQuestionFromExcelRow(row, f.storage.GetItemsPtr2(), qtMultipleChoice, -1, true),
+    EXPECT_NE(f.storage.AddQuestionFromExcelRow(row, f.storage.GetItemsPtr2(),
+                                                EQuestionType::qtMultipleChoice, -1, true),
               nullptr);
 }
 

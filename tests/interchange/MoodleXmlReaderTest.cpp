@@ -126,15 +126,20 @@ TEST(MoodleReader, TypeFormatAndHiddenTable)
     )")));
     struct Expect
     {
-        int kind;
+        EQuestionType kind;
         int format;
         bool trash;
     };
-    const Expect expected[] = {
-        {qtMultipleChoice, 2, false}, {qtTrueFalse, 5, true},    {qtEssay, 4, false},
-        {qtShortAnswer, 5, false},    {qtMatching, 5, false},    {qtCalculated, 5, false},
-        {qtNumerical, 5, false},      {qtDescription, 5, false}, {qtRandomShortAnswerMatching, 5, false},
-        {qtEmbedded, 5, false}};
+    const Expect expected[] = {{EQuestionType::qtMultipleChoice, 2, false},
+                               {EQuestionType::qtTrueFalse, 5, true},
+                               {EQuestionType::qtEssay, 4, false},
+                               {EQuestionType::qtShortAnswer, 5, false},
+                               {EQuestionType::qtMatching, 5, false},
+                               {EQuestionType::qtCalculated, 5, false},
+                               {EQuestionType::qtNumerical, 5, false},
+                               {EQuestionType::qtDescription, 5, false},
+                               {EQuestionType::qtRandomShortAnswerMatching, 5, false},
+                               {EQuestionType::qtEmbedded, 5, false}};
     ASSERT_EQ(f.book->GetCount(), 10);
     for (int i = 0; i < 10; ++i)
     {
@@ -264,7 +269,7 @@ TEST(MoodleReader, TrueFalseAndEssayAnswers)
     EXPECT_EQ(f.Plain(tf->GetFeedbackForTheResponseFalse()), "Indeed false");
 
     CItemsArray2 factory;
-    auto fresh = factory.CreateItem(qtTrueFalse, false);
+    auto fresh = factory.CreateItem(EQuestionType::qtTrueFalse, false);
     auto* capital = static_cast<CTrueFalseItem*>(f.Item(1));
     EXPECT_EQ(AnswerOf(capital, 0)->Correct,
               AnswerOf(fresh.get(), 0)->Correct); // left as the factory made it
@@ -376,7 +381,7 @@ TEST(MoodleReader, FailuresLeaveTheBookAlone)
     WriteFile(f.dir.file("q.xml"), Quiz("<question type=\"essay\"/>"));
     EXPECT_TRUE(LoadMoodleXML(f.dir.file("q.xml"), f.book.get(), true, f.Context()));
     ASSERT_EQ(f.book->GetCount(), 1);
-    EXPECT_EQ(f.Item(0)->GetQuestionType(), qtEssay);
+    EXPECT_EQ(f.Item(0)->GetQuestionType(), EQuestionType::qtEssay);
 }
 
 // What reading a quiz file in "quiz/" whose one description shows the html gives: the names the program's

@@ -91,7 +91,7 @@ TEST_F(MoodleWriter, NamesPicturesAfterTheFileAndPutsThemBesideIt)
 
 TEST_F(MoodleWriter, WritesTheDeclarationAndTabIndentation)
 {
-    BookBuilder(*f.book).item(qtDescription, "Read");
+    BookBuilder(*f.book).item(EQuestionType::qtDescription, "Read");
     ASSERT_TRUE(SaveMooldeXML(f.dir.file("d.xml"), f.book.get(), false, f.Context()));
     const std::string bytes = ReadFile(f.dir.file("d.xml"));
     EXPECT_EQ(bytes.substr(0, 51), "<?xml version=\"1.0\"?>\n<quiz>\n\t<question type=\"descr");
@@ -181,8 +181,8 @@ TEST_F(MoodleWriter, TrueFalseFractionsFollowTheStoredChoice)
 TEST_F(MoodleWriter, NumericalAndCalculatedWithUnitsAndDataSets)
 {
     BookBuilder book(*f.book);
-    book.item(qtNumerical, "no units");
-    book.item(qtCalculated, "area");
+    book.item(EQuestionType::qtNumerical, "no units");
+    book.item(EQuestionType::qtCalculated, "area");
     auto* calculated = static_cast<CCalculatedItem*>(f.Item(1));
     SCalculatedAnswerItem first;
     first.AnswerFormula = "{A}*{B}";
@@ -203,7 +203,7 @@ TEST_F(MoodleWriter, NumericalAndCalculatedWithUnitsAndDataSets)
     second.Correct = "0.5";
     calculated->AddCalculatedAnswer(second);
     calculated->AddUnit(SUnitItem{"1", "m2"});
-    book.item(qtCalculated, "no answers");
+    book.item(EQuestionType::qtCalculated, "no answers");
 
     WrittenQuiz quiz;
     ASSERT_TRUE(Write("calc.xml", quiz));
@@ -249,7 +249,11 @@ TEST_F(MoodleWriter, NumericalAndCalculatedWithUnitsAndDataSets)
 
 TEST_F(MoodleWriter, SkipsTrashedAndDeletedQuestions)
 {
-    BookBuilder(*f.book).item(qtEssay, "kept").item(qtEssay, "trashed").trashed().item(qtEssay, "deleted");
+    BookBuilder(*f.book)
+        .item(EQuestionType::qtEssay, "kept")
+        .item(EQuestionType::qtEssay, "trashed")
+        .trashed()
+        .item(EQuestionType::qtEssay, "deleted");
     f.Item(2)->SetStatus(qsDeleted, true);
     WrittenQuiz quiz;
     ASSERT_TRUE(Write("skip.xml", quiz));
@@ -259,7 +263,7 @@ TEST_F(MoodleWriter, SkipsTrashedAndDeletedQuestions)
 
 TEST_F(MoodleWriter, AFailedWriteKeepsTheOldFile)
 {
-    BookBuilder(*f.book).item(qtEssay, "new");
+    BookBuilder(*f.book).item(EQuestionType::qtEssay, "new");
     WriteFile(f.dir.file("old.xml"), "old contents");
     EXPECT_FALSE(SaveMooldeXML(f.dir.file("no/such/folder/q.xml"), f.book.get(), false, f.Context()));
     // A directory in the way of the rename: the write fails and the folder keeps no temporary file.
@@ -301,8 +305,8 @@ TEST(MoodleRoundTrip, KeepsKindsTextsGradesFeedbackUnitsAndDataSets)
         EXPECT_EQ(after->GetDefaultQuestionGrade(), before->GetDefaultQuestionGrade());
         EXPECT_EQ(after->GetPenaltyFactor(), before->GetPenaltyFactor());
         EXPECT_EQ(after->GetUnitCount(), before->GetUnitCount());
-        const int kind = before->GetQuestionType();
-        if (kind == qtCalculated)
+        const EQuestionType kind = before->GetQuestionType();
+        if (kind == EQuestionType::qtCalculated)
         {
             auto* b = static_cast<CCalculatedItem*>(before);
             auto* a = static_cast<CCalculatedItem*>(after);
@@ -330,7 +334,8 @@ TEST(MoodleRoundTrip, KeepsKindsTextsGradesFeedbackUnitsAndDataSets)
                     EXPECT_EQ(y->Variables[v].Values[r], x->Variables[v].Values[r]);
             }
         }
-        else if (kind != qtDescription && kind != qtRandomShortAnswerMatching && kind != qtEmbedded)
+        else if (kind != EQuestionType::qtDescription && kind != EQuestionType::qtRandomShortAnswerMatching &&
+                 kind != EQuestionType::qtEmbedded)
         {
             ASSERT_EQ(after->GetAnswerCount(), before->GetAnswerCount());
             for (std::int32_t k = 0; k < before->GetAnswerCount(); ++k)
@@ -338,27 +343,27 @@ TEST(MoodleRoundTrip, KeepsKindsTextsGradesFeedbackUnitsAndDataSets)
                 SAnswerItem* b = AnswerOf(before, k);
                 SAnswerItem* a = AnswerOf(after, k);
                 // The format carries a true/false question's choice and an essay's feedback only.
-                if (kind != qtEssay)
+                if (kind != EQuestionType::qtEssay)
                 {
                     EXPECT_EQ(a->Correct, b->Correct) << k;
                 }
-                if (kind != qtTrueFalse)
+                if (kind != EQuestionType::qtTrueFalse)
                 {
                     EXPECT_EQ(f.Plain(a->Feedback), f.Plain(b->Feedback)) << k;
                 }
-                if (kind == qtTrueFalse || kind == qtEssay)
+                if (kind == EQuestionType::qtTrueFalse || kind == EQuestionType::qtEssay)
                     continue;
                 EXPECT_EQ(f.Plain(a->AnswerText), f.Plain(b->AnswerText)) << k;
                 EXPECT_EQ(a->Tolerance, b->Tolerance) << k;
             }
         }
-        if (kind == qtNumerical || kind == qtCalculated)
+        if (kind == EQuestionType::qtNumerical || kind == EQuestionType::qtCalculated)
         {
             for (std::int32_t u = 0; u < before->GetUnitCount(); ++u)
             {
                 SUnitItem* b = nullptr;
                 SUnitItem* a = nullptr;
-                if (kind == qtNumerical)
+                if (kind == EQuestionType::qtNumerical)
                 {
                     static_cast<CNumericalItem*>(before)->GetUnit(u, b);
                     static_cast<CNumericalItem*>(after)->GetUnit(u, a);
@@ -373,7 +378,7 @@ TEST(MoodleRoundTrip, KeepsKindsTextsGradesFeedbackUnitsAndDataSets)
                 EXPECT_EQ(a->Description, b->Description);
             }
         }
-        if (kind == qtMultipleChoice)
+        if (kind == EQuestionType::qtMultipleChoice)
         {
             auto* b = static_cast<CMultipleChoiceItem*>(before);
             auto* a = static_cast<CMultipleChoiceItem*>(after);
@@ -385,7 +390,7 @@ TEST(MoodleRoundTrip, KeepsKindsTextsGradesFeedbackUnitsAndDataSets)
             EXPECT_EQ(f.Plain(a->GetFeedbackForAnyIncorrectResponse()),
                       f.Plain(b->GetFeedbackForAnyIncorrectResponse()));
         }
-        if (kind == qtTrueFalse)
+        if (kind == EQuestionType::qtTrueFalse)
         {
             auto* b = static_cast<CTrueFalseItem*>(before);
             auto* a = static_cast<CTrueFalseItem*>(after);
@@ -653,7 +658,10 @@ TEST(MoodlePinned, TheFileIsTheWholeDocumentOfTheQuestions)
     const SExchangeContext context{nullptr, nullptr, &view};
     CItemsArray2 empty;
     CItemsArray2 leftOut;
-    BookBuilder(leftOut).item(qtEssay, "trashed").trashed().item(qtEssay, "deleted");
+    BookBuilder(leftOut)
+        .item(EQuestionType::qtEssay, "trashed")
+        .trashed()
+        .item(EQuestionType::qtEssay, "deleted");
     leftOut.GetItem(1)->SetStatus(qsDeleted, true);
     const std::pair<const char*, CItemsArray2*> books[] = {
         {"every-kind", f.storage.GetItemsPtr2()}, {"empty", &empty}, {"left-out", &leftOut}};

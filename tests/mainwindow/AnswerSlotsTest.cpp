@@ -17,7 +17,7 @@ using namespace lf::pages;
 namespace
 {
 
-std::unique_ptr<CBaseItem> ItemWithAnswers(int kind,
+std::unique_ptr<CBaseItem> ItemWithAnswers(EQuestionType kind,
                                            const std::vector<std::pair<std::string, std::string>>& answers)
 {
     auto item = MakeItemOfKind(kind);
@@ -59,40 +59,58 @@ struct FrameCase
     EView view;
     EPhase phase;
     EQuestionStyle style;
-    int kind;
+    EQuestionType kind;
     std::optional<EEditFrame> frame;
 };
 
 TEST(EditFrameChoice, FollowsViewPhaseStyleAndKind)
 {
     const FrameCase cases[] = {
-        {EView::Question, EPhase::Test, EQuestionStyle::Moodle, 1, EEditFrame::Player},
-        {EView::Question, EPhase::Edit, EQuestionStyle::Moodle, 5, EEditFrame::Header},
-        {EView::Question, EPhase::Edit, EQuestionStyle::MultipleChoice, 1, std::nullopt},
-        {EView::Answers, EPhase::Edit, EQuestionStyle::MultipleChoice, 1, EEditFrame::MultiChoiceV3},
-        {EView::Answers, EPhase::Edit, EQuestionStyle::MultipleChoice, 5, std::nullopt},
-        {EView::Answers, EPhase::Edit, EQuestionStyle::Moodle, 1, EEditFrame::MultiChoice},
-        {EView::Answers, EPhase::Edit, EQuestionStyle::Moodle, 2, EEditFrame::TrueFalseAnswer},
-        {EView::Answers, EPhase::Edit, EQuestionStyle::Flashcard, 2, std::nullopt},
-        {EView::Answers, EPhase::Edit, EQuestionStyle::FlashcardPlus, 1, std::nullopt},
-        {EView::Answers, EPhase::Edit, EQuestionStyle::Moodle, 5, EEditFrame::ShortAnswer},
-        {EView::Answers, EPhase::Edit, EQuestionStyle::Moodle, 6, EEditFrame::Matching},
-        {EView::Answers, EPhase::Edit, EQuestionStyle::Moodle, 7, EEditFrame::Calculated},
-        {EView::Answers, EPhase::Edit, EQuestionStyle::Moodle, 8, EEditFrame::Numerical},
-        {EView::Answers, EPhase::Edit, EQuestionStyle::Moodle, 9, EEditFrame::RandomShortAnswerMatching},
-        {EView::Answers, EPhase::Edit, EQuestionStyle::Moodle, 3, std::nullopt},
-        {EView::Answers, EPhase::Edit, EQuestionStyle::Moodle, 4, std::nullopt},
-        {EView::Answers, EPhase::Edit, EQuestionStyle::Moodle, 10, std::nullopt},
-        {EView::Explanation, EPhase::Edit, EQuestionStyle::Moodle, 1, EEditFrame::MultiChoiceFeedback},
-        {EView::Explanation, EPhase::Edit, EQuestionStyle::Moodle, 2, EEditFrame::TrueFalseFeedback},
-        {EView::Explanation, EPhase::Edit, EQuestionStyle::Moodle, 4, EEditFrame::EssayFeedback},
-        {EView::Explanation, EPhase::Edit, EQuestionStyle::Moodle, 5, std::nullopt},
-        {EView::Explanation, EPhase::Edit, EQuestionStyle::MultipleChoice, 1, std::nullopt},
-        {EView::Intro, EPhase::Edit, EQuestionStyle::Moodle, 1, std::nullopt},
+        {EView::Question, EPhase::Test, EQuestionStyle::Moodle, EQuestionType::qtMultipleChoice,
+         EEditFrame::Player},
+        {EView::Question, EPhase::Edit, EQuestionStyle::Moodle, EQuestionType::qtShortAnswer,
+         EEditFrame::Header},
+        {EView::Question, EPhase::Edit, EQuestionStyle::MultipleChoice, EQuestionType::qtMultipleChoice,
+         std::nullopt},
+        {EView::Answers, EPhase::Edit, EQuestionStyle::MultipleChoice, EQuestionType::qtMultipleChoice,
+         EEditFrame::MultiChoiceV3},
+        {EView::Answers, EPhase::Edit, EQuestionStyle::MultipleChoice, EQuestionType::qtShortAnswer,
+         std::nullopt},
+        {EView::Answers, EPhase::Edit, EQuestionStyle::Moodle, EQuestionType::qtMultipleChoice,
+         EEditFrame::MultiChoice},
+        {EView::Answers, EPhase::Edit, EQuestionStyle::Moodle, EQuestionType::qtTrueFalse,
+         EEditFrame::TrueFalseAnswer},
+        {EView::Answers, EPhase::Edit, EQuestionStyle::Flashcard, EQuestionType::qtTrueFalse, std::nullopt},
+        {EView::Answers, EPhase::Edit, EQuestionStyle::FlashcardPlus, EQuestionType::qtMultipleChoice,
+         std::nullopt},
+        {EView::Answers, EPhase::Edit, EQuestionStyle::Moodle, EQuestionType::qtShortAnswer,
+         EEditFrame::ShortAnswer},
+        {EView::Answers, EPhase::Edit, EQuestionStyle::Moodle, EQuestionType::qtMatching,
+         EEditFrame::Matching},
+        {EView::Answers, EPhase::Edit, EQuestionStyle::Moodle, EQuestionType::qtCalculated,
+         EEditFrame::Calculated},
+        {EView::Answers, EPhase::Edit, EQuestionStyle::Moodle, EQuestionType::qtNumerical,
+         EEditFrame::Numerical},
+        {EView::Answers, EPhase::Edit, EQuestionStyle::Moodle, EQuestionType::qtRandomShortAnswerMatching,
+         EEditFrame::RandomShortAnswerMatching},
+        {EView::Answers, EPhase::Edit, EQuestionStyle::Moodle, EQuestionType::qtDescription, std::nullopt},
+        {EView::Answers, EPhase::Edit, EQuestionStyle::Moodle, EQuestionType::qtEssay, std::nullopt},
+        {EView::Answers, EPhase::Edit, EQuestionStyle::Moodle, EQuestionType::qtEmbedded, std::nullopt},
+        {EView::Explanation, EPhase::Edit, EQuestionStyle::Moodle, EQuestionType::qtMultipleChoice,
+         EEditFrame::MultiChoiceFeedback},
+        {EView::Explanation, EPhase::Edit, EQuestionStyle::Moodle, EQuestionType::qtTrueFalse,
+         EEditFrame::TrueFalseFeedback},
+        {EView::Explanation, EPhase::Edit, EQuestionStyle::Moodle, EQuestionType::qtEssay,
+         EEditFrame::EssayFeedback},
+        {EView::Explanation, EPhase::Edit, EQuestionStyle::Moodle, EQuestionType::qtShortAnswer,
+         std::nullopt},
+        {EView::Explanation, EPhase::Edit, EQuestionStyle::MultipleChoice, EQuestionType::qtMultipleChoice,
+         std::nullopt},
+        {EView::Intro, EPhase::Edit, EQuestionStyle::Moodle, EQuestionType::qtMultipleChoice, std::nullopt},
     };
     for (const FrameCase& c : cases)
-        EXPECT_EQ(ChooseEditFrame(c.view, c.phase, c.style, static_cast<EQuestionType>(c.kind)), c.frame)
-            << "view " << int(c.view) << " style " << int(c.style) << " kind " << c.kind;
+        EXPECT_EQ(ChooseEditFrame(c.view, c.phase, c.style, c.kind), c.frame)
+            << "view " << int(c.view) << " style " << int(c.style) << " kind " << QuestionTypeCode(c.kind);
 }
 
 TEST(AnswerPaging, ElevenShortAnswersMakeThreePagesCaptionedFromEleven)
@@ -100,7 +118,7 @@ TEST(AnswerPaging, ElevenShortAnswersMakeThreePagesCaptionedFromEleven)
     std::vector<std::pair<std::string, std::string>> answers;
     for (int i = 1; i <= 11; ++i)
         answers.emplace_back("a" + std::to_string(i), "1");
-    auto item = ItemWithAnswers(qtShortAnswer, answers);
+    auto item = ItemWithAnswers(EQuestionType::qtShortAnswer, answers);
     SPagingState state;
     ResetAnswerPaging(state, item.get(), EQuestionStyle::Moodle);
     EXPECT_EQ(state.m_LastAnswerPage, 2);
@@ -113,7 +131,7 @@ TEST(AnswerPaging, ElevenShortAnswersMakeThreePagesCaptionedFromEleven)
     // The same item keeps its page; another starts again.
     ResetAnswerPaging(state, item.get(), EQuestionStyle::Moodle);
     EXPECT_EQ(state.m_AnswerPage, 2);
-    auto other = ItemWithAnswers(qtShortAnswer, {{"x", "1"}});
+    auto other = ItemWithAnswers(EQuestionType::qtShortAnswer, {{"x", "1"}});
     ResetAnswerPaging(state, other.get(), EQuestionStyle::Moodle);
     EXPECT_EQ(state.m_AnswerPage, 0);
     EXPECT_EQ(state.m_LastAnswerPage, 0);
@@ -141,7 +159,7 @@ TEST(AnswerPaging, AQuestionAtTheAddressOfAFreedOneStartsAtItsFirstPage)
 
 TEST(AnswerPaging, CountsCalculatedAnswersAndFlashcardCreditedAnswers)
 {
-    auto calculated = MakeItemOfKind(qtCalculated);
+    auto calculated = MakeItemOfKind(EQuestionType::qtCalculated);
     calculated->GetCalculated()->AddCalculatedAnswer({});
     calculated->GetCalculated()->AddCalculatedAnswer({});
     SPagingState state;
@@ -150,7 +168,7 @@ TEST(AnswerPaging, CountsCalculatedAnswersAndFlashcardCreditedAnswers)
 
     std::vector<std::pair<std::string, std::string>> answers(7, {"a", "0"});
     answers[0].second = "1";
-    auto choice = ItemWithAnswers(qtMultipleChoice, answers);
+    auto choice = ItemWithAnswers(EQuestionType::qtMultipleChoice, answers);
     ResetAnswerPaging(state, choice.get(), EQuestionStyle::Flashcard);
     EXPECT_EQ(state.m_LastAnswerPage, 0);
     state.m_PagedItem = 0;
@@ -185,12 +203,14 @@ TEST(AnswerPaging, ButtonsFollowPagesAndUnits)
 struct PagedKindCase
 {
     EPagedKind paged;
-    int kind;
+    EQuestionType kind;
 };
 constexpr PagedKindCase kPagedKinds[] = {
-    {EPagedKind::MultiChoice, qtMultipleChoice}, {EPagedKind::MultiChoiceV3, qtMultipleChoice},
-    {EPagedKind::ShortAnswer, qtShortAnswer},    {EPagedKind::Numerical, qtNumerical},
-    {EPagedKind::Matching, qtMatching},
+    {EPagedKind::MultiChoice, EQuestionType::qtMultipleChoice},
+    {EPagedKind::MultiChoiceV3, EQuestionType::qtMultipleChoice},
+    {EPagedKind::ShortAnswer, EQuestionType::qtShortAnswer},
+    {EPagedKind::Numerical, EQuestionType::qtNumerical},
+    {EPagedKind::Matching, EQuestionType::qtMatching},
 };
 
 TEST(AnswerSlots, APageOnlyLookedAtAddsNoAnswer)
@@ -253,7 +273,7 @@ TEST(AnswerSlots, ASlotWithOnlyAGradeOrATickOrAFeedbackIsNoEmptySlot)
     for (const auto& [paged, view] : cases)
     {
         EXPECT_FALSE(SlotIsEmpty(paged, view)) << static_cast<int>(paged);
-        auto item = ItemWithAnswers(qtMultipleChoice, {});
+        auto item = ItemWithAnswers(EQuestionType::qtMultipleChoice, {});
         bool changed = false;
         ASSERT_TRUE(StoreSlot(paged, item.get(), 2, 0, view, changed));
         EXPECT_TRUE(changed);
@@ -266,15 +286,16 @@ TEST(AnswerSlots, ASlotWithOnlyAGradeOrATickOrAFeedbackIsNoEmptySlot)
 TEST(AnswerSlots, GradeBoxesNeverRewriteAGradeTheUserDidNotTouch)
 {
     // An off-table grade and a penalty survive opening and leaving the page in every graded kind.
-    for (const int kind : {qtMultipleChoice, qtShortAnswer, qtNumerical})
+    for (const EQuestionType kind :
+         {EQuestionType::qtMultipleChoice, EQuestionType::qtShortAnswer, EQuestionType::qtNumerical})
     {
-        const EPagedKind paged = kind == qtMultipleChoice ? EPagedKind::MultiChoice
-                                 : kind == qtShortAnswer  ? EPagedKind::ShortAnswer
-                                                          : EPagedKind::Numerical;
+        const EPagedKind paged = kind == EQuestionType::qtMultipleChoice ? EPagedKind::MultiChoice
+                                 : kind == EQuestionType::qtShortAnswer  ? EPagedKind::ShortAnswer
+                                                                         : EPagedKind::Numerical;
         auto item = ItemWithAnswers(kind, {{"a", "0.45"}, {"b", "-0.5"}, {"c", "1"}, {"d", ""}, {"e", "0"}});
         bool changed = false;
         ASSERT_TRUE(StorePageUnedited(paged, *item, 0, changed));
-        EXPECT_FALSE(changed) << kind;
+        EXPECT_FALSE(changed) << QuestionTypeCode(kind);
         EXPECT_EQ(GradeOf(*item, 0), "0.45");
         EXPECT_EQ(GradeOf(*item, 1), "-0.5");
         EXPECT_EQ(GradeOf(*item, 3), "");
@@ -320,7 +341,7 @@ TEST(AnswerSlots, StyleTwoBoxTicksCreditedGradesAndKeepsPartialOnes)
     };
     for (const TickCase& c : cases)
     {
-        auto item = ItemWithAnswers(qtMultipleChoice, {{"a", c.stored}});
+        auto item = ItemWithAnswers(EQuestionType::qtMultipleChoice, {{"a", c.stored}});
         SSlotView view;
         SAnswerItem* answer = nullptr;
         ASSERT_TRUE(item->GetAnswer(0, answer));
@@ -343,7 +364,7 @@ TEST(AnswerSlots, NumericalShowsEveryToleranceAndMatchingStoresTheMatch)
     LoadSlot(EPagedKind::Numerical, answer, view);
     EXPECT_EQ(view.tolerance, "");
 
-    auto matching = ItemWithAnswers(qtMatching, {{"<q/>", "cat"}});
+    auto matching = ItemWithAnswers(EQuestionType::qtMatching, {{"<q/>", "cat"}});
     SAnswerItem* pair = nullptr;
     ASSERT_TRUE(matching->GetAnswer(0, pair));
     SSlotView slot;
@@ -358,7 +379,7 @@ TEST(AnswerSlots, NumericalShowsEveryToleranceAndMatchingStoresTheMatch)
 
 TEST(AnswerSlots, AnUnreadableEditorFailsTheStore)
 {
-    auto item = ItemWithAnswers(qtMultipleChoice, {{"a", "1"}});
+    auto item = ItemWithAnswers(EQuestionType::qtMultipleChoice, {{"a", "1"}});
     SSlotView view;
     view.textRead = false;
     bool changed = false;
@@ -368,7 +389,7 @@ TEST(AnswerSlots, AnUnreadableEditorFailsTheStore)
 
 TEST(AnswerUnits, BaseUnitIsReadOnlyOneAndAnEmptyNextUnitIsAppendedWhenFilled)
 {
-    auto item = MakeItemOfKind(qtNumerical);
+    auto item = MakeItemOfKind(EQuestionType::qtNumerical);
     CUnitList* units = item->GetUnitList();
     SUnitView base = LoadUnit(units, 0);
     EXPECT_EQ(base.value, "1");
@@ -408,7 +429,7 @@ TEST(CalculatedPage, ShowsEntryOfTheStoredLengthOrTwo)
     EXPECT_EQ(view.shows, "2");
 
     // Leaving the page unedited keeps 12; choosing an entry writes it.
-    auto item = MakeItemOfKind(qtCalculated);
+    auto item = MakeItemOfKind(EQuestionType::qtCalculated);
     CCalculatedItem* calculated = item->GetCalculated();
     calculated->AddCalculatedAnswer(answer);
     bool changed = false;
@@ -424,7 +445,7 @@ TEST(CalculatedPage, ShowsEntryOfTheStoredLengthOrTwo)
 
 TEST(CalculatedPage, ChangedFormulaDropsValuesAndTheGridMakesOneDataSet)
 {
-    auto item = MakeItemOfKind(qtCalculated);
+    auto item = MakeItemOfKind(EQuestionType::qtCalculated);
     CCalculatedItem* calculated = item->GetCalculated();
     SCalculatedAnswerItem answer;
     answer.AnswerFormula = "{a}+{b}";
@@ -508,7 +529,7 @@ TEST(AnswerPageDelete, ContentDecidesTheQuestionAndTheFollowingPageMovesUp)
     std::vector<std::pair<std::string, std::string>> answers;
     for (int i = 1; i <= 7; ++i)
         answers.emplace_back("a" + std::to_string(i), "0");
-    auto item = ItemWithAnswers(qtMultipleChoice, answers);
+    auto item = ItemWithAnswers(EQuestionType::qtMultipleChoice, answers);
     EXPECT_TRUE(PageHasContent(*item, 0));
     DeleteAnswerPage(*item, 0);
     ASSERT_EQ(item->GetAnswerCount(), 2);
@@ -516,9 +537,9 @@ TEST(AnswerPageDelete, ContentDecidesTheQuestionAndTheFollowingPageMovesUp)
     ASSERT_TRUE(item->GetAnswer(0, first));
     EXPECT_EQ(first->AnswerText, "a6");
 
-    auto empty = ItemWithAnswers(qtMultipleChoice, {{"", "0"}, {"", "0"}, {"", ""}});
+    auto empty = ItemWithAnswers(EQuestionType::qtMultipleChoice, {{"", "0"}, {"", "0"}, {"", ""}});
     EXPECT_FALSE(PageHasContent(*empty, 0));
-    auto graded = ItemWithAnswers(qtMultipleChoice, {{"", "0"}, {"", "0.5"}});
+    auto graded = ItemWithAnswers(EQuestionType::qtMultipleChoice, {{"", "0"}, {"", "0.5"}});
     EXPECT_TRUE(PageHasContent(*graded, 0));
 }
 

@@ -503,9 +503,9 @@ TEST_F(Answering, SetToTrashAndBack)
     QComboBox* setTo = Child<QComboBox>("m_RecordCategoryList");
     ASSERT_GE(setTo->findData(-10), 0);
     setTo->setCurrentIndex(setTo->findData(-10));
-    std::uint8_t changed = 0;
+    bool changed = false;
     ASSERT_TRUE(Probe().OnStorageData(&changed));
-    EXPECT_EQ(changed, 1);
+    EXPECT_TRUE(changed);
     EXPECT_EQ(item->GetCategoryID(), -10);
     EXPECT_TRUE(item->TestStatus(qsInTrash));
     setTo->setCurrentIndex(setTo->findData(chapter));
@@ -514,7 +514,7 @@ TEST_F(Answering, SetToTrashAndBack)
     EXPECT_FALSE(item->TestStatus(qsInTrash));
     // Nothing differs any more: nothing is written.
     ASSERT_TRUE(Probe().OnStorageData(&changed));
-    EXPECT_EQ(changed, 0);
+    EXPECT_FALSE(changed);
 }
 
 TEST_F(Answering, FlashcardAnswerTypedIntoAQuestionWithoutAnswers)
@@ -523,9 +523,9 @@ TEST_F(Answering, FlashcardAnswerTypedIntoAQuestionWithoutAnswers)
     Open(MakeItems(MultipleChoice().question("Capital of Germany?").build()), EPhase::Edit);
     ShowAnswers();
     Probe().DescriptionEditor()->InsertText("Berlin");
-    std::uint8_t changed = 0;
+    bool changed = false;
     ASSERT_TRUE(Probe().OnStorageData(&changed));
-    EXPECT_EQ(changed, 1);
+    EXPECT_TRUE(changed);
     ASSERT_EQ(Current()->GetAnswerCount(), 1);
     SAnswerItem* answer = nullptr;
     ASSERT_TRUE(Current()->GetAnswer(0, answer));
@@ -599,7 +599,7 @@ TEST_F(Answering, FlashcardEditorStoresIntoTheAnswerItShowed)
     };
     ShowAnswers();
     Probe().DescriptionEditor()->InsertText("Berlin");
-    std::uint8_t changed = 0;
+    bool changed = false;
     ASSERT_TRUE(Probe().OnStorageData(&changed));
     EXPECT_EQ(answerText(0), (std::pair<std::string, std::string>{"Berlin", "1"}));
     EXPECT_EQ(answerText(1), (std::pair<std::string, std::string>{"Paris", "1"}));
@@ -633,9 +633,9 @@ TEST_F(Answering, MoodleHeaderFillsAnEmptyGradeAndPenalty)
     header->clear();
     Child<QLineEdit>("m_pPenaltyFactor")->clear();
     Child<QLineEdit>("m_pQuestionNameStr")->clear();
-    std::uint8_t changed = 0;
+    bool changed = false;
     ASSERT_TRUE(Probe().OnStorageData(&changed));
-    EXPECT_EQ(changed, 1);
+    EXPECT_TRUE(changed);
     EXPECT_EQ(Current()->GetDefaultQuestionGrade(), "1");
     EXPECT_EQ(Current()->GetPenaltyFactor(), "0.1");
     EXPECT_EQ(Current()->GetName(), "Unnamed");
@@ -717,11 +717,11 @@ TEST_F(Answering, CtrlTabLeavesTheEssayFieldWhichKeepsItsTabs)
 TEST_F(Answering, NothingIsStoredWhileTheWindowUpdates)
 {
     Open(MakeItems(Choices(0)), EPhase::Test);
-    std::vector<std::pair<bool, int>> during;
+    std::vector<std::pair<bool, bool>> during;
     QObject::connect(Probe().QuestionView(), &QTextEdit::textChanged, &Main(),
                      [&]
                      {
-                         std::uint8_t changed = 7;
+                         bool changed = true; // left as it is while the window updates
                          during.emplace_back(Probe().OnStorageData(&changed), changed);
                      });
     Child<QCheckBox>("m_MarkChek")->setChecked(true);
@@ -730,7 +730,7 @@ TEST_F(Answering, NothingIsStoredWhileTheWindowUpdates)
     for (const auto& [result, changed] : during)
     {
         EXPECT_FALSE(result);
-        EXPECT_EQ(changed, 7);
+        EXPECT_TRUE(changed);
     }
 }
 
@@ -738,14 +738,14 @@ TEST_F(Answering, QuestionPaneStoreNamesOnlyAnUnnamedQuestion)
 {
     Prefs().m_ViewMode = ToNumber(EQuestionStyle::Flashcard);
     Open(MakeItems(MultipleChoice().name("Capital").build(), MultipleChoice().build()), EPhase::Edit);
-    std::uint8_t changed = 1;
+    bool changed = true;
     ASSERT_TRUE(Probe().OnStorageData(&changed));
     EXPECT_EQ(Current()->GetName(), "Capital");
-    EXPECT_EQ(changed, 0);
+    EXPECT_FALSE(changed);
     Click("m_NextBtn");
     ASSERT_TRUE(Probe().OnStorageData(&changed));
     EXPECT_EQ(Current()->GetName(), "Unnamed");
-    EXPECT_EQ(changed, 0);
+    EXPECT_FALSE(changed);
     EXPECT_FALSE(Book().IsModified());
 }
 
@@ -754,14 +754,14 @@ TEST_F(Answering, EditPaneRewritesOnlyAnEditedText)
     Open(MakeItems(MultipleChoice().question("Plain words, <b>one bold</b>.").name("Q").build()),
          EPhase::Edit);
     const std::string stored = Current()->GetQuestionText();
-    std::uint8_t changed = 1;
+    bool changed = true;
     ASSERT_TRUE(Probe().OnStorageData(&changed));
-    EXPECT_EQ(changed, 0);
+    EXPECT_FALSE(changed);
     EXPECT_EQ(Current()->GetQuestionText(), stored);
     EXPECT_FALSE(Book().IsModified());
     Probe().DescriptionEditor()->InsertText(" More.");
     ASSERT_TRUE(Probe().OnStorageData(&changed));
-    EXPECT_EQ(changed, 1);
+    EXPECT_TRUE(changed);
     lf::RichDocument scratch;
     std::string plain;
     GetPlainTextFromXML(Current()->GetQuestionText(), scratch, plain, true);
@@ -810,12 +810,12 @@ TEST_F(Answering, StyleChangeStoresTheTypedAnswerAndShowsOnlyChoicesInChoiceStyl
     Trigger("MultipleChoiceMenuItem");
     CBaseItem* typed = nullptr;
     for (int i = 0; i < Book().GetCount(); ++i)
-        if (Book().GetItem(i)->GetQuestionType() == qtShortAnswer)
+        if (Book().GetItem(i)->GetQuestionType() == EQuestionType::qtShortAnswer)
             typed = Book().GetItem(i);
     ASSERT_NE(typed, nullptr);
     EXPECT_EQ(typed->GetCommonUserAnswerInfo().UserAnswer, "Paris");
     EXPECT_EQ(Book().GetSequenceCount(), 1);
-    EXPECT_EQ(Current()->GetQuestionType(), qtMultipleChoice);
+    EXPECT_EQ(Current()->GetQuestionType(), EQuestionType::qtMultipleChoice);
     EXPECT_EQ(Probe().ActiveView(), EView::Question);
 }
 
@@ -867,9 +867,9 @@ TEST_F(Answering, SampleBookFromTestThroughReviewAndFlashToTheSavedFile)
         const bool wrong = q % 3 == 1;
         std::string text;
         AnswerCurrentQuestion(wrong, &text);
-        if (!text.empty() && item.GetQuestionType() != qtEssay)
+        if (!text.empty() && item.GetQuestionType() != EQuestionType::qtEssay)
             typed[name] = text;
-        if (wrong && item.GetQuestionType() != qtEssay)
+        if (wrong && item.GetQuestionType() != EQuestionType::qtEssay)
             answeredWrong.insert(name);
         if (q == 4)
         {
@@ -913,7 +913,7 @@ TEST_F(Answering, SampleBookFromTestThroughReviewAndFlashToTheSavedFile)
         Click("m_StartSessionBtn");
     }
     ShowAnswers();
-    ASSERT_EQ(Current()->GetQuestionType(), qtMultipleChoice);
+    ASSERT_EQ(Current()->GetQuestionType(), EQuestionType::qtMultipleChoice);
     EXPECT_EQ(Colour(RowOfAnswer(lf::test::FirstAnswer(*Current(), true))), kCorrectColor);
 
     // Saved and read again, the answers and the mark are in the file.
@@ -927,7 +927,7 @@ TEST_F(Answering, SampleBookFromTestThroughReviewAndFlashToTheSavedFile)
         CBaseItem& item = *reread.GetItem(i);
         SCOPED_TRACE(item.GetName());
         EXPECT_EQ(item.IsMarked(), item.GetName() == markedName);
-        if (item.GetQuestionType() == qtEssay)
+        if (item.GetQuestionType() == EQuestionType::qtEssay)
         {
             lf::RichDocument scratch;
             std::string plain;

@@ -311,7 +311,7 @@ TEST_F(BookFilesTest, NarrowFormatsSayWhatTheyLeaveOutBeforeWriting)
                 .multipleChoice("Kept?", {"1", "2", "3", "4", "5", "6"}, 0)
                 .trueFalse("True?", true)
                 .trueFalse("False?", false)
-                .item(qtEssay, "Write.")
+                .item(EQuestionType::qtEssay, "Write.")
                 .multipleChoice("Thrown away?", {"a"}, 0)
                 .trashed();
         },

@@ -59,14 +59,14 @@ protected:
         ASSERT_NE(Current(), nullptr);
     }
     TCBaseEditAnswerFrame* Frame() { return Child<TCBaseEditAnswerFrame>("m_pEditFrame"); }
-    // The field events sent to the list window from now on, as their codes.
-    std::vector<int>& TraceListEvents()
+    // The field events sent to the list window from now on.
+    std::vector<EFormEvent>& TraceListEvents()
     {
         windows->GetFormManager().SetTrace(
             [this](EFormTarget target, EFormEvent event, const SFormRecord&)
             {
                 if (target == EFormTarget::ListWindow && IsFieldChange(event))
-                    listEvents.push_back(static_cast<int>(event));
+                    listEvents.push_back(event);
             });
         return listEvents;
     }
@@ -78,7 +78,7 @@ protected:
         to->setFocus(Qt::MouseFocusReason);
         QApplication::processEvents();
     }
-    std::vector<int> listEvents;
+    std::vector<EFormEvent> listEvents;
 };
 
 std::unique_ptr<CBaseItem> Answers(std::unique_ptr<CBaseItem> item, int count)
@@ -97,7 +97,7 @@ std::unique_ptr<CBaseItem> Answers(std::unique_ptr<CBaseItem> item, int count)
 
 TEST_F(EditFrames, ElevenShortAnswersPageToTheThirdPageAndStoreOnlyWhatWasTyped)
 {
-    Open(Answers(MakeItemOfKind(qtShortAnswer), 11), EPhase::Edit);
+    Open(Answers(MakeItemOfKind(EQuestionType::qtShortAnswer), 11), EPhase::Edit);
     Click("m_AnswerBtn");
     ASSERT_NE(Frame(), nullptr);
     EXPECT_EQ(Frame()->Kind(), EEditFrame::ShortAnswer);
@@ -108,7 +108,7 @@ TEST_F(EditFrames, ElevenShortAnswersPageToTheThirdPageAndStoreOnlyWhatWasTyped)
     EXPECT_EQ(Child<QLineEdit>("m_pAnswer1")->text(), "a11");
     EXPECT_FALSE(Child<QToolButton>("m_pQuestionGroupInc")->isEnabled());
     Child<QLineEdit>("m_pAnswer2")->setText("twelve");
-    std::uint8_t changed = 0;
+    bool changed = false;
     ASSERT_TRUE(Probe().OnStorageData(&changed));
     EXPECT_EQ(changed, 1);
     // The empty slots after it add no answers.
@@ -121,7 +121,7 @@ TEST_F(EditFrames, ElevenShortAnswersPageToTheThirdPageAndStoreOnlyWhatWasTyped)
 
 TEST_F(EditFrames, StartSessionAgainOnTheSameQuestionShowsItsFirstAnswerPage)
 {
-    Open(Answers(MakeItemOfKind(qtShortAnswer), 11), EPhase::Edit);
+    Open(Answers(MakeItemOfKind(EQuestionType::qtShortAnswer), 11), EPhase::Edit);
     Click("m_AnswerBtn");
     Child<QToolButton>("m_pQuestionGroupInc")->click();
     ASSERT_EQ(Child<QGroupBox>("m_pAnswerGroup1")->title(), "Answer 6 ");
@@ -138,7 +138,7 @@ TEST_F(EditFrames, StartSessionAgainOnTheSameQuestionShowsItsFirstAnswerPage)
 
 TEST_F(EditFrames, DeletingAPageWithContentAsksAndKeepsOneUndoEntry)
 {
-    Open(Answers(MakeItemOfKind(qtMultipleChoice), 7), EPhase::Edit);
+    Open(Answers(MakeItemOfKind(EQuestionType::qtMultipleChoice), 7), EPhase::Edit);
     Click("m_AnswerBtn");
     ASSERT_NE(Frame(), nullptr);
     Items().SetModified(false);
@@ -163,7 +163,7 @@ TEST_F(EditFrames, DeletingAPageWithContentAsksAndKeepsOneUndoEntry)
 
 TEST_F(EditFrames, FrameStaysForTheSameKindAndGoesForAnotherStyle)
 {
-    Open(Answers(MakeItemOfKind(qtMultipleChoice), 3), EPhase::Edit);
+    Open(Answers(MakeItemOfKind(EQuestionType::qtMultipleChoice), 3), EPhase::Edit);
     Click("m_AnswerBtn");
     TCBaseEditAnswerFrame* frame = Frame();
     ASSERT_NE(frame, nullptr);
@@ -178,7 +178,7 @@ TEST_F(EditFrames, FrameStaysForTheSameKindAndGoesForAnotherStyle)
 
 TEST_F(EditFrames, ChapterNumberTakesDigitsAndPointsAndStoresOnEnter)
 {
-    Open(Answers(MakeItemOfKind(qtMultipleChoice), 2), EPhase::Edit);
+    Open(Answers(MakeItemOfKind(EQuestionType::qtMultipleChoice), 2), EPhase::Edit);
     auto* layer = Child<QLineEdit>("m_LayerStr");
     layer->setFocus();
     layer->clear();
@@ -190,7 +190,7 @@ TEST_F(EditFrames, ChapterNumberTakesDigitsAndPointsAndStoresOnEnter)
 
 TEST_F(EditFrames, MarkedInTestMarksTheQuestion)
 {
-    Open(Answers(MakeItemOfKind(qtMultipleChoice), 2), EPhase::Test);
+    Open(Answers(MakeItemOfKind(EQuestionType::qtMultipleChoice), 2), EPhase::Test);
     Items().SetModified(false);
     Child<QCheckBox>("m_MarkChek")->click();
     EXPECT_TRUE(Current()->IsMarked());
@@ -205,7 +205,7 @@ TEST_F(EditFrames, TrueFalseShowsTrueOnlyForAStoredOne)
     const std::pair<const char*, int> cases[] = {{"1", 1}, {"0", 0}, {"abc", 0}};
     for (const auto& [stored, index] : cases)
     {
-        auto item = MakeItemOfKind(qtTrueFalse);
+        auto item = MakeItemOfKind(EQuestionType::qtTrueFalse);
         SAnswerItem answer;
         answer.Correct = stored;
         if (item->GetAnswerCount() == 0)
@@ -277,7 +277,7 @@ TEST_F(EditFrames, EachKindsOwnFieldsShowTheQuestionAndStoreWhatIsPutThere)
     struct SCase
     {
         const char* control;
-        int kind;
+        EQuestionType kind;
         const char* pane;
         void (*fill)(CBaseItem&);
         std::string shown;
@@ -287,72 +287,75 @@ TEST_F(EditFrames, EachKindsOwnFieldsShowTheQuestionAndStoreWhatIsPutThere)
     };
     const SCase cases[] = {
         // Entry 1 of the box is "One answer only".
-        {"m_pLetMultipleAnswersComboBox", qtMultipleChoice, "m_AnswerBtn",
+        {"m_pLetMultipleAnswersComboBox", EQuestionType::qtMultipleChoice, "m_AnswerBtn",
          [](CBaseItem& q) { q.GetMultipleChoice()->SetLetMultipleAnswers(1); }, "0", "1",
          [](CBaseItem& q) { return std::to_string(q.GetMultipleChoice()->GetLetMultipleAnswers()); }, "0"},
-        {"m_pLetMultipleAnswersComboBox", qtMultipleChoice, "m_AnswerBtn",
+        {"m_pLetMultipleAnswersComboBox", EQuestionType::qtMultipleChoice, "m_AnswerBtn",
          [](CBaseItem& q) { q.GetMultipleChoice()->SetLetMultipleAnswers(0); }, "1", "0",
          [](CBaseItem& q) { return std::to_string(q.GetMultipleChoice()->GetLetMultipleAnswers()); }, "1"},
-        {"m_pNumberTypeComboBox", qtMultipleChoice, "m_AnswerBtn",
+        {"m_pNumberTypeComboBox", EQuestionType::qtMultipleChoice, "m_AnswerBtn",
          [](CBaseItem& q) { q.GetMultipleChoice()->SetNumberAnswerType(2); }, "2", "1",
          [](CBaseItem& q) { return std::to_string(q.GetMultipleChoice()->GetNumberAnswerType()); }, "1"},
-        {"m_pShuffleCheck", qtMultipleChoice, "m_AnswerBtn",
+        {"m_pShuffleCheck", EQuestionType::qtMultipleChoice, "m_AnswerBtn",
          [](CBaseItem& q) { q.GetMultipleChoice()->SetShuffle(1); }, "1", "0",
          [](CBaseItem& q) { return std::to_string(q.GetMultipleChoice()->GetShuffle()); }, "0"},
-        {"m_pCaseSensitivityComboBox", qtShortAnswer, "m_AnswerBtn",
+        {"m_pCaseSensitivityComboBox", EQuestionType::qtShortAnswer, "m_AnswerBtn",
          [](CBaseItem& q) { q.GetShortAnswer()->SetCaseSensitivity(1); }, "1", "0",
          [](CBaseItem& q) { return std::to_string(q.GetShortAnswer()->GetCaseSensitivity()); }, "0"},
-        {"m_pShuffleCheck", qtMatching, "m_AnswerBtn", [](CBaseItem& q) { q.GetMatching()->SetShuffle(0); },
-         "0", "1", [](CBaseItem& q) { return std::to_string(q.GetMatching()->GetShuffle()); }, "1"},
-        {"m_pTrueFalseComboBox", qtTrueFalse, "m_AnswerBtn",
+        {"m_pShuffleCheck", EQuestionType::qtMatching, "m_AnswerBtn",
+         [](CBaseItem& q) { q.GetMatching()->SetShuffle(0); }, "0", "1",
+         [](CBaseItem& q) { return std::to_string(q.GetMatching()->GetShuffle()); }, "1"},
+        {"m_pTrueFalseComboBox", EQuestionType::qtTrueFalse, "m_AnswerBtn",
          [](CBaseItem& q) { FirstAnswer(q).Correct = "0"; }, "0", "1",
          [](CBaseItem& q) { return FirstAnswer(q).Correct; }, "1"},
         // The box lists the counts from 2.
-        {"m_pQuestionNumberComboBox", qtRandomShortAnswerMatching, "m_AnswerBtn",
+        {"m_pQuestionNumberComboBox", EQuestionType::qtRandomShortAnswerMatching, "m_AnswerBtn",
          [](CBaseItem& q) { q.GetRandomShortAnswerMatching()->SetNumberOfQuestionsToSelect(4); }, "2", "5",
          [](CBaseItem& q)
          { return std::to_string(q.GetRandomShortAnswerMatching()->GetNumberOfQuestionsToSelect()); },
          "7"},
-        {"m_pQuestionNameStr", qtMultipleChoice, "m_QuestionBtn", [](CBaseItem& q) { q.SetName("Planets"); },
-         "Planets", "", [](CBaseItem& q) { return q.GetName(); }, "Unnamed"},
-        {"m_pImageStr", qtMultipleChoice, "m_QuestionBtn",
+        {"m_pQuestionNameStr", EQuestionType::qtMultipleChoice, "m_QuestionBtn",
+         [](CBaseItem& q) { q.SetName("Planets"); }, "Planets", "", [](CBaseItem& q) { return q.GetName(); },
+         "Unnamed"},
+        {"m_pImageStr", EQuestionType::qtMultipleChoice, "m_QuestionBtn",
          [](CBaseItem& q) { q.SetImageToDisplay("map.png"); }, "map.png", "globe.png",
          [](CBaseItem& q) { return q.GetImageToDisplay(); }, "globe.png"},
-        {"m_pVoiceStr", qtMultipleChoice, "m_QuestionBtn",
+        {"m_pVoiceStr", EQuestionType::qtMultipleChoice, "m_QuestionBtn",
          [](CBaseItem& q) { q.SetAudioFileName("note.wav"); }, "note.wav", "",
          [](CBaseItem& q) { return q.GetAudioFileName(); }, ""},
-        {"m_pDefaultQuestionGrade", qtMultipleChoice, "m_QuestionBtn",
+        {"m_pDefaultQuestionGrade", EQuestionType::qtMultipleChoice, "m_QuestionBtn",
          [](CBaseItem& q) { q.SetDefaultQuestionGrade("3"); }, "3", "",
          [](CBaseItem& q) { return q.GetDefaultQuestionGrade(); }, "1"},
-        {"m_pPenaltyFactor", qtMultipleChoice, "m_QuestionBtn",
+        {"m_pPenaltyFactor", EQuestionType::qtMultipleChoice, "m_QuestionBtn",
          [](CBaseItem& q) { q.SetPenaltyFactor("0.5"); }, "0.5", "",
          [](CBaseItem& q) { return q.GetPenaltyFactor(); }, "0.1"},
-        {"m_pOverallFeedback1RVE", qtMultipleChoice, "m_ExplainBtn",
+        {"m_pOverallFeedback1RVE", EQuestionType::qtMultipleChoice, "m_ExplainBtn",
          [](CBaseItem& q) { q.GetMultipleChoice()->SetFeedbackForAnyCorrectResponse("Right."); }, "Right.",
          "Well done.", [](CBaseItem& q) { return q.GetMultipleChoice()->GetFeedbackForAnyCorrectResponse(); },
          "Well done."},
-        {"m_pOverallFeedback2RVE", qtMultipleChoice, "m_ExplainBtn",
+        {"m_pOverallFeedback2RVE", EQuestionType::qtMultipleChoice, "m_ExplainBtn",
          [](CBaseItem& q) { q.GetMultipleChoice()->SetFeedbackForAnyPartiallyCorrectResponse("Half."); },
          "Half.", "Nearly.",
          [](CBaseItem& q) { return q.GetMultipleChoice()->GetFeedbackForAnyPartiallyCorrectResponse(); },
          "Nearly."},
-        {"m_pOverallFeedback3RVE", qtMultipleChoice, "m_ExplainBtn",
+        {"m_pOverallFeedback3RVE", EQuestionType::qtMultipleChoice, "m_ExplainBtn",
          [](CBaseItem& q) { q.GetMultipleChoice()->SetFeedbackForAnyIncorrectResponse("Wrong."); }, "Wrong.",
          "Try again.",
          [](CBaseItem& q) { return q.GetMultipleChoice()->GetFeedbackForAnyIncorrectResponse(); },
          "Try again."},
-        {"m_pFeedBackForTrueRVE", qtTrueFalse, "m_ExplainBtn",
+        {"m_pFeedBackForTrueRVE", EQuestionType::qtTrueFalse, "m_ExplainBtn",
          [](CBaseItem& q) { q.GetTrueFalse()->SetFeedbackForTheResponseTrue("Yes."); }, "Yes.", "Indeed.",
          [](CBaseItem& q) { return q.GetTrueFalse()->GetFeedbackForTheResponseTrue(); }, "Indeed."},
-        {"m_pFeedBackForFalseRVE", qtTrueFalse, "m_ExplainBtn",
+        {"m_pFeedBackForFalseRVE", EQuestionType::qtTrueFalse, "m_ExplainBtn",
          [](CBaseItem& q) { q.GetTrueFalse()->SetFeedbackForTheResponseFalse("No."); }, "No.", "Not so.",
          [](CBaseItem& q) { return q.GetTrueFalse()->GetFeedbackForTheResponseFalse(); }, "Not so."},
-        {"m_pFeedBackRVE", qtEssay, "m_ExplainBtn", [](CBaseItem& q) { FirstAnswer(q).Feedback = "Long."; },
-         "Long.", "Short.", [](CBaseItem& q) { return FirstAnswer(q).Feedback; }, "Short."},
+        {"m_pFeedBackRVE", EQuestionType::qtEssay, "m_ExplainBtn",
+         [](CBaseItem& q) { FirstAnswer(q).Feedback = "Long."; }, "Long.", "Short.",
+         [](CBaseItem& q) { return FirstAnswer(q).Feedback; }, "Short."},
     };
     for (const SCase& c : cases)
     {
-        SCOPED_TRACE(std::string(c.control) + " of kind " + std::to_string(c.kind));
+        SCOPED_TRACE(std::string(c.control) + " of kind " + std::to_string(QuestionTypeCode(c.kind)));
         auto item = MakeItemOfKind(c.kind);
         c.fill(*item);
         Open(std::move(item), EPhase::Edit);
@@ -361,9 +364,9 @@ TEST_F(EditFrames, EachKindsOwnFieldsShowTheQuestionAndStoreWhatIsPutThere)
         ASSERT_NE(control, nullptr);
         EXPECT_EQ(ValueOf(control), c.shown);
         Put(control, c.put);
-        std::uint8_t changed = 0;
+        bool changed = false;
         ASSERT_TRUE(Probe().OnStorageData(&changed));
-        EXPECT_EQ(changed, 1);
+        EXPECT_TRUE(changed);
         const std::string stored = c.stored(*Current());
         if (qobject_cast<lf::qt::RichViewEdit*>(control))
             EXPECT_NE(stored.find(c.expected), std::string::npos) << stored;
@@ -376,10 +379,10 @@ TEST_F(EditFrames, LeavingTheChapterNumberWithTabOrEscapeSendsEventNineOnce)
 {
     for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Escape})
     {
-        Open(Answers(MakeItemOfKind(qtMultipleChoice), 2), EPhase::Edit);
+        Open(Answers(MakeItemOfKind(EQuestionType::qtMultipleChoice), 2), EPhase::Edit);
         // The header frame's first store names the unnamed question; that is no part of this.
         Probe().OnStorageData(nullptr);
-        std::vector<int>& events = TraceListEvents();
+        std::vector<EFormEvent>& events = TraceListEvents();
         events.clear();
         auto* layer = Child<QLineEdit>("m_LayerStr");
         MoveFocus(layer);
@@ -388,16 +391,16 @@ TEST_F(EditFrames, LeavingTheChapterNumberWithTabOrEscapeSendsEventNineOnce)
         QTest::keyClick(layer, key);
         QApplication::processEvents();
         EXPECT_EQ(Current()->GetLayersStr(), "4") << key;
-        EXPECT_EQ(events, std::vector<int>{9}) << key;
+        EXPECT_EQ(events, std::vector<EFormEvent>{EFormEvent::LayerChanged}) << key;
         // Tab leaves the field, Escape stays in it.
         EXPECT_EQ(QApplication::focusWidget() == layer, key == Qt::Key_Escape) << key;
         MoveFocus(Probe().DescriptionEditor());
-        EXPECT_EQ(events, std::vector<int>{9}) << key;
+        EXPECT_EQ(events, std::vector<EFormEvent>{EFormEvent::LayerChanged}) << key;
         // Through the field and out again without a change: no event.
         MoveFocus(layer);
         QTest::keyClick(layer, key);
         MoveFocus(Probe().DescriptionEditor());
-        EXPECT_EQ(events, std::vector<int>{9}) << key;
+        EXPECT_EQ(events, std::vector<EFormEvent>{EFormEvent::LayerChanged}) << key;
     }
 }
 
@@ -408,37 +411,38 @@ TEST_F(EditFrames, EachPaneSendsItsFieldEventOnExitAndTheStudyPhasesNone)
         EQuestionStyle style;
         const char* pane;
         const char* editor; // the editor typed into: the main editor or a frame editor
-        int event;
+        EFormEvent event;
     };
     const SCase cases[] = {
-        {EQuestionStyle::Moodle, "m_QuestionBtn", nullptr, 5},
-        {EQuestionStyle::Moodle, "m_AnswerBtn", "m_pAnswer1RVE", 6},
-        {EQuestionStyle::Moodle, "m_ExplainBtn", nullptr, 7},
-        {EQuestionStyle::Moodle, "m_ExplainBtn", "m_pOverallFeedback1RVE", 6},
-        {EQuestionStyle::Flashcard, "m_AnswerBtn", nullptr, 6},
-        {EQuestionStyle::MultipleChoice, "m_AnswerBtn", "m_pAnswer2RVE", 6},
+        {EQuestionStyle::Moodle, "m_QuestionBtn", nullptr, EFormEvent::QuestionChanged},
+        {EQuestionStyle::Moodle, "m_AnswerBtn", "m_pAnswer1RVE", EFormEvent::AnswersChanged},
+        {EQuestionStyle::Moodle, "m_ExplainBtn", nullptr, EFormEvent::ExplanationChanged},
+        {EQuestionStyle::Moodle, "m_ExplainBtn", "m_pOverallFeedback1RVE", EFormEvent::AnswersChanged},
+        {EQuestionStyle::Flashcard, "m_AnswerBtn", nullptr, EFormEvent::AnswersChanged},
+        {EQuestionStyle::MultipleChoice, "m_AnswerBtn", "m_pAnswer2RVE", EFormEvent::AnswersChanged},
     };
     for (const SCase& c : cases)
     {
         SCOPED_TRACE(std::string(c.pane) + " " + (c.editor ? c.editor : "main"));
         Prefs().m_ViewMode = ToNumber(c.style);
-        Open(Answers(MakeItemOfKind(qtMultipleChoice), 2), EPhase::Edit);
+        Open(Answers(MakeItemOfKind(EQuestionType::qtMultipleChoice), 2), EPhase::Edit);
         Probe().OnStorageData(nullptr);
         Click(c.pane);
         lf::qt::RichViewEdit* editor =
             c.editor ? Child<lf::qt::RichViewEdit>(c.editor) : Probe().DescriptionEditor();
         ASSERT_NE(editor, nullptr) << c.pane;
-        std::vector<int>& events = TraceListEvents();
+        std::vector<EFormEvent>& events = TraceListEvents();
         MoveFocus(editor);
         events.clear();
         editor->setPlainText("typed");
         MoveFocus(Child<QLineEdit>("m_LayerStr"));
-        EXPECT_EQ(events, std::vector<int>{c.event}) << c.pane << " " << (c.editor ? c.editor : "main");
+        EXPECT_EQ(events, std::vector<EFormEvent>{c.event})
+            << c.pane << " " << (c.editor ? c.editor : "main");
     }
     // Test: nothing the user does there is a field change of the list.
     Prefs().m_ViewMode = ToNumber(EQuestionStyle::Flashcard);
-    Open(Answers(MakeItemOfKind(qtMultipleChoice), 2), EPhase::Test);
-    std::vector<int>& events = TraceListEvents();
+    Open(Answers(MakeItemOfKind(EQuestionType::qtMultipleChoice), 2), EPhase::Test);
+    std::vector<EFormEvent>& events = TraceListEvents();
     MoveFocus(Probe().DescriptionEditor());
     events.clear();
     Probe().DescriptionEditor()->setPlainText("typed");
@@ -448,7 +452,7 @@ TEST_F(EditFrames, EachPaneSendsItsFieldEventOnExitAndTheStudyPhasesNone)
 
 std::unique_ptr<CBaseItem> CalculatedWithFormula(const std::string& formula)
 {
-    auto item = MakeItemOfKind(qtCalculated);
+    auto item = MakeItemOfKind(EQuestionType::qtCalculated);
     SCalculatedAnswerItem answer;
     answer.AnswerFormula = formula;
     answer.Correct = "1";
@@ -477,7 +481,7 @@ TEST_F(EditFrames, AnUnbalancedFormulaIsRefusedByNextPage)
 // the main row do what the frame gives them.
 TEST_F(EditFrames, KeypadDigitsAreNeverTakenByAFrame)
 {
-    Open(Answers(MakeItemOfKind(qtMultipleChoice), 3), EPhase::Edit);
+    Open(Answers(MakeItemOfKind(EQuestionType::qtMultipleChoice), 3), EPhase::Edit);
     Click("m_AnswerBtn");
     ASSERT_NE(Frame(), nullptr);
     auto* grade = Child<QComboBox>("m_pGrade3ComboBox");
@@ -540,7 +544,7 @@ TEST_F(EditFrames, AFirstFormulaTypedOnABlankCalculatedQuestionKeepsTheShownSett
 {
     // A new calculated question has no answer yet: the page shows the frame's settings, and the answer the
     // first store makes must hold what the page showed, so the page looks the same when it comes back.
-    Open(MakeItemOfKind(qtCalculated), EPhase::Edit);
+    Open(MakeItemOfKind(EQuestionType::qtCalculated), EPhase::Edit);
     Click("m_AnswerBtn");
     ASSERT_NE(Frame(), nullptr);
     auto* shows = Child<QComboBox>("m_pCorrctAnswerShowsDropdownList");
@@ -575,7 +579,7 @@ TEST_F(EditFrames, DeletePageOnACalculatedQuestionOnlyWritesTheLog)
 
 TEST_F(EditFrames, DeleteUnitAsksForAUnitWithContentAndRemovesIt)
 {
-    auto item = Answers(MakeItemOfKind(qtNumerical), 1);
+    auto item = Answers(MakeItemOfKind(EQuestionType::qtNumerical), 1);
     for (const auto& [value, name] : {std::pair<const char*, const char*>{"1", "m"}, {"100", "cm"}})
     {
         SUnitItem unit;
@@ -609,7 +613,7 @@ TEST_F(EditFrames, DeleteUnitAsksForAUnitWithContentAndRemovesIt)
 TEST_F(EditFrames, FontBoxesShowTheCaretsFontAndSetTheChosenOneOnTheSelection)
 {
     lf::test::RecordingDesktop desktop;
-    Open(Answers(MakeItemOfKind(qtMultipleChoice), 2), EPhase::Edit);
+    Open(Answers(MakeItemOfKind(EQuestionType::qtMultipleChoice), 2), EPhase::Edit);
     lf::qt::RichViewEdit* editor = Probe().DescriptionEditor();
     MoveFocus(editor);
     editor->setPlainText("some words");
@@ -723,7 +727,7 @@ TEST_F(EditFrames, QuestionBarShowsOnlyWithASecondQuestionToMoveTo)
 
 TEST_F(EditFrames, FormattingButtonsActOnTheActiveEditorsSelectionAndShowTheCaretsLook)
 {
-    Open(Answers(MakeItemOfKind(qtMultipleChoice), 2), EPhase::Edit);
+    Open(Answers(MakeItemOfKind(EQuestionType::qtMultipleChoice), 2), EPhase::Edit);
     lf::qt::RichViewEdit* editor = Probe().DescriptionEditor();
     MoveFocus(editor);
     editor->setPlainText("some words");
@@ -770,7 +774,7 @@ TEST_F(EditFrames, FormattingButtonsActOnTheActiveEditorsSelectionAndShowTheCare
 
 TEST_F(EditFrames, InsertPictureAsksForAFileAndPutsThePictureAtTheCaret)
 {
-    Open(Answers(MakeItemOfKind(qtMultipleChoice), 2), EPhase::Edit);
+    Open(Answers(MakeItemOfKind(EQuestionType::qtMultipleChoice), 2), EPhase::Edit);
     lf::qt::RichViewEdit* editor = Probe().DescriptionEditor();
     MoveFocus(editor);
     editor->setPlainText("see");
@@ -801,7 +805,7 @@ TEST_F(EditFrames, InsertPictureAsksForAFileAndPutsThePictureAtTheCaret)
 
 TEST_F(EditFrames, FormattingButtonsLeaveAReadOnlyEditorAlone)
 {
-    Open(Answers(MakeItemOfKind(qtMultipleChoice), 2), EPhase::Test);
+    Open(Answers(MakeItemOfKind(EQuestionType::qtMultipleChoice), 2), EPhase::Test);
     lf::qt::RichViewEdit* editor = Probe().DescriptionEditor();
     MoveFocus(editor);
     const QString before = editor->toHtml();
@@ -825,10 +829,11 @@ TEST_F(EditFrames, EditsOfTheSampleBookSurviveUndoSaveAndReopenAndNothingElseCha
     }
     OpenBookFile("Sample.lnf", EPhase::Edit);
     StartSession();
-    for (int guard = 0; Current() && Current()->GetQuestionType() != qtMultipleChoice && guard < 50; ++guard)
+    for (int guard = 0;
+         Current() && Current()->GetQuestionType() != EQuestionType::qtMultipleChoice && guard < 50; ++guard)
         Click("m_NextBtn");
     ASSERT_NE(Current(), nullptr);
-    ASSERT_EQ(Current()->GetQuestionType(), qtMultipleChoice);
+    ASSERT_EQ(Current()->GetQuestionType(), EQuestionType::qtMultipleChoice);
     const std::int32_t edited = Items().IndexOfItem(Current());
     const CBaseItem& before = *original.GetItem(edited);
     const int answersBefore = before.GetAnswerCount();

@@ -37,7 +37,7 @@ struct SStyleCase
 struct SKindCase
 {
     const char* name;
-    int kind;
+    EQuestionType kind;
     const char* menuItem; // the entry of the New Question menu
 };
 
@@ -58,16 +58,16 @@ constexpr SStyleCase kStyles[] = {
 };
 
 constexpr SKindCase kKinds[] = {
-    {"MultipleChoice", qtMultipleChoice, "MultipleChoice1"},
-    {"TrueFalse", qtTrueFalse, "TrueFalse1"},
-    {"Description", qtDescription, "Description1"},
-    {"Essay", qtEssay, "Essay1"},
-    {"ShortAnswer", qtShortAnswer, "ShortAnswer1"},
-    {"Matching", qtMatching, "Matching1"},
-    {"Calculated", qtCalculated, "Calculated1"},
-    {"Numerical", qtNumerical, "Numerical1"},
-    {"RandomShortAnswerMatching", qtRandomShortAnswerMatching, "RandomShortAnswerMatching1"},
-    {"Embedded", qtEmbedded, "EmbeddedanswersCloze1"},
+    {"MultipleChoice", EQuestionType::qtMultipleChoice, "MultipleChoice1"},
+    {"TrueFalse", EQuestionType::qtTrueFalse, "TrueFalse1"},
+    {"Description", EQuestionType::qtDescription, "Description1"},
+    {"Essay", EQuestionType::qtEssay, "Essay1"},
+    {"ShortAnswer", EQuestionType::qtShortAnswer, "ShortAnswer1"},
+    {"Matching", EQuestionType::qtMatching, "Matching1"},
+    {"Calculated", EQuestionType::qtCalculated, "Calculated1"},
+    {"Numerical", EQuestionType::qtNumerical, "Numerical1"},
+    {"RandomShortAnswerMatching", EQuestionType::qtRandomShortAnswerMatching, "RandomShortAnswerMatching1"},
+    {"Embedded", EQuestionType::qtEmbedded, "EmbeddedanswersCloze1"},
 };
 
 using Case = std::tuple<SStyleCase, SKindCase>;
@@ -186,7 +186,7 @@ TEST_P(EditedTextKept, EveryFieldOfEveryPaneKeepsWhatWasTyped)
     ASSERT_EQ(made->GetQuestionType(), kind.kind);
     const auto id = made->GetID();
     ChooseStyle(style.menuItem);
-    if (style.style != EQuestionStyle::Moodle && kind.kind != qtMultipleChoice)
+    if (style.style != EQuestionStyle::Moodle && kind.kind != EQuestionType::qtMultipleChoice)
     {
         // The other styles leave every kind but multiple choice out of the sequence: the question never
         // shows there, so it offers nothing to type into.

@@ -705,7 +705,7 @@ TEST_P(ImpExpRoundTrip, QuestionsComeBackWithWhatTheFormatKeeps)
     // The sample's questions as they were.
     struct SQuestion
     {
-        int kind;
+        EQuestionType kind;
         std::string text;
         std::string rightAnswer;
         std::string explanation;
@@ -729,7 +729,7 @@ TEST_P(ImpExpRoundTrip, QuestionsComeBackWithWhatTheFormatKeeps)
                     continue;
                 q.grades.push_back(answer->Correct);
             }
-            if (item->GetQuestionType() == qtMultipleChoice)
+            if (item->GetQuestionType() == EQuestionType::qtMultipleChoice)
                 q.rightAnswer = PlainText(DelimitedAnswerText(item));
             questions.push_back(q);
         }
@@ -761,7 +761,7 @@ TEST_P(ImpExpRoundTrip, QuestionsComeBackWithWhatTheFormatKeeps)
 
     std::vector<SQuestion> expected;
     for (const SQuestion& q : original)
-        if (trip.everyKind || q.kind == qtMultipleChoice)
+        if (trip.everyKind || q.kind == EQuestionType::qtMultipleChoice)
             expected.push_back(q);
     EXPECT_EQ(app.MessageTexts().back(), Tm_ImpExpFrm2::kImported);
     ASSERT_EQ(back.size(), expected.size());

@@ -206,8 +206,12 @@ TEST_F(KeyHookTest, TypingInTheTypedAnswerEditorReachesTheEditor)
 {
     // Short-answer questions enter the sequence in the Moodle style.
     WriteValueToRegistry("ViewMode", 3);
-    WriteBook(BookPath("a.lnf"), [](lf::test::BookBuilder& book)
-              { book.item(5, "Capital of France?").item(5, "Capital of Spain?"); });
+    WriteBook(BookPath("a.lnf"),
+              [](lf::test::BookBuilder& book)
+              {
+                  book.item(EQuestionType::qtShortAnswer, "Capital of France?")
+                      .item(EQuestionType::qtShortAnswer, "Capital of Spain?");
+              });
     Tm_MainFrm& main = Start();
     ASSERT_TRUE(ChoosePhase(EPhase::Test));
     PickBook(BookPath("a.lnf"));
@@ -233,10 +237,10 @@ TEST_F(KeyHookTest, KeyAOpensATypedAnswerAsAFramedFieldWithTheCaret)
     WriteBook(BookPath("a.lnf"),
               [](lf::test::BookBuilder& book)
               {
-                  book.item(qtShortAnswer, "Capital of France?")
-                      .item(qtNumerical, "Planets?")
-                      .item(qtCalculated, "Twice {x}?")
-                      .item(qtEssay, "Why seasons?");
+                  book.item(EQuestionType::qtShortAnswer, "Capital of France?")
+                      .item(EQuestionType::qtNumerical, "Planets?")
+                      .item(EQuestionType::qtCalculated, "Twice {x}?")
+                      .item(EQuestionType::qtEssay, "Why seasons?");
               });
     Tm_MainFrm& main = Start();
     ASSERT_TRUE(ChoosePhase(EPhase::Test));
@@ -248,8 +252,8 @@ TEST_F(KeyHookTest, KeyAOpensATypedAnswerAsAFramedFieldWithTheCaret)
     const QWidget* pane = Child<QWidget>("m_pQuestionPane");
     for (int n = 1; n <= 4; ++n)
     {
-        const int kind = Items().GetCurrentItem()->GetQuestionType();
-        SCOPED_TRACE(kind);
+        const EQuestionType kind = Items().GetCurrentItem()->GetQuestionType();
+        SCOPED_TRACE(QuestionTypeCode(kind));
         ASSERT_EQ(Counter(), std::to_string(n) + "/4");
         EXPECT_FALSE(field->isVisible());
         Press(Qt::Key_A);
@@ -260,7 +264,7 @@ TEST_F(KeyHookTest, KeyAOpensATypedAnswerAsAFramedFieldWithTheCaret)
         // The frame stands off the pane's own border once the layout has run.
         EXPECT_TRUE(QTest::qWaitFor([&] { return field->geometry().left() > 4; }, 2000));
         const int line = field->fontMetrics().height();
-        if (kind == qtEssay)
+        if (kind == EQuestionType::qtEssay)
             EXPECT_TRUE(QTest::qWaitFor([&] { return field->height() > pane->height() / 2; }, 2000));
         else
         {
@@ -489,7 +493,8 @@ TEST_F(KeyHookTest, AltWithAMenuLetterOpensTheMenuAndTypesNothing)
 {
     WriteBook(BookPath("a.lnf"),
               [](lf::test::BookBuilder& book) {
-                  book.multipleChoice("Sun?", {"Mercury", "Venus"}, 0).item(qtShortAnswer, "Capital?");
+                  book.multipleChoice("Sun?", {"Mercury", "Venus"}, 0)
+                      .item(EQuestionType::qtShortAnswer, "Capital?");
               });
     WriteValueToRegistry("ViewMode", ToNumber(EQuestionStyle::Moodle));
     Tm_MainFrm& main = Start();

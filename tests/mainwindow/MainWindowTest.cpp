@@ -143,7 +143,8 @@ TEST_F(MainWindowTest, BookFromOutsideTheBooksFolderIsAddedToTheList)
 TEST_F(MainWindowTest, BookWithAnEmptyFlashSequenceGivesTheTooStrictWarning)
 {
     const std::string path = BookPath("Cloze.lnf");
-    WriteBook(path, [](lf::test::BookBuilder& book) { book.item(10, "Fill {1:SHORTANSWER:=in} the gap."); });
+    WriteBook(path, [](lf::test::BookBuilder& book)
+              { book.item(EQuestionType::qtEmbedded, "Fill {1:SHORTANSWER:=in} the gap."); });
     dialogs.AnswerMessage(lf::qt::mrOk);
     Start(path);
     EXPECT_EQ(MessageTexts(), std::vector<std::string>{kTooStrict});
@@ -706,7 +707,7 @@ TEST_F(ListCouplingTest, NewQuestionCodeMakesAQuestionOfTheKind)
     const std::int32_t kind = 2;
     windows->GetFormManager().OnUpdateDate(EFormTarget::MainWindow, EFormEvent::NewOfKind, &kind);
     ASSERT_EQ(Items().GetCount(), before + 1);
-    EXPECT_EQ(Items().GetItem(before)->GetQuestionType(), qtTrueFalse);
+    EXPECT_EQ(Items().GetItem(before)->GetQuestionType(), EQuestionType::qtTrueFalse);
 }
 
 // --- A save that fails where the book lies ---

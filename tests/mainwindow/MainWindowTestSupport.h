@@ -388,7 +388,7 @@ public:
         Click("m_AnswerBtn");
         switch (item.GetQuestionType())
         {
-        case qtMultipleChoice:
+        case EQuestionType::qtMultipleChoice:
             if (wrong)
                 ClickAnswerRow(RowOfAnswer(FirstAnswer(item, false)));
             else if (static_cast<CMultipleChoiceItem&>(item).GetLetMultipleAnswers() != 0)
@@ -403,7 +403,7 @@ public:
             else
                 ClickAnswerRow(RowOfAnswer(FirstAnswer(item, true)));
             break;
-        case qtTrueFalse:
+        case EQuestionType::qtTrueFalse:
         {
             SAnswerItem* a = nullptr;
             ASSERT_TRUE(item.GetAnswer(0, a));
@@ -411,8 +411,8 @@ public:
             ClickAnswerRow(RowOfAnswer(statement != wrong ? 1 : 0));
             break;
         }
-        case qtShortAnswer:
-        case qtNumerical:
+        case EQuestionType::qtShortAnswer:
+        case EQuestionType::qtNumerical:
         {
             SAnswerItem* a = nullptr;
             ASSERT_TRUE(item.GetAnswer(FirstAnswer(item, true), a));
@@ -422,7 +422,7 @@ public:
                 *typed = text;
             break;
         }
-        case qtMatching:
+        case EQuestionType::qtMatching:
             for (int i = 0; i < item.GetAnswerCount(); ++i)
             {
                 SAnswerItem* pair = nullptr;
@@ -444,7 +444,7 @@ public:
                 ClickAnswerRow(RowOfAnswer(i));
             }
             break;
-        case qtEssay:
+        case EQuestionType::qtEssay:
         {
             const std::string text = "Because of the tilt of its axis.";
             Probe().DescriptionEditor()->InsertText(text);

@@ -145,7 +145,10 @@ public:
     void OnItemFieldChanged(CBaseItem* item) override { calls.push_back(item ? "field item" : "field"); }
     void OnShowFieldRequest(EFormEvent show) override { calls.push_back("show " + Code(show)); }
     void NewQuestionOfCurrentKind(int) override { calls.push_back("new current"); }
-    void NewQuestionOfKind(int kind, int) override { calls.push_back("new " + std::to_string(kind)); }
+    void NewQuestionOfKind(EQuestionType kind, int) override
+    {
+        calls.push_back("new " + std::to_string(QuestionTypeCode(kind)));
+    }
     void OnRefilterRequest() override { calls.push_back("refilter"); }
     void DeleteCurrentQuestion() override { calls.push_back("delete"); }
     void OnItemsChanged() override { calls.push_back("changed"); }
@@ -199,6 +202,7 @@ TEST_F(FormManagerTest, MainWindowCodesReachTheirReceivers)
 {
     const std::int32_t chapter = 4;
     const std::int32_t kind = 6;
+    const std::int32_t noKind = 11;
     auto items = lf::test::BookBuilder().multipleChoice("Q?", {"a", "b"}, 0).build();
     CBaseItem* item = items->GetItem(0);
     struct Case
@@ -221,6 +225,7 @@ TEST_F(FormManagerTest, MainWindowCodesReachTheirReceivers)
         {EFormEvent::ClipboardChanged, SFormRecord(), {}},
         {EFormEvent::NewOfCurrentKind, SFormRecord(), {"new current"}},
         {EFormEvent::NewOfKind, SFormRecord(&kind), {"new 6"}},
+        {EFormEvent::NewOfKind, SFormRecord(&noKind), {}}, // a code that is no kind makes nothing
         {EFormEvent::Refilter, SFormRecord(), {"refilter"}},
         {EFormEvent::DeleteCurrent, SFormRecord(), {"delete"}},
         {EFormEvent::ItemsDeleted, SFormRecord(), {"changed"}},

@@ -135,7 +135,7 @@ TEST_F(PrintDocument, OrderTakesChosenActiveAnswerableQuestionsByChapterThenNumb
         .multipleChoice("Trashed", {"a"}, 0)
         .trashed()
         .multipleChoice("NotChosen", {"a"}, 0);
-    book.item(qtEmbedded, "Cloze");
+    book.item(EQuestionType::qtEmbedded, "Cloze");
     for (std::int32_t i = 0; i < session.items.GetCount(); ++i)
         session.items.GetItem(i)->SetStatus(qsPrint, session.items.GetItem(i)->GetName() != "NotChosen");
     const auto names = [&](EPhase phase)

@@ -45,7 +45,7 @@ protected:
         QApplication::processEvents();
     }
     std::int32_t UndoEntries() { return Items().GetBackupItem().GetCount(); }
-    int KindAt(std::int32_t index) { return Items().GetItem(index)->GetQuestionType(); }
+    EQuestionType KindAt(std::int32_t index) { return Items().GetItem(index)->GetQuestionType(); }
     // Counts the messages shown with that text.
     std::size_t Shown(const std::string& text)
     {
@@ -83,7 +83,7 @@ TEST_F(QuestionCommandsWindow, NewQuestionInTheFilteredChapterIsAppendedAndCurre
     ASSERT_EQ(Items().GetCount(), 4);
     CBaseItem* made = Items().GetItem(3);
     EXPECT_EQ(made->GetCategoryID(), two);
-    EXPECT_EQ(made->GetQuestionType(), qtMultipleChoice);
+    EXPECT_EQ(made->GetQuestionType(), EQuestionType::qtMultipleChoice);
     EXPECT_EQ(Items().GetCurrentItem(), made);
     EXPECT_EQ(UndoEntries(), 1);
     EXPECT_TRUE(Items().IsModified());
@@ -99,8 +99,8 @@ TEST_F(QuestionCommandsWindow, TheClozeWarningComesWithTheFirstClozeQuestionOnly
     EXPECT_EQ(dialogs.notices[0].text, lf::commands::kClozeWarning);
     EXPECT_EQ(dialogs.notices[0].kind, lf::qt::MsgKind::Warning);
     EXPECT_EQ(Items().GetCount(), 5);
-    EXPECT_EQ(KindAt(3), qtEmbedded);
-    EXPECT_EQ(KindAt(4), qtEmbedded);
+    EXPECT_EQ(KindAt(3), EQuestionType::qtEmbedded);
+    EXPECT_EQ(KindAt(4), EQuestionType::qtEmbedded);
 }
 
 // A user who starts typing as soon as the command is chosen: the name and the text of a new question of
@@ -153,8 +153,8 @@ TEST_F(QuestionCommandsWindow, DuplicateToMultipleChoiceOfFourPairsMakesFourQues
     Trigger("m_pDuplicateToMultipleChoiceMenuItem");
     ASSERT_EQ(Items().GetCount(), 5);
     for (std::int32_t i = 1; i < 5; ++i)
-        EXPECT_EQ(KindAt(i), qtMultipleChoice) << i;
-    EXPECT_EQ(KindAt(0), qtMatching);
+        EXPECT_EQ(KindAt(i), EQuestionType::qtMultipleChoice) << i;
+    EXPECT_EQ(KindAt(0), EQuestionType::qtMatching);
     EXPECT_EQ(UndoEntries(), 4);
 }
 
@@ -179,7 +179,7 @@ TEST_F(QuestionCommandsWindow, ConvertAsksFirstAndNoOrTheSameKindChangeNothing)
 
     dialogs.AnswerMessage(lf::qt::mrYes);
     Trigger("m_pConvertToEsayMenuItem");
-    EXPECT_EQ(KindAt(0), qtEssay);
+    EXPECT_EQ(KindAt(0), EQuestionType::qtEssay);
     EXPECT_EQ(Items().GetCount(), 3);
     EXPECT_EQ(UndoEntries(), 1);
 
@@ -187,7 +187,7 @@ TEST_F(QuestionCommandsWindow, ConvertAsksFirstAndNoOrTheSameKindChangeNothing)
     dialogs.AnswerMessage(lf::qt::mrOk);
     Trigger("m_ConvertRecordDropDownBtn");
     EXPECT_EQ(dialogs.messages.back().text, lf::commands::kConvertButtonNotice);
-    EXPECT_EQ(KindAt(0), qtEssay);
+    EXPECT_EQ(KindAt(0), EQuestionType::qtEssay);
 }
 
 TEST_F(QuestionCommandsWindow, DoNotShowAgainSilencesTheTrashQuestionButNotTheDeleteForGood)
@@ -232,7 +232,7 @@ TEST_F(QuestionCommandsWindow, DeletingTheBooksLastQuestionLeavesABlankMultipleC
     CBaseItem* current = Items().GetCurrentItem();
     ASSERT_NE(current, nullptr);
     EXPECT_NE(current, Items().GetItem(0));
-    EXPECT_EQ(current->GetQuestionType(), qtMultipleChoice);
+    EXPECT_EQ(current->GetQuestionType(), EQuestionType::qtMultipleChoice);
     EXPECT_TRUE(current->GetQuestionText().empty());
     EXPECT_FALSE(current->TestStatus(qsInTrash));
     EXPECT_EQ(Items().GetTrashCount(), 1);
@@ -276,8 +276,8 @@ TEST_F(QuestionCommandsWindow, UndoAndRedoOfTheMainWindowTakeBackDeleteDuplicate
                 dialogs.AnswerMessage(c.answer);
             Trigger(c.command);
             const int countAfter = Items().GetSequenceCount();
-            const int kindAfter = Items().GetItem(1)->GetQuestionType();
-            ASSERT_TRUE(Items().GetSequenceCount() != 3 || kindAfter != qtMultipleChoice);
+            const EQuestionType kindAfter = Items().GetItem(1)->GetQuestionType();
+            ASSERT_TRUE(Items().GetSequenceCount() != 3 || kindAfter != EQuestionType::qtMultipleChoice);
             // The question editor has the focus, as after a click into it, and nothing typed to take back.
             Probe().DescriptionEditor()->setFocus(Qt::MouseFocusReason);
             QApplication::processEvents();
@@ -285,7 +285,7 @@ TEST_F(QuestionCommandsWindow, UndoAndRedoOfTheMainWindowTakeBackDeleteDuplicate
             Trigger(undo);
             EXPECT_EQ(Items().GetSequenceCount(), 3);
             EXPECT_EQ(Items().GetTrashCount(), 0);
-            EXPECT_EQ(Items().GetItem(1)->GetQuestionType(), qtMultipleChoice);
+            EXPECT_EQ(Items().GetItem(1)->GetQuestionType(), EQuestionType::qtMultipleChoice);
             EXPECT_EQ(Items().GetItem(1)->GetQuestionText(), "Second?");
             CBaseItem* shown = Items().GetCurrentItem();
             ASSERT_NE(shown, nullptr);

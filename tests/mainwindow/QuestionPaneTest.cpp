@@ -179,25 +179,32 @@ TEST(QuestionPane, AnswerAndExplanationButtonsFollowStyleFormatAndKind)
         bool list, typed, answer, explain;
     };
     const SCase cases[] = {
-        {EPhase::Test, EQuestionStyle::MultipleChoice, 0, qtMultipleChoice, true, false, false, false},
-        {EPhase::Test, EQuestionStyle::MultipleChoice, 0, qtShortAnswer, true, true, true, false},
-        {EPhase::Test, EQuestionStyle::Moodle, 1, qtMultipleChoice, true, false, true, false},
-        {EPhase::Test, EQuestionStyle::Moodle, 1, qtDescription, false, false, false, false},
-        {EPhase::Review, EQuestionStyle::MultipleChoice, 0, qtShortAnswer, true, true, false, true},
-        {EPhase::Review, EQuestionStyle::Flashcard, 0, qtMultipleChoice, true, false, true, false},
-        {EPhase::Flash, EQuestionStyle::FlashcardPlus, 0, qtMultipleChoice, true, false, true, false},
-        {EPhase::Flash, EQuestionStyle::Moodle, 1, qtEssay, true, true, false, true},
-        {EPhase::Edit, EQuestionStyle::Flashcard, 0, qtMultipleChoice, true, false, true, false},
-        {EPhase::Edit, EQuestionStyle::FlashcardPlus, 0, qtMultipleChoice, true, false, true, true},
+        {EPhase::Test, EQuestionStyle::MultipleChoice, 0, EQuestionType::qtMultipleChoice, true, false, false,
+         false},
+        {EPhase::Test, EQuestionStyle::MultipleChoice, 0, EQuestionType::qtShortAnswer, true, true, true,
+         false},
+        {EPhase::Test, EQuestionStyle::Moodle, 1, EQuestionType::qtMultipleChoice, true, false, true, false},
+        {EPhase::Test, EQuestionStyle::Moodle, 1, EQuestionType::qtDescription, false, false, false, false},
+        {EPhase::Review, EQuestionStyle::MultipleChoice, 0, EQuestionType::qtShortAnswer, true, true, false,
+         true},
+        {EPhase::Review, EQuestionStyle::Flashcard, 0, EQuestionType::qtMultipleChoice, true, false, true,
+         false},
+        {EPhase::Flash, EQuestionStyle::FlashcardPlus, 0, EQuestionType::qtMultipleChoice, true, false, true,
+         false},
+        {EPhase::Flash, EQuestionStyle::Moodle, 1, EQuestionType::qtEssay, true, true, false, true},
+        {EPhase::Edit, EQuestionStyle::Flashcard, 0, EQuestionType::qtMultipleChoice, true, false, true,
+         false},
+        {EPhase::Edit, EQuestionStyle::FlashcardPlus, 0, EQuestionType::qtMultipleChoice, true, false, true,
+         true},
     };
     for (const SCase& c : cases)
     {
         SPaneButtonsInput in{c.phase, c.style, c.format, c.kind, c.list, c.typed, 2, 5};
         const SPaneButtons b = PaneButtons(in);
-        EXPECT_EQ(b.answer, c.answer)
-            << "phase " << PhaseNumber(c.phase) << " style " << int(ToNumber(c.style)) << " kind " << c.kind;
-        EXPECT_EQ(b.explain, c.explain)
-            << "phase " << PhaseNumber(c.phase) << " style " << int(ToNumber(c.style)) << " kind " << c.kind;
+        EXPECT_EQ(b.answer, c.answer) << "phase " << PhaseNumber(c.phase) << " style "
+                                      << int(ToNumber(c.style)) << " kind " << QuestionTypeCode(c.kind);
+        EXPECT_EQ(b.explain, c.explain) << "phase " << PhaseNumber(c.phase) << " style "
+                                        << int(ToNumber(c.style)) << " kind " << QuestionTypeCode(c.kind);
     }
 }
 

@@ -464,7 +464,7 @@ TEST_F(SessionTest, TimerButtonArmsARestartOnlyAfterOk)
     dialogs.AnswerModal(Tm_TimerFrm::kCancel);
     Click("m_TimerBtn");
     EXPECT_FALSE(Items().IsTimerOn());
-    EXPECT_EQ(Probe().RestartClock(), 0);
+    EXPECT_FALSE(Probe().RestartClock());
 
     dialogs.AnswerModal(
         [](QDialog& window)
@@ -477,12 +477,12 @@ TEST_F(SessionTest, TimerButtonArmsARestartOnlyAfterOk)
         });
     Click("m_TimerBtn");
     EXPECT_TRUE(Items().IsTimerOn());
-    EXPECT_EQ(Probe().RestartClock(), 1);
+    EXPECT_TRUE(Probe().RestartClock());
 
     // Start Session starts the clock afresh from the moment it runs.
     clock.Advance(30'000);
     Click("m_StartSessionBtn");
-    EXPECT_EQ(Probe().RestartClock(), 0);
+    EXPECT_FALSE(Probe().RestartClock());
     EXPECT_EQ(Items().GetTimerText(true), "0:05:00");
     EXPECT_TRUE(Probe().TestTimer().Enabled());
 }

@@ -55,7 +55,7 @@ std::string Plain(const std::string& stored)
 // A question the day writes, as it must be found in the book at the end.
 struct SWritten
 {
-    int kind;
+    EQuestionType kind;
     std::string question;
     std::string answer; // the right answer's text ("" for true/false)
     std::string right;  // its grade
@@ -126,7 +126,7 @@ protected:
         EXPECT_EQ(Plain(item.GetQuestionText()), question.question);
         SAnswerItem* first = nullptr;
         ASSERT_TRUE(item.GetAnswer(0, first));
-        if (question.kind != qtTrueFalse)
+        if (question.kind != EQuestionType::qtTrueFalse)
         {
             EXPECT_EQ(Plain(first->AnswerText), question.answer);
         }
@@ -182,12 +182,13 @@ TEST_F(WholeDay, TheSampleBookThroughEveryPhaseAndBackAgain)
     EnterPhase(EPhase::Edit);
     StartOnAllChapters();
     const std::vector<SWritten> written = {
-        {qtTrueFalse, "The Moon orbits the Earth.", "", "1"},
-        {qtShortAnswer, "Which planet has the Great Red Spot?", "Jupiter", "1"},
-        {qtNumerical, "How many moons does Mars have?", "2", "1"},
+        {EQuestionType::qtTrueFalse, "The Moon orbits the Earth.", "", "1"},
+        {EQuestionType::qtShortAnswer, "Which planet has the Great Red Spot?", "Jupiter", "1"},
+        {EQuestionType::qtNumerical, "How many moons does Mars have?", "2", "1"},
     };
-    const std::map<int, const char*> newCommand = {
-        {qtTrueFalse, "TrueFalse1"}, {qtShortAnswer, "ShortAnswer1"}, {qtNumerical, "Numerical1"}};
+    const std::map<EQuestionType, const char*> newCommand = {{EQuestionType::qtTrueFalse, "TrueFalse1"},
+                                                             {EQuestionType::qtShortAnswer, "ShortAnswer1"},
+                                                             {EQuestionType::qtNumerical, "Numerical1"}};
     for (const SWritten& question : written)
     {
         SCOPED_TRACE(question.question);
@@ -196,7 +197,7 @@ TEST_F(WholeDay, TheSampleBookThroughEveryPhaseAndBackAgain)
         ASSERT_EQ(Items().GetCount(), before + 1);
         ASSERT_EQ(Current()->GetQuestionType(), question.kind);
         TypeQuestion(question.question);
-        if (question.kind == qtTrueFalse)
+        if (question.kind == EQuestionType::qtTrueFalse)
         {
             Click("m_AnswerBtn");
             Choose("m_pTrueFalseComboBox", 1); // the statement is true
@@ -216,7 +217,7 @@ TEST_F(WholeDay, TheSampleBookThroughEveryPhaseAndBackAgain)
     CBaseItem* parsed = Current();
     ASSERT_NE(parsed, nullptr);
     EXPECT_EQ(Plain(parsed->GetQuestionText()), "Which gas do plants take in?");
-    EXPECT_EQ(parsed->GetQuestionType(), qtMultipleChoice);
+    EXPECT_EQ(parsed->GetQuestionType(), EQuestionType::qtMultipleChoice);
     const std::int32_t dayCount = Items().GetCount();
     ASSERT_EQ(dayCount, sampleCount + 4);
 
@@ -245,17 +246,17 @@ TEST_F(WholeDay, TheSampleBookThroughEveryPhaseAndBackAgain)
     EXPECT_TRUE(Probe().TestTimer().Enabled());
     const std::int32_t tested = Items().GetSequenceCount();
     ASSERT_EQ(tested, dayCount);
-    std::set<int> kindsAnsweredWrong;
+    std::set<EQuestionType> kindsAnsweredWrong;
     // Questions by their IDs: the new ones share the name "Unnamed".
     std::set<std::int32_t> answeredWrong;
     std::map<std::int32_t, std::string> typed;
     for (int q = 0;; ++q)
     {
         ASSERT_LT(q, tested) << "Next did not reach the last question";
-        const int kind = Current()->GetQuestionType();
+        const EQuestionType kind = Current()->GetQuestionType();
         const std::int32_t id = Current()->GetID();
         // The first question of each kind is answered wrong; an essay is never wrong.
-        const bool wrong = kind != qtEssay && kindsAnsweredWrong.insert(kind).second;
+        const bool wrong = kind != EQuestionType::qtEssay && kindsAnsweredWrong.insert(kind).second;
         std::string text;
         AnswerCurrentQuestion(wrong, &text);
         if (!text.empty())
@@ -268,7 +269,9 @@ TEST_F(WholeDay, TheSampleBookThroughEveryPhaseAndBackAgain)
         Click("m_NextBtn");
     }
     EXPECT_EQ(kindsAnsweredWrong,
-              (std::set<int>{qtMultipleChoice, qtTrueFalse, qtShortAnswer, qtNumerical, qtMatching}));
+              (std::set<EQuestionType>{EQuestionType::qtMultipleChoice, EQuestionType::qtTrueFalse,
+                                       EQuestionType::qtShortAnswer, EQuestionType::qtNumerical,
+                                       EQuestionType::qtMatching}));
     // Twenty-four answers of twenty seconds each off the thirty minutes.
     EXPECT_EQ(Items().GetTimerText(false), "0:22:00");
 
@@ -304,10 +307,11 @@ TEST_F(WholeDay, TheSampleBookThroughEveryPhaseAndBackAgain)
     Child<QSlider>("m_HintTimeTrBar")->setValue(15);
     StartOnAllChapters();
     // On to the first multiple-choice card; its hint comes on the dials' time after it shows.
-    for (int guard = 0; Current()->GetQuestionType() != qtMultipleChoice && guard < dayCount; ++guard)
+    for (int guard = 0; Current()->GetQuestionType() != EQuestionType::qtMultipleChoice && guard < dayCount;
+         ++guard)
         Click("m_NextBtn");
     Click("m_AnswerBtn");
-    ASSERT_EQ(Current()->GetQuestionType(), qtMultipleChoice);
+    ASSERT_EQ(Current()->GetQuestionType(), EQuestionType::qtMultipleChoice);
     const int rightRow = RowOfAnswer(FirstAnswer(*Current(), true));
     ASSERT_GE(rightRow, 0);
     EXPECT_EQ(Colour(rightRow), lf::kNoColor);
@@ -477,7 +481,7 @@ TEST_F(WholeDay, TheSampleBookThroughEveryPhaseAndBackAgain)
     }
     CBaseItem* parsedAgain = FindQuestion(reopened, "Which gas do plants take in?");
     ASSERT_NE(parsedAgain, nullptr);
-    EXPECT_EQ(parsedAgain->GetQuestionType(), qtMultipleChoice);
+    EXPECT_EQ(parsedAgain->GetQuestionType(), EQuestionType::qtMultipleChoice);
     EXPECT_EQ(parsedAgain->GetAnswerCount(), 2);
     EXPECT_EQ(FirstAnswer(*parsedAgain, true), 1);
     for (const auto& [id, layer] : renumbered)
@@ -495,7 +499,7 @@ TEST_F(WholeDay, TheSampleBookThroughEveryPhaseAndBackAgain)
         CBaseItem& item = *reopened.GetItem(i);
         SCOPED_TRACE(Plain(item.GetQuestionText()));
         EXPECT_TRUE(item.IsAnswered());
-        if (item.GetQuestionType() == qtEssay)
+        if (item.GetQuestionType() == EQuestionType::qtEssay)
         {
             EXPECT_EQ(Plain(item.GetCommonUserAnswerInfo().UserAnswer), "Because of the tilt of its axis.");
             continue;

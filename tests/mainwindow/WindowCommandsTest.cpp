@@ -163,7 +163,8 @@ SSnapshot Observable(SWindowInState& w)
         for (std::int32_t i = 0; i < items.GetCount(); ++i)
             current = items.GetItem(i) == items.GetCurrentItem() ? i : current;
         add("current", current);
-        add("kind", items.GetCurrentItem() ? items.GetCurrentItem()->GetQuestionType() : -1);
+        add("kind",
+            items.GetCurrentItem() ? QuestionTypeCode(items.GetCurrentItem()->GetQuestionType()) : -1);
     }
     if (lf::qt::RichViewEdit* editor = h.Probe().ActiveRichEdit())
     {

@@ -203,7 +203,7 @@ TEST_F(BackupTest, TrashThenDeleteForGoodTakenBackAndDoneAgain)
 
 TEST_F(BackupTest, UndoOfAnAddedQuestionTakesItOutOfEverySequence)
 {
-    CBaseItem* added = items.AddNewItem(qtMultipleChoice, nullptr, -1, -1);
+    CBaseItem* added = items.AddNewItem(EQuestionType::qtMultipleChoice, nullptr, -1, -1);
     added->SetName("new");
     history().Add(items.GetRecordIndex(added), ebatRecordAdded, kBackupStateDone, "", -1);
     std::int32_t record = -1;
@@ -324,7 +324,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ChangeCase{"Add",
                                  [](CItemsArray2& items, CBaseItem*& target)
                                  {
-                                     target = items.AddNewItem(qtEssay, nullptr, -1, -1);
+                                     target = items.AddNewItem(EQuestionType::qtEssay, nullptr, -1, -1);
                                      items.GetBackupItem().Add(items.GetRecordIndex(target), ebatRecordAdded,
                                                                kBackupStateDone, "", -1);
                                  }},

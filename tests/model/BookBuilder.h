@@ -115,7 +115,7 @@ public:
         m_Items->InsertItem(std::move(made), false, -1);
         return *this;
     }
-    BookBuilder& item(int kind, const std::string& question)
+    BookBuilder& item(EQuestionType kind, const std::string& question)
     {
         std::unique_ptr<CBaseItem> made = m_Items->CreateItem(kind, true);
         made->SetQuestionText(question);
@@ -129,7 +129,7 @@ public:
     BookBuilder& multipleChoice(const std::string& question, std::initializer_list<std::string> answers,
                                 int correct)
     {
-        item(qtMultipleChoice, question);
+        item(EQuestionType::qtMultipleChoice, question);
         int i = 0;
         for (const std::string& text : answers)
         {
@@ -144,7 +144,7 @@ public:
     }
     BookBuilder& trueFalse(const std::string& question, bool statementTrue)
     {
-        item(qtTrueFalse, question);
+        item(EQuestionType::qtTrueFalse, question);
         SAnswerItem a;
         a.ID = 1;
         a.Correct = statementTrue ? "1" : "0";
@@ -154,7 +154,7 @@ public:
     // A matching question with its (sub-question, match) pairs.
     BookBuilder& matching(const std::string& question, std::vector<std::pair<std::string, std::string>> pairs)
     {
-        item(qtMatching, question);
+        item(EQuestionType::qtMatching, question);
         std::int32_t id = 0;
         for (auto& [sub, match] : pairs)
         {
@@ -170,7 +170,7 @@ public:
     BookBuilder& shortAnswer(const std::string& question,
                              std::vector<std::pair<std::string, std::string>> patterns)
     {
-        item(qtShortAnswer, question);
+        item(EQuestionType::qtShortAnswer, question);
         std::int32_t id = 0;
         for (auto& [pattern, grade] : patterns)
             m_Last->AddAnswer(SAnswerItem{++id, pattern, grade, "", "", ""});
@@ -186,7 +186,7 @@ public:
     BookBuilder& numerical(const std::string& question, std::vector<NumericalAnswer> values,
                            std::vector<SUnitItem> units = {})
     {
-        item(qtNumerical, question);
+        item(EQuestionType::qtNumerical, question);
         std::int32_t id = 0;
         for (auto& v : values)
             m_Last->AddAnswer(SAnswerItem{++id, v.value, v.grade, "", v.tolerance, ""});
@@ -202,8 +202,11 @@ public:
         m_Last->SetCommonUserAnswerInfo(info);
         return *this;
     }
-    BookBuilder& essay(const std::string& question) { return item(qtEssay, question); }
-    BookBuilder& description(const std::string& question) { return item(qtDescription, question); }
+    BookBuilder& essay(const std::string& question) { return item(EQuestionType::qtEssay, question); }
+    BookBuilder& description(const std::string& question)
+    {
+        return item(EQuestionType::qtDescription, question);
+    }
 
     // --- Modifiers of the last item ---
 

@@ -167,7 +167,7 @@ TEST_F(DatastorageMedia, CarriesOnlyLocalMediaFilesThatExist)
     book.last()->SetImageToDisplay("pics\\cell.png");
     book.trueFalse("tf", true);
     static_cast<CTrueFalseItem*>(book.last())->SetFeedbackForTheResponseFalse(LinkText("tf.ico"));
-    book.item(qtCalculated, "calc");
+    book.item(EQuestionType::qtCalculated, "calc");
     {
         SCalculatedAnswerItem answer;
         answer.AnswerFormula = LinkText("formula.png"); // a formula, never a rich text

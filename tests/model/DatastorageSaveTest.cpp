@@ -173,7 +173,7 @@ TEST_F(DatastorageSave, BrokenPalmFileIsRefusedAndTheOpenBookStaysAsItWas)
     const CItemsArray2& items = *storage.GetItemsPtr2();
     ASSERT_EQ(items.GetCount(), 4);
     EXPECT_EQ(items.GetItem(0)->GetQuestionText(), "Which organelle makes energy?");
-    EXPECT_EQ(items.GetItem(3)->GetQuestionType(), qtTrueFalse);
+    EXPECT_EQ(items.GetItem(3)->GetQuestionType(), EQuestionType::qtTrueFalse);
     EXPECT_EQ(ChapterNames(items), (std::vector<std::string>{"Unfiled", "Biology", "Chemistry"}));
 }
 
@@ -527,7 +527,7 @@ TEST_F(DatastorageSave, ACopyInTheSameSecondNeverReplacesTheEarlierOne)
     ASSERT_TRUE(storage.MakeBackup());
     const std::string first = backups.file("Bio_(" + kStamp + ").bnf");
     const std::string held = ReadFile(first);
-    storage.GetItemsPtr2()->AddNewItem(qtTrueFalse, nullptr, -1, -1);
+    storage.GetItemsPtr2()->AddNewItem(EQuestionType::qtTrueFalse, nullptr, -1, -1);
     ASSERT_TRUE(storage.MakeBackup());
     ASSERT_TRUE(storage.MakeBackup());
     EXPECT_EQ(FileNamesIn(backups.path()),

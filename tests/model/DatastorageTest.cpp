@@ -41,7 +41,7 @@ TEST_F(Datastorage, NewBookHoldsOneMultipleChoiceQuestionWithoutAFile)
     ASSERT_TRUE(storage.NewBook());
     CItemsArray2& items = *storage.GetItemsPtr2();
     ASSERT_EQ(items.GetCount(), 1);
-    EXPECT_EQ(items.GetItem(0)->GetQuestionType(), qtMultipleChoice);
+    EXPECT_EQ(items.GetItem(0)->GetQuestionType(), EQuestionType::qtMultipleChoice);
     EXPECT_TRUE(storage.IsBookLoaded());
     EXPECT_EQ(storage.GetFileName(), "");
     EXPECT_EQ(storage.GetCurrentBookIndex(), -1);
@@ -324,7 +324,7 @@ TEST_F(Datastorage, PrepareContentBuildsLowerCasePlainSearchTextsOfEveryQuestion
     BookBuilder(items)
         .multipleChoice(stored, {"ATP", "DNA"}, 0)
         .name("Cell")
-        .item(qtShortAnswer, "Q")
+        .item(EQuestionType::qtShortAnswer, "Q")
         .name("Short");
     SAnswerItem pattern;
     pattern.AnswerText = "Par*";

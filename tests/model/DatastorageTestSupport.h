@@ -75,7 +75,7 @@ inline void FillEveryKindBook(CItemsArray2& items)
     book.description("Read this first").trashed();
     book.essay("Explain osmosis").essayAnswer("Water moves", "1");
     book.unfiled();
-    book.item(qtShortAnswer, "Capital of France?");
+    book.item(EQuestionType::qtShortAnswer, "Capital of France?");
     {
         auto* shortAnswer = static_cast<CShortAnswerItem*>(book.last());
         shortAnswer->SetCaseSensitivity(1);
@@ -93,7 +93,7 @@ inline void FillEveryKindBook(CItemsArray2& items)
     book.matching("Match them", {{"H2O", "water"}, {"NaCl", "salt"}});
     static_cast<CMatchingItem*>(book.last())->SetShuffle(1);
 
-    book.item(qtCalculated, "Area of {a} by {b}");
+    book.item(EQuestionType::qtCalculated, "Area of {a} by {b}");
     {
         auto* calculated = static_cast<CCalculatedItem*>(book.last());
         SCalculatedAnswerItem answer;
@@ -119,7 +119,7 @@ inline void FillEveryKindBook(CItemsArray2& items)
         info.UserAnswerAdditionalInfo = "0";
         calculated->SetCommonUserAnswerInfo(info);
     }
-    book.item(qtNumerical, "Speed of light in km/s?");
+    book.item(EQuestionType::qtNumerical, "Speed of light in km/s?");
     {
         auto* numerical = static_cast<CNumericalItem*>(book.last());
         SAnswerItem a;
@@ -131,21 +131,22 @@ inline void FillEveryKindBook(CItemsArray2& items)
         numerical->AddUnit(SUnitItem{"1", "km/s"});
         numerical->AddUnit(SUnitItem{"1000", "m/s"});
     }
-    book.item(qtNumerical, "Without units");
-    book.item(qtRandomShortAnswerMatching, "Draw some");
+    book.item(EQuestionType::qtNumerical, "Without units");
+    book.item(EQuestionType::qtRandomShortAnswerMatching, "Draw some");
     static_cast<CRandomShortAnswerMatchingItem*>(book.last())->SetNumberOfQuestionsToSelect(5);
-    book.item(qtEmbedded, "{1:SHORTANSWER:=Berlin}");
-    book.item(qtDescription, "Negative times").created(-5);
+    book.item(EQuestionType::qtEmbedded, "{1:SHORTANSWER:=Berlin}");
+    book.item(EQuestionType::qtDescription, "Negative times").created(-5);
     book.last()->SetDefaultQuestionGrade("");
     book.last()->SetPenaltyFactor("0.3333333");
 
     // The book stands for every kind the book file holds: a new kind gets its question here.
-    for (int kind = kFirstQuestionType; kind <= kLastQuestionType; ++kind)
+    for (const EQuestionType kind : kQuestionTypes)
     {
         bool held = false;
         for (std::int32_t i = 0; i < items.GetCount(); ++i)
             held = held || items.GetItem(i)->GetQuestionType() == kind;
-        EXPECT_TRUE(held) << "FillEveryKindBook holds no question of kind " << kind << ": add one";
+        EXPECT_TRUE(held) << "FillEveryKindBook holds no question of kind " << QuestionTypeCode(kind)
+                          << ": add one";
     }
 }
 

@@ -112,7 +112,7 @@ TEST_F(DatastorageXml, WritesTheDocumentLayout)
 {
     CItemsArray2& items = *storage.GetItemsPtr2();
     items.Clear();
-    BookBuilder(items).item(qtNumerical, "N").name("N").created(100);
+    BookBuilder(items).item(EQuestionType::qtNumerical, "N").name("N").created(100);
     CBaseItem* item = items.GetItem(0);
     item->SetID(5);
     item->SetOwnerStr("me");
@@ -432,7 +432,7 @@ TEST_F(DatastorageXml, FirstOfRepeatedAttributesAndTextsCountsInAnyOrder)
     EXPECT_EQ(answer->Feedback, "fb");
     EXPECT_EQ(answer->Tolerance, "0.5");
     const CBaseItem* item = items.GetItem(0);
-    EXPECT_EQ(item->GetQuestionType(), 7);
+    EXPECT_EQ(item->GetQuestionType(), EQuestionType::qtCalculated);
     EXPECT_EQ(item->GetName(), "first");
     EXPECT_EQ(item->GetID(), 41);
     EXPECT_EQ(item->GetOwnerStr(), "me");

@@ -24,7 +24,7 @@ struct SLossCase
     const char* name;
     std::function<void(BookBuilder&)> build;
     ENarrowFormat format;
-    std::vector<std::pair<int, std::int32_t>> leftOutByKind;
+    std::vector<std::pair<EQuestionType, std::int32_t>> leftOutByKind;
     std::int32_t leftOutInTrash;
     std::vector<std::pair<std::string, std::string>> cutNames;
     std::vector<std::string> droppedChapters;
@@ -36,10 +36,10 @@ void MixedKinds(BookBuilder& book)
     book.chapter("Cells").multipleChoice("kept", {"a", "b"}, 0);
     book.trueFalse("true or false", true);
     book.trueFalse("another", false);
-    book.item(qtEssay, "essay");
-    book.item(qtMatching, "matching");
+    book.item(EQuestionType::qtEssay, "essay");
+    book.item(EQuestionType::qtMatching, "matching");
     book.multipleChoice("in the Trash", {"a"}, 0).trashed();
-    book.item(qtNumerical, "deleted for good");
+    book.item(EQuestionType::qtNumerical, "deleted for good");
     book.last()->SetStatus(qsDeleted, true);
 }
 
@@ -83,22 +83,24 @@ TEST_P(ExportLossesTest, CountsWhatTheFormatCannotHold)
 INSTANTIATE_TEST_SUITE_P(
     Books, ExportLossesTest,
     ::testing::Values(
-        SLossCase{"HandheldMixedKinds",
-                  MixedKinds,
-                  ENarrowFormat::HandheldDatabase,
-                  {{qtTrueFalse, 2}, {qtEssay, 1}, {qtMatching, 1}},
-                  0,
-                  {},
-                  {},
-                  0},
-        SLossCase{"ReaderBookMixedKinds",
-                  MixedKinds,
-                  ENarrowFormat::ReaderBook,
-                  {{qtTrueFalse, 2}, {qtEssay, 1}, {qtMatching, 1}},
-                  1,
-                  {},
-                  {},
-                  0},
+        SLossCase{
+            "HandheldMixedKinds",
+            MixedKinds,
+            ENarrowFormat::HandheldDatabase,
+            {{EQuestionType::qtTrueFalse, 2}, {EQuestionType::qtEssay, 1}, {EQuestionType::qtMatching, 1}},
+            0,
+            {},
+            {},
+            0},
+        SLossCase{
+            "ReaderBookMixedKinds",
+            MixedKinds,
+            ENarrowFormat::ReaderBook,
+            {{EQuestionType::qtTrueFalse, 2}, {EQuestionType::qtEssay, 1}, {EQuestionType::qtMatching, 1}},
+            1,
+            {},
+            {},
+            0},
         SLossCase{"HandheldManyChapters",
                   ManyChapters,
                   ENarrowFormat::HandheldDatabase,

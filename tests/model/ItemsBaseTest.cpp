@@ -41,7 +41,7 @@ TEST_P(NewItem, StartsWithTheDefaultsOfItsKind)
     system.utcSeconds = 1'600'000'000;
     const auto& c = GetParam();
     auto item = c.make();
-    EXPECT_EQ(item->GetQuestionType(), c.code);
+    EXPECT_EQ(QuestionTypeCode(item->GetQuestionType()), c.code);
     EXPECT_EQ(item->GetQuestionTypeName(), c.typeName);
     EXPECT_EQ(item->GetID(), -1);
     EXPECT_EQ(item->GetCategoryID(), 0);
@@ -87,25 +87,25 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(QuestionTypeName, NamesEveryKindAndNothingElse)
 {
-    const std::pair<int, const char*> names[] = {
-        {qtMultipleChoice, "Multiple Choice"},
-        {qtTrueFalse, "True/False"},
-        {qtDescription, "Description"},
-        {qtEssay, "Essay"},
-        {qtShortAnswer, "Short Answer"},
-        {qtMatching, "Matching"},
-        {qtCalculated, "Calculated"},
-        {qtNumerical, "Numerical"},
-        {qtRandomShortAnswerMatching, "Random Short-Answer Matching"},
-        {qtEmbedded, "Embedded answers (Cloze)"},
+    const std::pair<EQuestionType, const char*> names[] = {
+        {EQuestionType::qtMultipleChoice, "Multiple Choice"},
+        {EQuestionType::qtTrueFalse, "True/False"},
+        {EQuestionType::qtDescription, "Description"},
+        {EQuestionType::qtEssay, "Essay"},
+        {EQuestionType::qtShortAnswer, "Short Answer"},
+        {EQuestionType::qtMatching, "Matching"},
+        {EQuestionType::qtCalculated, "Calculated"},
+        {EQuestionType::qtNumerical, "Numerical"},
+        {EQuestionType::qtRandomShortAnswerMatching, "Random Short-Answer Matching"},
+        {EQuestionType::qtEmbedded, "Embedded answers (Cloze)"},
     };
-    for (const auto& [code, name] : names)
-        EXPECT_EQ(CBaseItem::GetQuestionTypeName(code), name) << code;
-    // Every code of the kind table has a name; none past it.
-    for (int code = kFirstQuestionType; code <= kLastQuestionType; ++code)
-        EXPECT_FALSE(CBaseItem::GetQuestionTypeName(code).empty()) << code;
-    for (const int code : {-1, 0, kLastQuestionType + 1})
-        EXPECT_EQ(CBaseItem::GetQuestionTypeName(code), "") << code;
+    for (const auto& [kind, name] : names)
+        EXPECT_EQ(CBaseItem::GetQuestionTypeName(kind), name) << QuestionTypeCode(kind);
+    // Every kind of the kind table has a name; the codes around it are no kinds.
+    for (const EQuestionType kind : kQuestionTypes)
+        EXPECT_FALSE(CBaseItem::GetQuestionTypeName(kind).empty()) << QuestionTypeCode(kind);
+    for (const int code : {-1, 0, QuestionTypeCode(kLastQuestionType) + 1})
+        EXPECT_FALSE(QuestionTypeFromCode(code)) << code;
 }
 
 // --- IDs ---
@@ -483,7 +483,7 @@ TEST(BaseItemCopy, FromAnotherKindCopiesTheCommonFieldsAndKeepsIdentity)
     EXPECT_EQ(target->GetID_Str(), "T22");
     EXPECT_EQ(target->GetModifierStr(), "target modifier");
     EXPECT_EQ(target->GetWhenCreated(), 2000);
-    EXPECT_EQ(target->GetQuestionType(), qtMultipleChoice);
+    EXPECT_EQ(target->GetQuestionType(), EQuestionType::qtMultipleChoice);
     EXPECT_EQ(target->GetAnswerCount(), 1);
     EXPECT_EQ(target->GetCommonUserAnswerInfo().UserAnswer, "");
     EXPECT_EQ(target->GetResult(), 1);

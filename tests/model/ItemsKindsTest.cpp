@@ -32,18 +32,19 @@ template <class T> bool Is(const std::unique_ptr<CBaseItem>& item)
 
 TEST(ItemFactory, MakesTheClassOfEachKindAndNothingForOtherCodes)
 {
-    EXPECT_TRUE(Is<CMultipleChoiceItem>(MakeItemOfKind(qtMultipleChoice)));
-    EXPECT_TRUE(Is<CTrueFalseItem>(MakeItemOfKind(qtTrueFalse)));
-    EXPECT_TRUE(Is<CDescriptionItem>(MakeItemOfKind(qtDescription)));
-    EXPECT_TRUE(Is<CEssayItem>(MakeItemOfKind(qtEssay)));
-    EXPECT_TRUE(Is<CShortAnswerItem>(MakeItemOfKind(qtShortAnswer)));
-    EXPECT_TRUE(Is<CMatchingItem>(MakeItemOfKind(qtMatching)));
-    EXPECT_TRUE(Is<CCalculatedItem>(MakeItemOfKind(qtCalculated)));
-    EXPECT_TRUE(Is<CNumericalItem>(MakeItemOfKind(qtNumerical)));
-    EXPECT_TRUE(Is<CRandomShortAnswerMatchingItem>(MakeItemOfKind(qtRandomShortAnswerMatching)));
-    EXPECT_TRUE(Is<CEmbeddedItem>(MakeItemOfKind(qtEmbedded)));
-    for (const int code : {-1, 0, kLastQuestionType + 1, 255})
-        EXPECT_EQ(MakeItemOfKind(code), nullptr) << code;
+    EXPECT_TRUE(Is<CMultipleChoiceItem>(MakeItemOfKind(EQuestionType::qtMultipleChoice)));
+    EXPECT_TRUE(Is<CTrueFalseItem>(MakeItemOfKind(EQuestionType::qtTrueFalse)));
+    EXPECT_TRUE(Is<CDescriptionItem>(MakeItemOfKind(EQuestionType::qtDescription)));
+    EXPECT_TRUE(Is<CEssayItem>(MakeItemOfKind(EQuestionType::qtEssay)));
+    EXPECT_TRUE(Is<CShortAnswerItem>(MakeItemOfKind(EQuestionType::qtShortAnswer)));
+    EXPECT_TRUE(Is<CMatchingItem>(MakeItemOfKind(EQuestionType::qtMatching)));
+    EXPECT_TRUE(Is<CCalculatedItem>(MakeItemOfKind(EQuestionType::qtCalculated)));
+    EXPECT_TRUE(Is<CNumericalItem>(MakeItemOfKind(EQuestionType::qtNumerical)));
+    EXPECT_TRUE(
+        Is<CRandomShortAnswerMatchingItem>(MakeItemOfKind(EQuestionType::qtRandomShortAnswerMatching)));
+    EXPECT_TRUE(Is<CEmbeddedItem>(MakeItemOfKind(EQuestionType::qtEmbedded)));
+    for (const int code : {-1, 0, QuestionTypeCode(kLastQuestionType) + 1, 255})
+        EXPECT_FALSE(QuestionTypeFromCode(code)) << code;
 }
 
 // --- Availability per phase, over every kind ---
@@ -53,7 +54,7 @@ TEST(ItemFactory, MakesTheClassOfEachKindAndNothingForOtherCodes)
 // the other kinds refuse.
 TEST(ItemAnswers, AddingAnEmptyAnswerInPlaceMatchesAddingAnEmptyOne)
 {
-    for (int kind = kFirstQuestionType; kind <= kLastQuestionType; ++kind)
+    for (const EQuestionType kind : kQuestionTypes)
     {
         SCOPED_TRACE(CBaseItem::GetQuestionTypeName(kind));
         const std::unique_ptr<CBaseItem> added = MakeItemOfKind(kind);
@@ -90,7 +91,7 @@ TEST(ItemAnswers, AddingAnEmptyAnswerInPlaceMatchesAddingAnEmptyOne)
 struct AvailabilityCase
 {
     const char* name;
-    int kind;
+    EQuestionType kind;
     // Phases -1, 0 Test, 1 Review, 2 Flash, 3 Edit, 4, as a string of '1' (yes) and '0' (no).
     const char* available;
     const char* answerable;
@@ -116,17 +117,17 @@ TEST_P(KindAvailability, FollowsThePhaseTable)
 
 INSTANTIATE_TEST_SUITE_P(
     Items, KindAvailability,
-    testing::Values(AvailabilityCase{"MultipleChoice", qtMultipleChoice, "011110", "011110"},
-                    AvailabilityCase{"TrueFalse", qtTrueFalse, "011110", "011110"},
-                    AvailabilityCase{"Description", qtDescription, "011110", "011110"},
-                    AvailabilityCase{"Essay", qtEssay, "011110", "011110"},
-                    AvailabilityCase{"ShortAnswer", qtShortAnswer, "011110", "011110"},
-                    AvailabilityCase{"Matching", qtMatching, "011110", "011110"},
-                    AvailabilityCase{"Calculated", qtCalculated, "011110", "011110"},
-                    AvailabilityCase{"Numerical", qtNumerical, "011110", "011110"},
-                    AvailabilityCase{"RandomMatchingOnlyInEditAndNeverAnswered", qtRandomShortAnswerMatching,
-                                     "000010", "000000"},
-                    AvailabilityCase{"EmbeddedOnlyInEdit", qtEmbedded, "000010", "000010"}),
+    testing::Values(AvailabilityCase{"MultipleChoice", EQuestionType::qtMultipleChoice, "011110", "011110"},
+                    AvailabilityCase{"TrueFalse", EQuestionType::qtTrueFalse, "011110", "011110"},
+                    AvailabilityCase{"Description", EQuestionType::qtDescription, "011110", "011110"},
+                    AvailabilityCase{"Essay", EQuestionType::qtEssay, "011110", "011110"},
+                    AvailabilityCase{"ShortAnswer", EQuestionType::qtShortAnswer, "011110", "011110"},
+                    AvailabilityCase{"Matching", EQuestionType::qtMatching, "011110", "011110"},
+                    AvailabilityCase{"Calculated", EQuestionType::qtCalculated, "011110", "011110"},
+                    AvailabilityCase{"Numerical", EQuestionType::qtNumerical, "011110", "011110"},
+                    AvailabilityCase{"RandomMatchingOnlyInEditAndNeverAnswered",
+                                     EQuestionType::qtRandomShortAnswerMatching, "000010", "000000"},
+                    AvailabilityCase{"EmbeddedOnlyInEdit", EQuestionType::qtEmbedded, "000010", "000010"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- What the simple kinds report about themselves ---
@@ -134,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct SimpleKindCase
 {
     const char* name;
-    int kind;
+    EQuestionType kind;
     int result;
     bool hasAnswerList;
     bool typed;
@@ -153,7 +154,7 @@ TEST_P(SimpleKind, ReportsItsGradeAndAnswerShape)
     auto item = MakeItemOfKind(c.kind);
     ASSERT_TRUE(item);
     // Something typed makes no difference to kinds that take no answer.
-    if (c.kind != qtEssay)
+    if (c.kind != EQuestionType::qtEssay)
         SetTyped(*item, "typed anyway");
     EXPECT_EQ(item->IsAnswered(), false);
     EXPECT_EQ(item->GetResult(), c.result);
@@ -168,12 +169,13 @@ TEST_P(SimpleKind, ReportsItsGradeAndAnswerShape)
 
 INSTANTIATE_TEST_SUITE_P(
     Items, SimpleKind,
-    testing::Values(
-        SimpleKindCase{"DescriptionGradesZero", qtDescription, 0, false, false, 0, -1, "Description"},
-        SimpleKindCase{"EssayUngraded", qtEssay, -1, true, true, 1, 1, "Essay"},
-        SimpleKindCase{"RandomMatchingNotGraded", qtRandomShortAnswerMatching, -1, false, false, 0, -1,
-                       "Random Short-Answer Matching"},
-        SimpleKindCase{"EmbeddedNotGraded", qtEmbedded, -1, false, false, 0, -1, "Embedded answers (Cloze)"}),
+    testing::Values(SimpleKindCase{"DescriptionGradesZero", EQuestionType::qtDescription, 0, false, false, 0,
+                                   -1, "Description"},
+                    SimpleKindCase{"EssayUngraded", EQuestionType::qtEssay, -1, true, true, 1, 1, "Essay"},
+                    SimpleKindCase{"RandomMatchingNotGraded", EQuestionType::qtRandomShortAnswerMatching, -1,
+                                   false, false, 0, -1, "Random Short-Answer Matching"},
+                    SimpleKindCase{"EmbeddedNotGraded", EQuestionType::qtEmbedded, -1, false, false, 0, -1,
+                                   "Embedded answers (Cloze)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- Essay ---
@@ -396,7 +398,7 @@ TEST(EmbeddedItem, ConvertedFromMultipleChoiceKeepsTheQuestionAsExplanation)
     EXPECT_EQ(embedded.GetName(), "Capital _copy");
     EXPECT_EQ(embedded.GetQuestionText(), "<LFDRoot>Capital of France?</LFDRoot>");
     EXPECT_EQ(embedded.GetGeneralFeedback(), "<LFDRoot>Capital of France?</LFDRoot>");
-    EXPECT_EQ(embedded.GetQuestionType(), qtEmbedded);
+    EXPECT_EQ(embedded.GetQuestionType(), EQuestionType::qtEmbedded);
 }
 
 TEST(EmbeddedItem, FromOtherKindsCopiesOnlyTheCommonPart)

@@ -41,7 +41,7 @@ std::int32_t IndexOf(const CItemsArray2& items, const std::string& name)
 // A question that duplicates the two named "twin" of the book.
 std::unique_ptr<CBaseItem> MakeTwin(CItemsArray2& items, lf::RichDocument& view)
 {
-    std::unique_ptr<CBaseItem> item = items.CreateItem(qtMultipleChoice, true);
+    std::unique_ptr<CBaseItem> item = items.CreateItem(EQuestionType::qtMultipleChoice, true);
     item->SetName("twin");
     item->SetQuestionText("Same question");
     for (int i = 0; i < 2; ++i)
@@ -264,7 +264,7 @@ INSTANTIATE_TEST_SUITE_P(
         RowsCase{"InsertFirstAndInTheMiddle",
                  [](CItemsArray2& items, lf::RichDocument& view)
                  {
-                     std::unique_ptr<CBaseItem> first = items.CreateItem(qtTrueFalse, true);
+                     std::unique_ptr<CBaseItem> first = items.CreateItem(EQuestionType::qtTrueFalse, true);
                      first->SetName("new");
                      first->SetKeywords("zebra");
                      first->SetStatus(qsMarked, true);

@@ -44,7 +44,7 @@ protected:
             .chapter("Bio")
             .multipleChoice("bio_right", {"a", "b"}, 0)
             .answered(true)
-            .item(qtMultipleChoice, "bio_partly")
+            .item(EQuestionType::qtMultipleChoice, "bio_partly")
             .multipleChoice("bio_wrong", {"a", "b"}, 0)
             .answered(false)
             .marked()

@@ -35,7 +35,7 @@ protected:
     // A multiple-choice question named as its text, with choices and their grades.
     void AddChoice(BookBuilder& book, const std::string& question, const Choices& choices)
     {
-        book.item(qtMultipleChoice, question);
+        book.item(EQuestionType::qtMultipleChoice, question);
         std::int32_t id = 0;
         for (const auto& [text, grade] : choices)
         {
@@ -322,9 +322,9 @@ TEST_F(SearchTest, CopyMadeByAConversionIsFoundByTheTextSearch)
 {
     BuildFixtureBook();
     ASSERT_TRUE(items.SetCurrentItem(FindByName(items, "planets")));
-    ASSERT_TRUE(items.ConvertCurrentItemTo(qtShortAnswer, false));
+    ASSERT_TRUE(items.ConvertCurrentItemTo(EQuestionType::qtShortAnswer, false));
     const CBaseItem* made = items.GetItem(items.GetCount() - 1);
-    ASSERT_EQ(made->GetQuestionType(), qtShortAnswer);
+    ASSERT_EQ(made->GetQuestionType(), EQuestionType::qtShortAnswer);
     EXPECT_TRUE(made->IsSearchTextFilled());
     EXPECT_NE(made->GetSearchText().find("planets?"), std::string::npos) << made->GetSearchText();
 }
@@ -370,7 +370,7 @@ TEST_F(SearchTest, SearchTextOfMatchingAndCalculatedItems)
     BookBuilder book(items);
     book.matching("Pair them", {{"Cat", "Meow"}, {"Dog", "Woof"}}).name("M");
     CBaseItem* matching = book.last();
-    book.item(qtCalculated, "Compute").name("C");
+    book.item(EQuestionType::qtCalculated, "Compute").name("C");
     CBaseItem* calculated = book.last();
     SAnswerItem formula;
     formula.ID = 1;

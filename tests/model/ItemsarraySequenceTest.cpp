@@ -67,16 +67,16 @@ protected:
             .essayAnswer("my essay", "")
             .description("desc")
             .layer("5")
-            .item(qtRandomShortAnswerMatching, "random9")
+            .item(EQuestionType::qtRandomShortAnswerMatching, "random9")
             .layer("6")
-            .item(qtEmbedded, "cloze10")
+            .item(EQuestionType::qtEmbedded, "cloze10")
             .layer("7")
             .chapter("Chem")
             .multipleChoice("chem_mc", {"a"}, 0)
             .layer("1")
             .multipleChoice("binned", {"a"}, 0)
             .trashed()
-            .item(qtRandomShortAnswerMatching, "binned9")
+            .item(EQuestionType::qtRandomShortAnswerMatching, "binned9")
             .trashed();
     }
 };
@@ -811,7 +811,10 @@ TEST_F(SequenceTest, RestoreFilterAfterAReshuffleReturnsToTheSavedQuestion)
 
 TEST_F(SequenceTest, RestoreFilterGoesToTheFirstMemberWhenTheSavedOneLeft)
 {
-    BookBuilder(items).item(qtEssay, "e1").item(qtEssay, "e2").item(qtEssay, "e3");
+    BookBuilder(items)
+        .item(EQuestionType::qtEssay, "e1")
+        .item(EQuestionType::qtEssay, "e2")
+        .item(EQuestionType::qtEssay, "e3");
     Build(eamEditMode, 0);
     items.Last();
     items.SaveFilter();
@@ -825,7 +828,7 @@ TEST_F(SequenceTest, RestoreFilterGoesToTheFirstMemberWhenTheSavedOneLeft)
 
 TEST_F(SequenceTest, RestoreFilterIntoAnEmptySequenceFails)
 {
-    BookBuilder(items).item(qtEssay, "e1");
+    BookBuilder(items).item(EQuestionType::qtEssay, "e1");
     Build(eamEditMode, 0);
     items.First();
     items.SaveFilter();

@@ -28,7 +28,7 @@ class ItemsArrayTest : public ::testing::Test, public lf::test::BookSession
 
 struct KindCase
 {
-    int kind;
+    EQuestionType kind;
     const std::type_info* type;
 };
 
@@ -52,23 +52,27 @@ TEST_P(FactoryTest, MakesTheKindWithAuthorLayerAndNewID)
     EXPECT_EQ(items.CreateItem(c.kind, false)->GetID(), -1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AllKinds, FactoryTest,
-    ::testing::Values(KindCase{1, &typeid(CMultipleChoiceItem)}, KindCase{2, &typeid(CTrueFalseItem)},
-                      KindCase{3, &typeid(CDescriptionItem)}, KindCase{4, &typeid(CEssayItem)},
-                      KindCase{5, &typeid(CShortAnswerItem)}, KindCase{6, &typeid(CMatchingItem)},
-                      KindCase{7, &typeid(CCalculatedItem)}, KindCase{8, &typeid(CNumericalItem)},
-                      KindCase{9, &typeid(CRandomShortAnswerMatchingItem)},
-                      KindCase{10, &typeid(CEmbeddedItem)}),
-    [](const auto& info) { return "Kind" + std::to_string(info.param.kind); });
+INSTANTIATE_TEST_SUITE_P(AllKinds, FactoryTest,
+                         ::testing::Values(KindCase{EQuestionType::qtMultipleChoice,
+                                                    &typeid(CMultipleChoiceItem)},
+                                           KindCase{EQuestionType::qtTrueFalse, &typeid(CTrueFalseItem)},
+                                           KindCase{EQuestionType::qtDescription, &typeid(CDescriptionItem)},
+                                           KindCase{EQuestionType::qtEssay, &typeid(CEssayItem)},
+                                           KindCase{EQuestionType::qtShortAnswer, &typeid(CShortAnswerItem)},
+                                           KindCase{EQuestionType::qtMatching, &typeid(CMatchingItem)},
+                                           KindCase{EQuestionType::qtCalculated, &typeid(CCalculatedItem)},
+                                           KindCase{EQuestionType::qtNumerical, &typeid(CNumericalItem)},
+                                           KindCase{EQuestionType::qtRandomShortAnswerMatching,
+                                                    &typeid(CRandomShortAnswerMatchingItem)},
+                                           KindCase{EQuestionType::qtEmbedded, &typeid(CEmbeddedItem)}),
+                         [](const auto& info)
+                         { return "Kind" + std::to_string(QuestionTypeCode(info.param.kind)); });
 
 TEST_F(ItemsArrayTest, RefusesCodesOutsideTheKindTable)
 {
-    for (int kind : {-1, 0, kLastQuestionType + 1, 255})
-    {
-        EXPECT_EQ(items.CreateItem(kind, true), nullptr) << kind;
-        EXPECT_EQ(items.AddNewItem(kind, nullptr, -1, -1), nullptr) << kind;
-    }
+    // A stored code outside the kinds never reaches the factory: it is no kind.
+    for (int code : {-1, 0, QuestionTypeCode(kLastQuestionType) + 1, 255})
+        EXPECT_FALSE(QuestionTypeFromCode(code)) << code;
     EXPECT_EQ(items.GetCount(), 0);
     EXPECT_EQ(items.GetLastItemID(), 0u) << "a refused kind takes no ID";
 }
@@ -86,7 +90,7 @@ TEST_F(ItemsArrayTest, IdsStrictlyIncreaseWithinASecondAndWhenTheClockGoesBack)
 
 TEST_F(ItemsArrayTest, IdsReadFromABookDoNotRaiseTheCounter)
 {
-    std::unique_ptr<CBaseItem> read = items.CreateItem(qtMultipleChoice, false);
+    std::unique_ptr<CBaseItem> read = items.CreateItem(EQuestionType::qtMultipleChoice, false);
     read->SetID(2'000'000'000);
     items.InsertItem(std::move(read), false, -1);
     EXPECT_EQ(items.NewItemID(), static_cast<std::uint32_t>(env.system.utcSeconds - kItemIdEpochSeconds));
@@ -96,8 +100,8 @@ TEST_F(ItemsArrayTest, IdsReadFromABookDoNotRaiseTheCounter)
 
 TEST_F(ItemsArrayTest, InsertionPositionsAndRecordOrder)
 {
-    BookBuilder(items).item(qtEssay, "A").item(qtEssay, "B");
-    std::unique_ptr<CBaseItem> c = items.CreateItem(qtEssay, true);
+    BookBuilder(items).item(EQuestionType::qtEssay, "A").item(EQuestionType::qtEssay, "B");
+    std::unique_ptr<CBaseItem> c = items.CreateItem(EQuestionType::qtEssay, true);
     c->SetName("C");
     CBaseItem* cRaw = c.get();
     EXPECT_EQ(items.InsertItem(std::move(c), true, 0), 0);
@@ -107,7 +111,7 @@ TEST_F(ItemsArrayTest, InsertionPositionsAndRecordOrder)
 
     for (std::int32_t position : {3, -1, 99})
     {
-        std::unique_ptr<CBaseItem> d = items.CreateItem(qtEssay, true);
+        std::unique_ptr<CBaseItem> d = items.CreateItem(EQuestionType::qtEssay, true);
         d->SetName("D");
         const std::int32_t count = items.GetCount();
         EXPECT_EQ(items.InsertItem(std::move(d), false, position), count) << position;
@@ -118,21 +122,26 @@ TEST_F(ItemsArrayTest, InsertionPositionsAndRecordOrder)
 
 TEST_F(ItemsArrayTest, InsertingBeforeTheCurrentItemKeepsItCurrent)
 {
-    BookBuilder(items).item(qtEssay, "A").item(qtEssay, "B");
+    BookBuilder(items).item(EQuestionType::qtEssay, "A").item(EQuestionType::qtEssay, "B");
     items.SetCurrentMode(eamEditMode, true);
     ASSERT_TRUE(items.Last());
-    items.InsertItem(items.CreateItem(qtEssay, true), false, 0);
+    items.InsertItem(items.CreateItem(EQuestionType::qtEssay, true), false, 0);
     EXPECT_EQ(lf::test::CurrentName(items), "B");
 }
 
 TEST_F(ItemsArrayTest, RecordIndexesStayAcrossInsertionsSortsAndDeletions)
 {
-    BookBuilder(items).chapter("Z").item(qtEssay, "z1").chapter("A").item(qtEssay, "a1").item(qtEssay, "a2");
+    BookBuilder(items)
+        .chapter("Z")
+        .item(EQuestionType::qtEssay, "z1")
+        .chapter("A")
+        .item(EQuestionType::qtEssay, "a1")
+        .item(EQuestionType::qtEssay, "a2");
     std::vector<CBaseItem*> records;
     for (std::int32_t r = 0; r < 3; ++r)
         records.push_back(items.GetRecord(r));
 
-    items.InsertItem(items.CreateItem(qtEssay, true), false, 0);
+    items.InsertItem(items.CreateItem(EQuestionType::qtEssay, true), false, 0);
     items.SetCurrentMode(eamTestMode, true); // a study rebuild sorts the whole book order
     FindByName(items, "a1")->SetStatus(qsInTrash, true);
     FindByName(items, "z1")->SetStatus(qsDeleted, true);
@@ -156,7 +165,7 @@ TEST_F(ItemsArrayTest, AddNewItemCopiesTheSourceAndMovesToTheNewItem)
     BookBuilder(items).chapter("Bio").multipleChoice("Q1", {"a", "b"}, 0).layer("2.1");
     items.SetCurrentMode(eamEditMode, false);
     const CBaseItem* source = items.GetItem(0);
-    CBaseItem* added = items.AddNewItem(qtMultipleChoice, source, 0, 0);
+    CBaseItem* added = items.AddNewItem(EQuestionType::qtMultipleChoice, source, 0, 0);
     ASSERT_NE(added, nullptr);
     EXPECT_EQ(items.GetItem(0), added);
     EXPECT_EQ(items.GetCurrentItem(), added);
@@ -166,7 +175,7 @@ TEST_F(ItemsArrayTest, AddNewItemCopiesTheSourceAndMovesToTheNewItem)
     EXPECT_NE(added->GetID(), source->GetID());
     EXPECT_TRUE(items.IsModified());
 
-    CBaseItem* appended = items.AddNewItem(qtEssay, nullptr, -1, -1);
+    CBaseItem* appended = items.AddNewItem(EQuestionType::qtEssay, nullptr, -1, -1);
     EXPECT_EQ(items.GetCurrentItem(), appended);
     EXPECT_EQ(items.GetCurrentNumber(), items.GetSequenceCount());
 }
@@ -187,7 +196,7 @@ TEST_P(MaxLayerTest, NewItemsGetTheFirstNumberOfTheGreatestLayerPlusOne)
 {
     const LayerCase& c = GetParam();
     for (const std::string& layer : c.layers)
-        BookBuilder(items).item(qtEssay, "q").layer(layer);
+        BookBuilder(items).item(EQuestionType::qtEssay, "q").layer(layer);
     EXPECT_EQ(items.GetMaxLayer(), c.expected);
     EXPECT_EQ(env.LogText().find("CItemsArray::GetMaxLayer() - worng layer value. Layer = ") !=
                   std::string::npos,
@@ -207,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(Layers, MaxLayerTest,
 
 TEST_F(ItemsArrayTest, ClearLeavesExactlyTheUnfiledChapter)
 {
-    BookBuilder(items).chapter("Bio").item(qtEssay, "q");
+    BookBuilder(items).chapter("Bio").item(EQuestionType::qtEssay, "q");
     items.SetModified(true);
     EXPECT_TRUE(items.Clear());
     EXPECT_TRUE(items.Clear());
@@ -225,7 +234,7 @@ TEST_F(ItemsArrayTest, ClearLeavesExactlyTheUnfiledChapter)
 
 TEST_F(ItemsArrayTest, ClearForgetsRememberedItems)
 {
-    BookBuilder(items).item(qtEssay, "q");
+    BookBuilder(items).item(EQuestionType::qtEssay, "q");
     items.SetCurrentMode(eamEditMode, true);
     items.First();
     items.SaveFilter();
@@ -234,7 +243,7 @@ TEST_F(ItemsArrayTest, ClearForgetsRememberedItems)
     items.Clear();
     EXPECT_EQ(items.GetKeptItem(), nullptr);
     EXPECT_FALSE(items.RestoreCurrentItem());
-    BookBuilder(items).item(qtEssay, "new");
+    BookBuilder(items).item(EQuestionType::qtEssay, "new");
     EXPECT_TRUE(items.RestoreFilter(true));
     EXPECT_EQ(lf::test::CurrentName(items), "new");
 }
@@ -293,11 +302,11 @@ TEST_F(ItemsArrayTest, DeletingAChapterMovesItsItemsButNotThoseInTheTrash)
 {
     BookBuilder b(items);
     b.chapter("Bio")
-        .item(qtEssay, "kept")
-        .item(qtEssay, "binned")
+        .item(EQuestionType::qtEssay, "kept")
+        .item(EQuestionType::qtEssay, "binned")
         .trashed()
         .chapter("Chem")
-        .item(qtEssay, "other");
+        .item(EQuestionType::qtEssay, "other");
     const std::int32_t bio = items.GetCategoryIDAt(1);
     items.SetModified(false);
     EXPECT_TRUE(items.DeleteCategory(bio));
@@ -310,7 +319,7 @@ TEST_F(ItemsArrayTest, DeletingAChapterMovesItsItemsButNotThoseInTheTrash)
 
 TEST_F(ItemsArrayTest, MovingItemsToAChapterWithoutARowChangesNothing)
 {
-    BookBuilder(items).item(qtEssay, "q");
+    BookBuilder(items).item(EQuestionType::qtEssay, "q");
     items.SetModified(false);
     EXPECT_TRUE(items.MoveItemsToCategory(0, 42));
     EXPECT_EQ(items.GetItem(0)->GetCategoryID(), 0);
@@ -324,9 +333,14 @@ TEST_F(ItemsArrayTest, MovingItemsToAChapterWithoutARowChangesNothing)
 TEST_F(ItemsArrayTest, NumberInChapterCountsEveryItemOfTheChapterUpToTheCurrentOne)
 {
     BookBuilder b(items);
-    b.chapter("A").item(qtEssay, "a1").chapter("B").item(qtEssay, "b1").chapter("A").item(qtEssay, "a2");
-    b.item(qtEssay, "a3").trashed();
-    b.chapter("A").item(qtEssay, "a4");
+    b.chapter("A")
+        .item(EQuestionType::qtEssay, "a1")
+        .chapter("B")
+        .item(EQuestionType::qtEssay, "b1")
+        .chapter("A")
+        .item(EQuestionType::qtEssay, "a2");
+    b.item(EQuestionType::qtEssay, "a3").trashed();
+    b.chapter("A").item(EQuestionType::qtEssay, "a4");
     EXPECT_EQ(items.GetNumberInCategory(), 0);
     items.SetCurrentMode(eamEditMode, true);
     ASSERT_TRUE(items.SetCurrentItem(FindByName(items, "a4")));
@@ -337,12 +351,17 @@ TEST_F(ItemsArrayTest, NumberInChapterCountsEveryItemOfTheChapterUpToTheCurrentO
 
 TEST_F(ItemsArrayTest, ReplaceRecordAfterASortReplacesTheObjectWhereverItStands)
 {
-    BookBuilder(items).chapter("A").chapter("Z").item(qtEssay, "z").chapter("A").item(qtEssay, "a");
+    BookBuilder(items)
+        .chapter("A")
+        .chapter("Z")
+        .item(EQuestionType::qtEssay, "z")
+        .chapter("A")
+        .item(EQuestionType::qtEssay, "a");
     items.SetCurrentMode(eamTestMode, true); // sorts by chapter row: a before z
     ASSERT_EQ(BookOrderNames(items), "a,z");
     CBaseItem* oldZ = items.GetRecord(0);
 
-    std::unique_ptr<CBaseItem> newZ = items.CreateItem(qtEssay, true);
+    std::unique_ptr<CBaseItem> newZ = items.CreateItem(EQuestionType::qtEssay, true);
     newZ->SetName("z2");
     CBaseItem* newRaw = newZ.get();
     std::unique_ptr<CBaseItem> returned = items.ReplaceRecord(0, std::move(newZ), false);
@@ -356,8 +375,8 @@ TEST_F(ItemsArrayTest, ReplaceRecordAfterASortReplacesTheObjectWhereverItStands)
 
 TEST_F(ItemsArrayTest, ReplacementThatCannotHappenLeavesTheNewItemWithTheCaller)
 {
-    BookBuilder(items).item(qtEssay, "q");
-    std::unique_ptr<CBaseItem> spare = items.CreateItem(qtEssay, true);
+    BookBuilder(items).item(EQuestionType::qtEssay, "q");
+    std::unique_ptr<CBaseItem> spare = items.CreateItem(EQuestionType::qtEssay, true);
     EXPECT_EQ(items.ReplaceItemAt(5, std::move(spare), true), nullptr);
     EXPECT_NE(spare, nullptr);
     EXPECT_EQ(items.ReplaceRecord(-1, std::move(spare), true), nullptr);
@@ -371,14 +390,14 @@ TEST_F(ItemsArrayTest, ReplacementThatCannotHappenLeavesTheNewItemWithTheCaller)
 
 TEST_F(ItemsArrayTest, ReplacingTheKeptItemLeavesNoDanglingPointer)
 {
-    BookBuilder(items).item(qtEssay, "a").item(qtEssay, "b");
+    BookBuilder(items).item(EQuestionType::qtEssay, "a").item(EQuestionType::qtEssay, "b");
     items.SetCurrentMode(eamEditMode, true);
     ASSERT_TRUE(items.Last());
     items.SaveFilter();
     items.SetFilterQuestion(false);
     ASSERT_EQ(items.GetKeptItem(), items.GetItem(1));
 
-    std::unique_ptr<CBaseItem> replacement = items.CreateItem(qtEssay, true);
+    std::unique_ptr<CBaseItem> replacement = items.CreateItem(EQuestionType::qtEssay, true);
     replacement->SetName("b2");
     replacement->SetInSequence(true);
     CBaseItem* raw = replacement.get();
@@ -468,18 +487,18 @@ TEST_F(ItemsArrayTest, QuickEditCancelPutsBackAnExactSnapshotWithoutUsingAnId)
 TEST_F(ItemsArrayTest, InPlaceConversionKeepsPositionsGivesANewIdAndMarksModified)
 {
     BookBuilder(items)
-        .item(qtEssay, "first")
+        .item(EQuestionType::qtEssay, "first")
         .multipleChoice("Capital", {"Paris", "Rome"}, 0)
-        .item(qtEssay, "last");
+        .item(EQuestionType::qtEssay, "last");
     items.SetCurrentMode(eamEditMode, true);
     ASSERT_TRUE(items.SetCurrentItem(FindByName(items, "Capital")));
     const CBaseItem* before = items.GetCurrentItem();
     const std::int32_t oldID = before->GetID();
     items.SetModified(false);
 
-    EXPECT_TRUE(items.ConvertCurrentItemTo(qtEmbedded, true));
+    EXPECT_TRUE(items.ConvertCurrentItemTo(EQuestionType::qtEmbedded, true));
     const CBaseItem* after = items.GetItem(1);
-    EXPECT_EQ(after->GetQuestionType(), qtEmbedded);
+    EXPECT_EQ(after->GetQuestionType(), EQuestionType::qtEmbedded);
     EXPECT_EQ(items.GetRecord(1), after);
     EXPECT_EQ(items.GetCurrentItem(), after);
     EXPECT_EQ(items.GetGridListItem(1), after);
@@ -494,12 +513,10 @@ TEST_F(ItemsArrayTest, ConversionsThatChangeNothing)
 {
     BookBuilder(items).multipleChoice("Q", {"a"}, 0);
     items.SetCurrentMode(eamEditMode, true);
-    EXPECT_TRUE(items.ConvertCurrentItemTo(qtMultipleChoice, true)) << "no current item";
+    EXPECT_TRUE(items.ConvertCurrentItemTo(EQuestionType::qtMultipleChoice, true)) << "no current item";
     items.First();
     const CBaseItem* item = items.GetCurrentItem();
-    EXPECT_TRUE(items.ConvertCurrentItemTo(qtMultipleChoice, true));
-    EXPECT_TRUE(items.ConvertCurrentItemTo(0, true));
-    EXPECT_TRUE(items.ConvertCurrentItemTo(kLastQuestionType + 1, false));
+    EXPECT_TRUE(items.ConvertCurrentItemTo(EQuestionType::qtMultipleChoice, true));
     EXPECT_EQ(items.GetItem(0), item);
     EXPECT_EQ(items.GetCount(), 1);
     EXPECT_FALSE(items.IsModified());
@@ -510,11 +527,11 @@ TEST_F(ItemsArrayTest, DuplicateAsAnotherKindAppendsACopy)
     BookBuilder(items).multipleChoice("Q", {"a", "b"}, 0).layer("3");
     items.SetCurrentMode(eamEditMode, true);
     items.First();
-    EXPECT_TRUE(items.ConvertCurrentItemTo(qtTrueFalse, false));
+    EXPECT_TRUE(items.ConvertCurrentItemTo(EQuestionType::qtTrueFalse, false));
     ASSERT_EQ(items.GetCount(), 2);
-    EXPECT_EQ(items.GetItem(0)->GetQuestionType(), qtMultipleChoice);
+    EXPECT_EQ(items.GetItem(0)->GetQuestionType(), EQuestionType::qtMultipleChoice);
     const CBaseItem* copy = items.GetItem(1);
-    EXPECT_EQ(copy->GetQuestionType(), qtTrueFalse);
+    EXPECT_EQ(copy->GetQuestionType(), EQuestionType::qtTrueFalse);
     EXPECT_EQ(copy->GetQuestionText(), "Q");
     EXPECT_EQ(copy->GetLayersStr(), "3");
     EXPECT_EQ(items.GetCurrentItem(), copy);
@@ -539,7 +556,7 @@ TEST_P(MatchingConversionTest, MakesOneMultipleChoiceQuestionPerPair)
     items.SetCurrentMode(eamEditMode, true);
     items.First();
     CBaseItem* matching = items.GetCurrentItem();
-    EXPECT_TRUE(items.ConvertCurrentItemTo(qtMultipleChoice, false));
+    EXPECT_TRUE(items.ConvertCurrentItemTo(EQuestionType::qtMultipleChoice, false));
     ASSERT_EQ(items.GetCount(), 1 + static_cast<std::int32_t>(c.pairs.size()));
     EXPECT_EQ(items.GetItem(0), matching);
     EXPECT_EQ(matching->GetAnswerCount(), static_cast<std::int32_t>(c.pairs.size()));
@@ -550,7 +567,7 @@ TEST_P(MatchingConversionTest, MakesOneMultipleChoiceQuestionPerPair)
     for (std::size_t i = 0; i < c.pairs.size(); ++i)
     {
         CBaseItem* mc = items.GetItem(static_cast<std::int32_t>(i) + 1);
-        ASSERT_EQ(mc->GetQuestionType(), qtMultipleChoice);
+        ASSERT_EQ(mc->GetQuestionType(), EQuestionType::qtMultipleChoice);
         EXPECT_EQ(mc->GetName(), "Match " + std::to_string(i + 1));
         EXPECT_EQ(mc->GetQuestionText(), c.pairs[i].first);
         ASSERT_EQ(mc->GetAnswerCount(), 1 + c.wrongPerQuestion);

@@ -436,7 +436,7 @@ TEST_F(TrashTest, ResetAnswersAndClearMarksOfMembersOrOfTheWholeBook)
 TEST_F(TrashTest, SingleQuestionGetsNoWrongAnswerButTheExplanationOfItsRightOne)
 {
     BookBuilder(items).multipleChoice("Capital of France?", {"Paris"}, 0);
-    EXPECT_FALSE(items.GenerateDistractors(qtMultipleChoice));
+    EXPECT_FALSE(items.GenerateDistractors(EQuestionType::qtMultipleChoice));
     CBaseItem* item = items.GetItem(0);
     EXPECT_EQ(item->GetAnswerCount(), 1);
     EXPECT_EQ(item->GetGeneralFeedback(), "The correct answer is: Capital of France? - Paris<br><br>");
@@ -446,14 +446,14 @@ TEST_F(TrashTest, QuestionWhoseFirstAnswerIsWrongKeepsItsExplanation)
 {
     BookBuilder(items).multipleChoice("Pick one", {"wrong", "right"}, 1);
     items.GetItem(0)->SetGeneralFeedback("Written by the author");
-    EXPECT_FALSE(items.GenerateDistractors(qtMultipleChoice));
+    EXPECT_FALSE(items.GenerateDistractors(EQuestionType::qtMultipleChoice));
     EXPECT_EQ(items.GetItem(0)->GetGeneralFeedback(), "Written by the author");
 }
 
 TEST_F(TrashTest, OtherKindCodeDoesNothing)
 {
     BookBuilder(items).multipleChoice("a", {"x"}, 0).multipleChoice("b", {"y"}, 0);
-    EXPECT_FALSE(items.GenerateDistractors(qtTrueFalse));
+    EXPECT_FALSE(items.GenerateDistractors(EQuestionType::qtTrueFalse));
     EXPECT_EQ(items.GetItem(0)->GetAnswerCount(), 1);
     EXPECT_EQ(items.GetItem(0)->GetGeneralFeedback(), "");
 }
@@ -466,7 +466,7 @@ TEST_F(TrashTest, SixQuestionsEachGetFourWrongAnswersFromFourOthers)
     for (std::size_t i = 0; i < answers.size(); ++i)
         book.multipleChoice("Q" + std::to_string(i), {answers[i]}, 0);
     book.essay("no answers here").trueFalse("statement", true);
-    ASSERT_TRUE(items.GenerateDistractors(qtMultipleChoice));
+    ASSERT_TRUE(items.GenerateDistractors(EQuestionType::qtMultipleChoice));
 
     int rightAnswerFirst = 0;
     for (std::size_t i = 0; i < answers.size(); ++i)

@@ -16,15 +16,13 @@ namespace
 
 TEST(KindTraits, EveryRowAgreesWithTheItemTheFactoryMakes)
 {
-    for (int code = kFirstQuestionType; code <= kLastQuestionType; ++code)
+    for (const EQuestionType kind : kQuestionTypes)
     {
-        SCOPED_TRACE(code);
-        const std::optional<EQuestionType> kind = QuestionKindFromNumber(code);
-        ASSERT_TRUE(kind);
-        const SKindTraits& t = KindTraitsOf(*kind);
-        const std::unique_ptr<CBaseItem> item = MakeItemOfKind(code);
+        SCOPED_TRACE(QuestionTypeCode(kind));
+        const SKindTraits& t = KindTraitsOf(kind);
+        const std::unique_ptr<CBaseItem> item = MakeItemOfKind(kind);
         ASSERT_TRUE(item);
-        EXPECT_EQ(t.kind, *kind);
+        EXPECT_EQ(t.kind, kind);
         EXPECT_EQ(item->GetQuestionType(), t.kind);
         EXPECT_EQ(item->IsTypedAnswer(), t.typedAnswer);
         EXPECT_TRUE(t.typedAnswer || !t.oneLineAnswer);
@@ -42,12 +40,12 @@ TEST(KindTraits, NamesMenuItemsAndListPicturesAreOneForEachKind)
 {
     std::set<std::string_view> names;
     std::set<std::pair<std::string_view, std::uint32_t>> pictures;
-    for (int code = kFirstQuestionType; code <= kLastQuestionType; ++code)
+    for (const EQuestionType kind : kQuestionTypes)
     {
-        const SKindTraits& t = KindTraitsOf(static_cast<EQuestionType>(code));
+        const SKindTraits& t = KindTraitsOf(kind);
         for (const std::string_view name : {t.name, t.newMenuItem, t.duplicateMenuItem, t.convertMenuItem})
         {
-            EXPECT_FALSE(name.empty()) << code;
+            EXPECT_FALSE(name.empty()) << QuestionTypeCode(kind);
             EXPECT_TRUE(names.insert(name).second) << name;
         }
         EXPECT_TRUE(pictures.insert({t.listLetters, t.listColour}).second) << t.listLetters;
@@ -57,11 +55,18 @@ TEST(KindTraits, NamesMenuItemsAndListPicturesAreOneForEachKind)
 
 TEST(KindTraits, OnlyTheStoredCodesAreKinds)
 {
-    EXPECT_FALSE(QuestionKindFromNumber(0));
-    EXPECT_FALSE(QuestionKindFromNumber(kLastQuestionType + 1));
-    EXPECT_FALSE(QuestionKindFromNumber(-1));
-    for (int code = kFirstQuestionType; code <= kLastQuestionType; ++code)
-        EXPECT_EQ(QuestionKindFromNumber(code), static_cast<EQuestionType>(code)) << code;
+    EXPECT_FALSE(QuestionTypeFromCode(0));
+    EXPECT_FALSE(QuestionTypeFromCode(QuestionTypeCode(kLastQuestionType) + 1));
+    EXPECT_FALSE(QuestionTypeFromCode(-1));
+    // Every kind comes back from its code, and the kinds' rows follow the codes.
+    for (std::size_t i = 0; i < kQuestionTypes.size(); ++i)
+    {
+        EXPECT_EQ(QuestionTypeFromCode(QuestionTypeCode(kQuestionTypes[i])), kQuestionTypes[i]);
+        EXPECT_EQ(QuestionTypeIndex(kQuestionTypes[i]), i);
+    }
+    // The codes stored in books.
+    EXPECT_EQ(QuestionTypeCode(EQuestionType::qtMultipleChoice), 1);
+    EXPECT_EQ(QuestionTypeCode(EQuestionType::qtEmbedded), 10);
 }
 
 } // namespace

@@ -87,7 +87,8 @@ class LogLevelTest : public LogTest, public ::testing::WithParamInterface<SLevel
 
 TEST_P(LogLevelTest, WritesOnlyLevelsUpToTenAsSixteenBitNumbers)
 {
-    WriteLog("line", GetParam().level, 1);
+    // A level is an unsigned 16-bit number: a stray one wraps (-1 is 65535) before the filter.
+    WriteLog("line", static_cast<ELogLevel>(GetParam().level), ELogLineKind::Text);
     if (GetParam().written)
         EXPECT_EQ(LogText(), "      line\r\n");
     else
@@ -107,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, LogLevelTest,
 struct SKindCase
 {
     const char* name;
-    int kind;
+    ELogLineKind kind;
     const char* text;
     const char* line; // without CR LF
 };
@@ -118,27 +119,27 @@ class LogKindTest : public LogTest, public ::testing::WithParamInterface<SKindCa
 
 TEST_P(LogKindTest, WritesTheLineOfItsKindAndPausesOnce)
 {
-    WriteLog(GetParam().text, 1, GetParam().kind);
+    WriteLog(GetParam().text, ELogLevel::Normal, GetParam().kind);
     EXPECT_EQ(LogText(), std::string(GetParam().line) + "\r\n");
     EXPECT_EQ(system.sleptMilliseconds, 5);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, LogKindTest,
-                         ::testing::Values(SKindCase{"PlainText", 1,
-                                                     "CDataStorage::LoadXML, File name - a.lnf",
-                                                     "      CDataStorage::LoadXML, File name - a.lnf"},
-                                           SKindCase{"PlainEmptyIsSixBlanks", 1, "", "      "},
-                                           SKindCase{"Dated", 2, "Saved", "      2024-03-05 14:07:09 Saved"},
-                                           SKindCase{"SessionEndIgnoresText", 3, "ignored",
-                                                     "<<<<<<<<<<<<<<<< Session ended at 2024-03-05 14:07:09"},
-                                           SKindCase{"UnknownKindIsEmptyLine", 7, "lost", ""},
-                                           SKindCase{"NegativeKindIsEmptyLine", -3, "lost", ""}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, LogKindTest,
+    ::testing::Values(SKindCase{"PlainText", ELogLineKind::Text, "CDataStorage::LoadXML, File name - a.lnf",
+                                "      CDataStorage::LoadXML, File name - a.lnf"},
+                      SKindCase{"PlainEmptyIsSixBlanks", ELogLineKind::Text, "", "      "},
+                      SKindCase{"Dated", ELogLineKind::DatedText, "Saved", "      2024-03-05 14:07:09 Saved"},
+                      SKindCase{"SessionEndIgnoresText", ELogLineKind::SessionEnd, "ignored",
+                                "<<<<<<<<<<<<<<<< Session ended at 2024-03-05 14:07:09"},
+                      SKindCase{"UnknownKindIsEmptyLine", static_cast<ELogLineKind>(7), "lost", ""},
+                      SKindCase{"NegativeKindIsEmptyLine", static_cast<ELogLineKind>(-3), "lost", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LogTest, BannerWritesSixLinesInOrderWithPausesAfterLinesOneToFourAndAtTheEnd)
 {
     SetLogScreenInfo(1920, 1080, 96);
-    WriteLog("not used", 1, 0);
+    WriteLog("not used", ELogLevel::Normal, ELogLineKind::SessionStart);
 
     const std::vector<std::string> lines = SplitLines(LogText());
     ASSERT_EQ(lines.size(), 6u);
@@ -154,7 +155,7 @@ TEST_F(LogTest, BannerWritesSixLinesInOrderWithPausesAfterLinesOneToFourAndAtThe
 
 TEST_F(LogTest, BannerShowsAnEmptyScreenUntilTheMainWindowSetsIt)
 {
-    WriteLog("", 1, 0);
+    WriteLog("", ELogLevel::Normal, ELogLineKind::SessionStart);
     const std::vector<std::string> lines = SplitLines(LogText());
     ASSERT_EQ(lines.size(), 6u);
     EXPECT_EQ(lines[5], "      Screen: 0x0 DPI: 0 ");
@@ -164,7 +165,7 @@ TEST_F(LogTest, AppendsToWhatEarlierSessionsWrote)
 {
     lf::test::WriteFile(LogFile(), "old line\r\n");
     WriteLog("first");
-    WriteLog("second", 5, 1);
+    WriteLog("second", ELogLevel::File, ELogLineKind::Text);
     EXPECT_EQ(LogText(), "old line\r\n      first\r\n      second\r\n");
 }
 

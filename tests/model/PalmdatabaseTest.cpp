@@ -127,7 +127,7 @@ TEST_F(PalmDatabase, BookSavedAndReadBackKeepsQuestionsAnswersChaptersAndCorrect
     ASSERT_EQ(read->GetCount(), 3);
     // Records come back in chapter-number order, empty numbers last.
     CBaseItem* q = read->GetItem(0);
-    EXPECT_EQ(q->GetQuestionType(), qtMultipleChoice);
+    EXPECT_EQ(q->GetQuestionType(), EQuestionType::qtMultipleChoice);
     EXPECT_EQ(q->GetName(), "No name");
     EXPECT_EQ(q->GetID(), 4711);
     EXPECT_EQ(q->GetQuestionText(), "Which organelle makes energy?");
@@ -336,7 +336,7 @@ TEST_F(PalmDatabase, OneAnswerOrSeveralComesBackAsTheRightAnswersTell)
     BookBuilder builder;
     for (const SChoiceCase& c : cases)
     {
-        builder.item(qtMultipleChoice, c.question);
+        builder.item(EQuestionType::qtMultipleChoice, c.question);
         auto* choice = static_cast<CMultipleChoiceItem*>(builder.last());
         choice->SetLetMultipleAnswers(c.letMultiple);
         for (std::size_t a = 0; a < c.grades.size(); ++a)

@@ -42,19 +42,19 @@ std::string DocumentSearchText(CBaseItem& item)
 {
     std::string text = lf::sys::LowerCase(item.GetName());
     text += DocumentSearchForm(item.GetQuestionText());
-    const int kind = item.GetQuestionType();
-    if (item.HasAnswerList() && kind != qtCalculated)
+    const EQuestionType kind = item.GetQuestionType();
+    if (item.HasAnswerList() && kind != EQuestionType::qtCalculated)
     {
         for (std::int32_t i = 0; i < item.GetAnswerCount(); ++i)
         {
             SAnswerItem* answer = nullptr;
             if (!item.GetAnswer(i, answer))
                 continue;
-            if (kind == qtShortAnswer || kind == qtNumerical)
+            if (kind == EQuestionType::qtShortAnswer || kind == EQuestionType::qtNumerical)
                 text += lf::sys::LowerCase(answer->AnswerText);
             else
                 text += DocumentSearchForm(answer->AnswerText);
-            if (kind == qtMatching)
+            if (kind == EQuestionType::qtMatching)
                 text += lf::sys::LowerCase(answer->Correct);
             text += DocumentSearchForm(answer->Feedback);
         }

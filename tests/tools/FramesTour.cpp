@@ -79,7 +79,7 @@ QString Plain(const std::string& stored)
     return lf::qt::ToQString(text);
 }
 
-CBaseItem* FirstOfKind(CItemsArray2& items, int kind)
+CBaseItem* FirstOfKind(CItemsArray2& items, EQuestionType kind)
 {
     for (int i = 0; i < items.GetCount(); ++i)
         if (items.GetItem(i)->GetQuestionType() == kind)
@@ -118,7 +118,7 @@ int main(int argc, char** argv)
 
     {
         TCMultiChoiceEditAnswerFrame frame;
-        CBaseItem* item = FirstOfKind(items, qtMultipleChoice);
+        CBaseItem* item = FirstOfKind(items, EQuestionType::qtMultipleChoice);
         lf::qt::RichViewEdit* answers[] = {frame.Form().m_pAnswer1RVE, frame.Form().m_pAnswer2RVE,
                                            frame.Form().m_pAnswer3RVE, frame.Form().m_pAnswer4RVE,
                                            frame.Form().m_pAnswer5RVE};
@@ -169,7 +169,7 @@ int main(int argc, char** argv)
         Save(header, out, "frame-header");
     }
     {
-        CBaseItem* item = FirstOfKind(items, qtTrueFalse);
+        CBaseItem* item = FirstOfKind(items, EQuestionType::qtTrueFalse);
         TCTrueFalseEditAnswerFrame frame;
         if (SAnswerItem* answer = Answer(item, 0))
             frame.Form().m_pTrueFalseComboBox->setCurrentIndex(answer->Correct == "1" ? 1 : 0);
@@ -183,14 +183,14 @@ int main(int argc, char** argv)
         Save(feedback, out, "frame-truefalse-feedback");
     }
     {
-        CBaseItem* item = FirstOfKind(items, qtEssay);
+        CBaseItem* item = FirstOfKind(items, EQuestionType::qtEssay);
         TCEssayEditFeedbackFrame frame;
         if (SAnswerItem* answer = Answer(item, 0))
             Fill(frame.Form().m_pFeedBackRVE, answer->Feedback);
         Save(frame, out, "frame-essay-feedback");
     }
     {
-        CBaseItem* item = FirstOfKind(items, qtShortAnswer);
+        CBaseItem* item = FirstOfKind(items, EQuestionType::qtShortAnswer);
         TCShortAnswerEditAnswerFrame frame;
         QLineEdit* answers[] = {frame.Form().m_pAnswer1, frame.Form().m_pAnswer2, frame.Form().m_pAnswer3,
                                 frame.Form().m_pAnswer4, frame.Form().m_pAnswer5};
@@ -203,7 +203,7 @@ int main(int argc, char** argv)
         Save(frame, out, "frame-shortanswer");
     }
     {
-        CBaseItem* item = FirstOfKind(items, qtMatching);
+        CBaseItem* item = FirstOfKind(items, EQuestionType::qtMatching);
         TCMatchingEditAnswerFrame frame;
         lf::qt::RichViewEdit* questions[] = {frame.Form().m_pQuestion1RVE, frame.Form().m_pQuestion2RVE,
                                              frame.Form().m_pQuestion3RVE, frame.Form().m_pQuestion4RVE,
@@ -220,7 +220,7 @@ int main(int argc, char** argv)
         Save(frame, out, "frame-matching");
     }
     {
-        CBaseItem* item = FirstOfKind(items, qtNumerical);
+        CBaseItem* item = FirstOfKind(items, EQuestionType::qtNumerical);
         TCNumericalEditAnswerFrame frame;
         QLineEdit* answers[] = {frame.Form().m_pAnswer1, frame.Form().m_pAnswer2, frame.Form().m_pAnswer3,
                                 frame.Form().m_pAnswer4, frame.Form().m_pAnswer5};

@@ -421,7 +421,8 @@ void SaveAnswerFieldShots(const QString& out)
         ChooseBook(probe, 0);
         Click(main, "m_StartSessionBtn");
         for (CItemsArray2& items = *windows.DataStorage().GetItemsPtr2();
-             items.GetCurrentItem() && items.GetCurrentItem()->GetQuestionType() != qtShortAnswer;)
+             items.GetCurrentItem() &&
+             items.GetCurrentItem()->GetQuestionType() != EQuestionType::qtShortAnswer;)
             Click(main, "m_NextBtn");
         QApplication::processEvents();
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &main, Qt::Key_A);
@@ -571,7 +572,8 @@ int main(int argc, char** argv)
         Click(main, "m_StartSessionBtn");
         CItemsArray2& items = *windows.DataStorage().GetItemsPtr2();
         items.First();
-        for (int skip = 2; !(items.GetCurrentItem()->GetQuestionType() == qtMultipleChoice && skip-- == 0);)
+        for (int skip = 2;
+             !(items.GetCurrentItem()->GetQuestionType() == EQuestionType::qtMultipleChoice && skip-- == 0);)
             if (!items.Next())
                 break;
         probe.SetActiveView(EView::Question, CViewParts::All(), true);
@@ -861,8 +863,9 @@ int main(int argc, char** argv)
         windows.Prefs().m_ViewMode = 3;
         items.Refilter(false);
         items.First();
-        while (items.GetCurrentItem() && items.GetCurrentItem()->GetQuestionType() != qtShortAnswer &&
-               items.GetCurrentItem()->GetQuestionType() != qtNumerical && items.Next())
+        while (items.GetCurrentItem() &&
+               items.GetCurrentItem()->GetQuestionType() != EQuestionType::qtShortAnswer &&
+               items.GetCurrentItem()->GetQuestionType() != EQuestionType::qtNumerical && items.Next())
         {
         }
         probe.SetActiveView(EView::Question, CViewParts::All(), true);
@@ -904,7 +907,7 @@ int main(int argc, char** argv)
             // Multiple Choice and Moodle styles.
             {
                 const int keptStyle = windows.Prefs().m_ViewMode;
-                std::set<int> kinds;
+                std::set<EQuestionType> kinds;
                 items.First();
                 do
                 {
@@ -916,7 +919,8 @@ int main(int argc, char** argv)
                         windows.Prefs().m_ViewMode = style;
                         probe.SetActiveView(EView::Answers, CViewParts::All(), true);
                         probe.OnUpdateForm(EViewPart::Pane, false);
-                        const std::string name = "edit_kind" + std::to_string(item->GetQuestionType()) +
+                        const std::string name = "edit_kind" +
+                                                 std::to_string(QuestionTypeCode(item->GetQuestionType())) +
                                                  "_style" + std::to_string(style);
                         Save(main, out, name.c_str());
                     }

@@ -388,7 +388,7 @@ void StudySession(Walker& w, int phase, int style)
     Shot(tag + "_panel");
     w.Click("m_StartSessionBtn");
     CheckLog(tag.toStdString() + " start");
-    std::set<int> kinds;
+    std::set<EQuestionType> kinds;
     int n = 0;
     bool viaKeys = false;
     do
@@ -396,9 +396,9 @@ void StudySession(Walker& w, int phase, int style)
         CBaseItem* item = w.Items().GetCurrentItem();
         if (!item)
             break;
-        const int kind = item->GetQuestionType();
+        const EQuestionType kind = item->GetQuestionType();
         const bool first = kinds.insert(kind).second;
-        const QString k = tag + QString("_q%1_kind%2").arg(++n).arg(kind);
+        const QString k = tag + QString("_q%1_kind%2").arg(++n).arg(QuestionTypeCode(kind));
         if (first)
             Shot(k + "_question");
         w.Click("m_AnswerBtn");
@@ -408,7 +408,8 @@ void StudySession(Walker& w, int phase, int style)
         if (phase != 1)
         {
             viaKeys = !viaKeys;
-            if (kind == 5 || kind == 8 || kind == 7 || kind == 4)
+            if (kind == EQuestionType::qtShortAnswer || kind == EQuestionType::qtNumerical ||
+                kind == EQuestionType::qtCalculated || kind == EQuestionType::qtEssay)
             {
                 if (phase == 0 && w.probe.DescriptionEditor()->isVisible())
                 {

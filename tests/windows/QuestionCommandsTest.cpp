@@ -65,11 +65,11 @@ TEST(NewQuestionChapter, OnlyAChapterAboveZeroIsGiven)
 
 TEST(KindMenus, EveryKindOnceWithOnlyRandomMatchingHidden)
 {
-    std::set<int> kinds;
+    std::set<EQuestionType> kinds;
     for (const auto& row : lf::commands::KindMenuRows())
     {
         kinds.insert(row.kind);
-        EXPECT_EQ(row.hidden, row.kind == qtRandomShortAnswerMatching) << row.caption;
+        EXPECT_EQ(row.hidden, row.kind == EQuestionType::qtRandomShortAnswerMatching) << row.caption;
     }
     EXPECT_EQ(kinds.size(), static_cast<std::size_t>(kQuestionKindCount));
     EXPECT_EQ(*kinds.begin(), kFirstQuestionType);
@@ -105,11 +105,12 @@ TEST(AddNewQuestions, WithTheListHiddenAppendsOneCurrentQuestionWithOneUndoEntry
     TenQuestions book;
     // A selection in the list counts only while the list shows.
     book.items.GetItem(2)->SetStatus(qsSelected, true);
-    CBaseItem* made = lf::commands::AddNewQuestions(book.items, qtTrueFalse, /*listShown=*/false);
+    CBaseItem* made =
+        lf::commands::AddNewQuestions(book.items, EQuestionType::qtTrueFalse, /*listShown=*/false);
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(book.items.GetCount(), 11);
     EXPECT_EQ(book.items.GetItem(10), made);
-    EXPECT_EQ(made->GetQuestionType(), qtTrueFalse);
+    EXPECT_EQ(made->GetQuestionType(), EQuestionType::qtTrueFalse);
     EXPECT_EQ(made->GetCategoryID(), 0);
     EXPECT_EQ(book.items.GetCurrentItem(), made);
     ASSERT_EQ(book.UndoEntries(), 1);
@@ -126,7 +127,8 @@ TEST(AddNewQuestions, SelectedListRowsTwoThreeAndSevenGetQuestionsBeforeThemAndO
     for (std::int32_t row : {1, 2, 6})
         book.items.GetItem(row)->SetStatus(qsSelected, true);
     book.items.Refilter(false);
-    CBaseItem* made = lf::commands::AddNewQuestions(book.items, qtMultipleChoice, /*listShown=*/true);
+    CBaseItem* made =
+        lf::commands::AddNewQuestions(book.items, EQuestionType::qtMultipleChoice, /*listShown=*/true);
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(book.Order(), (std::vector<std::string>{"Q1", "new", "new", "Q2", "Q3", "Q4", "Q5", "Q6", "new",
                                                       "Q7", "Q8", "Q9", "Q10"}));
@@ -156,20 +158,11 @@ TEST(AddNewQuestions, TakeTheFilteredChapterOnlyWhenItIsAboveZero)
     for (const SCase c : {SCase{chapterB, chapterB}, SCase{kAllCategoriesID, 0}, SCase{0, 0}, SCase{-10, 0}})
     {
         ASSERT_TRUE(session.items.SetActiveCategory(c.filter, true)) << c.filter;
-        CBaseItem* made = lf::commands::AddNewQuestions(session.items, qtEssay, false);
+        CBaseItem* made = lf::commands::AddNewQuestions(session.items, EQuestionType::qtEssay, false);
         ASSERT_NE(made, nullptr);
         EXPECT_EQ(made->GetCategoryID(), c.chapter) << c.filter;
         EXPECT_EQ(session.items.IndexOfItem(made), session.items.GetCount() - 1);
     }
-}
-
-TEST(AddNewQuestions, RefuseACodeOutsideTheKindTableWithoutAnEntry)
-{
-    TenQuestions book;
-    EXPECT_EQ(lf::commands::AddNewQuestions(book.items, kLastQuestionType + 1, false), nullptr);
-    EXPECT_EQ(lf::commands::AddNewQuestions(book.items, 0, false), nullptr);
-    EXPECT_EQ(book.items.GetCount(), 10);
-    EXPECT_EQ(book.UndoEntries(), 0);
 }
 
 TEST(DuplicateCurrentQuestion, AppendsACurrentCopyInTheSameChapterWithANewIDAndOneEntry)
@@ -201,7 +194,7 @@ TEST(DuplicateCurrentQuestion, DoesNothingWithoutACurrentQuestion)
     BookSession session;
     session.items.SetCurrentMode(EPhase::Edit, true);
     EXPECT_EQ(lf::commands::DuplicateCurrentQuestion(session.items), nullptr);
-    EXPECT_EQ(lf::commands::CurrentKind(session.items), qtMultipleChoice);
+    EXPECT_EQ(lf::commands::CurrentKind(session.items), EQuestionType::qtMultipleChoice);
     EXPECT_EQ(session.items.GetBackupItem().GetCount(), 0);
 }
 

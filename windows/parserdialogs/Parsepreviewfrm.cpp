@@ -159,7 +159,7 @@ void Tm_pParsePreviewFrm::UpdatePreview()
 // The question the one-question parser reads from the clipboard, part by part; false when it reads none.
 bool Tm_pParsePreviewFrm::ShowParsedQuestion()
 {
-    std::unique_ptr<CBaseItem> item = m_Items.CreateItem(qtMultipleChoice, false);
+    std::unique_ptr<CBaseItem> item = m_Items.CreateItem(EQuestionType::qtMultipleChoice, false);
     if (!item || !m_PasteIntoScratch())
         return false;
     const SPasteParseContext context{m_Items, SParserOptions::FromPrefs(m_Prefs), {}};

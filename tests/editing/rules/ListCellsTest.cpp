@@ -19,17 +19,35 @@ namespace
 
 struct ColumnCase
 {
-    int code;
+    EFormEvent event;
     int column;
 };
 
 TEST(ListColumns, EachFieldAndShowCodeNamesItsColumn)
 {
-    const ColumnCase cases[] = {{4, 5},  {14, 5},  {5, 6},   {13, 6}, {6, 7},  {15, 7},  {7, 8},
-                                {16, 8}, {9, 3},   {12, 3},  {10, 2}, {18, 2}, {11, 1},  {19, 1},
-                                {8, -1}, {17, -1}, {20, -1}, {1, -1}, {3, -1}, {21, -1}, {28, -1}};
+    const ColumnCase cases[] = {{EFormEvent::NameChanged, lcName},
+                                {EFormEvent::ShowName, lcName},
+                                {EFormEvent::QuestionChanged, lcQuestion},
+                                {EFormEvent::ShowQuestion, lcQuestion},
+                                {EFormEvent::AnswersChanged, lcAnswers},
+                                {EFormEvent::ShowAnswers, lcAnswers},
+                                {EFormEvent::ExplanationChanged, lcExplanation},
+                                {EFormEvent::ShowExplanation, lcExplanation},
+                                {EFormEvent::LayerChanged, lcLayer},
+                                {EFormEvent::ShowLayer, lcLayer},
+                                {EFormEvent::ChapterChanged, lcChapter},
+                                {EFormEvent::ShowChapter, lcChapter},
+                                {EFormEvent::MarkChanged, lcMark},
+                                {EFormEvent::ShowMark, lcMark},
+                                {EFormEvent::KeyChanged, -1},
+                                {EFormEvent::ShowAnswersToo, -1},
+                                {EFormEvent::ShowLast, -1},
+                                {EFormEvent::Reload, -1},
+                                {EFormEvent::RowChanged, -1},
+                                {EFormEvent::ClipboardChanged, -1},
+                                {EFormEvent::ListClosed, -1}};
     for (const ColumnCase& c : cases)
-        EXPECT_EQ(ColumnOfAction(static_cast<EFormEvent>(c.code)), c.column) << "code " << c.code;
+        EXPECT_EQ(ColumnOfAction(c.event), c.column) << "code " << int(ToNumber(c.event));
 }
 
 struct ActionCase
@@ -86,23 +104,28 @@ TEST_F(ListCellTexts, EachCodeGivesItsFieldsText)
     CBaseItem* item = items.GetItem(0);
     struct Case
     {
-        int code;
+        EFormEvent event;
         std::string text;
     };
-    const Case cases[] = {{4, "N1"},  {14, "N1"},  {5, "<q>"},  {13, "<q>"}, {7, "Why"}, {16, "Why"},
-                          {9, "2.1"}, {12, "2.1"}, {10, "Bio"}, {18, "Bio"}, {11, "1"},  {19, "1"}};
+    const Case cases[] = {{EFormEvent::NameChanged, "N1"},         {EFormEvent::ShowName, "N1"},
+                          {EFormEvent::QuestionChanged, "<q>"},    {EFormEvent::ShowQuestion, "<q>"},
+                          {EFormEvent::ExplanationChanged, "Why"}, {EFormEvent::ShowExplanation, "Why"},
+                          {EFormEvent::LayerChanged, "2.1"},       {EFormEvent::ShowLayer, "2.1"},
+                          {EFormEvent::ChapterChanged, "Bio"},     {EFormEvent::ShowChapter, "Bio"},
+                          {EFormEvent::MarkChanged, "1"},          {EFormEvent::ShowMark, "1"}};
     for (const Case& c : cases)
     {
         std::string text;
-        EXPECT_TRUE(GetCelTextByActions(static_cast<EFormEvent>(c.code), items, item, text)) << c.code;
-        EXPECT_EQ(text, c.text) << c.code;
+        EXPECT_TRUE(GetCelTextByActions(c.event, items, item, text)) << int(ToNumber(c.event));
+        EXPECT_EQ(text, c.text) << int(ToNumber(c.event));
     }
     // The answers code and codes without a column succeed and leave the text alone.
-    for (int code : {6, 15, 8, 20, 2})
+    for (const EFormEvent event : {EFormEvent::AnswersChanged, EFormEvent::ShowAnswers,
+                                   EFormEvent::KeyChanged, EFormEvent::ShowLast, EFormEvent::Nothing})
     {
         std::string text = "kept";
-        EXPECT_TRUE(GetCelTextByActions(static_cast<EFormEvent>(code), items, item, text)) << code;
-        EXPECT_EQ(text, "kept") << code;
+        EXPECT_TRUE(GetCelTextByActions(event, items, item, text)) << int(ToNumber(event));
+        EXPECT_EQ(text, "kept") << int(ToNumber(event));
     }
     std::string text;
     EXPECT_FALSE(GetCelTextByActions(EFormEvent::NameChanged, items, nullptr, text));
@@ -229,7 +252,7 @@ TEST_F(AnswersSummary, ShortAnswerAndCalculatedShowPercents)
     BookBuilder(items).shortAnswer("S", {{"yes", "1"}, {"maybe", "0.33333"}});
     EXPECT_EQ(Summary(*items.GetItem(0), 0), "yes [100%] \nmaybe [33.333%] ");
 
-    BookBuilder(items).item(qtCalculated, "C");
+    BookBuilder(items).item(EQuestionType::qtCalculated, "C");
     CCalculatedItem* calculated = items.GetItem(1)->GetCalculated();
     ASSERT_NE(calculated, nullptr);
     EXPECT_EQ(Summary(*items.GetItem(1), 0), "");
@@ -246,10 +269,11 @@ TEST_F(AnswersSummary, ShortAnswerAndCalculatedShowPercents)
 
 TEST_F(AnswersSummary, KindsWithoutASummaryLeaveTheCellEmpty)
 {
-    for (int kind : {qtDescription, qtEssay, qtRandomShortAnswerMatching, qtEmbedded})
+    for (EQuestionType kind : {EQuestionType::qtDescription, EQuestionType::qtEssay,
+                               EQuestionType::qtRandomShortAnswerMatching, EQuestionType::qtEmbedded})
     {
         BookBuilder(items).item(kind, "K");
-        EXPECT_EQ(Summary(*items.GetItem(items.GetCount() - 1), 3), "<none>") << kind;
+        EXPECT_EQ(Summary(*items.GetItem(items.GetCount() - 1), 3), "<none>") << QuestionTypeCode(kind);
     }
 }
 

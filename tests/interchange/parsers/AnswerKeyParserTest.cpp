@@ -208,7 +208,7 @@ TEST(AnswerKeyParser, LetterBeyondTheAnswersMarksNothing)
 TEST(AnswerKeyParser, SingleModeFillsTheCallersItem)
 {
     KeyBook book{"9"};
-    std::unique_ptr<CBaseItem> scratch = book.items.CreateItem(qtMultipleChoice, false);
+    std::unique_ptr<CBaseItem> scratch = book.items.CreateItem(EQuestionType::qtMultipleChoice, false);
     scratch->SetLayersStr("1");
     PasteBuilder paste;
     paste.lines({"1. a. x", "2. b. y"});

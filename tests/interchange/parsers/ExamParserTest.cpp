@@ -214,7 +214,7 @@ TEST(ExamParser, EmptyAnswerStops)
 TEST(ExamParser, CallersItemTakesTheFirstBlock)
 {
     ParserBook book;
-    std::unique_ptr<CBaseItem> scratch = book.items.CreateItem(qtMultipleChoice, false);
+    std::unique_ptr<CBaseItem> scratch = book.items.CreateItem(EQuestionType::qtMultipleChoice, false);
     PasteBuilder paste;
     paste.lines({"Question #1 Torts", "Q1?", "A. x", "Correct.", "Question #2", "Q2?", "A. y", "Correct."});
     const SParseResult r =

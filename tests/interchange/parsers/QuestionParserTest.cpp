@@ -264,7 +264,7 @@ TEST(QuestionParser, PartialQuestionStaysWithItsUndoEntry)
 TEST(QuestionParser, CallersItemIsFilledAndNothingEntersTheBook)
 {
     ParserBook book;
-    std::unique_ptr<CBaseItem> scratch = book.items.CreateItem(qtMultipleChoice, false);
+    std::unique_ptr<CBaseItem> scratch = book.items.CreateItem(EQuestionType::qtMultipleChoice, false);
     PasteBuilder paste;
     paste.line("3. Q?").line("a. one").line("b. two");
     const SParseResult r =

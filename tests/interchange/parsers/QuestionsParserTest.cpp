@@ -609,7 +609,7 @@ TEST(QuestionsParser, QuestionsBeforeAFailureStay)
 TEST(QuestionsParser, SingleModeFillsTheCallersItemAndStopsAfterTheFirstQuestion)
 {
     ParserBook book;
-    std::unique_ptr<CBaseItem> scratch = book.items.CreateItem(qtMultipleChoice, false);
+    std::unique_ptr<CBaseItem> scratch = book.items.CreateItem(EQuestionType::qtMultipleChoice, false);
     PasteBuilder paste;
     paste.lines({"Intro.", "4. Q4?", "a. x", "b. y", "", "5. Q5?", "a. z"});
     const SParseResult r =
