@@ -875,14 +875,20 @@ const lf::SExchangeFormat& TableRow(const std::string& name)
     return lf::ExchangeFormatTable().front();
 }
 
-TEST(DelimitedStorage, TableRowsAndTheStoragesRowEntryRunOverTheOpenBook)
+// A new book with the two questions of a small spreadsheet file, read through the table's row.
+void ReadTwoQuestions(StorageFixture& f, lf::RichDocument& view)
 {
-    StorageFixture f;
-    lf::RichDocument view;
     f.storage.SetRichViews(&view, nullptr);
     ASSERT_TRUE(f.storage.NewBook());
     WriteFile(f.dir.file("in.csv"), "q1,a1\nq2,a2,x2\n");
     ASSERT_TRUE(TableRow("CSV Q,A").read(f.storage, f.dir.file("in.csv")));
+}
+
+TEST(DelimitedStorage, TableRowsAndTheStoragesRowEntryRunOverTheOpenBook)
+{
+    StorageFixture f;
+    lf::RichDocument view;
+    ASSERT_NO_FATAL_FAILURE(ReadTwoQuestions(f, view));
     EXPECT_EQ(f.storage.GetItemsPtr2()->GetCount(), 3);
     EXPECT_EQ(f.sinks.statusTexts.back(), "Book loaded.");
     // A file that is missing or makes no question is not loaded, and the status bar does not say it was.
@@ -913,10 +919,7 @@ TEST(DelimitedStorage, EveryWriterOfTheTableWritesExactlyTheFileItIsHanded)
 {
     StorageFixture f;
     lf::RichDocument view;
-    f.storage.SetRichViews(&view, nullptr);
-    ASSERT_TRUE(f.storage.NewBook());
-    WriteFile(f.dir.file("in.csv"), "q1,a1\nq2,a2,x2\n");
-    ASSERT_TRUE(TableRow("CSV Q,A").read(f.storage, f.dir.file("in.csv")));
+    ASSERT_NO_FATAL_FAILURE(ReadTwoQuestions(f, view));
     int written = 0;
     for (const lf::SExchangeFormat& format : lf::ExchangeFormatTable())
     {
