@@ -144,9 +144,10 @@ private:
         QWidget* area = parentWidget();
         if (!m_bKeepsFrameHeight || !widget() || !area)
             return;
-        const int height = FrameHeight();
-        area->setMinimumHeight(std::min(height, minimumSizeHint().height()));
-        area->setMaximumHeight(height);
+        // No fixed smallest height: in a pane too short for the frame and the editor the layout shares the
+        // room out, where a fixed one would leave the editor lying over the frame's scroll bars.
+        area->setMinimumHeight(0);
+        area->setMaximumHeight(FrameHeight());
         updateGeometry();
     }
 

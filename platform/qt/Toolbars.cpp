@@ -257,8 +257,11 @@ private:
 
 void KeepOverflowButtonVisible(QToolBar& toolbar)
 {
-    toolbar.setStyleSheet(QStringLiteral("QToolButton#") + QLatin1String(kOverflowButton) +
-                          QStringLiteral(" { padding: 0px; margin: 0px; border-radius: 0px; }"));
+    // Reached by Tab it shows the focus as the edit fields do, a blue frame round its arrow.
+    const QString button = QStringLiteral("QToolButton#") + QLatin1String(kOverflowButton);
+    toolbar.setStyleSheet(button + QStringLiteral(" { padding: 0px; margin: 0px; border-radius: 0px; } ") +
+                          button +
+                          QStringLiteral(":focus { border: 1px solid #3d7bd9; background-color: #dce8f8; }"));
 }
 
 void OfferCutOffCommandsInOverflow(QToolBar& toolbar)

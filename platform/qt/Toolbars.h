@@ -14,7 +14,8 @@ namespace lf::qt
 
 // Keeps the toolbar's overflow button drawn under any skin. Skins pad the buttons of a toolbar; the
 // overflow button is only a few pixels wide, so that padding would leave no room for its arrow and the
-// button would show as an empty strip. The toolbar's own style sheet outranks the skin's rules.
+// button would show as an empty strip. The toolbar's own style sheet outranks the skin's rules. The
+// button shows when it has the focus.
 void KeepOverflowButtonVisible(QToolBar& toolbar);
 
 // Makes the toolbar's overflow button open a menu of the commands cut off the row: a button as an item

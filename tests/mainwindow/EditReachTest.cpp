@@ -33,11 +33,16 @@ std::ostream& operator<<(std::ostream& out, const SScreenCase& c)
 }
 
 // The window's room on each screen, less the window manager's title bar; at twice the scale every size
-// is halved.
+// is halved. The program's toolbars, with their icons, leave the pane at twice the scale beside the list
+// some 90 points high: the last case gives the pane that height.
 const SScreenCase kScreens[] = {
-    {"At800x600BesideTheList", {400, 570}, true},           {"At800x600", {800, 570}, false},
-    {"At1024x768BesideTheList", {512, 730}, true},          {"At1024x768", {1024, 730}, false},
-    {"AtScale2On1600x1000BesideTheList", {400, 475}, true}, {"AtScale2On1600x1000", {800, 475}, false},
+    {"At800x600BesideTheList", {400, 570}, true},
+    {"At800x600", {800, 570}, false},
+    {"At1024x768BesideTheList", {512, 730}, true},
+    {"At1024x768", {1024, 730}, false},
+    {"AtScale2On1600x1000BesideTheList", {400, 475}, true},
+    {"AtScale2On1600x1000", {800, 475}, false},
+    {"AtScale2BesideTheListWithAShortPane", {400, 400}, true},
 };
 
 // The controls a user clicks or types into.
@@ -60,10 +65,11 @@ bool PartOfAnother(const QWidget& widget, const QWidget& top)
 }
 
 // Brings the span [from, to] of a scroll area's content within a viewport of the given length, as far as
-// a scroll bar on show reaches; the span where it shows then, in viewport coordinates.
-std::pair<int, int> ScrolledInto(int from, int to, int current, int length, const QScrollBar& bar)
+// a scroll bar the user can reach goes; the span where it shows then, in viewport coordinates.
+std::pair<int, int> ScrolledInto(int from, int to, int current, int length, const QScrollBar& bar,
+                                 bool usable)
 {
-    if (!bar.isVisible() || bar.maximum() <= 0)
+    if (!usable || !bar.isVisible() || bar.maximum() <= 0)
         return {from - current, to - current};
     from = std::max(from, 0);
     to = std::min(to, bar.maximum() + length - 1);
@@ -71,8 +77,27 @@ std::pair<int, int> ScrolledInto(int from, int to, int current, int length, cons
     return {from - place, to - place};
 }
 
-// What of the control the window shows, after each scroll area it lies in has been scrolled to it: its
-// rectangle clipped by each widget up to the window.
+QRect ReachablePart(const QWidget& control, const QWidget& window);
+
+// Whether the whole scroll bar shows in the window, where the user can drag it: inside the widgets it
+// lies in and under no other, from end to end. A frame area too tall for its pane used to lie with its
+// scroll bars under the editor, or below the pane's edge.
+bool Usable(const QScrollBar& bar, const QWidget& window)
+{
+    if (!bar.isVisible() || ReachablePart(bar, window).size() != bar.size())
+        return false;
+    const QRect r = bar.rect();
+    for (const QPoint at : {r.topLeft(), r.center(), r.bottomRight()})
+    {
+        const QWidget* shown = window.childAt(bar.mapTo(&window, at));
+        if (shown != &bar && !bar.isAncestorOf(shown))
+            return false;
+    }
+    return true;
+}
+
+// What of the control the window shows, after each scroll area it lies in has been scrolled to it by its
+// scroll bars on show: its rectangle clipped by each widget up to the window.
 QRect ReachablePart(const QWidget& control, const QWidget& window)
 {
     QRect part = control.rect();
@@ -85,12 +110,12 @@ QRect ReachablePart(const QWidget& control, const QWidget& window)
             const QRect inContent = part.translated(at->pos());
             const QPoint place(-at->x(), -at->y());
             const QSize room = parent->size();
-            const auto [left, right] =
-                ScrolledInto(inContent.left() + place.x(), inContent.right() + place.x(), place.x(),
-                             room.width(), *area->horizontalScrollBar());
-            const auto [top, bottom] =
-                ScrolledInto(inContent.top() + place.y(), inContent.bottom() + place.y(), place.y(),
-                             room.height(), *area->verticalScrollBar());
+            const auto [left, right] = ScrolledInto(
+                inContent.left() + place.x(), inContent.right() + place.x(), place.x(), room.width(),
+                *area->horizontalScrollBar(), Usable(*area->horizontalScrollBar(), window));
+            const auto [top, bottom] = ScrolledInto(
+                inContent.top() + place.y(), inContent.bottom() + place.y(), place.y(), room.height(),
+                *area->verticalScrollBar(), Usable(*area->verticalScrollBar(), window));
             part = QRect(QPoint(left, top), QPoint(right, bottom));
         }
         else

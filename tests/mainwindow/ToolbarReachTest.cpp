@@ -277,6 +277,27 @@ TEST_P(ToolbarReach, TheOverflowMenuOpensByKeyboardAndClosesOnEscapeLeavingTheRo
     EXPECT_FALSE(bar.geometry().intersects(Child<QToolBar>("m_pToolbar3Panel")->geometry()));
 }
 
+// Tab reaches the overflow button after the row's last control, and the button shows that it has the
+// focus, its arrow still on it: a focused button drawn as an idle one left Enter, Space and Down acting on
+// a button the user could not see was chosen.
+TEST_P(ToolbarReach, TabReachesTheOverflowButtonAndItShowsItHasTheFocus)
+{
+    OpenSampleInEditBesideTheList();
+    QToolButton* overflow = ShownEditBarOverflow();
+    ASSERT_NE(overflow, nullptr);
+    const QImage idle = overflow->grab().toImage();
+    QWidget* before = overflow->previousInFocusChain();
+    while (before != overflow &&
+           (!(before->focusPolicy() & Qt::TabFocus) || !before->isVisible() || !before->isEnabled()))
+        before = before->previousInFocusChain();
+    ASSERT_NE(before, overflow);
+    before->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(before, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), overflow);
+    EXPECT_TRUE(overflow->grab().toImage() != idle) << "the focused button looks idle";
+    EXPECT_TRUE(DrawsSomething(*overflow));
+}
+
 // The overflow button opens one and the same menu of the commands cut off by Enter, Space, Down and a
 // click, from every pane of the Edit phase, and Escape, a click outside and a resize close it; the row
 // never opens out over the toolbar below.
