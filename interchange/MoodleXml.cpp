@@ -584,8 +584,8 @@ bool LoadMoodleAnswersFromXML(pugi::xml_node question, CBaseItem* item,
             auto* trueFalse = static_cast<CTrueFalseItem*>(item);
             if (text == "true")
             {
+                // The statement's one answer holds its grade, with no text (as the editors make it).
                 SAnswerItem answer;
-                answer.AnswerText = "true";
                 answer.Correct = Grade(element);
                 item->AddAnswer(answer);
                 trueFalse->SetFeedbackForTheResponseTrue(Rich(FieldText(element, "feedback"), pictures));

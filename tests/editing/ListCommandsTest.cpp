@@ -11,6 +11,7 @@
 #include "tests/support/qt/ScriptedDialogs.h"
 #include "windows/BookReworks.h"
 #include "windows/Managerfrm.h"
+#include "windows/QuestionCommands.h"
 #include "windows/dialogs/MoveToTrashAskDlg.h"
 #include "windows/dialogs/Renumberdlg.h"
 
@@ -622,9 +623,12 @@ TEST_F(ListCommandsTest, KindMenuAsksTheMainWindowForANewQuestionOfTheKind)
     for (QAction* action : menu->actions())
         if (action->isVisible())
             captions.push_back(action->text().toStdString());
-    EXPECT_EQ(captions, (std::vector<std::string>{"Calculated", "Description", "Essay", "Matching",
-                                                  "Embedded answers (Cloze)", "Multiple Choice",
-                                                  "Short Answer", "Numerical", "True/False"}));
+    // Every kind the menus show, in their order (the kind table pins the names).
+    std::vector<std::string> shown;
+    for (const lf::commands::SKindMenuRow& row : lf::commands::KindMenuRows())
+        if (!row.hidden)
+            shown.emplace_back(row.caption);
+    EXPECT_EQ(captions, shown);
     menu->findChild<QAction*>("Essay1")->trigger();
     menu->findChild<QAction*>("TrueFalse1")->trigger();
     EXPECT_EQ(main.kinds, (std::vector<EQuestionType>{EQuestionType::qtEssay, EQuestionType::qtTrueFalse}));

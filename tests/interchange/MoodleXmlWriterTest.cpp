@@ -342,7 +342,8 @@ TEST(MoodleRoundTrip, KeepsKindsTextsGradesFeedbackUnitsAndDataSets)
             {
                 SAnswerItem* b = AnswerOf(before, k);
                 SAnswerItem* a = AnswerOf(after, k);
-                // The format carries a true/false question's choice and an essay's feedback only.
+                // The format carries an essay's feedback only, and a true/false question's feedbacks as
+                // its own (not the answer's).
                 if (kind != EQuestionType::qtEssay)
                 {
                     EXPECT_EQ(a->Correct, b->Correct) << k;
@@ -351,7 +352,7 @@ TEST(MoodleRoundTrip, KeepsKindsTextsGradesFeedbackUnitsAndDataSets)
                 {
                     EXPECT_EQ(f.Plain(a->Feedback), f.Plain(b->Feedback)) << k;
                 }
-                if (kind == EQuestionType::qtTrueFalse || kind == EQuestionType::qtEssay)
+                if (kind == EQuestionType::qtEssay)
                     continue;
                 EXPECT_EQ(f.Plain(a->AnswerText), f.Plain(b->AnswerText)) << k;
                 EXPECT_EQ(a->Tolerance, b->Tolerance) << k;

@@ -675,8 +675,9 @@ TEST_F(ImpExpDialog, SaveAsReaderBookWritesItBesideItsPicturesFolderAndKeepsTheB
 
 // --- Round trip ---
 
-// What a format keeps of the sample book: every question (with its kind, text and grades), or the
-// multiple-choice questions as question and right answer, with or without the explanation.
+// What a format keeps of the sample book: every question (with its kind, name, text, answers, grades and
+// feedbacks, and with or without its chapter), or the multiple-choice questions as question and right
+// answer, with or without the explanation. A question whose chapter is not kept lands in "Unfiled".
 struct RoundTrip
 {
     const char* name;
@@ -684,8 +685,83 @@ struct RoundTrip
     int importIndex;
     const char* file;
     bool everyKind;
+    bool chapter;
     bool explanation;
 };
+
+const RoundTrip kRoundTrips[] = {
+    {"MoodleXml", kExportMoodle, kImportMoodle, "trip", true, false, true},
+    {"ContentBook", kExportContentBook, kImportBookV4, "trip", true, true, true},
+    {"CsvQA", kExportCsv, kImportCsv, "trip.csv", false, false, false},
+    {"CsvQAX", kExportCsvWithExplanation, kImportCsvWithExplanation, "trip.csv", false, false, true},
+    {"FlashCardExchange", kExportFlashCardExchange, kImportFlashCardExchange, "trip.csv", false, false, true},
+    {"Quizlet", kExportQuizlet, kImportQuizlet, "trip.txt", false, false, false},
+};
+
+TEST(ImpExpRoundTrips, EveryExportOfTheDialogHasItsRoundTrip)
+{
+    std::vector<int> exports;
+    for (const RoundTrip& trip : kRoundTrips)
+        exports.push_back(trip.exportIndex);
+    std::sort(exports.begin(), exports.end());
+    std::vector<int> every(Tm_ImpExpFrm2::ExportFormats().size());
+    for (std::size_t i = 0; i < every.size(); ++i)
+        every[i] = static_cast<int>(i);
+    EXPECT_EQ(exports, every);
+}
+
+// A question of a book as a format can carry it: its answers as plain text with their grades, feedback
+// and tolerance, and the feedbacks of its kind.
+struct SRoundTripQuestion
+{
+    EQuestionType kind;
+    std::string chapter;
+    std::string name;
+    std::string text;
+    std::string rightAnswer;
+    std::string explanation;
+    std::vector<std::string> answers;
+    std::vector<std::string> grades;
+    std::vector<std::string> feedbacks;
+};
+
+std::vector<SRoundTripQuestion> QuestionsFrom(CItemsArray2& items, std::int32_t offset)
+{
+    std::vector<SRoundTripQuestion> questions;
+    for (std::int32_t i = offset; i < items.GetCount(); ++i)
+    {
+        CBaseItem* item = items.GetItem(i);
+        SRoundTripQuestion q{item->GetQuestionType(),
+                             items.GetCategoryName(item->GetCategoryID()),
+                             item->GetName(),
+                             PlainText(item->GetQuestionText()),
+                             "",
+                             PlainText(item->GetGeneralFeedback()),
+                             {},
+                             {},
+                             {}};
+        for (std::int32_t a = 0; a < item->GetAnswerCount(); ++a)
+        {
+            SAnswerItem* answer = nullptr;
+            if (!item->GetAnswer(a, answer))
+                continue;
+            q.answers.push_back(PlainText(answer->AnswerText) + " | " + PlainText(answer->Feedback) + " | " +
+                                answer->Tolerance);
+            q.grades.push_back(answer->Correct);
+        }
+        if (item->GetQuestionType() == EQuestionType::qtMultipleChoice)
+            q.rightAnswer = PlainText(DelimitedAnswerText(item));
+        if (CMultipleChoiceItem* choice = item->GetMultipleChoice())
+            q.feedbacks = {PlainText(choice->GetFeedbackForAnyCorrectResponse()),
+                           PlainText(choice->GetFeedbackForAnyPartiallyCorrectResponse()),
+                           PlainText(choice->GetFeedbackForAnyIncorrectResponse())};
+        if (CTrueFalseItem* statement = item->GetTrueFalse())
+            q.feedbacks = {PlainText(statement->GetFeedbackForTheResponseTrue()),
+                           PlainText(statement->GetFeedbackForTheResponseFalse())};
+        questions.push_back(q);
+    }
+    return questions;
+}
 
 class ImpExpRoundTrip : public ImpExpDialog, public ::testing::WithParamInterface<RoundTrip>
 {
@@ -702,40 +778,7 @@ protected:
 TEST_P(ImpExpRoundTrip, QuestionsComeBackWithWhatTheFormatKeeps)
 {
     const RoundTrip& trip = GetParam();
-    // The sample's questions as they were.
-    struct SQuestion
-    {
-        EQuestionType kind;
-        std::string text;
-        std::string rightAnswer;
-        std::string explanation;
-        std::vector<std::string> grades;
-    };
-    const auto snapshot = [](CItemsArray2& items, int offset)
-    {
-        std::vector<SQuestion> questions;
-        for (std::int32_t i = offset; i < items.GetCount(); ++i)
-        {
-            CBaseItem* item = items.GetItem(i);
-            SQuestion q{item->GetQuestionType(),
-                        PlainText(item->GetQuestionText()),
-                        "",
-                        PlainText(item->GetGeneralFeedback()),
-                        {}};
-            for (std::int32_t a = 0; a < item->GetAnswerCount(); ++a)
-            {
-                SAnswerItem* answer = nullptr;
-                if (!item->GetAnswer(a, answer))
-                    continue;
-                q.grades.push_back(answer->Correct);
-            }
-            if (item->GetQuestionType() == EQuestionType::qtMultipleChoice)
-                q.rightAnswer = PlainText(DelimitedAnswerText(item));
-            questions.push_back(q);
-        }
-        return questions;
-    };
-    const std::vector<SQuestion> original = snapshot(app.Items(), 0);
+    const std::vector<SRoundTripQuestion> original = QuestionsFrom(app.Items(), 0);
 
     auto exporter = MakeDialog();
     ChooseExport(*exporter, trip.exportIndex, File(trip.file));
@@ -757,46 +800,55 @@ TEST_P(ImpExpRoundTrip, QuestionsComeBackWithWhatTheFormatKeeps)
     ChooseImport(*importer, trip.importIndex, written);
     Ok(trip.importIndex == kImportBookV4 ? 2 : 1);
     importer->m_ImportBtnClick();
-    const std::vector<SQuestion> back = snapshot(app.Items(), blank);
+    EXPECT_EQ(app.MessageTexts().back(), Tm_ImpExpFrm2::kImported);
+    const std::vector<SRoundTripQuestion> back = QuestionsFrom(app.Items(), blank);
 
-    std::vector<SQuestion> expected;
-    for (const SQuestion& q : original)
+    // What is left out is exactly the questions of the kinds the format cannot hold.
+    std::vector<SRoundTripQuestion> expected;
+    std::vector<std::string> leftOut;
+    for (const SRoundTripQuestion& q : original)
         if (trip.everyKind || q.kind == EQuestionType::qtMultipleChoice)
             expected.push_back(q);
-    EXPECT_EQ(app.MessageTexts().back(), Tm_ImpExpFrm2::kImported);
+    for (const SRoundTripQuestion& q : original)
+        if (std::none_of(back.begin(), back.end(),
+                         [&](const SRoundTripQuestion& b) { return b.text == q.text; }))
+            leftOut.push_back(q.text);
+    std::vector<std::string> notHeld;
+    for (const SRoundTripQuestion& q : original)
+        if (!trip.everyKind && q.kind != EQuestionType::qtMultipleChoice)
+            notHeld.push_back(q.text);
+    EXPECT_EQ(leftOut, notHeld);
     ASSERT_EQ(back.size(), expected.size());
     for (std::size_t i = 0; i < back.size(); ++i)
     {
-        EXPECT_EQ(back[i].text, expected[i].text) << i;
+        SCOPED_TRACE(expected[i].text);
+        EXPECT_EQ(back[i].text, expected[i].text);
+        EXPECT_EQ(back[i].rightAnswer, expected[i].rightAnswer);
         if (trip.everyKind)
         {
-            EXPECT_EQ(back[i].kind, expected[i].kind) << i;
-            EXPECT_EQ(back[i].grades, expected[i].grades) << expected[i].text;
+            EXPECT_EQ(back[i].kind, expected[i].kind);
+            EXPECT_EQ(back[i].name, expected[i].name);
+            EXPECT_EQ(back[i].feedbacks, expected[i].feedbacks);
+            EXPECT_EQ(back[i].answers, expected[i].answers);
+            EXPECT_EQ(back[i].grades, expected[i].grades);
         }
         else
         {
-            EXPECT_EQ(back[i].rightAnswer, expected[i].rightAnswer) << i;
-            EXPECT_EQ(back[i].grades, std::vector<std::string>{"1"}) << i;
+            // The right answer comes back as the question's one answer.
+            EXPECT_EQ(back[i].kind, EQuestionType::qtMultipleChoice);
+            EXPECT_EQ(back[i].grades, std::vector<std::string>{"1"});
         }
+        EXPECT_EQ(back[i].chapter, trip.chapter ? expected[i].chapter : std::string("Unfiled"));
         if (trip.explanation)
-        {
-            EXPECT_EQ(back[i].explanation, expected[i].explanation) << i;
-        }
+            EXPECT_EQ(back[i].explanation, expected[i].explanation);
+        else
+            EXPECT_EQ(back[i].explanation, "");
     }
 }
 
 using lf::test::PrintTo;
-INSTANTIATE_TEST_SUITE_P(
-    EveryExportFormat, ImpExpRoundTrip,
-    ::testing::Values(RoundTrip{"MoodleXml", kExportMoodle, kImportMoodle, "trip", true, true},
-                      RoundTrip{"ContentBook", kExportContentBook, kImportBookV4, "trip", true, true},
-                      RoundTrip{"CsvQA", kExportCsv, kImportCsv, "trip.csv", false, false},
-                      RoundTrip{"CsvQAX", kExportCsvWithExplanation, kImportCsvWithExplanation, "trip.csv",
-                                false, true},
-                      RoundTrip{"FlashCardExchange", kExportFlashCardExchange, kImportFlashCardExchange,
-                                "trip.csv", false, true},
-                      RoundTrip{"Quizlet", kExportQuizlet, kImportQuizlet, "trip.txt", false, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(EveryExportFormat, ImpExpRoundTrip, ::testing::ValuesIn(kRoundTrips),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace lf::test

@@ -202,7 +202,7 @@ TEST_F(FormManagerTest, MainWindowCodesReachTheirReceivers)
 {
     const std::int32_t chapter = 4;
     const std::int32_t kind = 6;
-    const std::int32_t noKind = 11;
+    const std::int32_t noKind = QuestionTypeCode(kLastQuestionType) + 1;
     auto items = lf::test::BookBuilder().multipleChoice("Q?", {"a", "b"}, 0).build();
     CBaseItem* item = items->GetItem(0);
     struct Case

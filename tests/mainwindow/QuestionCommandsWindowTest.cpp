@@ -68,7 +68,7 @@ TEST_F(QuestionCommandsWindow, EveryNewQuestionItemMakesItsKindAtTheEnd)
         EXPECT_EQ(Items().GetCurrentItem(), Items().GetItem(count - 1)) << row.caption;
     }
     // Each new question has its own entry.
-    EXPECT_EQ(UndoEntries(), 10);
+    EXPECT_EQ(UndoEntries(), kQuestionKindCount);
 }
 
 TEST_F(QuestionCommandsWindow, NewQuestionInTheFilteredChapterIsAppendedAndCurrent)
@@ -353,21 +353,24 @@ TEST_F(QuestionCommandsWindow, NewQuestionsOfEveryKindWithTheirTextsAndALinkSurv
     ASSERT_FALSE(Items().IsModified());
 
     OpenBookFile("Quiz.lnf", EPhase::Edit);
-    ASSERT_EQ(Items().GetCount(), 13);
-    std::size_t i = 3;
+    ASSERT_EQ(Items().GetCount(), 3 + kQuestionKindCount);
+    const std::int32_t last = 2 + kQuestionKindCount;
+    std::int32_t i = 3;
     for (const auto& row : lf::commands::KindMenuRows())
     {
-        const CBaseItem* item = Items().GetItem(static_cast<std::int32_t>(i++));
+        const CBaseItem* item = Items().GetItem(i);
         EXPECT_EQ(item->GetQuestionType(), row.kind) << row.caption;
-        // The last one's first word is a link run of its own.
-        if (i == 13)
+        // The last one's first four letters are a link run of their own.
+        if (i++ == last)
             continue;
         EXPECT_NE(item->GetQuestionText().find(std::string(row.caption) + " text"), std::string::npos)
             << row.caption << ": " << item->GetQuestionText();
     }
-    const std::string& linked = Items().GetItem(12)->GetQuestionText();
-    EXPECT_NE(linked.find("tag=\"http://x.org\">True</text>"), std::string::npos) << linked;
-    EXPECT_NE(linked.find(">/False text</text>"), std::string::npos) << linked;
+    const std::string caption = lf::commands::KindMenuRows().back().caption;
+    const std::string& linked = Items().GetItem(last)->GetQuestionText();
+    EXPECT_NE(linked.find("tag=\"http://x.org\">" + caption.substr(0, 4) + "</text>"), std::string::npos)
+        << linked;
+    EXPECT_NE(linked.find(">" + caption.substr(4) + " text</text>"), std::string::npos) << linked;
 }
 
 // Rows 2, 3 and 7 of ten selected in the shown list: a new question for each selected row, before the run

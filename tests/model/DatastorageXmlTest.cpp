@@ -27,6 +27,25 @@ protected:
         EXPECT_TRUE(storage.SaveXML(path, &items, true, true));
         return ReadFile(path);
     }
+    // A book of three questions whose second has the first kind code after the last kind (as a newer
+    // program would write a kind of its own), written in the scratch folder; gives its path.
+    std::string UnknownKindBook()
+    {
+        const std::string unknown = std::to_string(QuestionTypeCode(kLastQuestionType) + 1);
+        const std::string path = dir.file("unknown_kind.lnf");
+        WriteFile(path,
+                  "<?xml version=\"1.0\"?>\n<Lernfold Version=\"1\">\n\t<Questions>\n"
+                  "\t\t<Question ID=\"10\" Name=\"Before\" QuestionType=\"3\" CategoryID=\"0\">\n"
+                  "\t\t\t<QuestionText><![CDATA[First]]></QuestionText>\n\t\t</Question>\n"
+                  "\t\t<Question ID=\"11\" Name=\"Unknown\" QuestionType=\"" +
+                      unknown +
+                      "\" CategoryID=\"0\">\n"
+                      "\t\t\t<QuestionText><![CDATA[From a newer program]]></QuestionText>\n\t\t</Question>\n"
+                      "\t\t<Question ID=\"12\" Name=\"After\" QuestionType=\"4\" CategoryID=\"0\">\n"
+                      "\t\t\t<QuestionText><![CDATA[Third]]></QuestionText>\n\t\t</Question>\n"
+                      "\t</Questions>\n</Lernfold>\n");
+        return path;
+    }
 };
 
 // The writer's output for the book with every kind is pinned byte for byte: a change to any stored byte
@@ -42,6 +61,7 @@ TEST_F(DatastorageXml, BookWithEveryKindSurvivesSaveOpenSaveByteForByte)
 {
     CItemsArray2& items = *storage.GetItemsPtr2();
     FillEveryKindBook(items);
+    const std::int32_t filled = items.GetCount();
     const std::string first = SaveBytes(items, "first.lnf");
 
     ASSERT_TRUE(storage.OpenBook(dir.file("first.lnf")));
@@ -50,7 +70,7 @@ TEST_F(DatastorageXml, BookWithEveryKindSurvivesSaveOpenSaveByteForByte)
         std::cerr << "kept for comparison: " << dir.file("first.lnf") << " and " << dir.file("second.lnf")
                   << '\n';
     EXPECT_EQ(first, second);
-    EXPECT_EQ(items.GetCount(), 12);
+    EXPECT_EQ(items.GetCount(), filled);
 
     // Spot checks that the values went through the reader, not only through the text.
     const CBaseItem* choice = FindByName(items, "choice");
@@ -271,7 +291,7 @@ TEST_F(DatastorageXml, MissingFileOrBrokenXmlFailsWithoutShowingBookLoaded)
 TEST_F(DatastorageXml, SkipsAQuestionOfAnUnknownKindBetweenTwoGoodOnes)
 {
     CItemsArray2& items = *storage.GetItemsPtr2();
-    ASSERT_TRUE(storage.LoadXML(DataFile("books/unknown_kind.lnf"), &items, 0, true, false));
+    ASSERT_TRUE(storage.LoadXML(UnknownKindBook(), &items, 0, true, false));
     EXPECT_EQ(BookOrderNames(items), "Before,After");
     EXPECT_EQ(items.GetItem(1)->GetQuestionText(), "Third");
     EXPECT_EQ(items.GetItem(1)->GetID(), 12);
@@ -647,7 +667,7 @@ TEST_F(DatastorageXml, ItemsReadGetNewIdsFromTheOpenBookSequence)
 {
     CItemsArray2& items = *storage.GetItemsPtr2();
     const std::uint32_t before = items.GetLastItemID();
-    ASSERT_TRUE(storage.LoadXML(DataFile("books/unknown_kind.lnf"), &items, 0, true, false));
+    ASSERT_TRUE(storage.LoadXML(UnknownKindBook(), &items, 0, true, false));
     // Two questions read: the collection handed out two IDs, whatever IDs the file gives them.
     EXPECT_GE(items.GetLastItemID(), before + 2);
     EXPECT_EQ(items.GetItem(0)->GetID(), 10);
