@@ -19,6 +19,7 @@
 #include "platform/sys/NumberText.h"
 #include "platform/sys/PathText.h"
 #include "platform/sys/TextCase.h"
+#include "platform/sys/Utf8Text.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -314,6 +315,20 @@ constexpr std::int64_t kMaxFreeNameTries = 10000;
 // The skipped files a warning names one by one; the log names every one.
 constexpr std::size_t kMaxNamesInWarning = 20;
 
+// A name as a warning shows it: one too long for a line of a message box (a file name has no blank to
+// break it at) keeps its beginning and its end around "...".
+std::string NameToShow(const std::string& name)
+{
+    constexpr std::size_t kHead = 40;
+    constexpr std::size_t kTail = 30;
+    if (name.size() <= kHead + kTail + 3)
+        return name;
+    std::size_t tail = name.size() - kTail;
+    while (tail < name.size() && (static_cast<unsigned char>(name[tail]) & 0xC0) == 0x80)
+        ++tail;
+    return lf::sys::CutOnCharacter(name, kHead) + "..." + name.substr(tail);
+}
+
 // The warning after an import that left files out, naming each with the reason.
 std::string SkippedContentWarning(const std::string& folder,
                                   const std::vector<std::pair<std::string, std::string>>& skipped)
@@ -322,7 +337,7 @@ std::string SkippedContentWarning(const std::string& folder,
         "Some pictures and sounds of the imported book could not be put into the media folder " + folder +
         " and were left out:";
     for (std::size_t i = 0; i < skipped.size() && i < kMaxNamesInWarning; ++i)
-        text += "\n" + skipped[i].first + " (" + skipped[i].second + ")";
+        text += "\n" + NameToShow(skipped[i].first) + " (" + skipped[i].second + ")";
     if (skipped.size() > kMaxNamesInWarning)
         text += "\nand " +
                 lf::sys::NumberText(static_cast<std::int64_t>(skipped.size() - kMaxNamesInWarning)) +

@@ -699,7 +699,11 @@ TEST_P(DatastorageMediaPlacing, PictureThatCannotBePlacedIsLeftOutAndNamed)
     EXPECT_NE(log.find("Content skipped"), std::string::npos);
     EXPECT_NE(log.find(c.name), std::string::npos);
     ASSERT_EQ(sinks.warnings.size(), 1u);
-    EXPECT_NE(sinks.warnings[0].find(c.name), std::string::npos) << sinks.warnings[0];
+    // A name longer than a line of the message box is shown by its beginning and its end.
+    EXPECT_NE(sinks.warnings[0].find(c.name.substr(0, 40)), std::string::npos) << sinks.warnings[0];
+    EXPECT_NE(sinks.warnings[0].find(c.name.substr(c.name.size() - std::min<std::size_t>(c.name.size(), 10))),
+              std::string::npos);
+    EXPECT_EQ(sinks.warnings[0].find(std::string(80, 'a')), std::string::npos) << "fits a line";
     if (c.folder == EMediaFolder::TakenByAnotherPicture)
     {
         EXPECT_EQ(ReadFile(place), "mine");
