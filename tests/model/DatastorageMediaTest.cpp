@@ -540,6 +540,24 @@ TEST_F(DatastorageMedia, ContentWithAStrayLastDigitStillGivesItsWholePicture)
     EXPECT_EQ(env.LogText().find("LoadContentsFromXML - Content"), std::string::npos);
 }
 
+// The colleague's questions of a book that clashes with the open book's map.png, same.png (the same bytes)
+// and pics/cell.png, after the import: each shows the colleague's picture, the clashing ones under the first
+// free name.
+void ExpectColleaguePicturesShown(const CItemsArray2& items, const std::string& book)
+{
+    const CBaseItem* map = FindByName(items, "colleague map");
+    const CBaseItem* same = FindByName(items, "same picture");
+    const CBaseItem* cell = FindByName(items, "colleague cell");
+    ASSERT_TRUE(map && same && cell);
+    EXPECT_EQ(map->GetImageToDisplay(), "map_2.png");
+    EXPECT_EQ(LinkedName(map->GetQuestionText()), "map_2.png");
+    EXPECT_EQ(ShownBytes(map->GetImageToDisplay(), book), "colleague map");
+    EXPECT_EQ(same->GetImageToDisplay(), "same.png");
+    EXPECT_EQ(ShownBytes(same->GetImageToDisplay(), book), "shared picture");
+    EXPECT_EQ(cell->GetImageToDisplay(), "pics\\cell_1.png");
+    EXPECT_EQ(ShownBytes(cell->GetImageToDisplay(), book), "colleague cell");
+}
+
 // A colleague's book whose pictures share names with the open book's own: a picture with the same bytes
 // is used as it is, one with other bytes leaves the open book's file alone and comes in under a free name
 // (passing over a numbered name the folder already holds), which its questions then show.
@@ -564,17 +582,7 @@ TEST_F(DatastorageMedia, ImportedPictureWithTheNameOfAnotherTakesAFreeName)
     EXPECT_EQ(ReadFile(media + "pics/cell.png"), "my cell");
     EXPECT_EQ(ShownBytes(FindByName(items, "my map")->GetImageToDisplay(), book), "my map");
 
-    const CBaseItem* map = FindByName(items, "colleague map");
-    const CBaseItem* same = FindByName(items, "same picture");
-    const CBaseItem* cell = FindByName(items, "colleague cell");
-    ASSERT_TRUE(map && same && cell);
-    EXPECT_EQ(map->GetImageToDisplay(), "map_2.png");
-    EXPECT_EQ(LinkedName(map->GetQuestionText()), "map_2.png");
-    EXPECT_EQ(ShownBytes(map->GetImageToDisplay(), book), "colleague map");
-    EXPECT_EQ(same->GetImageToDisplay(), "same.png");
-    EXPECT_EQ(ShownBytes(same->GetImageToDisplay(), book), "shared picture");
-    EXPECT_EQ(cell->GetImageToDisplay(), "pics\\cell_1.png");
-    EXPECT_EQ(ShownBytes(cell->GetImageToDisplay(), book), "colleague cell");
+    ExpectColleaguePicturesShown(items, book);
     EXPECT_NE(env.LogText().find("the open book has another file named map.png: map.png -> map_2.png"),
               std::string::npos);
 }
@@ -603,16 +611,7 @@ TEST_F(DatastorageMedia, ImportedPictureNamedLikeOneBesideTheBookTakesAFreeName)
     EXPECT_EQ(ShownBytes(FindByName(items, "my cell")->GetImageToDisplay(), book), "my cell");
     EXPECT_EQ(FilesBelow(dir.file("books/book")), (std::set<std::string>{"map_2.png", "pics/cell_1.png"}));
 
-    const CBaseItem* map = FindByName(items, "colleague map");
-    const CBaseItem* same = FindByName(items, "same picture");
-    const CBaseItem* cell = FindByName(items, "colleague cell");
-    ASSERT_TRUE(map && same && cell);
-    EXPECT_EQ(map->GetImageToDisplay(), "map_2.png");
-    EXPECT_EQ(LinkedName(map->GetQuestionText()), "map_2.png");
-    EXPECT_EQ(ShownBytes(map->GetImageToDisplay(), book), "colleague map");
-    EXPECT_EQ(same->GetImageToDisplay(), "same.png");
-    EXPECT_EQ(ShownBytes(same->GetImageToDisplay(), book), "shared picture");
-    EXPECT_EQ(ShownBytes(cell->GetImageToDisplay(), book), "colleague cell");
+    ExpectColleaguePicturesShown(items, book);
     EXPECT_TRUE(sinks.warnings.empty());
 }
 
