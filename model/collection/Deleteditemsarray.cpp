@@ -1,6 +1,7 @@
 #include "model/collection/Deleteditemsarray.h"
 
 #include "platform/sys/AtomicFile.h"
+#include "platform/sys/Utf8Text.h"
 
 namespace
 {
@@ -27,24 +28,13 @@ bool GetInt32(const std::string& in, std::size_t& pos, std::int32_t& value)
     return true;
 }
 
-// Cuts UTF-8 text to at most limit bytes without splitting a character.
-std::string CutOnCharacter(const std::string& text, std::size_t limit)
-{
-    if (text.size() <= limit)
-        return text;
-    std::size_t end = limit;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-        --end;
-    return text.substr(0, end);
-}
-
 } // namespace
 
 CDelQuestionList::~CDelQuestionList() = default;
 
 void CDelQuestionList::Add(std::int32_t first, std::int32_t second, const std::string& text)
 {
-    m_Entries.push_back({first, second, CutOnCharacter(text, kMaxTextBytes)});
+    m_Entries.push_back({first, second, lf::sys::CutOnCharacter(text, kMaxTextBytes)});
 }
 
 void CDelQuestionList::Clear()

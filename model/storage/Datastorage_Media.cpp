@@ -19,10 +19,12 @@
 #include "platform/sys/NumberText.h"
 #include "platform/sys/PathText.h"
 #include "platform/sys/TextCase.h"
+#include "platform/sys/Utf8Text.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <map>
 #include <string_view>
 #include <system_error>
@@ -105,20 +107,39 @@ bool CollectContentFileNames(const CItemsArray2* items, std::vector<std::string>
     return true;
 }
 
+// What a place of the media folder holds for the open book.
+enum class EPlaceState
+{
+    Free,
+    Taken,
+    Unreadable, // it cannot be looked at: a name too long, a folder this user may not enter, a loop of links
+};
+
 // The first free one of a name's numbered twins: "_1", "_2", ... put before its extension ("a.png" ->
 // "a_1.png", "pics/a.png" -> "pics/a_1.png"), counting on from next, which is left at the number after the
-// one given. The places of the exported files and of files moved aside on import are named alike.
+// last one tried. The places of the exported files and of files moved aside on import are named alike.
+// Empty when a twin cannot be looked at (its longer twins would fare no better) or none of maxTries is
+// free.
 std::string FreeNumberedName(const std::string& name, std::int64_t& next,
-                             const std::function<bool(const std::string&)>& taken)
+                             const std::function<EPlaceState(const std::string&)>& look,
+                             std::int64_t maxTries = std::numeric_limits<std::int64_t>::max())
 {
     const std::string stem = lf::sys::WithoutExtension(name);
     const std::string extension = lf::sys::ExtensionOf(name);
-    std::string candidate;
-    do
+    for (std::int64_t tries = 0; tries < maxTries; ++tries)
     {
-        candidate = stem + "_" + lf::sys::NumberText(next++) + extension;
-    } while (taken(candidate));
-    return candidate;
+        std::string candidate = stem + "_" + lf::sys::NumberText(next++) + extension;
+        switch (look(candidate))
+        {
+        case EPlaceState::Free:
+            return candidate;
+        case EPlaceState::Taken:
+            break;
+        case EPlaceState::Unreadable:
+            return {};
+        }
+    }
+    return {};
 }
 
 // The names that do not keep to the media folder and are placed (travels tells which), each with the name
@@ -155,9 +176,13 @@ std::map<std::string, std::string> PlaceNamesInFolder(const std::vector<std::str
         std::string folded = lf::sys::FoldCase(last);
         if (taken.contains(folded))
         {
+            // The places are all in memory, so a free one is always found.
             place = FreeNumberedName(last, nextNumber.try_emplace(folded, 1).first->second,
-                                     [&taken](const std::string& candidate)
-                                     { return taken.contains(lf::sys::FoldCase(candidate)); });
+                                     [&taken](const std::string& candidate) {
+                                         return taken.contains(lf::sys::FoldCase(candidate))
+                                                    ? EPlaceState::Taken
+                                                    : EPlaceState::Free;
+                                     });
             folded = lf::sys::FoldCase(place);
         }
         taken.insert(std::move(folded));
@@ -255,6 +280,69 @@ SContentPlan PlanContents(const std::vector<std::string>& names, const std::stri
     std::sort(plan.files.begin(), plan.files.end(),
               [](const STravellingFile& a, const STravellingFile& b) { return a.storedName < b.storedName; });
     return plan;
+}
+
+// A place of the media folder as the open book sees it, and the entry found there.
+struct SPlaceLook
+{
+    EPlaceState state = EPlaceState::Free;
+    std::string path;   // Taken: what the open book has under the name; Unreadable: what could not be seen
+    std::string reason; // Unreadable: why
+};
+
+// Whether a place of the media folder is the open book's. It is when anything lies there, and when the
+// open book finds a file under that name elsewhere (its questions show a file beside the book when the
+// media folder lacks it); a file written there would then change the picture those questions show.
+SPlaceLook LookAtPlace(const std::string& folder, const std::string& place, const std::string& bookFileName)
+{
+    std::string resolved = MakeStoredMediaName(place);
+    ResolveMediaFileName(resolved, bookFileName);
+    for (const std::string& path : {lf::sys::JoinPath(folder, place), resolved})
+    {
+        std::error_code error;
+        const std::filesystem::file_type type = std::filesystem::symlink_status(path, error).type();
+        if (type == std::filesystem::file_type::none)
+            return {EPlaceState::Unreadable, path, error.message()};
+        if (type != std::filesystem::file_type::not_found)
+            return {EPlaceState::Taken, path, {}};
+    }
+    return {};
+}
+
+// A free name is looked for among this many numbered twins of a taken one; a folder that holds them all is
+// no folder a user made.
+constexpr std::int64_t kMaxFreeNameTries = 10000;
+// The skipped files a warning names one by one; the log names every one.
+constexpr std::size_t kMaxNamesInWarning = 20;
+
+// A name as a warning shows it: one too long for a line of a message box (a file name has no blank to
+// break it at) keeps its beginning and its end around "...".
+std::string NameToShow(const std::string& name)
+{
+    constexpr std::size_t kHead = 40;
+    constexpr std::size_t kTail = 30;
+    if (name.size() <= kHead + kTail + 3)
+        return name;
+    std::size_t tail = name.size() - kTail;
+    while (tail < name.size() && (static_cast<unsigned char>(name[tail]) & 0xC0) == 0x80)
+        ++tail;
+    return lf::sys::CutOnCharacter(name, kHead) + "..." + name.substr(tail);
+}
+
+// The warning after an import that left files out, naming each with the reason.
+std::string SkippedContentWarning(const std::string& folder,
+                                  const std::vector<std::pair<std::string, std::string>>& skipped)
+{
+    std::string text =
+        "Some pictures and sounds of the imported book could not be put into the media folder " + folder +
+        " and were left out:";
+    for (std::size_t i = 0; i < skipped.size() && i < kMaxNamesInWarning; ++i)
+        text += "\n" + NameToShow(skipped[i].first) + " (" + skipped[i].second + ")";
+    if (skipped.size() > kMaxNamesInWarning)
+        text += "\nand " +
+                lf::sys::NumberText(static_cast<std::int64_t>(skipped.size() - kMaxNamesInWarning)) +
+                " more, which the log names.";
+    return text;
 }
 
 } // namespace
@@ -402,15 +490,23 @@ bool CDataStorage::LoadContentsFromXML(pugi::xml_node root, CItemsArray2* items,
     std::unordered_set<std::string> reserved;
     for (const std::string& name : names)
         reserved.insert(lf::sys::FoldCase(placeOf(name)));
-    const auto isTaken = [&reserved, &folder](const std::string& candidate)
+    const auto lookAt = [this, &reserved, &folder](const std::string& candidate)
     {
-        std::error_code error;
-        return reserved.contains(lf::sys::FoldCase(candidate)) ||
-               std::filesystem::symlink_status(lf::sys::JoinPath(folder, candidate), error).type() !=
-                   std::filesystem::file_type::not_found;
+        return reserved.contains(lf::sys::FoldCase(candidate))
+                   ? EPlaceState::Taken
+                   : LookAtPlace(folder, candidate, m_FileName).state;
     };
     std::unordered_map<std::string, std::int64_t> nextNumber;
     std::map<std::string, std::string> renames = places;
+    // The files left out, each with the reason the warning gives.
+    std::vector<std::pair<std::string, std::string>> skipped;
+    const auto skip =
+        [&skipped](const std::string& name, const std::string& reason, const std::string& logged)
+    {
+        WriteLog("CDataStorage::LoadContentsFromXML - Content skipped, " + logged + ": " + name,
+                 ELogLevel::Fault);
+        skipped.emplace_back(name, reason);
+    };
     for (pugi::xml_node content : contents.children("Content"))
     {
         PumpEvents();
@@ -428,37 +524,45 @@ bool CDataStorage::LoadContentsFromXML(pugi::xml_node root, CItemsArray2* items,
                 ELogLevel::Fault);
         if (place.empty())
         {
-            WriteLog("CDataStorage::LoadContentsFromXML - Content skipped, its name names no file: " + name,
-                     ELogLevel::Fault);
+            skip(name, "the name names no file", "its name names no file");
             continue;
         }
         std::string bytes;
         if (!HexTextToBytes(hex, bytes))
         {
-            WriteLog("CDataStorage::LoadContentsFromXML - Content skipped, not hexadecimal text: " + name,
-                     ELogLevel::Fault);
+            skip(name, "not a file's bytes", "not hexadecimal text");
             continue;
         }
-        // A file of that name in the media folder belongs to the open book. The same bytes are used as they
-        // are; other bytes stay untouched, and the incoming file takes a free name that its questions then
-        // use.
-        std::error_code error;
-        if (std::filesystem::symlink_status(lf::sys::JoinPath(folder, place), error).type() !=
-            std::filesystem::file_type::not_found)
+        // A name the open book already has a file under belongs to the open book, in the media folder or
+        // beside the book. The same bytes are used as they are; other bytes stay untouched, and the
+        // incoming file takes a free name that its questions then use.
+        const SPlaceLook look = LookAtPlace(folder, place, m_FileName);
+        if (look.state == EPlaceState::Unreadable)
+        {
+            skip(name, look.reason, "its place cannot be looked at (" + look.path + ": " + look.reason + ")");
+            continue;
+        }
+        if (look.state == EPlaceState::Taken)
         {
             std::string present;
-            if (lf::sys::ReadWholeFile(lf::sys::JoinPath(folder, place), present) && present == bytes)
+            if (lf::sys::ReadWholeFile(look.path, present) && present == bytes)
                 continue;
             const std::string clashing = place;
             place = FreeNumberedName(place, nextNumber.try_emplace(lf::sys::FoldCase(place), 1).first->second,
-                                     isTaken);
+                                     lookAt, kMaxFreeNameTries);
+            if (place.empty())
+            {
+                skip(name, "another file has its name, and no free name was found",
+                     "the open book has another file named " + clashing +
+                         " and no free name is left beside it");
+                continue;
+            }
             reserved.insert(lf::sys::FoldCase(place));
-            std::string stored = place;
-            std::replace(stored.begin(), stored.end(), '/', '\\');
+            std::string stored = MakeStoredMediaName(place);
             renames[name] = stored;
             WriteLog(
-                "CDataStorage::LoadContentsFromXML - Content written under a free name, the media folder "
-                "holds another file named " +
+                "CDataStorage::LoadContentsFromXML - Content written under a free name, the open book has "
+                "another file named " +
                     clashing + ": " + name + " -> " + stored,
                 ELogLevel::Fault);
         }
@@ -466,10 +570,11 @@ bool CDataStorage::LoadContentsFromXML(pugi::xml_node root, CItemsArray2* items,
         const std::size_t slash = place.rfind('/');
         if (slash != std::string::npos)
             CreateFolder(folder + place.substr(0, slash));
-        if (!lf::sys::WriteFileAtomically(lf::sys::JoinPath(folder, place), bytes))
-            WriteLog("CDataStorage::LoadContentsFromXML - Content skipped, not writable: " + name,
-                     ELogLevel::Fault);
+        if (std::string error; !lf::sys::WriteFileAtomically(lf::sys::JoinPath(folder, place), bytes, &error))
+            skip(name, "cannot be written", "not writable (" + error + ")");
     }
+    if (!skipped.empty())
+        ShowWarning(SkippedContentWarning(folder, skipped));
     RenameMediaInQuestions(root, renames);
     return true;
 }

@@ -2,7 +2,9 @@
 
 #include "platform/sys/PathText.h"
 #include "platform/sys/ProblemLog.h"
+#include "platform/sys/Utf8Text.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -92,6 +94,16 @@ std::string TempSuffix()
         value /= sizeof kChars - 1;
     }
     return suffix;
+}
+
+// A temporary name for the target name: "." + the name + kTempMark + a fresh suffix, the name cut on a
+// character boundary where the whole would be longer than longest bytes. A temporary name is never
+// shorter than the mark, the dot and the suffix, which every file system takes (POSIX: 14 bytes).
+std::string TempName(const std::string& name, std::size_t longest)
+{
+    constexpr std::size_t kFixed = 1 + kTempMark.size() + kTempSuffixLength;
+    const std::size_t room = longest == std::string::npos ? name.size() : longest - std::min(longest, kFixed);
+    return "." + CutOnCharacter(name, room) + std::string(kTempMark) + TempSuffix();
 }
 
 void SyncFolder(const std::string& folder)
@@ -202,18 +214,26 @@ bool AtomicFileWriter::Open(std::string* error)
     {
     };
     const bool replacing = ::stat(m_path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
-    const std::string prefix =
-        (folder == "/" ? std::string() : folder) + "/." + NamePart(m_path) + std::string(kTempMark);
+    const std::string name = NamePart(m_path);
+    // The temporary name is the target's with 14 bytes more, which a name near the longest the folder
+    // takes (or a path near the longest the system takes) leaves no room for; then the target's name is
+    // cut so that the temporary name is no longer than the target's.
+    std::size_t longest = std::string::npos;
     int code = EEXIST;
     for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt)
     {
-        std::string candidate = prefix + TempSuffix();
+        std::string candidate = (folder == "/" ? std::string() : folder) + "/" + TempName(name, longest);
         const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0)
         {
             code = errno;
             if (code == EEXIST)
                 continue;
+            if (code == ENAMETOOLONG && longest == std::string::npos)
+            {
+                longest = name.size();
+                continue;
+            }
             break;
         }
         // Locked for as long as this writer holds it, so that no other save takes it for a leftover;

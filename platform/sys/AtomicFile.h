@@ -4,8 +4,11 @@
 // The new file keeps the permissions of the one it replaces. A file this user may not write is never
 // replaced, although the rename would only need the folder to be writable.
 //
-// Temporary files are named ".<target name>.lftmp-XXXXXX" and locked while their writer lives. One that
-// a killed or crashed save left behind is removed the next time a file is written into the same folder.
+// Temporary files are created exclusively, named ".<target name>.lftmp-XXXXXX" and locked while their
+// writer lives; where that name would be too long for the folder, the target name in it is cut so that
+// the temporary name is no longer than the target's, so every name the folder takes can be written. One
+// that a killed or crashed save left behind is removed the next time a file is written into the same
+// folder.
 #pragma once
 
 #include <cstddef>

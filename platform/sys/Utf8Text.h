@@ -13,6 +13,10 @@ namespace lf::sys
 // True when the bytes are well-formed UTF-8 (no overlong forms, surrogates or values above U+10FFFF).
 bool IsValidUtf8(std::string_view bytes);
 
+// The text cut to at most limit bytes without splitting a character (the whole text when it is short
+// enough).
+std::string CutOnCharacter(std::string_view text, std::size_t limit);
+
 // Appends the UTF-8 form of a code point; a surrogate or a value above U+10FFFF appends U+FFFD.
 void AppendUtf8(std::string& out, char32_t cp);
 

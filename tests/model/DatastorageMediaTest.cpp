@@ -5,6 +5,7 @@
 #include "model/items/Datatypes_Kinds.h"
 #include "model/support/Folders.h"
 #include "platform/sys/NumberText.h"
+#include "tests/support/ObeyFilePermissions.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,11 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <system_error>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace lf::test;
 namespace fs = std::filesystem;
@@ -535,6 +540,24 @@ TEST_F(DatastorageMedia, ContentWithAStrayLastDigitStillGivesItsWholePicture)
     EXPECT_EQ(env.LogText().find("LoadContentsFromXML - Content"), std::string::npos);
 }
 
+// The colleague's questions of a book that clashes with the open book's map.png, same.png (the same bytes)
+// and pics/cell.png, after the import: each shows the colleague's picture, the clashing ones under the first
+// free name.
+void ExpectColleaguePicturesShown(const CItemsArray2& items, const std::string& book)
+{
+    const CBaseItem* map = FindByName(items, "colleague map");
+    const CBaseItem* same = FindByName(items, "same picture");
+    const CBaseItem* cell = FindByName(items, "colleague cell");
+    ASSERT_TRUE(map && same && cell);
+    EXPECT_EQ(map->GetImageToDisplay(), "map_2.png");
+    EXPECT_EQ(LinkedName(map->GetQuestionText()), "map_2.png");
+    EXPECT_EQ(ShownBytes(map->GetImageToDisplay(), book), "colleague map");
+    EXPECT_EQ(same->GetImageToDisplay(), "same.png");
+    EXPECT_EQ(ShownBytes(same->GetImageToDisplay(), book), "shared picture");
+    EXPECT_EQ(cell->GetImageToDisplay(), "pics\\cell_1.png");
+    EXPECT_EQ(ShownBytes(cell->GetImageToDisplay(), book), "colleague cell");
+}
+
 // A colleague's book whose pictures share names with the open book's own: a picture with the same bytes
 // is used as it is, one with other bytes leaves the open book's file alone and comes in under a free name
 // (passing over a numbered name the folder already holds), which its questions then show.
@@ -559,20 +582,157 @@ TEST_F(DatastorageMedia, ImportedPictureWithTheNameOfAnotherTakesAFreeName)
     EXPECT_EQ(ReadFile(media + "pics/cell.png"), "my cell");
     EXPECT_EQ(ShownBytes(FindByName(items, "my map")->GetImageToDisplay(), book), "my map");
 
-    const CBaseItem* map = FindByName(items, "colleague map");
-    const CBaseItem* same = FindByName(items, "same picture");
-    const CBaseItem* cell = FindByName(items, "colleague cell");
-    ASSERT_TRUE(map && same && cell);
-    EXPECT_EQ(map->GetImageToDisplay(), "map_2.png");
-    EXPECT_EQ(LinkedName(map->GetQuestionText()), "map_2.png");
-    EXPECT_EQ(ShownBytes(map->GetImageToDisplay(), book), "colleague map");
-    EXPECT_EQ(same->GetImageToDisplay(), "same.png");
-    EXPECT_EQ(ShownBytes(same->GetImageToDisplay(), book), "shared picture");
-    EXPECT_EQ(cell->GetImageToDisplay(), "pics\\cell_1.png");
-    EXPECT_EQ(ShownBytes(cell->GetImageToDisplay(), book), "colleague cell");
-    EXPECT_NE(env.LogText().find("holds another file named map.png: map.png -> map_2.png"),
+    ExpectColleaguePicturesShown(items, book);
+    EXPECT_NE(env.LogText().find("the open book has another file named map.png: map.png -> map_2.png"),
               std::string::npos);
 }
+
+// The open book finds a picture beside the book file when its media folder lacks it. A colleague's file of
+// that name is another picture: it comes in under a free name (passing over names taken beside the book
+// too), and the open book's question keeps showing its own; the same bytes are used as they lie.
+TEST_F(DatastorageMedia, ImportedPictureNamedLikeOneBesideTheBookTakesAFreeName)
+{
+    fs::create_directories(dir.file("books/pics"));
+    CItemsArray2& items = OpenNewBook("books/book.lnf");
+    const std::string book = dir.file("books/book.lnf");
+    WriteFile(dir.file("books/map.png"), "my map");
+    WriteFile(dir.file("books/map_1.png"), "my other map");
+    WriteFile(dir.file("books/same.png"), "shared picture");
+    WriteFile(dir.file("books/pics/cell.png"), "my cell");
+    BookBuilder(items).description("mine").name("my map");
+    items.GetItem(items.GetCount() - 1)->SetImageToDisplay("map.png");
+    BookBuilder(items).description("mine too").name("my cell");
+    items.GetItem(items.GetCount() - 1)->SetImageToDisplay("pics\\cell.png");
+
+    sinks.warnings.clear();
+    ASSERT_TRUE(storage.LoadWithContentXML(DataFile("fuzz/lnf4-besidebook-1.lnf4"), &items, 0, false));
+    EXPECT_EQ(ShownBytes("map.png", book), "my map");
+    EXPECT_EQ(ShownBytes(FindByName(items, "my map")->GetImageToDisplay(), book), "my map");
+    EXPECT_EQ(ShownBytes(FindByName(items, "my cell")->GetImageToDisplay(), book), "my cell");
+    EXPECT_EQ(FilesBelow(dir.file("books/book")), (std::set<std::string>{"map_2.png", "pics/cell_1.png"}));
+
+    ExpectColleaguePicturesShown(items, book);
+    EXPECT_TRUE(sinks.warnings.empty());
+}
+
+// Where a picture cannot be placed: what the open book's media folder looks like first, and the picture's
+// name in the imported book.
+enum class EMediaFolder
+{
+    Plain,
+    TakenByAnotherPicture, // the open book has a file of the picture's name with other bytes
+    LoopOfLinks,           // the picture's folder is a link to itself
+    Unreadable,            // this user may not look into the media folder
+};
+
+struct SPlacingCase
+{
+    const char* label;
+    std::string book;    // a file of the test data, or empty for a book carrying name and "other.png"
+    std::string name;    // the picture's name as the book stores it
+    EMediaFolder folder; // the media folder before the import
+    bool written;        // the picture comes in under its name
+};
+
+void PrintTo(const SPlacingCase& c, std::ostream* os)
+{
+    *os << c.label;
+}
+
+class DatastorageMediaPlacing : public DatastorageMedia, public ::testing::WithParamInterface<SPlacingCase>
+{
+protected:
+    ObeyFilePermissions obey;
+};
+
+// A picture whose place cannot be looked at or written (a name longer than the file system takes, a loop
+// of links, a folder this user may not enter, a taken name whose numbered twins are all too long) is left
+// out with a log line and named in the import's one warning, and the import ends and reads its question;
+// every name the file system takes comes in.
+TEST_P(DatastorageMediaPlacing, PictureThatCannotBePlacedIsLeftOutAndNamed)
+{
+    const SPlacingCase& c = GetParam();
+    CItemsArray2& items = OpenNewBook("mine.lnf");
+    const std::string media = dir.file("mine") + "/";
+    fs::create_directories(media);
+    const std::string place = media + StoredNameToPath(c.name);
+    if (c.folder == EMediaFolder::TakenByAnotherPicture)
+        WriteFile(place, "mine");
+    if (c.folder == EMediaFolder::LoopOfLinks)
+        fs::create_directory_symlink("loop", media + "loop");
+    std::string book = c.book.empty() ? std::string() : DataFile(c.book);
+    if (book.empty())
+    {
+        book = dir.file("colleague.lnf4");
+        WriteFile(book, "<Lernfold Version=\"1\"><Questions><Question ID=\"1\" QuestionType=\"3\" Name=\"Q\" "
+                        "ImageToDisplay=\"" +
+                            c.name + "\"/></Questions><Contents><Content FileName=\"" + c.name +
+                            "\"><![CDATA[4142]]></Content><Content FileName=\"other.png\"><![CDATA[4F4B]]>"
+                            "</Content></Contents></Lernfold>");
+    }
+    if (c.folder == EMediaFolder::Unreadable)
+    {
+        fs::permissions(media, fs::perms::none);
+        if (faccessat(AT_FDCWD, media.c_str(), R_OK | X_OK, AT_EACCESS) == 0)
+        {
+            fs::permissions(media, fs::perms::owner_all);
+            GTEST_SKIP() << "this process may look into any folder";
+        }
+    }
+
+    sinks.warnings.clear();
+    const bool read = storage.LoadWithContentXML(book, &items, 0, false);
+    fs::permissions(media, fs::perms::owner_all);
+    ASSERT_TRUE(read);
+    const CBaseItem* question = FindByName(items, "Q");
+    ASSERT_TRUE(question);
+    EXPECT_EQ(question->GetImageToDisplay(), c.name) << "the question names the picture as its book does";
+    const std::string log = env.LogText();
+    if (c.written)
+    {
+        EXPECT_EQ(ShownBytes(question->GetImageToDisplay(), dir.file("mine.lnf")), "AB");
+        EXPECT_TRUE(sinks.warnings.empty());
+        EXPECT_EQ(log.find("Content skipped"), std::string::npos);
+        return;
+    }
+    EXPECT_NE(log.find("Content skipped"), std::string::npos);
+    EXPECT_NE(log.find(c.name), std::string::npos);
+    ASSERT_EQ(sinks.warnings.size(), 1u);
+    // A name longer than a line of the message box is shown by its beginning and its end.
+    EXPECT_NE(sinks.warnings[0].find(c.name.substr(0, 40)), std::string::npos) << sinks.warnings[0];
+    EXPECT_NE(sinks.warnings[0].find(c.name.substr(c.name.size() - std::min<std::size_t>(c.name.size(), 10))),
+              std::string::npos);
+    EXPECT_EQ(sinks.warnings[0].find(std::string(80, 'a')), std::string::npos) << "fits a line";
+    if (c.folder == EMediaFolder::TakenByAnotherPicture)
+    {
+        EXPECT_EQ(ReadFile(place), "mine");
+    }
+    else
+    {
+        std::error_code error;
+        EXPECT_FALSE(fs::exists(place, error));
+    }
+    // The rest of the book comes in where the folder lets it.
+    if (c.book.empty())
+    {
+        EXPECT_EQ(fs::exists(media + "other.png"), c.folder != EMediaFolder::Unreadable);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, DatastorageMediaPlacing,
+    ::testing::Values(
+        SPlacingCase{"Name255", "", std::string(251, 'a') + ".png", EMediaFolder::Plain, true},
+        SPlacingCase{"Name254FromTheFuzzer", "fuzz/lnf4-name254-1.lnf4", std::string(250, 'a') + ".png",
+                     EMediaFolder::Plain, true},
+        SPlacingCase{"Name256", "", std::string(252, 'a') + ".png", EMediaFolder::Plain, false},
+        SPlacingCase{"Name300FromTheFuzzer", "fuzz/lnf4-longname-hang-1.lnf4", std::string(300, 'a') + ".png",
+                     EMediaFolder::Plain, false},
+        SPlacingCase{"Name255TakenWithoutRoomForANumber", "", std::string(251, 'a') + ".png",
+                     EMediaFolder::TakenByAnotherPicture, false},
+        SPlacingCase{"FolderThatIsALoopOfLinks", "", "loop\\a.png", EMediaFolder::LoopOfLinks, false},
+        SPlacingCase{"MediaFolderThisUserMayNotEnter", "", "a.png", EMediaFolder::Unreadable, false}),
+    [](const ::testing::TestParamInfo<SPlacingCase>& info) { return info.param.label; });
 
 TEST_F(DatastorageMedia, BookWithoutFileNameWritesNoMediaAnywhere)
 {

@@ -306,7 +306,12 @@ INSTANTIATE_TEST_SUITE_P(
                     false, false},
         SSaveAsCase{"Lnf3AnyCase", "Chem.LNF3", true, true, "Chem.LNF3.lnf", EWritten::Palm, false, false},
         SSaveAsCase{"Lnf2ReaderBookNotAvailable", "Chem.lnf2", true, false, "", EWritten::Nothing, false,
-                    false}),
+                    false},
+        // The longest name a folder takes (255 bytes) is written in every format.
+        SSaveAsCase{"NativeOfTheLongestName", std::string(251, 'b') + ".lnf", true, true,
+                    std::string(251, 'b') + ".lnf", EWritten::Native, true, true},
+        SSaveAsCase{"PalmOfTheLongestName", std::string(251, 'c') + ".pdb", true, true,
+                    std::string(251, 'c') + ".pdb", EWritten::Palm, false, false}),
     [](const ::testing::TestParamInfo<SSaveAsCase>& info) { return info.param.name; });
 
 TEST_F(DatastorageSave, SaveAsAsksBeforeReplacingAnotherFileUnderTheWrittenName)

@@ -1,5 +1,6 @@
 #include "platform/sys/AtomicFile.h"
 
+#include "platform/sys/Utf8Text.h"
 #include "tests/support/ObeyFilePermissions.h"
 #include "tests/support/TestSupport.h"
 
@@ -110,6 +111,53 @@ TEST(AtomicFile, TemporaryNamesAreRecognisable)
     ASSERT_EQ(names.size(), 1u);
     EXPECT_TRUE(lf::sys::IsAtomicTempFileName(names[0])) << names[0];
     EXPECT_EQ(names[0].rfind(".book.lnf.lftmp-", 0), 0u);
+}
+
+// Every name the folder takes can be written, up to the longest (255 bytes), in letters of several bytes
+// too; the temporary name beside it then names only part of the target, is still known as ours, and is
+// no longer than the target's. A name one byte too long fails and leaves nothing.
+TEST(AtomicFile, WritesEveryNameTheFolderTakes)
+{
+    lf::test::TempDir dir;
+    std::string accented;
+    for (int i = 0; i < 127; ++i)
+        accented += "\xC3\xA9";
+    const std::vector<std::string> names = {"a",
+                                            std::string(241, 'b'),
+                                            std::string(242, 'c'),
+                                            std::string(254, 'd'),
+                                            std::string(255, 'e'),
+                                            accented + "f"};
+    for (const std::string& name : names)
+    {
+        std::string error;
+        ASSERT_TRUE(lf::sys::WriteFileAtomically(dir.file(name), name, &error))
+            << name.size() << ": " << error;
+        ASSERT_TRUE(lf::sys::WriteFileAtomically(dir.file(name), "again " + name, &error)) << error;
+        EXPECT_EQ(lf::test::ReadFile(dir.file(name)), "again " + name);
+    }
+    std::vector<std::string> sorted = names;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(Names(dir.path()), sorted);
+
+    {
+        lf::sys::AtomicFileWriter writer(dir.file(accented + "f"));
+        ASSERT_TRUE(writer.Open());
+        std::vector<std::string> present = Names(dir.path());
+        present.erase(std::remove(present.begin(), present.end(), accented + "f"), present.end());
+        const auto temp =
+            std::find_if(present.begin(), present.end(),
+                         [](const std::string& name) { return lf::sys::IsAtomicTempFileName(name); });
+        ASSERT_NE(temp, present.end());
+        EXPECT_LE(temp->size(), accented.size() + 1);
+        EXPECT_EQ(temp->rfind(".\xC3\xA9", 0), 0u) << *temp;
+        EXPECT_TRUE(lf::sys::IsValidUtf8(*temp)) << "cut between letters, never inside one";
+    }
+
+    std::string error;
+    EXPECT_FALSE(lf::sys::WriteFileAtomically(dir.file(std::string(256, 'g')), "x", &error));
+    EXPECT_NE(error.find(std::strerror(ENAMETOOLONG)), std::string::npos) << error;
+    EXPECT_EQ(Names(dir.path()), sorted);
 }
 
 TEST(AtomicFile, NextWriteInTheFolderRemovesLeftoversButNotALiveWrite)
