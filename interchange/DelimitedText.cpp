@@ -6,6 +6,7 @@
 #include "model/collection/Itemsarray.h"
 #include "model/items/Datatypes.h"
 #include "model/items/Datatypes_Kinds.h"
+#include "model/storage/ExportLosses.h"
 #include "model/storage/Windows1252.h"
 #include "model/storage/XmlUtils.h"
 #include "model/support/Log.h"
@@ -256,8 +257,7 @@ std::string QuestionLine(CBaseItem* item, FieldWriter write, const std::string& 
 
 bool IsExportedQuestion(const CBaseItem* item)
 {
-    return item && item->GetQuestionType() == EQuestionType::qtMultipleChoice &&
-           !item->TestStatus(qsDeleted | qsInTrash);
+    return item && IsWrittenQuestion(*item, EExportFormat::DelimitedText);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "model/storage/ExchangeInterface.h"
+#include "model/storage/ExportLosses.h"
 
 #include <memory>
 #include <string>
@@ -25,7 +26,7 @@ std::unique_ptr<IExchangeFormats> MakeExchangeFormats(const IPictureRaster* pict
 // pairs parted by "|", patterns of one label parted by ";") and default extension, and the run over the
 // storage's open book, true when it read or wrote the file. A format without a reader is not listed for
 // import, one without a writer not for export; a way it goes has its filter and extension
-// (MissingExchangeField).
+// and what it holds (MissingExchangeField).
 struct SExchangeFormat
 {
     const char* name = ""; // as the lists show it, trailing blanks included
@@ -42,11 +43,13 @@ struct SExchangeFormat
     // and hands the writer that name. None: the typed name with writeExtension added unless it ends in it
     // (WrittenFileName).
     std::string (*writtenName)(const std::string& typedName) = nullptr;
+    // What the written file holds of the book, which the dialog tells before it writes (CountExportLosses).
+    EExportFormat writeHolds = EExportFormat::None;
 };
 
 // The first field a format lacks for the ways it goes, by its name in SExchangeFormat ("name", "read or
-// write", "readFilter", "readExtension", "writeFilter", "writeExtension"); null for a whole row. The table
-// is checked with it when it is built.
+// write", "readFilter", "readExtension", "writeFilter", "writeExtension", "writeHolds"); null for a whole
+// row. The table is checked with it when it is built.
 constexpr const char* MissingExchangeField(const SExchangeFormat& format)
 {
     const auto empty = [](const char* text) { return text == nullptr || std::string_view(text).empty(); };
@@ -62,6 +65,8 @@ constexpr const char* MissingExchangeField(const SExchangeFormat& format)
         return "writeFilter";
     if (format.write != nullptr && empty(format.writeExtension))
         return "writeExtension";
+    if (format.write != nullptr && format.writeHolds == EExportFormat::None)
+        return "writeHolds";
     return nullptr;
 }
 

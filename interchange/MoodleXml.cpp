@@ -7,6 +7,7 @@
 #include "model/items/Datatypes_Kinds.h"
 #include "model/items/Grades.h"
 #include "model/items/KindTraits.h"
+#include "model/storage/ExportLosses.h"
 #include "model/storage/XmlUtils.h"
 #include "model/support/Log.h"
 #include "model/support/Utils.h"
@@ -306,6 +307,12 @@ void WriteKindElements(pugi::xml_node question, CBaseItem* item, const HtmlRende
     }
 }
 
+// The percentage a grade is written as; an empty grade is a right answer, as everywhere.
+std::string QuizPercent(const std::string& grade)
+{
+    return lf::sys::TrimView(grade).empty() ? std::string("100") : GradeFractionToPercent(grade);
+}
+
 void WriteAnswers(pugi::xml_node question, CBaseItem* item, const HtmlRenderer& html)
 {
     const EQuestionType kind = item->GetQuestionType();
@@ -317,7 +324,7 @@ void WriteAnswers(pugi::xml_node question, CBaseItem* item, const HtmlRenderer& 
             SCalculatedAnswerItem* a = nullptr;
             if (!calculated->GetCalculatedAnswer(i, a))
                 continue;
-            pugi::xml_node answer = AppendAnswer(question, GradeFractionToPercent(a->Correct).c_str());
+            pugi::xml_node answer = AppendAnswer(question, QuizPercent(a->Correct).c_str());
             AppendTextElement("text", a->AnswerFormula, answer, false);
             AppendTextElement("tolerance", a->FormulaParams.Tolerance, answer, false);
             AppendTextElement("tolerance", a->FormulaParams.Tolerance, answer, false);
@@ -343,7 +350,7 @@ void WriteAnswers(pugi::xml_node question, CBaseItem* item, const HtmlRenderer& 
         {
         case EQuestionType::qtMultipleChoice:
         {
-            pugi::xml_node answer = AppendAnswer(question, GradeFractionToPercent(a->Correct).c_str());
+            pugi::xml_node answer = AppendAnswer(question, QuizPercent(a->Correct).c_str());
             AppendTextElement("text", html(a->AnswerText), answer, true);
             AppendMoodleTextElement(answer, "feedback", html(a->Feedback), "", true);
             break;
@@ -371,7 +378,7 @@ void WriteAnswers(pugi::xml_node question, CBaseItem* item, const HtmlRenderer& 
         case EQuestionType::qtShortAnswer:
         case EQuestionType::qtNumerical:
         {
-            pugi::xml_node answer = AppendAnswer(question, GradeFractionToPercent(a->Correct).c_str());
+            pugi::xml_node answer = AppendAnswer(question, QuizPercent(a->Correct).c_str());
             AppendTextElement("text", a->AnswerText, answer, false);
             if (KindTraitsOf(kind).tolerance)
                 AppendTextElement("tolerance", a->Tolerance, answer, false);
@@ -452,7 +459,7 @@ void WriteDatasets(pugi::xml_node question, CCalculatedItem* item)
 bool AppendQuestion(pugi::xml_node quiz, CBaseItem* item, const HtmlRenderer& html)
 {
     std::string typeName;
-    if (!item || item->TestStatus(qsDeleted | qsInTrash) ||
+    if (!item || !IsWrittenQuestion(*item, EExportFormat::QuizXml) ||
         !KindToMoodleTypeName(item->GetQuestionType(), typeName))
         return false;
     pugi::xml_node question = quiz.append_child("question");

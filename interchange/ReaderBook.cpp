@@ -14,6 +14,7 @@
 #include "platform/sys/NumberText.h"
 #include "platform/sys/PathText.h"
 #include "platform/sys/TextCase.h"
+#include "platform/sys/TextTrim.h"
 
 #include <filesystem>
 #include <sstream>
@@ -149,6 +150,32 @@ bool AddPicture(SCellWalk& walk, const lf::SRichItem& item, pugi::xml_node eleme
     walk.inSuperscript = false;
     walk.pendingWritten = true;
     return true;
+}
+
+// The question's "Image to display" picture goes into its question as a last picture cell, as the
+// pictures of its text do. A picture that is not on this computer is left out with a log line.
+bool AddImageToDisplay(const CBaseItem& item, pugi::xml_node element, CReaderPictureWriter& pictures,
+                       const SExchangeContext& context)
+{
+    std::string path = item.GetImageToDisplay();
+    if (lf::sys::TrimView(path).empty())
+        return true;
+    if (!lf::sys::IsWebAddress(path))
+        ResolveMediaFileName(path, context.storage ? context.storage->GetFileName() : std::string());
+    lf::SRichItem picture;
+    picture.styleNo = lf::kRichStylePicture;
+    if (lf::sys::IsWebAddress(path) || path.empty() || !lf::sys::ReadWholeFile(path, picture.picture.data))
+    {
+        WriteLog("SaveKindleXML - the picture " + item.GetImageToDisplay() + " is not found and is left out",
+                 ELogLevel::Notice);
+        return true;
+    }
+    std::string format = lf::sys::AsciiLower(lf::sys::ExtensionOf(path));
+    if (!format.empty())
+        format.erase(0, 1);
+    picture.picture.format = format == "jpg" ? "jpeg" : format;
+    SCellWalk walk;
+    return AddPicture(walk, picture, element, pictures, context);
 }
 
 } // namespace
@@ -288,8 +315,9 @@ bool AddReaderQuestions(pugi::xml_node book, CItemsArray2* items, CReaderPicture
         question.append_attribute("marked").set_value(item->IsMarked() ? "1" : "0");
         question.append_attribute("answered").set_value(item->IsAnswered() ? "1" : "0");
         question.append_attribute("pid").set_value("0");
-        if (!MakeKindleCellsFromXML(item->GetQuestionText(), context.view, question.append_child("q"),
-                                    pictures, context))
+        pugi::xml_node q = question.append_child("q");
+        if (!MakeKindleCellsFromXML(item->GetQuestionText(), context.view, q, pictures, context) ||
+            !AddImageToDisplay(*item, q, pictures, context))
             return false;
         for (std::int32_t a = 0; a < item->GetAnswerCount(); ++a)
         {

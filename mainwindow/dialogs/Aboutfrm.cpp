@@ -2,6 +2,7 @@
 
 #include "lf/Version.h"
 #include "platform/qt/Desktop.h"
+#include "platform/qt/Dialogs.h"
 #include "platform/qt/QtText.h"
 #include "ui_Aboutfrm.h"
 
@@ -69,6 +70,15 @@ std::string HomePageAddress()
     return LF_HOME_PAGE;
 }
 
+void WriteToSupport()
+{
+    const std::string address = SupportEmailAddress();
+    if (!lf::qt::OpenWithShell("mailto:" + address))
+        lf::qt::MessageDlg("No mail program could be opened for the address " + address +
+                               ".\nPlease write to " + address + " from your mail program.",
+                           lf::qt::MsgKind::Information, lf::qt::MsgButtons::Ok);
+}
+
 TCAboutFrm::TCAboutFrm(QWidget* owner) : QDialog(owner), ui(std::make_unique<Ui::TCAboutFrm>())
 {
     ui->setupUi(this);
@@ -124,7 +134,7 @@ void TCAboutFrm::FormShow()
 
 void TCAboutFrm::m_EmailStrClick()
 {
-    lf::qt::OpenWithShell("mailto:" + SupportEmailAddress());
+    WriteToSupport();
 }
 
 void TCAboutFrm::m_WebSiteStrClick()

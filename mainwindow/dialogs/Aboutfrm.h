@@ -15,6 +15,9 @@ class TCAboutFrm;
 // The addresses are settings of the build (LF_SUPPORT_EMAIL, LF_HOME_PAGE).
 std::string SupportEmailAddress();
 std::string HomePageAddress();
+// Opens a new mail to the support address in the desktop's mail program; where none takes it, a message
+// shows the address, so the user can write from wherever they send mail.
+void WriteToSupport();
 
 class TCAboutFrm final : public QDialog
 {

@@ -2,6 +2,7 @@
 
 #include "interchange/ExchangeFormats.h"
 #include "model/storage/Datastorage.h"
+#include "model/storage/ExportLosses.h"
 #include "model/support/Folders.h"
 #include "model/support/Log.h"
 #include "model/support/Prefs.h"
@@ -333,6 +334,12 @@ bool Tm_ImpExpFrm2::RunImport(int index, const std::string& name)
 
 // --- Export ---
 
+std::string Tm_ImpExpFrm2::ExportedText(std::int32_t written)
+{
+    return std::string(kExported) + "\n" + CountedQuestions(written) + (written == 1 ? " was" : " were") +
+           " written.";
+}
+
 void Tm_ImpExpFrm2::m_ExportBtnClick()
 {
     const std::string name = lf::qt::ToStdString(ui->m_ExpotrFileNameStr->text());
@@ -344,6 +351,13 @@ void Tm_ImpExpFrm2::m_ExportBtnClick()
     }
     const int index = ui->m_ExportFormatList->currentIndex();
     if (index < 0)
+        return;
+
+    // A format that cannot hold the whole book says first what it will leave out; No writes nothing.
+    const SExportLosses losses =
+        CountExportLosses(*m_DataStorage.GetItemsPtr2(), ListRow(false, index)->writeHolds);
+    if (losses.Any() && MessageDlg(DescribeExportLosses(losses) + "\r\n\r\n" + kExportAnyway,
+                                   MsgKind::Confirmation, MsgButtons::YesNo) != lf::qt::mrYes)
         return;
 
     SetRunning(true);
@@ -374,7 +388,8 @@ void Tm_ImpExpFrm2::m_ExportBtnClick()
     SetRunning(false);
     if (exported)
         m_pProgress->Finish();
-    MessageDlg(exported ? kExported : kExportFailed, MsgKind::Information, MsgButtons::Ok);
+    MessageDlg(exported ? ExportedText(losses.written) : std::string(kExportFailed), MsgKind::Information,
+               MsgButtons::Ok);
 }
 
 bool Tm_ImpExpFrm2::RunExport(int index, const std::string& name)

@@ -5,6 +5,7 @@
 
 #include "windows/dialogs/FormDialog.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -34,6 +35,9 @@ public:
     static constexpr const char* kExportAborted = "Export aborted.";
     static constexpr const char* kExported = "Questions were exported.";
     static constexpr const char* kExportFailed = "Unknown Error.\nExport Unsuccessful.";
+    static constexpr const char* kExportAnyway = "Do you want to export all the same?";
+    // "Questions were exported." and how many were written.
+    static std::string ExportedText(std::int32_t written);
 
     // saveBook is the main window's save of the open book, which offers Save As for a book that has no
     // file yet.

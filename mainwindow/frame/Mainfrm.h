@@ -345,7 +345,7 @@ private:
     // The book-list index of a chosen book file, entered in the list and always shown; -1 when it
     // cannot be listed.
     std::int32_t ListChosenBook(const std::string& path);
-    // "Information saved to %s, %skb." for the open book's own file, when it exists.
+    // "Information saved to %s, %skb." for the file the last save wrote, when it exists.
     void ShowSavedStatus();
 
     // --- The book chooser and the Open Book menu (Mainfrm_Files.cpp) ---

@@ -56,7 +56,7 @@ void Tm_MainFrm::Zoom1Click()
 
 void Tm_MainFrm::ContactUs1Click()
 {
-    lf::qt::OpenWithShell("mailto:" + SupportEmailAddress());
+    WriteToSupport();
 }
 
 void Tm_MainFrm::EmptyTrash1Click()

@@ -54,36 +54,6 @@ std::string NameExtension(const std::string& fileName)
     return lf::sys::LowerCase(lf::sys::Trim(lf::sys::ExtensionOf(fileName)));
 }
 
-// "1 Essay question" or "2 True/False questions".
-std::string CountedQuestions(std::int32_t count, const std::string& kind)
-{
-    return lf::sys::NumberText(count) + (kind.empty() ? "" : " " + kind) +
-           (count == 1 ? " question" : " questions");
-}
-
-// What a narrower format leaves out or cuts short, one fact a line under a heading; empty when it keeps
-// everything.
-std::string DescribeExportLosses(const SExportLosses& losses)
-{
-    std::string text;
-    const auto line = [&text](const std::string& fact) { text += "\r\n" + fact; };
-    for (const auto& [kind, count] : losses.leftOutByKind)
-        line(CountedQuestions(count, CBaseItem::GetQuestionTypeName(kind)) + " will be left out.");
-    if (losses.leftOutInTrash > 0)
-        line(CountedQuestions(losses.leftOutInTrash, "") + " in the Trash will be left out.");
-    for (const auto& [name, cut] : losses.cutNames)
-        line("The chapter name \"" + name + "\" will be cut to \"" + cut + "\".");
-    for (const std::string& name : losses.droppedChapters)
-        line("The chapter \"" + name +
-             "\" has no place in this file format: its questions will be saved as "
-             "\"Unfiled\".");
-    if (losses.questionsLosingAnswers > 0)
-        line(CountedQuestions(losses.questionsLosingAnswers, "") +
-             (losses.questionsLosingAnswers == 1 ? " will keep only its first five answers."
-                                                 : " will keep only their first five answers."));
-    return text.empty() ? text : "This file format cannot hold everything in the book:" + text;
-}
-
 } // namespace
 
 // --- The save question and the save ---
@@ -181,7 +151,7 @@ bool Tm_MainFrm::RunSaveDialog(const std::string& initialFolder, const std::stri
     if (palm || extension == ".lnf3" || extension == ".lnf2")
         losses = DescribeExportLosses(CountExportLosses(
             *m_DataStorage.GetItemsPtr2(),
-            extension == ".lnf2" ? ENarrowFormat::ReaderBook : ENarrowFormat::HandheldDatabase));
+            extension == ".lnf2" ? EExportFormat::ReaderBook : EExportFormat::HandheldDatabase));
     if (palm && MessageDlg(losses.empty() ? std::string(kOldFormatQuestion)
                                           : std::string(kOldFormatQuestion) + "\r\n\r\n" + losses,
                            MsgKind::Confirmation, MsgButtons::YesNo) != lf::qt::mrYes)
@@ -203,9 +173,10 @@ bool Tm_MainFrm::RunSaveDialog(const std::string& initialFolder, const std::stri
 
 void Tm_MainFrm::ShowSavedStatus()
 {
-    std::string path;
-    const std::int32_t index = m_DataStorage.GetCurrentBookIndex();
-    if (index < 0 || !m_DataStorage.GetBookList()->GetFullPath(index, &path) || !FileExists(path))
+    // The file the save wrote, which is not the open book's own after a save in another format (".pdb",
+    // ".lnf2").
+    const std::string& path = m_DataStorage.GetSavedFileName();
+    if (!FileExists(path))
         return;
     std::error_code error;
     const auto size = std::filesystem::file_size(path, error);

@@ -294,6 +294,8 @@ public:
     bool SaveBookAs(const std::string& fileName, bool makeCurrent);
     // True when the last SaveBookAs returned false because the user declined to overwrite a file.
     bool IsSaveDeclined() const { return m_bSaveDeclined; }
+    // The file the last SaveBook or SaveBookAs wrote (or found unchanged); empty after a failure.
+    const std::string& GetSavedFileName() const { return m_SavedFileName; }
     // The folder backup copies go to, created when missing: the open book's book-list folder + "Temp/",
     // or the options' backup folder for a book without an entry. False (after the error message) when it
     // cannot be created; true with an empty folder when none is set.
@@ -381,6 +383,7 @@ private:
     IEventPump* m_pEventPump = nullptr;        // not owned
     IMessageSink* m_pMessageSink = nullptr;    // not owned
     bool m_bSaveDeclined = false;
+    std::string m_SavedFileName;
     std::string m_MoodlePicturePrefix;
     CClipboardArchive m_ClipboardArchive;
 };

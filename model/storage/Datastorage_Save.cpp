@@ -97,18 +97,26 @@ void CDataStorage::ShowError(const std::string& text)
 
 bool CDataStorage::SaveBook()
 {
-    if (!m_FileName.empty() && FileExists(m_FileName) && !m_Items2.IsModified())
-        return true;
+    m_SavedFileName.clear();
     if (m_FileName.empty())
         return false;
-    return SaveXML(m_FileName, &m_Items2, /*clearModified=*/true);
+    if ((FileExists(m_FileName) && !m_Items2.IsModified()) || SaveXML(m_FileName, &m_Items2, true))
+    {
+        m_SavedFileName = m_FileName;
+        return true;
+    }
+    return false;
 }
 
 bool CDataStorage::SaveBookAs(const std::string& fileName, bool makeCurrent)
 {
     m_bSaveDeclined = false;
+    m_SavedFileName.clear();
     if (!m_FileName.empty() && m_FileName == fileName && FileExists(fileName) && !m_Items2.IsModified())
+    {
+        m_SavedFileName = fileName;
         return true;
+    }
     if (fileName.size() < 5)
         return false;
 
@@ -132,12 +140,16 @@ bool CDataStorage::SaveBookAs(const std::string& fileName, bool makeCurrent)
         }
     }
 
-    if (kindle)
-        return SaveKindleXML(fileName, &m_Items2);
-    if (palm)
-        return SavePDB(fileName, &m_Items2, kPdbBookType);
+    if (kindle || palm)
+    {
+        if (!(kindle ? SaveKindleXML(fileName, &m_Items2) : SavePDB(fileName, &m_Items2, kPdbBookType)))
+            return false;
+        m_SavedFileName = written;
+        return true;
+    }
     if (!SaveXML(fileName, &m_Items2, /*clearModified=*/true))
         return false;
+    m_SavedFileName = written;
 
     // The book is known by the name it was written under, so that it can be opened and saved again.
     if (!m_BookList.Contains(written))

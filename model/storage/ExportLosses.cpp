@@ -2,10 +2,58 @@
 
 #include "model/collection/Itemsarray.h"
 #include "model/items/Datatypes.h"
+#include "model/items/Datatypes_Kinds.h"
+#include "model/items/Datatypes_Lists.h"
+#include "model/items/Grades.h"
 #include "model/storage/Itemsarrayrecords.h"
 #include "model/storage/Palmdatabase.h"
+#include "platform/richtext/RichTextOps.h"
+#include "platform/sys/NumberText.h"
+#include "platform/sys/TextCase.h"
+#include "platform/sys/TextTrim.h"
 
 #include <algorithm>
+
+SFormatHolds HoldsOf(EExportFormat format)
+{
+    switch (format)
+    {
+    case EExportFormat::None:
+    case EExportFormat::ContentBook:
+        return {.everyKind = true,
+                .trash = true,
+                .pictures = true,
+                .sounds = true,
+                .explanations = true,
+                .chapters = true,
+                .numbers = true,
+                .names = true};
+    case EExportFormat::HandheldDatabase:
+        // Plain texts and no picture or sound name; the Trash is a category of its own.
+        return {.trash = true,
+                .answers = EAnswersHeld::FirstFive,
+                .grades = EGradesHeld::RightOrWrong,
+                .explanations = true,
+                .chapters = true,
+                .numbers = true};
+    case EExportFormat::ReaderBook:
+        return {
+            .grades = EGradesHeld::RightOrWrong, .pictures = true, .explanations = true, .chapters = true};
+    case EExportFormat::QuizXml:
+        return {.everyKind = true,
+                .grades = EGradesHeld::GradeTable,
+                .pictures = true,
+                .explanations = true,
+                .names = true};
+    case EExportFormat::DelimitedText:
+        return {.answers = EAnswersHeld::OneRightAnswer, .grades = EGradesHeld::RightOrWrong};
+    case EExportFormat::DelimitedTextWithExplanation:
+        return {.answers = EAnswersHeld::OneRightAnswer,
+                .grades = EGradesHeld::RightOrWrong,
+                .explanations = true};
+    }
+    return {};
+}
 
 std::int32_t SExportLosses::LeftOutCount() const
 {
@@ -17,7 +65,10 @@ std::int32_t SExportLosses::LeftOutCount() const
 
 bool SExportLosses::Any() const
 {
-    return LeftOutCount() > 0 || !cutNames.empty() || !droppedChapters.empty() || questionsLosingAnswers > 0;
+    return LeftOutCount() > 0 || !cutNames.empty() || !droppedChapters.empty() ||
+           questionsLosingAnswers > 0 || questionsLosingGradeSizes > 0 || questionsLosingPictures > 0 ||
+           questionsLosingSounds > 0 || questionsLosingExplanations > 0 || questionsLosingChapters > 0 ||
+           questionsLosingNumbers > 0 || questionsLosingNames > 0;
 }
 
 void SExportLosses::LeaveOut(EQuestionType kind)
@@ -31,31 +82,242 @@ void SExportLosses::LeaveOut(EQuestionType kind)
         leftOutByKind.insert(at, {kind, 1});
 }
 
-bool IsReaderBookQuestion(const CBaseItem& item)
+bool IsWrittenQuestion(const CBaseItem& item, EExportFormat format)
 {
-    return item.GetQuestionType() == EQuestionType::qtMultipleChoice && !item.TestStatus(qsDeleted) &&
-           !item.TestStatus(qsInTrash);
+    const SFormatHolds holds = HoldsOf(format);
+    return (holds.everyKind || item.GetQuestionType() == EQuestionType::qtMultipleChoice) &&
+           !item.TestStatus(qsDeleted) && (holds.trash || !item.TestStatus(qsInTrash));
 }
 
-SExportLosses CountExportLosses(CItemsArray2& items, ENarrowFormat format)
+bool IsReaderBookQuestion(const CBaseItem& item)
+{
+    return IsWrittenQuestion(item, EExportFormat::ReaderBook);
+}
+
+bool TextHoldsPicture(const std::string& stored)
+{
+    // The book's rich text names its pictures "picture" and "hotpicture"; a text taken from HTML "img".
+    return stored.find("<picture") != std::string::npos || stored.find("<hotpicture") != std::string::npos ||
+           lf::sys::AsciiLower(stored).find("<img") != std::string::npos;
+}
+
+namespace
+{
+
+bool Blank(const std::string& text)
+{
+    return lf::sys::TrimView(text).empty();
+}
+
+} // namespace
+
+bool HasGivenName(const CBaseItem& item)
+{
+    const std::string name = lf::sys::Trim(item.GetName());
+    if (name.empty() || name == "Unnamed" || name == "No name")
+        return false;
+    lf::RichDocument view;
+    std::string plain;
+    GetPlainTextFromXML(item.GetQuestionText(), view, plain, false);
+    return !lf::sys::Trim(plain).starts_with(name);
+}
+
+namespace
+{
+
+// The grades of a question's answers that are grades (a matching answer's holds its partner instead).
+std::vector<std::string> GradesOf(CBaseItem& item)
+{
+    std::vector<std::string> grades;
+    switch (item.GetQuestionType())
+    {
+    case EQuestionType::qtMultipleChoice:
+    case EQuestionType::qtShortAnswer:
+    case EQuestionType::qtNumerical:
+        for (std::int32_t i = 0; i < item.GetAnswerCount(); ++i)
+            if (SAnswerItem* answer = nullptr; item.GetAnswer(i, answer) && answer)
+                grades.push_back(answer->Correct);
+        break;
+    case EQuestionType::qtCalculated:
+        if (CCalculatedItem* calculated = item.GetCalculated())
+            for (std::int32_t i = 0; i < calculated->GetAnswerCount(); ++i)
+                if (SCalculatedAnswerItem* answer = nullptr;
+                    calculated->GetCalculatedAnswer(i, answer) && answer)
+                    grades.push_back(answer->Correct);
+        break;
+    default:
+        break;
+    }
+    return grades;
+}
+
+// True when the format writes the grade as another: a part grade or a penalty where only right or wrong
+// is held, a grade outside the grade table where only its grades are.
+bool GradeChanges(const std::string& grade, EGradesHeld held)
+{
+    if (held == EGradesHeld::All || Blank(grade))
+        return false;
+    double value = 0.0;
+    if (!lf::items::ReadNumber(grade, value))
+        return false; // no number: a wrong answer, written as one
+    if (held == EGradesHeld::RightOrWrong)
+        return value != 0.0 && value != 1.0;
+    return value != 0.0 && GradeFractionToPercent(grade) == "0";
+}
+
+bool QuestionHoldsPicture(CBaseItem& item)
+{
+    if (!Blank(item.GetImageToDisplay()) || TextHoldsPicture(item.GetQuestionText()) ||
+        TextHoldsPicture(item.GetGeneralFeedback()))
+        return true;
+    for (std::int32_t i = 0; i < item.GetAnswerCount(); ++i)
+        if (SAnswerItem* answer = nullptr;
+            item.GetAnswer(i, answer) && answer && TextHoldsPicture(answer->AnswerText))
+            return true;
+    return false;
+}
+
+// Answers with a text beside the one a delimited line writes.
+bool HasAnswersBesideTheWrittenOne(CBaseItem& item)
+{
+    const std::int32_t written = FindShownCreditedAnswer(item);
+    for (std::int32_t i = 0; i < item.GetAnswerCount(); ++i)
+        if (SAnswerItem* answer = nullptr;
+            i != written && item.GetAnswer(i, answer) && answer && !Blank(answer->AnswerText))
+            return true;
+    return false;
+}
+
+void CountQuestionLosses(CBaseItem& item, const SFormatHolds& holds, SExportLosses& losses)
+{
+    ++losses.written;
+    if (holds.answers == EAnswersHeld::OneRightAnswer && HasAnswersBesideTheWrittenOne(item))
+        ++losses.questionsLosingAnswers;
+    if (holds.grades != EGradesHeld::All)
+    {
+        const std::vector<std::string> grades = GradesOf(item);
+        if (std::any_of(grades.begin(), grades.end(),
+                        [&holds](const std::string& grade) { return GradeChanges(grade, holds.grades); }))
+            ++losses.questionsLosingGradeSizes;
+    }
+    if (!holds.pictures && QuestionHoldsPicture(item))
+        ++losses.questionsLosingPictures;
+    if (!holds.sounds && !Blank(item.GetAudioFileName()))
+        ++losses.questionsLosingSounds;
+    if (!holds.explanations && !Blank(item.GetGeneralFeedback()))
+        ++losses.questionsLosingExplanations;
+    if (!holds.chapters && item.GetCategoryID() != 0 && !item.TestStatus(qsInTrash))
+        ++losses.questionsLosingChapters;
+    if (!holds.numbers && !Blank(item.GetLayersStr()))
+        ++losses.questionsLosingNumbers;
+    if (!holds.names && HasGivenName(item))
+        ++losses.questionsLosingNames;
+}
+
+} // namespace
+
+SExportLosses CountExportLosses(CItemsArray2& items, EExportFormat format)
 {
     SExportLosses losses;
-    if (format == ENarrowFormat::HandheldDatabase)
+    if (format == EExportFormat::HandheldDatabase)
     {
-        // The records are built as the writer builds them, which tells what it drops.
+        // The records are built as the writer builds them, which tells what it cuts and drops.
+        SExportLosses records;
         CItemsArray image;
-        ItemsToRecords(items, image, &losses);
-        return losses;
+        ItemsToRecords(items, image, &records);
+        losses.cutNames = std::move(records.cutNames);
+        losses.droppedChapters = std::move(records.droppedChapters);
+        losses.questionsLosingAnswers = records.questionsLosingAnswers;
     }
+    const SFormatHolds holds = HoldsOf(format);
+    losses.answersHeld = holds.answers;
+    losses.gradesHeld = holds.grades;
     for (std::int32_t i = 0; i < items.GetCount(); ++i)
     {
-        const CBaseItem* item = items.GetItem(i);
-        if (!item || item->TestStatus(qsDeleted) || IsReaderBookQuestion(*item))
+        CBaseItem* item = items.GetItem(i);
+        if (!item || item->TestStatus(qsDeleted))
             continue;
-        if (item->GetQuestionType() == EQuestionType::qtMultipleChoice)
+        if (IsWrittenQuestion(*item, format))
+            CountQuestionLosses(*item, holds, losses);
+        else if (holds.everyKind || item->GetQuestionType() == EQuestionType::qtMultipleChoice)
             ++losses.leftOutInTrash;
         else
             losses.LeaveOut(item->GetQuestionType());
     }
     return losses;
+}
+
+std::string CountedQuestions(std::int32_t count, const std::string& kind)
+{
+    return lf::sys::NumberText(count) + (kind.empty() ? "" : " " + kind) +
+           (count == 1 ? " question" : " questions");
+}
+
+namespace
+{
+
+// "1 question loses its sound." or "3 questions lose their sounds."
+std::string Each(std::int32_t count, const char* one, const char* many)
+{
+    return CountedQuestions(count) + " " + (count == 1 ? one : many) + ".";
+}
+
+std::string Quoted(const std::string& text)
+{
+    return "\"" + text + "\"";
+}
+
+} // namespace
+
+std::string DescribeExportLosses(const SExportLosses& losses)
+{
+    std::string text;
+    const auto line = [&text](const std::string& fact) { text += "\r\n- " + fact; };
+    if (const std::int32_t leftOut = losses.LeftOutCount(); leftOut > 0)
+    {
+        std::string kinds;
+        for (const auto& [kind, count] : losses.leftOutByKind)
+            kinds += (kinds.empty() ? "" : ", ") + lf::sys::NumberText(count) + " " +
+                     CBaseItem::GetQuestionTypeName(kind);
+        if (losses.leftOutInTrash > 0)
+            kinds +=
+                (kinds.empty() ? "" : ", ") + lf::sys::NumberText(losses.leftOutInTrash) + " in the Trash";
+        line(CountedQuestions(leftOut) + " left out: " + kinds + ".");
+    }
+    if (losses.questionsLosingAnswers > 0)
+        line(losses.answersHeld == EAnswersHeld::FirstFive
+                 ? Each(losses.questionsLosingAnswers, "keeps only its first five answers",
+                        "keep only their first five answers")
+                 : Each(losses.questionsLosingAnswers, "keeps only its first right answer, no other choice",
+                        "keep only their first right answer, no other choices"));
+    if (losses.questionsLosingGradeSizes > 0)
+        line(losses.gradesHeld == EGradesHeld::GradeTable
+                 ? Each(losses.questionsLosingGradeSizes,
+                        "has grades outside the grade table: they become 0%",
+                        "have grades outside the grade table: they become 0%")
+                 : Each(losses.questionsLosingGradeSizes,
+                        "has part grades or penalties: they become plain right or wrong answers",
+                        "have part grades or penalties: they become plain right or wrong answers"));
+    if (losses.questionsLosingPictures > 0)
+        line(Each(losses.questionsLosingPictures, "loses its pictures", "lose their pictures"));
+    if (losses.questionsLosingSounds > 0)
+        line(Each(losses.questionsLosingSounds, "loses its sound", "lose their sounds"));
+    if (losses.questionsLosingExplanations > 0)
+        line(Each(losses.questionsLosingExplanations, "loses its explanation", "lose their explanations"));
+    if (losses.questionsLosingChapters > 0)
+        line(Each(losses.questionsLosingChapters, "loses its chapter", "lose their chapters"));
+    if (!losses.droppedChapters.empty())
+    {
+        std::string names;
+        for (const std::string& name : losses.droppedChapters)
+            names += (names.empty() ? "" : ", ") + Quoted(name);
+        line("No room for the chapters " + names + ": their questions go to \"Unfiled\".");
+    }
+    if (losses.questionsLosingNumbers > 0)
+        line(Each(losses.questionsLosingNumbers, "loses its \"#\" number", "lose their \"#\" numbers"));
+    if (losses.questionsLosingNames > 0)
+        line(Each(losses.questionsLosingNames, "loses its name", "lose their names"));
+    for (const auto& [name, cut] : losses.cutNames)
+        line("The chapter name " + Quoted(name) + " will be cut to " + Quoted(cut) + ".");
+    return text.empty() ? text : "This file format cannot hold everything in the book:" + text;
 }

@@ -53,10 +53,9 @@ public:
 
     void Sleep(int milliseconds) override { lf::sys::Services().Sleep(milliseconds); }
 
-    void OpenWithShell(const std::string& pathOrUrl) override
+    bool OpenWithShell(const std::string& pathOrUrl) override
     {
-        if (!pathOrUrl.empty())
-            QDesktopServices::openUrl(ShellUrl(pathOrUrl));
+        return !pathOrUrl.empty() && QDesktopServices::openUrl(ShellUrl(pathOrUrl));
     }
 
     void PlayFile(const std::string& path, QObject* videoOutput) override
@@ -109,9 +108,9 @@ void SetDesktop(Desktop* desktop)
     g_desktop = desktop;
 }
 
-void OpenWithShell(const std::string& pathOrUrl)
+bool OpenWithShell(const std::string& pathOrUrl)
 {
-    CurrentDesktop().OpenWithShell(pathOrUrl);
+    return CurrentDesktop().OpenWithShell(pathOrUrl);
 }
 
 CommandGuard::CommandGuard() : m_entered(!g_commandRunning)

@@ -20,8 +20,9 @@ public:
     // Runs pending events except user input, so no click or key starts a second command meanwhile.
     virtual void ProcessEvents() = 0;
     virtual void Sleep(int milliseconds) = 0;
-    // Asks the desktop to open a document, a folder or a web or "mailto:" address; no result.
-    virtual void OpenWithShell(const std::string& pathOrUrl) = 0;
+    // Asks the desktop to open a document, a folder or a web or "mailto:" address; false when no program
+    // took it (no mail program set up, for one).
+    virtual bool OpenWithShell(const std::string& pathOrUrl) = 0;
     // Plays a sound or video file (a video shows in videoOutput, a QVideoWidget, when given); failures
     // are swallowed. StopPlaying stops whatever plays.
     virtual void PlayFile(const std::string& path, QObject* videoOutput = nullptr) = 0;
@@ -33,8 +34,9 @@ Desktop& CurrentDesktop();
 // Installs a desktop (not owned); nullptr goes back to the Qt desktop.
 void SetDesktop(Desktop* desktop);
 
-// Opens a file or an address with the desktop's program for it: CurrentDesktop().OpenWithShell.
-void OpenWithShell(const std::string& pathOrUrl);
+// Opens a file or an address with the desktop's program for it: CurrentDesktop().OpenWithShell; false
+// when no program took it.
+bool OpenWithShell(const std::string& pathOrUrl);
 
 // The hourglass for the life of the object, restored also when the command leaves early.
 class BusyCursor

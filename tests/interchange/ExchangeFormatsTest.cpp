@@ -27,7 +27,8 @@ constexpr lf::SExchangeFormat kWhole{.name = "Cards",
                                      .read = Runs,
                                      .writeFilter = "Cards|*.crd",
                                      .writeExtension = ".crd",
-                                     .write = Runs};
+                                     .write = Runs,
+                                     .writeHolds = EExportFormat::ContentBook};
 
 struct SRowCase
 {
@@ -69,6 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
         SRowCase{"WriterWithoutFilter", [](lf::SExchangeFormat& r) { r.writeFilter = ""; }, "writeFilter"},
         SRowCase{"WriterWithoutExtension", [](lf::SExchangeFormat& r) { r.writeExtension = ""; },
                  "writeExtension"},
+        SRowCase{"WriterWithoutHolds", [](lf::SExchangeFormat& r) { r.writeHolds = EExportFormat::None; },
+                 "writeHolds"},
         // A way the row does not go needs nothing.
         SRowCase{"ImportOnly",
                  [](lf::SExchangeFormat& r)
@@ -76,6 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                      r.write = nullptr;
                      r.writeFilter = "";
                      r.writeExtension = "";
+                     r.writeHolds = EExportFormat::None;
                  },
                  nullptr},
         SRowCase{"ExportOnly",

@@ -100,7 +100,7 @@ TEST_F(MoodleWriter, WritesTheDeclarationAndTabIndentation)
 
 TEST_F(MoodleWriter, MultipleChoiceElementsInOrder)
 {
-    BookBuilder(*f.book).multipleChoice("Q", {"right", "half", "odd"}, 0).name("Capitals");
+    BookBuilder(*f.book).multipleChoice("Q", {"right", "half", "odd", "blank"}, 0).name("Capitals");
     auto* item = static_cast<CMultipleChoiceItem*>(f.Item(0));
     item->SetShuffle(1);
     item->SetLetMultipleAnswers(0);
@@ -109,6 +109,7 @@ TEST_F(MoodleWriter, MultipleChoiceElementsInOrder)
     item->SetDefaultQuestionGrade("2");
     AnswerOf(item, 1)->Correct = "0.83333";
     AnswerOf(item, 2)->Correct = "0.42";
+    AnswerOf(item, 3)->Correct = " "; // an empty grade is a right answer
     AnswerOf(item, 0)->Feedback = "well";
     WrittenQuiz quiz;
     ASSERT_TRUE(Write("mc.xml", quiz));
@@ -130,6 +131,7 @@ TEST_F(MoodleWriter, MultipleChoiceElementsInOrder)
                                          "answernumbering",
                                          "answer",
                                          "answer",
+                                         "answer",
                                          "answer"};
     EXPECT_EQ(ChildNames(q), order);
     EXPECT_EQ(Text(q.child("name").child("text")), "Capitals");
@@ -143,7 +145,7 @@ TEST_F(MoodleWriter, MultipleChoiceElementsInOrder)
     EXPECT_EQ(Text(q.child("single")), "true");
     EXPECT_EQ(Text(q.child("single").next_sibling()), "true");
     EXPECT_EQ(Text(q.child("answernumbering")), "none");
-    const char* fractions[] = {"100", "83.333", "0"};
+    const char* fractions[] = {"100", "83.333", "0", "100"};
     int i = 0;
     for (pugi::xml_node answer : q.children("answer"))
     {

@@ -134,4 +134,37 @@ TEST(ReaderBookPictures, PictureThatDoesNotDecodeIsLeftOutWithItsTextKept)
     EXPECT_FALSE(q.child("tc").child("img"));
 }
 
+// The question's "Image to display" picture travels as a last picture cell of its question, as a GIF file
+// in the media folder.
+TEST(ReaderBookPictures, ImageToDisplayGoesIntoTheQuestionAsAGif)
+{
+    FakeSystem system;
+    TempDir dir;
+    lf::qt::PictureRaster raster;
+    lf::RichDocument view;
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    const std::string png = dir.file("map.png");
+    ASSERT_TRUE(image.save(QString::fromStdString(png)));
+    CItemsArray2 items;
+    BookBuilder(items).multipleChoice("Where?", {"a"}, 0);
+    items.GetItem(0)->SetImageToDisplay(png);
+    SExchangeContext context;
+    context.view = &view;
+    context.pictures = &raster;
+    ASSERT_TRUE(SaveKindleXML(dir.file("Map"), &items, false, context));
+
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_file(dir.file("Map.lnf2").c_str()));
+    pugi::xml_node q = doc.child("book").child("questions").child("question").child("q");
+    std::vector<std::string> cells;
+    for (pugi::xml_node tc : q.children("tc"))
+        cells.push_back(std::string(tc.child_value("t")) + "|" + tc.child_value("img"));
+    ASSERT_EQ(cells.size(), 2u) << testing::PrintToString(cells);
+    EXPECT_EQ(cells[0], "Where?|");
+    ASSERT_EQ(cells[1].rfind("|img", 0), 0u) << cells[1];
+    const QImage written(QString::fromStdString(dir.file("Map") + "/" + cells[1].substr(1)));
+    EXPECT_EQ(written.size(), QSize(40, 30));
+}
+
 } // namespace

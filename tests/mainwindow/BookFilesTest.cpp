@@ -6,6 +6,7 @@
 #include "mainwindow/dialogs/TreeViewPopup.h"
 #include "model/items/Datatypes.h"
 #include "model/storage/Booklist.h"
+#include "model/storage/ExportLosses.h"
 #include "model/support/Folders.h"
 #include "platform/qt/Pictures.h"
 #include "platform/richtext/RichTextOps.h"
@@ -287,13 +288,18 @@ TEST_F(BookFilesTest, SaveAsAsksOnceNamingTheWrittenFileOfEveryFormat)
         WriteFile(written, "old");
         dialogs.messages.clear();
         dialogs.AnswerSave(BookPath(c.chosen));
-        if (c.palm)
+        // The reader book says first that the question's "#" number stays behind.
+        const bool reader = std::string_view(c.chosen).ends_with(".lnf2");
+        if (c.palm || reader)
             dialogs.AnswerMessage(lf::qt::mrYes);
         dialogs.AnswerMessage(lf::qt::mrNo);
         Click("m_SaveAsBtn");
         std::vector<std::string> asked;
         if (c.palm)
             asked.push_back(kOldFormatQuestion);
+        if (reader)
+            asked.push_back(DescribeExportLosses(CountExportLosses(Items(), EExportFormat::ReaderBook)) +
+                            "\r\n\r\nDo you want to save the file all the same?");
         asked.push_back(Overwrite(written));
         EXPECT_EQ(MessageTexts(), asked) << c.chosen;
         EXPECT_EQ(ReadFile(written), "old") << c.chosen;
@@ -317,13 +323,14 @@ TEST_F(BookFilesTest, NarrowFormatsSayWhatTheyLeaveOutBeforeWriting)
         },
         EPhase::Edit, "Mixed.lnf");
     StartSession();
-    const std::string kinds = "This file format cannot hold everything in the book:\r\n"
-                              "2 True/False questions will be left out.\r\n"
-                              "1 Essay question will be left out.";
+    const std::string heading = "This file format cannot hold everything in the book:\r\n";
     const std::string palmFacts =
-        kinds + "\r\nThe chapter name \"Cell biology and genetics\" will be cut to \"Cell biology an\".\r\n"
-                "1 question will keep only its first five answers.";
-    const std::string readerFacts = kinds + "\r\n1 question in the Trash will be left out.";
+        heading + "- 3 questions left out: 2 True/False, 1 Essay.\r\n"
+                  "- 1 question keeps only its first five answers.\r\n"
+                  "- The chapter name \"Cell biology and genetics\" will be cut to \"Cell biology an\".";
+    const std::string readerFacts = heading +
+                                    "- 4 questions left out: 2 True/False, 1 Essay, 1 in the Trash.\r\n"
+                                    "- 1 question loses its \"#\" number.";
     const struct
     {
         const char* chosen;
@@ -351,6 +358,28 @@ TEST_F(BookFilesTest, NarrowFormatsSayWhatTheyLeaveOutBeforeWriting)
     EXPECT_TRUE(fs::exists(BookPath("Mixed.lnf2")));
 }
 
+// Save As in a format that leaves the open book's name as it was names the file it wrote, not the book.
+TEST_F(BookFilesTest, SaveAsStatusNamesTheFileWrittenAndItsSize)
+{
+    OpenBook(
+        [](lf::test::BookBuilder& b) {
+            b.multipleChoice("Kept?", {"a", "b"}, 0);
+        },
+        EPhase::Edit, "Plain.lnf");
+    StartSession();
+    for (const char* chosen : {"Plain.pdb", "Plain.lnf2", "Other.lnf"})
+    {
+        const std::string written = BookPath(chosen);
+        dialogs.AnswerSave(written);
+        if (!std::string_view(chosen).ends_with(".lnf"))
+            dialogs.AnswerMessage(lf::qt::mrYes); // the old format's question, the reader book's "#" numbers
+        Click("m_SaveAsBtn");
+        ASSERT_TRUE(fs::exists(written)) << chosen;
+        EXPECT_EQ(Probe().StatusText(), "Information saved to " + written + ", " +
+                                            std::to_string(fs::file_size(written) / 1024) + "kb.");
+    }
+}
+
 // A reader book whose tall picture cannot be cut into bands says so before Save As reports the failure.
 TEST_F(BookFilesTest, ReaderBookSaveTellsOfCutImagesThatCannotBeWritten)
 {
@@ -361,17 +390,18 @@ TEST_F(BookFilesTest, ReaderBookSaveTellsOfCutImagesThatCannotBeWritten)
         EPhase::Edit, "Tall.lnf");
     StartSession();
     dialogs.AnswerSave(BookPath("Tall.lnf2"));
+    dialogs.AnswerMessage(lf::qt::mrYes); // what the reader book leaves out
     dialogs.AnswerMessage(lf::qt::mrOk);
     dialogs.AnswerMessage(lf::qt::mrOk);
     {
         DiskFullAfterFirstFile disk;
         Click("m_SaveAsBtn");
     }
-    ASSERT_EQ(dialogs.messages.size(), 2u) << testing::PrintToString(MessageTexts());
-    EXPECT_EQ(dialogs.messages[0].kind, lf::qt::MsgKind::Information);
-    EXPECT_EQ(dialogs.messages[0].text, "Troubles with cut images");
-    EXPECT_EQ(dialogs.messages[1].kind, lf::qt::MsgKind::Error);
-    EXPECT_EQ(dialogs.messages[1].text.rfind("File save error.", 0), 0u) << dialogs.messages[1].text;
+    ASSERT_EQ(dialogs.messages.size(), 3u) << testing::PrintToString(MessageTexts());
+    EXPECT_EQ(dialogs.messages[1].kind, lf::qt::MsgKind::Information);
+    EXPECT_EQ(dialogs.messages[1].text, "Troubles with cut images");
+    EXPECT_EQ(dialogs.messages[2].kind, lf::qt::MsgKind::Error);
+    EXPECT_EQ(dialogs.messages[2].text.rfind("File save error.", 0), 0u) << dialogs.messages[2].text;
     // Only the whole picture reached the disk, before it filled up.
     const std::vector<std::string> pictures = FilesIn(BookPath("Tall"));
     ASSERT_EQ(pictures.size(), 1u);

@@ -95,6 +95,30 @@ protected:
         for (int i = 0; i < count; ++i)
             app.dialogs.AnswerMessage(lf::qt::mrOk);
     }
+    // What an export of the entry would leave out of the open book.
+    SExportLosses LossesOf(int exportIndex)
+    {
+        int index = 0;
+        for (const lf::SExchangeFormat& row : lf::ExchangeFormatTable())
+            if (row.write != nullptr && index++ == exportIndex)
+                return CountExportLosses(app.Items(), row.writeHolds);
+        return {};
+    }
+    // Answers an export of the entry of the open book as it goes through: Yes to the warning of what the
+    // file leaves out, when there is one, and OK to the message after it; the texts shown, in order.
+    std::vector<std::string> AnswerExport(int exportIndex)
+    {
+        const SExportLosses losses = LossesOf(exportIndex);
+        std::vector<std::string> texts;
+        if (losses.Any())
+        {
+            app.dialogs.AnswerMessage(lf::qt::mrYes);
+            texts.push_back(DescribeExportLosses(losses) + "\r\n\r\n" + Tm_ImpExpFrm2::kExportAnyway);
+        }
+        Ok();
+        texts.push_back(Tm_ImpExpFrm2::ExportedText(losses.written));
+        return texts;
+    }
 
     MainWindowHarness app;
     TempDir work;
@@ -210,9 +234,9 @@ TEST_F(ImpExpDialog, EveryRowOfTheExchangeTableRunsThroughTheDialog)
             app.dialogs.messages.clear();
             const auto dialog = MakeDialog();
             ChooseExport(*dialog, index, typed);
-            Ok();
+            const std::vector<std::string> shown = AnswerExport(index);
             dialog->m_ExportBtnClick();
-            EXPECT_EQ(app.MessageTexts(), std::vector<std::string>{Tm_ImpExpFrm2::kExported});
+            EXPECT_EQ(app.MessageTexts(), shown);
             EXPECT_TRUE(fs::is_regular_file(written)) << written;
         }
         if (row.read != nullptr)
@@ -340,21 +364,24 @@ TEST_F(ImpExpDialog, ExportOverAnExistingFileAsksAndKeepsABackupBesideIt)
     const auto dialog = MakeDialog();
     ChooseExport(*dialog, kExportCsv, quiz);
 
+    // Yes to what the file leaves out, then the question of the file.
+    app.dialogs.AnswerMessage(lf::qt::mrYes);
     app.dialogs.AnswerMessage(lf::qt::mrNo);
     Ok();
     dialog->m_ExportBtnClick();
-    ASSERT_EQ(app.dialogs.messages.size(), 2u);
-    EXPECT_EQ(app.dialogs.messages[0].text, "File \"" + quiz + "\" exists. Overwrite the file?");
-    EXPECT_EQ(app.dialogs.messages[0].kind, MsgKind::Confirmation);
-    EXPECT_EQ(app.dialogs.messages[1].text, Tm_ImpExpFrm2::kExportAborted);
+    ASSERT_EQ(app.dialogs.messages.size(), 3u);
+    EXPECT_EQ(app.dialogs.messages[1].text, "File \"" + quiz + "\" exists. Overwrite the file?");
+    EXPECT_EQ(app.dialogs.messages[1].kind, MsgKind::Confirmation);
+    EXPECT_EQ(app.dialogs.messages[2].text, Tm_ImpExpFrm2::kExportAborted);
     EXPECT_EQ(ReadFile(quiz), "old,content\r\n");
     EXPECT_FALSE(fs::exists(File("quiz.bak")));
 
     app.dialogs.messages.clear();
     app.dialogs.AnswerMessage(lf::qt::mrYes);
+    app.dialogs.AnswerMessage(lf::qt::mrYes);
     Ok();
     dialog->m_ExportBtnClick();
-    EXPECT_EQ(app.MessageTexts().back(), Tm_ImpExpFrm2::kExported);
+    EXPECT_EQ(app.MessageTexts().back(), Tm_ImpExpFrm2::ExportedText(3));
     EXPECT_EQ(ReadFile(File("quiz.bak")), "old,content\r\n");
     EXPECT_EQ(ReadFile(quiz), "First?,a\r\nSecond?,a\r\nThird?,a\r\n");
     // The export leaves the book's modified flag alone.
@@ -372,6 +399,7 @@ TEST_F(ImpExpDialog, ExportOverAReadOnlyFileFailsAndKeepsItAndItsBackup)
     ASSERT_EQ(chmod(backup.c_str(), 0444), 0);
     const auto dialog = MakeDialog();
     ChooseExport(*dialog, kExportCsv, quiz);
+    app.dialogs.AnswerMessage(lf::qt::mrYes);
     app.dialogs.AnswerMessage(lf::qt::mrYes);
     Ok();
     dialog->m_ExportBtnClick();
@@ -407,9 +435,9 @@ TEST_F(ImpExpDialog, EveryFinishedExportShowsTheWholeBar)
         app.dialogs.messages.clear();
         const auto dialog = MakeDialog();
         ChooseExport(*dialog, e.index, File(e.name));
-        Ok();
+        const std::vector<std::string> shown = AnswerExport(e.index);
         dialog->m_ExportBtnClick();
-        EXPECT_EQ(app.MessageTexts(), std::vector<std::string>{Tm_ImpExpFrm2::kExported}) << e.name;
+        EXPECT_EQ(app.MessageTexts(), shown) << e.name;
         EXPECT_TRUE(lf::test::SImpExpControls(*dialog).m_ProgressBar->isVisibleTo(dialog.get())) << e.name;
         EXPECT_EQ(lf::test::SImpExpControls(*dialog).m_ProgressBar->value(), 100) << e.name;
     }
@@ -420,20 +448,61 @@ TEST_F(ImpExpDialog, NameWithoutTheWritersExtensionAsksAboutTheFileThatWouldBeRe
     WriteFile(File("Week1.xml"), "<quiz/>");
     const auto dialog = MakeDialog();
     ChooseExport(*dialog, kExportMoodle, File("Week1"));
+    app.dialogs.AnswerMessage(lf::qt::mrYes); // the chapters stay behind
     app.dialogs.AnswerMessage(lf::qt::mrNo);
     Ok();
     dialog->m_ExportBtnClick();
-    ASSERT_FALSE(app.dialogs.messages.empty());
-    EXPECT_EQ(app.dialogs.messages[0].text, "File \"" + File("Week1.xml") + "\" exists. Overwrite the file?");
+    ASSERT_EQ(app.dialogs.messages.size(), 3u);
+    EXPECT_EQ(app.dialogs.messages[1].text, "File \"" + File("Week1.xml") + "\" exists. Overwrite the file?");
     EXPECT_EQ(ReadFile(File("Week1.xml")), "<quiz/>");
+}
+
+// A delimited export holds the right answer of each multiple-choice question only: before it writes it says
+// what stays behind, No writes nothing, and after the write the message counts the questions written.
+TEST_F(ImpExpDialog, DelimitedExportSaysWhatItLeavesOutAndCountsWhatItWrote)
+{
+    app.OpenBook(
+        [](BookBuilder& book)
+        {
+            book.chapter("Cells")
+                .multipleChoice("Kept?", {"a", "b"}, 0)
+                .explanation("Why.")
+                .trueFalse("True?", true)
+                .item(EQuestionType::qtEssay, "Write.");
+        },
+        EPhase::Edit, "Mixed.lnf");
+    const std::string warning = "This file format cannot hold everything in the book:\r\n"
+                                "- 2 questions left out: 1 True/False, 1 Essay.\r\n"
+                                "- 1 question keeps only its first right answer, no other choice.\r\n"
+                                "- 1 question loses its explanation.\r\n"
+                                "- 1 question loses its chapter.\r\n"
+                                "- 1 question loses its \"#\" number.\r\n\r\n"
+                                "Do you want to export all the same?";
+    const auto dialog = MakeDialog();
+    ChooseExport(*dialog, kExportCsv, File("qa.csv"));
+    app.dialogs.AnswerMessage(lf::qt::mrNo);
+    dialog->m_ExportBtnClick();
+    EXPECT_EQ(app.MessageTexts(), std::vector<std::string>{warning});
+    EXPECT_EQ(app.dialogs.messages[0].kind, MsgKind::Confirmation);
+    EXPECT_TRUE(fs::is_empty(work.path()));
+    EXPECT_TRUE(lf::test::SImpExpControls(*dialog).m_ExportBtn->isEnabled());
+
+    app.dialogs.messages.clear();
+    app.dialogs.AnswerMessage(lf::qt::mrYes);
+    Ok();
+    dialog->m_ExportBtnClick();
+    EXPECT_EQ(app.MessageTexts(),
+              (std::vector<std::string>{warning, "Questions were exported.\n1 question was written."}));
+    EXPECT_EQ(ReadFile(File("qa.csv")), "Kept?,a\r\n");
 }
 
 TEST_F(ImpExpDialog, ExplanationColumnIsWrittenByTheEntriesThatNameIt)
 {
     const auto dialog = MakeDialog();
-    Ok(2);
+    AnswerExport(kExportCsv);
     ChooseExport(*dialog, kExportCsv, File("qa.csv"));
     dialog->m_ExportBtnClick();
+    AnswerExport(kExportCsvWithExplanation);
     ChooseExport(*dialog, kExportCsvWithExplanation, File("qax.csv"));
     dialog->m_ExportBtnClick();
     EXPECT_EQ(ReadFile(File("qa.csv")), "First?,a\r\nSecond?,a\r\nThird?,a\r\n");
@@ -445,10 +514,12 @@ TEST_F(ImpExpDialog, FailedExportLeavesNoFile)
     app.OpenBook([](BookBuilder& book) { book.trueFalse("Only true/false?", true); }, EPhase::Edit, "Tf.lnf");
     const auto dialog = MakeDialog();
     ChooseExport(*dialog, kExportCsv, File("none.csv"));
+    app.dialogs.AnswerMessage(lf::qt::mrYes); // the true/false question stays behind
     Ok();
     dialog->m_ExportBtnClick();
-    EXPECT_EQ(app.MessageTexts(), std::vector<std::string>{Tm_ImpExpFrm2::kExportFailed});
-    EXPECT_EQ(app.dialogs.messages[0].kind, MsgKind::Information);
+    ASSERT_EQ(app.dialogs.messages.size(), 2u);
+    EXPECT_EQ(app.dialogs.messages[1].text, Tm_ImpExpFrm2::kExportFailed);
+    EXPECT_EQ(app.dialogs.messages[1].kind, MsgKind::Information);
     EXPECT_TRUE(fs::is_empty(work.path()));
 }
 
@@ -495,7 +566,7 @@ TEST_F(ImpExpDialog, ContentBookCarriesAPictureChosenOutsideTheBookAndTheImporti
     ChooseExport(*exporter, kExportContentBook, File("carry.lnf4"));
     Ok();
     exporter->m_ExportBtnClick();
-    EXPECT_EQ(app.MessageTexts(), std::vector<std::string>{Tm_ImpExpFrm2::kExported});
+    EXPECT_EQ(app.MessageTexts(), std::vector<std::string>{Tm_ImpExpFrm2::ExportedText(3)});
     EXPECT_EQ(first->GetImageToDisplay(), outside.file("sunset.png"));
     // From here only the copy in the exported book can show the picture.
     fs::remove(outside.file("sunset.png"));
@@ -623,6 +694,7 @@ TEST_F(ImpExpDialog, BothGroupsAndDoneAreHeldWhileARunGoesOn)
     app.Storage().SetEventPump(&pump);
     ChooseImport(*dialog, kImportMoodle, DataFile("interchange/moodle/truefalse.xml"));
     ChooseExport(*dialog, kExportCsv, File("held.csv"));
+    app.dialogs.AnswerMessage(lf::qt::mrYes);
     Ok(2);
     dialog->m_ExportBtnClick();
     dialog->m_ImportBtnClick();
@@ -658,6 +730,7 @@ TEST_F(ImpExpDialog, SaveAsReaderBookWritesItBesideItsPicturesFolderAndKeepsTheB
 {
     const std::string bookName = app.Storage().GetFileName();
     app.dialogs.AnswerSave(File("Reader.lnf2"));
+    app.dialogs.AnswerMessage(lf::qt::mrYes); // the "#" numbers stay behind
     app.Trigger("SaveBookas1");
     pugi::xml_document doc;
     ASSERT_TRUE(doc.load_file(File("Reader.lnf2").c_str()));
@@ -782,9 +855,9 @@ TEST_P(ImpExpRoundTrip, QuestionsComeBackWithWhatTheFormatKeeps)
 
     auto exporter = MakeDialog();
     ChooseExport(*exporter, trip.exportIndex, File(trip.file));
-    Ok();
+    const std::vector<std::string> shown = AnswerExport(trip.exportIndex);
     exporter->m_ExportBtnClick();
-    ASSERT_EQ(app.MessageTexts(), std::vector<std::string>{Tm_ImpExpFrm2::kExported});
+    ASSERT_EQ(app.MessageTexts(), shown);
     exporter.reset();
 
     app.Storage().CloseBook();

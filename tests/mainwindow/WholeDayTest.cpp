@@ -12,6 +12,7 @@
 #include "model/collection/Itemsarray.h"
 #include "model/items/Datatypes.h"
 #include "model/items/Grades.h"
+#include "model/storage/ExportLosses.h"
 #include "platform/qt/RichPrint.h"
 #include "platform/qt/RichViewEdit.h"
 #include "platform/richtext/RichTextOps.h"
@@ -389,12 +390,14 @@ TEST_F(WholeDay, TheSampleBookThroughEveryPhaseAndBackAgain)
         {
             auto& dialog = dynamic_cast<Tm_ImpExpFrm2&>(window);
             ChooseExport(dialog, kExportMoodle, work.file("day"));
+            if (CountExportLosses(Items(), EExportFormat::QuizXml).Any())
+                dialogs.AnswerMessage(lf::qt::mrYes);
             dialogs.AnswerMessage(lf::qt::mrOk);
             Named<QPushButton>(dialog, "m_ExportBtn")->click();
             return int(lf::qt::mrOk);
         });
     Trigger("ImportandExport1");
-    EXPECT_EQ(MessageTexts().back(), Tm_ImpExpFrm2::kExported);
+    EXPECT_EQ(MessageTexts().back().rfind(Tm_ImpExpFrm2::kExported, 0), 0u) << MessageTexts().back();
     ASSERT_TRUE(fs::exists(moodle));
 
     // --- ... and into a new book ---

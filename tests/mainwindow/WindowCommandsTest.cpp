@@ -690,6 +690,20 @@ TEST(WindowCommands, HelpMenuOpensThePhasePageTheTutorialAndTheSupportAddress)
     EXPECT_EQ(SupportEmailAddress().find('@') != std::string::npos, true);
 }
 
+// Without a mail program the address is not lost on standard error: a message shows it.
+TEST(WindowCommands, ContactUsWithoutAMailProgramShowsTheAddress)
+{
+    SWindowInState w(EState::ReviewSession);
+    MainWindowHarness& h = w.window;
+    w.desktop.openFails = true;
+    h.dialogs.AnswerMessage(lf::qt::mrOk);
+    h.Trigger("ContactUs1");
+    EXPECT_EQ(w.desktop.opened, std::vector<std::string>{"mailto:" + SupportEmailAddress()});
+    ASSERT_EQ(h.dialogs.messages.size(), 1u);
+    EXPECT_NE(h.dialogs.messages[0].text.find(SupportEmailAddress()), std::string::npos)
+        << h.dialogs.messages[0].text;
+}
+
 // Zoom: the dialog shows the present zoom ticked, and the answer sets the step of the question view.
 struct SZoomCase
 {

@@ -23,7 +23,7 @@ struct SLossCase
 {
     const char* name;
     std::function<void(BookBuilder&)> build;
-    ENarrowFormat format;
+    EExportFormat format;
     std::vector<std::pair<EQuestionType, std::int32_t>> leftOutByKind;
     std::int32_t leftOutInTrash;
     std::vector<std::pair<std::string, std::string>> cutNames;
@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
         SLossCase{
             "HandheldMixedKinds",
             MixedKinds,
-            ENarrowFormat::HandheldDatabase,
+            EExportFormat::HandheldDatabase,
             {{EQuestionType::qtTrueFalse, 2}, {EQuestionType::qtEssay, 1}, {EQuestionType::qtMatching, 1}},
             0,
             {},
@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
         SLossCase{
             "ReaderBookMixedKinds",
             MixedKinds,
-            ENarrowFormat::ReaderBook,
+            EExportFormat::ReaderBook,
             {{EQuestionType::qtTrueFalse, 2}, {EQuestionType::qtEssay, 1}, {EQuestionType::qtMatching, 1}},
             1,
             {},
@@ -103,16 +103,16 @@ INSTANTIATE_TEST_SUITE_P(
             0},
         SLossCase{"HandheldManyChapters",
                   ManyChapters,
-                  ENarrowFormat::HandheldDatabase,
+                  EExportFormat::HandheldDatabase,
                   {},
                   0,
                   {},
                   {"Chapter 14", "Chapter 15"},
                   0},
-        SLossCase{"ReaderBookManyChapters", ManyChapters, ENarrowFormat::ReaderBook, {}, 0, {}, {}, 0},
+        SLossCase{"ReaderBookManyChapters", ManyChapters, EExportFormat::ReaderBook, {}, 0, {}, {}, 0},
         SLossCase{"HandheldLongNamesAndAnswers",
                   LongNamesAndAnswers,
-                  ENarrowFormat::HandheldDatabase,
+                  EExportFormat::HandheldDatabase,
                   {},
                   0,
                   {{"Cell biology and genetics", "Cell biology an"},
@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
                   2},
         SLossCase{"ReaderBookLongNamesAndAnswers",
                   LongNamesAndAnswers,
-                  ENarrowFormat::ReaderBook,
+                  EExportFormat::ReaderBook,
                   {},
                   0,
                   {},
@@ -140,7 +140,7 @@ TEST(ExportLosses, HandheldFactsMatchTheRecordsWritten)
     MixedKinds(book);
     CItemsArray image;
     ItemsToRecords(items, image);
-    const SExportLosses losses = CountExportLosses(items, ENarrowFormat::HandheldDatabase);
+    const SExportLosses losses = CountExportLosses(items, EExportFormat::HandheldDatabase);
     std::int32_t written = 0;
     for (std::int32_t i = 0; i < items.GetCount(); ++i)
         if (!items.GetItem(i)->TestStatus(qsDeleted))

@@ -24,6 +24,7 @@ public:
     int eventPumps = 0;
     int sleptMilliseconds = 0;
     std::vector<std::string> opened; // OpenWithShell, in order
+    bool openFails = false;          // OpenWithShell finds no program for what it is asked to open
     std::vector<std::string> played; // PlayFile, in order
     int stops = 0;
 
@@ -40,7 +41,11 @@ public:
     void Beep() override { ++beeps; }
     void ProcessEvents() override { ++eventPumps; }
     void Sleep(int milliseconds) override { sleptMilliseconds += milliseconds; }
-    void OpenWithShell(const std::string& pathOrUrl) override { opened.push_back(pathOrUrl); }
+    bool OpenWithShell(const std::string& pathOrUrl) override
+    {
+        opened.push_back(pathOrUrl);
+        return !openFails;
+    }
     void PlayFile(const std::string& path, QObject*) override { played.push_back(path); }
     void StopPlaying() override { ++stops; }
 };
