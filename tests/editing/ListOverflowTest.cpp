@@ -101,6 +101,18 @@ protected:
             popup->close();
     }
 
+    // The window as narrow as the width, with the clipboard's services and the first two rows highlighted.
+    void NarrowWithTwoRowsHighlighted(int width)
+    {
+        list->SetClipboardServices(&storage, &parser);
+        list->setMinimumWidth(0);
+        list->resize(width, 500);
+        QApplication::setActiveWindow(list.get());
+        QApplication::processEvents();
+        Click(0, 0);
+        Click(1, 0, Qt::ControlModifier);
+    }
+
     // Opens the row's overflow by a click and clicks the item (and the entry of a list's submenu).
     static void PickByMouse(QToolButton& overflow, const std::string& caption, const QString& entry)
     {
@@ -168,14 +180,8 @@ TEST_F(ListOverflowTest, NarrowWindowOffersEveryCutOffCommandThroughItsRowsOverf
              b.chapter("Two");
              b.multipleChoice("old", {"a"}, 0).trashed();
          });
-    list->SetClipboardServices(&storage, &parser);
     // The window's smallest width gives way to a small screen (800 by 600 at twice the scale).
-    list->setMinimumWidth(0);
-    list->resize(320, 500);
-    QApplication::setActiveWindow(list.get());
-    QApplication::processEvents();
-    Click(0, 0);
-    Click(1, 0, Qt::ControlModifier);
+    NarrowWithTwoRowsHighlighted(320);
     Control<QAbstractButton>("m_CopyBtn")->click(); // something to paste
     manager.OnUpdateDate(EFormTarget::ListWindow, EFormEvent::ClipboardChanged);
 
@@ -267,15 +273,7 @@ TEST_F(ListOverflowTest, NarrowWindowOffersEveryCutOffCommandThroughItsRowsOverf
 TEST_F(ListOverflowTest, ACommandAndItsArrowAreOneEntryWithTheArrowsMenu)
 {
     Open(EPhase::Edit, [](BookBuilder& b) { Questions(b, 4); });
-    list->SetClipboardServices(&storage, &parser);
-    list->setMinimumWidth(0);
-    list->resize(320, 500);
-    QApplication::setActiveWindow(list.get());
-    QApplication::processEvents();
-    Click(0, 0);
-    Click(1, 0, Qt::ControlModifier);
-    list->resize(200, 500); // Cut with its arrow off the row too
-    QApplication::processEvents();
+    NarrowWithTwoRowsHighlighted(200); // Cut with its arrow off the row too
     QToolButton* overflow = Overflow(*Control<QToolBar>("m_pCommandBar"));
     ASSERT_TRUE(overflow && overflow->isVisible());
     QTest::mouseClick(overflow, Qt::LeftButton);
