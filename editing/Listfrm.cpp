@@ -152,6 +152,7 @@ Tm_ListFrm::Tm_ListFrm(CItemsArray2& items, CPrefs& prefs, const FormManager& fo
 {
     ui->setupUi(this);
     setObjectName("m_ListFrm");
+    setAttribute(Qt::WA_ShowWithoutActivating);
     m_DesignMinWidth = minimumWidth();
     ui->m_MitiRecordActionsView->hide();
     ui->m_ViewFind->hide();
@@ -325,6 +326,21 @@ void Tm_ListFrm::CreateClipboardMenus()
                 PreparePasteMenu();
                 popUnder(ui->m_PasteBtn, m_pPastePopupMenu);
             });
+    // Cut off the row, each command and its arrow are one entry of the overflow with the arrow's menu.
+    lf::qt::OfferDropDownWithItsCommand(*ui->m_CutDropDownBtn, *ui->m_CutBtn, *m_pCutCopyPopupMenu,
+                                        [this]
+                                        {
+                                            m_bCutMode = true;
+                                            PrepareCutCopyMenu();
+                                        });
+    lf::qt::OfferDropDownWithItsCommand(*ui->m_CopyDropDownBtn, *ui->m_CopyBtn, *m_pCutCopyPopupMenu,
+                                        [this]
+                                        {
+                                            m_bCutMode = false;
+                                            PrepareCutCopyMenu();
+                                        });
+    lf::qt::OfferDropDownWithItsCommand(*ui->m_PasteDropDownBtn, *ui->m_PasteBtn, *m_pPastePopupMenu,
+                                        [this] { PreparePasteMenu(); });
     WireClipboardCommands();
 }
 
@@ -332,6 +348,13 @@ void Tm_ListFrm::CreateClipboardMenus()
 
 void Tm_ListFrm::ShowList()
 {
+    // The list opens beside the main window, which keeps the keyboard: the user reaches the list by a
+    // click or the window manager's keys. The window is shown without activation (a window manager that
+    // focuses new windows leaves it alone); a platform that activates every window it shows all the same
+    // has that activation handed back (changeEvent).
+    QWidget* active = QApplication::activeWindow();
+    m_pKeepsActivation = active != this ? active : nullptr;
+    m_ShownSince.start();
     show();
 }
 
@@ -1191,6 +1214,7 @@ void Tm_ListFrm::hideEvent(QHideEvent* event)
     if (event->spontaneous())
         return;
     // Events sent while hidden are lost; the next show rebuilds the table.
+    m_pKeepsActivation = nullptr;
     CancelEditData();
     m_pModel->DropTable();
 }
@@ -1221,6 +1245,12 @@ void Tm_ListFrm::changeEvent(QEvent* event)
     if (event->type() == QEvent::ActivationChange)
     {
         const bool active = isActiveWindow();
+        // The activation that the show brings at once goes back to the window that had it; one that
+        // comes later is the user's (a click, the window manager's keys).
+        constexpr qint64 kActivationOfTheShowMs = 1000;
+        if (QPointer<QWidget> back = std::exchange(m_pKeepsActivation, nullptr);
+            active && back && back->isVisible() && m_ShownSince.elapsed() < kActivationOfTheShowMs)
+            back->activateWindow();
         if (!active)
             EndEditData(false);
         UpdateButtons();

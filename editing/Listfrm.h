@@ -6,6 +6,8 @@
 #include "editing/rules/ListCells.h"
 #include "windows/Managerfrm.h"
 
+#include <QElapsedTimer>
+#include <QPointer>
 #include <QWidget>
 
 #include <cstdint>
@@ -256,4 +258,8 @@ private:
     std::map<int, int> m_PendingRowHeights; // rows to grow once the paint is over
     // False from a change of the rows (a reload, rows added or taken away) until the table is laid out.
     bool m_bRowsLaidOut = false;
+    // The window that was active when the list showed, and since when: an activation that comes with the
+    // show goes back to it.
+    QPointer<QWidget> m_pKeepsActivation;
+    QElapsedTimer m_ShownSince;
 };

@@ -70,6 +70,8 @@ void Tm_ListFrm::WireCommands()
     m_pAddNewQuestionPopupMenu =
         MakeKindMenu(this, "m_pAddNewQuestionPopupMenu", &lf::commands::SKindMenuRow::newItem,
                      [this](EQuestionType kind) { NewQuestionOfKind(kind); });
+    lf::qt::OfferDropDownWithItsCommand(*ui->m_NewQuestionMenuBtn, *ui->m_NewQuestion,
+                                        *m_pAddNewQuestionPopupMenu);
 }
 
 // --- Find ---

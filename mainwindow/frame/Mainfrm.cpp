@@ -23,6 +23,7 @@
 #include "platform/qt/EventRules.h"
 #include "platform/qt/GlobalKeys.h"
 #include "platform/qt/HttpClient.h"
+#include "platform/qt/PointerHints.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/RichView.h"
 #include "platform/qt/Toolbars.h"
@@ -152,6 +153,8 @@ void Tm_MainFrm::FormCreate()
 
     // The keyboard hook sees every key from now on.
     InstallKeyHook();
+    // A screen opened by keys under the pointer shows no hint until the pointer moves.
+    lf::qt::ShowHintsOnlyWhereThePointerMoves(*this);
 
     // The screens: the intro shows until a phase is chosen.
     ui->m_SessionView->hide();

@@ -314,7 +314,8 @@ bool Tm_MainFrm::OnPasteRE(lf::qt::RichViewEdit* editor)
 void Tm_MainFrm::PasteRichText(lf::qt::RichViewEdit* editor, bool& doDefault)
 {
     doDefault = true;
-    if (!editor)
+    // A one-line answer takes the text alone, through the editor's own paste.
+    if (!editor || editor->IsOneLine())
         return;
     switch (lf::paste::ChoosePasteRoad(ClipboardOffer()))
     {

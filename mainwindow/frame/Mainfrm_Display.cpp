@@ -190,6 +190,9 @@ void Tm_MainFrm::ShapeAnswerField()
     // Tab and Shift+Tab move on from a one-line answer, as from any one-line field; the editor types a tab
     // everywhere else (an essay, the panes of the Edit phase).
     m_DescriptionStr->setTabChangesFocus(oneLine);
+    // Nor does it take a line break: Enter confirms the answer (the key hook), a pasted text comes in as
+    // one line.
+    m_DescriptionStr->SetOneLine(oneLine);
     if (oneLine)
     {
         // As high as the answer's line (or the lines of a longer answer loaded into it), at the top.

@@ -370,7 +370,10 @@ SKeySnapshot Tm_MainFrm::KeySnapshot() const
     s.explainBtnVisible = ui->m_ExplainBtn->isVisible();
 
     if (const CBaseItem* item = m_DataStorage.GetItemsPtr2()->GetCurrentItem())
+    {
         s.typedAnswer = KindTraitsOf(item->GetQuestionType()).typedAnswer;
+        s.oneLineAnswer = KindTraitsOf(item->GetQuestionType()).oneLineAnswer;
+    }
     s.rowCount = AnswerTableRowCount();
     s.answerTable = s.rowCount > 0;
     s.highlightedRow = m_HighlightedRow;
@@ -450,6 +453,9 @@ bool Tm_MainFrm::RunKeyAction(const SKeyAction& action, const SKeySnapshot& s)
     case EKeyAction::FocusPane:
         if (QWidget* pane = PaneFocusTarget(); pane && pane->isVisibleTo(this))
             pane->setFocus();
+        return true;
+    case EKeyAction::StoreTypedAnswer:
+        OnStorageData();
         return true;
     case EKeyAction::FocusViewButton:
     {

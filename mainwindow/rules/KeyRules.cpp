@@ -278,6 +278,12 @@ SKeyDecision DecideKeyInMainWindow(const SKeySnapshot& s)
     }
     if (s.ctrl || s.alt || !IsQuestionView(s.activeView) || !IsStudyPhase(s.phase))
         return NotHandled();
+    // Enter confirms an answer written in one line, which takes no line break: the answer is stored and
+    // the keyboard leaves the field for the answers' button, where the keys of the question (N on to
+    // the next one) act again.
+    if (s.key == kKeyEnter && s.phase == EPhase::Test && s.editorVisible && s.editorFocused &&
+        s.oneLineAnswer)
+        return Handled({{EKeyAction::StoreTypedAnswer}, FocusViewButton(EView::Answers)});
     // The key belongs to the typed answer.
     if (s.editorVisible && s.editorFocused)
         return NotHandled();

@@ -77,6 +77,8 @@ struct SKeySnapshot
     // The current question is answered by typing into the pane's editor (Test phase): its answers view
     // gives the editor the focus.
     bool typedAnswer = false;
+    // That answer is written in one line (short answer, numerical, calculated), not as an essay.
+    bool oneLineAnswer = false;
 
     bool answerTable = false; // an answer table is on show
     int rowCount = 0;
@@ -96,10 +98,11 @@ enum class EKeyAction : std::uint8_t
     FrameShortcut, // conditional: the docked edit frame's shortcut key
     ClickView,     // arg: the number of the view, Question, Answers or Explanation
     FocusEditor,
-    FocusViewButton, // arg: the view of the button
-    FocusPane,       // the pane on show: the answers view, or the editor of a typed answer
-    EditMove,        // arg: signed count of questions; store, move, redraw, sync the list
-    StudyMove,       // arg: signed count; store, move, then the step after an answer
+    FocusViewButton,  // arg: the view of the button
+    FocusPane,        // the pane on show: the answers view, or the editor of a typed answer
+    StoreTypedAnswer, // the typed answer into the question, as a move stores it
+    EditMove,         // arg: signed count of questions; store, move, redraw, sync the list
+    StudyMove,        // arg: signed count; store, move, then the step after an answer
     NewQuestion,
     DuplicateQuestion,
     ChooseRow,     // arg: row

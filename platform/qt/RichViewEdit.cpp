@@ -11,8 +11,11 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextTable>
 
 #include <algorithm>
@@ -20,6 +23,17 @@
 
 namespace lf::qt
 {
+namespace
+{
+
+// The lines of a text as one line: each run of line breaks becomes a blank, none is left at either end.
+QString JoinLines(const QString& text)
+{
+    static const QRegularExpression breaks(QStringLiteral("[\\r\\n\\v\\f\\x{2028}\\x{2029}]+"));
+    return text.split(breaks, Qt::SkipEmptyParts).join(QLatin1Char(' '));
+}
+
+} // namespace
 
 RichViewEdit::RichViewEdit(QWidget* parent) : RichView(parent)
 {
@@ -164,7 +178,11 @@ RichDocument RichViewEdit::SelectionDocument()
 void RichViewEdit::InsertText(const std::string& text)
 {
     QString lines = ToQString(text);
-    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (m_OneLine)
+        lines = JoinLines(lines);
+    else
+        lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+            .replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QTextCursor cursor = textCursor();
     cursor.insertText(lines);
     setTextCursor(cursor);
@@ -420,10 +438,33 @@ void RichViewEdit::insertFromMimeData(const QMimeData* source)
     InsertMimeData(source);
 }
 
+void RichViewEdit::keyPressEvent(QKeyEvent* event)
+{
+    // Enter with any modifier would start a paragraph or a line: the window decides what it does.
+    if (m_OneLine && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter))
+    {
+        event->ignore();
+        return;
+    }
+    RichView::keyPressEvent(event);
+}
+
 bool RichViewEdit::InsertMimeData(const QMimeData* source)
 {
     if (source == nullptr)
         return false;
+    if (m_OneLine)
+    {
+        // The text alone; a page copied from a browser gives its text without its pictures.
+        QString text = source->hasText() ? source->text() : QString();
+        if (text.isEmpty() && source->hasHtml())
+            text = QTextDocumentFragment::fromHtml(source->html()).toPlainText();
+        text = JoinLines(text);
+        if (text.isEmpty())
+            return false;
+        InsertText(ToStdString(text));
+        return true;
+    }
     RichDocument fragment(m_Doc->styles);
     const auto bytesOf = [source](const QString& format)
     {

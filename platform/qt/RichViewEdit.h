@@ -45,7 +45,8 @@ public:
     bool HasSelection() const;
     // The selection as a document in the editor's sheet (empty without a selection).
     RichDocument SelectionDocument();
-    // Inserts plain text at the caret in the caret's style; line breaks start paragraphs.
+    // Inserts plain text at the caret in the caret's style; line breaks start paragraphs (in a one-line
+    // editor they become blanks).
     void InsertText(const std::string& text);
     // Inserts another document's content at the caret, its styles found or added in the sheet.
     void InsertDocument(const RichDocument& fragment);
@@ -54,9 +55,14 @@ public:
     // Deletes everything as one editing step that Undo takes back.
     void ClearContent();
     // Inserts what a paste or a drop brings, in one editing step, best format first: our own rich text,
-    // a picture, HTML (pictures through requestPicture), RTF (our own reader), plain text. False when it
-    // brought nothing.
+    // a picture, HTML (pictures through requestPicture), RTF (our own reader), plain text. A one-line
+    // editor takes the text alone, its lines joined by blanks. False when it brought nothing.
     bool InsertMimeData(const QMimeData* source);
+
+    // A one-line editor (a typed answer of one line) takes no line break: Enter is left to the window, and
+    // a line break typed, pasted or dropped in becomes a blank. A text loaded into it stays as it is.
+    void SetOneLine(bool oneLine) { m_OneLine = oneLine; }
+    bool IsOneLine() const { return m_OneLine; }
 
     // Runs before a paste from the clipboard (Ctrl+V, the context menu, paste()); the editor's own paste
     // follows only when it answers true.
@@ -94,6 +100,7 @@ protected:
     void SyncModel() override;
     int ItemIndexAt(int position, const QTextCharFormat& format) const override;
     int TableIndexOf(const QTextTable& table) const override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
     QMimeData* createMimeDataFromSelection() const override;
@@ -105,6 +112,7 @@ private:
     const SRichItemPlace* PlaceStartingBefore(int position, bool table) const;
 
     bool m_ModelStale = false;
+    bool m_OneLine = false;
     // Items of every list as last read back from the edits; they stand for the drawing of that number.
     std::vector<SRichItemPlace> m_Places;
     int m_PlacesDraw = -1;

@@ -7,10 +7,12 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QToolBar>
 #include <QToolButton>
 
 #include <algorithm>
+#include <utility>
 
 namespace lf::qt
 {
@@ -41,6 +43,84 @@ bool HasLetterOrDigit(const QString& text)
             return true;
     return false;
 }
+
+// What a drop-down arrow drops down, kept on the arrow (OfferDropDownWithItsCommand).
+class CDropDown final : public QObject
+{
+public:
+    static constexpr const char* kName = "lf_dropDown";
+
+    CDropDown(QAbstractButton& arrow, QAbstractButton& command, QMenu& menu, std::function<void()> prepare)
+        : QObject(&arrow), m_Command(&command), m_Menu(&menu), m_Prepare(std::move(prepare))
+    {
+        setObjectName(QLatin1String(kName));
+    }
+
+    static CDropDown* Of(const QWidget* control)
+    {
+        return control ? dynamic_cast<CDropDown*>(
+                             control->findChild<QObject*>(QLatin1String(kName), Qt::FindDirectChildrenOnly))
+                       : nullptr;
+    }
+
+    QAbstractButton* Command() const { return m_Command; }
+
+    // The command, then the menu's items got ready as the arrow gets them ready, but for one that names
+    // the command again. The items stand in for the menu's own, which a menu shared by two arrows shows
+    // otherwise for each.
+    void Fill(QMenu& beside) const
+    {
+        beside.clear();
+        if (!m_Command || !m_Menu)
+            return;
+        if (m_Prepare)
+            m_Prepare();
+        AddButton(beside, *m_Command, m_Command->text());
+        beside.addSeparator();
+        const QString name = QString(m_Command->text()).remove(QLatin1Char('&'));
+        for (QAction* item : m_Menu->actions())
+        {
+            if (!item->isVisible() || QString(item->text()).remove(QLatin1Char('&')) == name)
+                continue;
+            if (item->isSeparator())
+            {
+                beside.addSeparator();
+                continue;
+            }
+            QAction* standIn = beside.addAction(item->icon(), item->text());
+            standIn->setEnabled(item->isEnabled());
+            standIn->setCheckable(item->isCheckable());
+            standIn->setChecked(item->isChecked());
+            standIn->setToolTip(item->toolTip());
+            standIn->setStatusTip(item->statusTip());
+            // The menu gets ready again as it opens (a shared one for the arrow it opens for), so that the
+            // item picked acts as the arrow's own would.
+            connect(standIn, &QAction::triggered, item, [item] { item->trigger(); });
+        }
+    }
+
+    // An item that clicks the button; the connection goes with the button.
+    static void AddButton(QMenu& menu, QAbstractButton& button, const QString& caption)
+    {
+        QAction* item = menu.addAction(button.icon(), caption);
+        item->setEnabled(button.isEnabled());
+        item->setCheckable(button.isCheckable());
+        item->setChecked(button.isChecked());
+        item->setToolTip(button.toolTip());
+        item->setStatusTip(button.statusTip());
+        connect(item, &QAction::triggered, &button,
+                [&button]
+                {
+                    if (button.isEnabled())
+                        button.click();
+                });
+    }
+
+private:
+    QPointer<QAbstractButton> m_Command;
+    QPointer<QMenu> m_Menu;
+    std::function<void()> m_Prepare;
+};
 
 // The menu of the commands a narrow toolbar cut off, made afresh each time it opens so that it shows the
 // row as it is: what is cut off, enabled, checked or chosen now.
@@ -148,8 +228,10 @@ private:
     {
         QString previous; // the caption of the control before, cut off or not
         const QLabel* label = nullptr;
-        for (QAction* action : m_Toolbar.actions())
+        const QList<QAction*> actions = m_Toolbar.actions();
+        for (qsizetype at = 0; at < actions.size(); ++at)
         {
+            QAction* action = actions[at];
             QWidget* control = m_Toolbar.widgetForAction(action);
             const QLabel* labelBefore = label;
             label = qobject_cast<const QLabel*>(control);
@@ -172,6 +254,19 @@ private:
             }
             else if (auto* button = qobject_cast<QAbstractButton*>(control))
             {
+                // A drop-down arrow tied to its command offers the two as one entry, where the arrow is.
+                if (CDropDown* dropDown = CDropDown::Of(button))
+                {
+                    if (cutOff)
+                        AddDropDown(menu, *dropDown, *button);
+                    previous = dropDown->Command() ? dropDown->Command()->text() : previous;
+                    continue;
+                }
+                if (cutOff && DropsDownFor(actions, at, *button))
+                {
+                    previous = button->text();
+                    continue;
+                }
                 // A bare drop-down arrow opens the menu of the command before it, and is named after it.
                 const QString caption = HasLetterOrDigit(button->text()) || previous.isEmpty()
                                             ? button->text()
@@ -185,19 +280,35 @@ private:
 
     static void AddButton(QMenu& menu, QAbstractButton& button, const QString& caption)
     {
-        QAction* item = menu.addAction(button.icon(), caption);
-        item->setEnabled(button.isEnabled());
-        item->setCheckable(button.isCheckable());
-        item->setChecked(button.isChecked());
-        item->setToolTip(button.toolTip());
-        item->setStatusTip(button.statusTip());
-        // The connection goes with the button.
-        connect(item, &QAction::triggered, &button,
-                [&button]
-                {
-                    if (button.isEnabled())
-                        button.click();
-                });
+        CDropDown::AddButton(menu, button, caption);
+    }
+
+    // Whether the next control shown on the row after the one at the place is a drop-down arrow tied to
+    // it, which offers the command with its menu.
+    bool DropsDownFor(const QList<QAction*>& actions, qsizetype at, const QAbstractButton& command) const
+    {
+        for (qsizetype next = at + 1; next < actions.size(); ++next)
+        {
+            if (!actions[next]->isVisible() || actions[next]->isSeparator())
+                continue;
+            const CDropDown* dropDown = CDropDown::Of(m_Toolbar.widgetForAction(actions[next]));
+            return dropDown && dropDown->Command() == &command;
+        }
+        return false;
+    }
+
+    // The command of a drop-down arrow with the arrow's menu beside it, made ready as it opens.
+    static void AddDropDown(QMenu& menu, CDropDown& dropDown, QAbstractButton& arrow)
+    {
+        QAbstractButton* command = dropDown.Command();
+        if (!command)
+            return;
+        QMenu* beside = menu.addMenu(command->icon(), command->text());
+        beside->setEnabled(command->isEnabled() || arrow.isEnabled());
+        beside->menuAction()->setToolTip(command->toolTip());
+        beside->menuAction()->setStatusTip(command->statusTip());
+        dropDown.Fill(*beside);
+        connect(beside, &QMenu::aboutToShow, &dropDown, [beside, &dropDown] { dropDown.Fill(*beside); });
     }
 
     // Picking an entry chooses it in the list as the user's own choice would.
@@ -268,6 +379,13 @@ void OfferCutOffCommandsInOverflow(QToolBar& toolbar)
 {
     if (QToolButton* overflow = OverflowOf(toolbar))
         new COverflowMenu(toolbar, *overflow);
+}
+
+void OfferDropDownWithItsCommand(QAbstractButton& arrow, QAbstractButton& command, QMenu& menu,
+                                 std::function<void()> prepare)
+{
+    delete arrow.findChild<QObject*>(QLatin1String(CDropDown::kName), Qt::FindDirectChildrenOnly);
+    new CDropDown(arrow, command, menu, std::move(prepare));
 }
 
 bool IsOverflowButton(const QObject& widget)

@@ -5,6 +5,10 @@
 
 #include <QPoint>
 
+#include <functional>
+
+class QAbstractButton;
+class QMenu;
 class QObject;
 class QToolBar;
 class QWidget;
@@ -23,6 +27,13 @@ void KeepOverflowButtonVisible(QToolBar& toolbar);
 // the label before it, a toolbar action as itself (with its button's menu beside it). The button opens
 // the menu on a click and, once reached by Tab, on Space, Enter or Down.
 void OfferCutOffCommandsInOverflow(QToolBar& toolbar);
+
+// Ties a bare drop-down arrow of a toolbar row to the command button before it and to the menu the arrow
+// drops down: cut off the row, the two are one entry of the overflow menu, named after the command: the
+// command, then the menu got ready by prepare as the arrow gets it ready (an item of the command's name
+// left out).
+void OfferDropDownWithItsCommand(QAbstractButton& arrow, QAbstractButton& command, QMenu& menu,
+                                 std::function<void()> prepare = {});
 
 // Whether the widget is a toolbar's overflow button, which takes Space, Enter and Down itself.
 bool IsOverflowButton(const QObject& widget);

@@ -52,11 +52,8 @@ const std::map<std::string, std::string> kCaptions = {
     {"m_UndoBtn", "Undo"},
     {"m_RedoBtn", "Redo"},
     {"m_CutBtn", "Cut"},
-    {"m_CutDropDownBtn", "Cut ▾"},
     {"m_CopyBtn", "Copy"},
-    {"m_CopyDropDownBtn", "Copy ▾"},
     {"m_PasteBtn", "Paste"},
-    {"m_PasteDropDownBtn", "Paste ▾"},
     {"m_DeleteRecordsBtn", "Delete Rows"},
     {"m_ReNumber_Btn", "Renumber"},
     {"m_pNormalizeAllFontSizeBtn", "Aa"},
@@ -64,6 +61,11 @@ const std::map<std::string, std::string> kCaptions = {
     {"m_FindBtn", "Search"},
     {"m_SelectedChek", "Only Marked Question"},
 };
+
+// The drop-down arrows beside commands: cut off the row, a command and its arrow are one entry, the
+// command first, then the arrow's menu.
+constexpr const char* kArrows[] = {"m_NewQuestionMenuBtn", "m_CutDropDownBtn", "m_CopyDropDownBtn",
+                                   "m_PasteDropDownBtn"};
 
 class ListOverflowTest : public lf::test::ListWindowFixture
 {
@@ -97,6 +99,18 @@ protected:
     {
         while (QWidget* popup = QApplication::activePopupWidget())
             popup->close();
+    }
+
+    // The window as narrow as the width, with the clipboard's services and the first two rows highlighted.
+    void NarrowWithTwoRowsHighlighted(int width)
+    {
+        list->SetClipboardServices(&storage, &parser);
+        list->setMinimumWidth(0);
+        list->resize(width, 500);
+        QApplication::setActiveWindow(list.get());
+        QApplication::processEvents();
+        Click(0, 0);
+        Click(1, 0, Qt::ControlModifier);
     }
 
     // Opens the row's overflow by a click and clicks the item (and the entry of a list's submenu).
@@ -166,14 +180,8 @@ TEST_F(ListOverflowTest, NarrowWindowOffersEveryCutOffCommandThroughItsRowsOverf
              b.chapter("Two");
              b.multipleChoice("old", {"a"}, 0).trashed();
          });
-    list->SetClipboardServices(&storage, &parser);
     // The window's smallest width gives way to a small screen (800 by 600 at twice the scale).
-    list->setMinimumWidth(0);
-    list->resize(320, 500);
-    QApplication::setActiveWindow(list.get());
-    QApplication::processEvents();
-    Click(0, 0);
-    Click(1, 0, Qt::ControlModifier);
+    NarrowWithTwoRowsHighlighted(320);
     Control<QAbstractButton>("m_CopyBtn")->click(); // something to paste
     manager.OnUpdateDate(EFormTarget::ListWindow, EFormEvent::ClipboardChanged);
 
@@ -204,10 +212,15 @@ TEST_F(ListOverflowTest, NarrowWindowOffersEveryCutOffCommandThroughItsRowsOverf
         for (QWidget* control : cut)
         {
             const std::string controlName = control->objectName().toStdString();
+            // An arrow comes with its command.
+            if (std::find(std::begin(kArrows), std::end(kArrows), controlName) != std::end(kArrows))
+                continue;
             ASSERT_TRUE(kCaptions.count(controlName)) << controlName << " has no known caption";
             const std::string& caption = kCaptions.at(controlName);
             auto* box = qobject_cast<QComboBox*>(control);
             QSignalSpy used(control, box ? SIGNAL(activated(int)) : SIGNAL(clicked(bool)));
+            // A list's entry, or a command's own item in the menu of its arrow.
+            const QString entry = box ? QStringLiteral("Two") : QString::fromStdString(caption);
             for (const bool byKeyboard : {false, true})
             {
                 // The commands that ask are answered as a user who changes their mind.
@@ -231,15 +244,10 @@ TEST_F(ListOverflowTest, NarrowWindowOffersEveryCutOffCommandThroughItsRowsOverf
                 {
                     QApplication::setActiveWindow(list.get()); // back from a dialog
                     overflow->setFocus();
-                    PickByKeyboard(*overflow, openers[opened++ % 3], caption, "Two");
+                    PickByKeyboard(*overflow, openers[opened++ % 3], caption, entry);
                 }
                 else
-                    PickByMouse(*overflow, caption, "Two");
-                // A drop-down arrow opens its menu.
-                if (caption.find("▾") != std::string::npos)
-                {
-                    EXPECT_NE(OpenMenu(), nullptr) << caption;
-                }
+                    PickByMouse(*overflow, caption, entry);
                 CloseMenus();
                 EXPECT_EQ(used.count(), byKeyboard ? 2 : 1) << caption << (byKeyboard ? " by keyboard" : "");
             }
@@ -257,6 +265,54 @@ TEST_F(ListOverflowTest, NarrowWindowOffersEveryCutOffCommandThroughItsRowsOverf
     EXPECT_EQ(items.GetGridListItem(0)->GetCategoryID(), two);
     EXPECT_EQ(items.GetGridListItem(0)->GetLayersStr(), "2.7");
     EXPECT_FALSE(Control<QAbstractButton>("m_SelectedChek")->isChecked());
+}
+
+// Cut off the row, a command and its drop-down arrow are one entry: the command, then the items of the
+// arrow's menu as the arrow shows them (Cut and Copy share one menu, got ready for each), the command's
+// own item not a second time; an item picked there does what it does in the arrow's menu.
+TEST_F(ListOverflowTest, ACommandAndItsArrowAreOneEntryWithTheArrowsMenu)
+{
+    Open(EPhase::Edit, [](BookBuilder& b) { Questions(b, 4); });
+    NarrowWithTwoRowsHighlighted(200); // Cut with its arrow off the row too
+    QToolButton* overflow = Overflow(*Control<QToolBar>("m_pCommandBar"));
+    ASSERT_TRUE(overflow && overflow->isVisible());
+    QTest::mouseClick(overflow, Qt::LeftButton);
+    QMenu* menu = OpenMenu();
+    ASSERT_NE(menu, nullptr);
+    const auto shown = [&](const char* caption)
+    {
+        QAction* item = Item(*menu, caption);
+        EXPECT_TRUE(item && item->menu()) << caption;
+        if (!item || !item->menu())
+            return std::string();
+        std::string captions;
+        for (const QAction* inside : item->menu()->actions())
+            if (inside->isVisible() && !inside->isSeparator())
+                captions += (captions.empty() ? "" : "|") + inside->text().toStdString();
+        return captions;
+    };
+    EXPECT_EQ(shown("Paste"),
+              "Paste|Paste into|Paste Copies|Parse|Parse With Preview|MS Excel (Lernfold v3)|MS "
+              "Excel Q A|MS Excel Q A X|Quizlet");
+    EXPECT_EQ(shown("Cut"), "Cut");
+    EXPECT_EQ(shown("Copy"),
+              "Copy|MS Excel Q A|MS Excel Q A X|FlashCardExchange (with TAB delimiter)|Quizlet "
+              "(with TAB delimiter)");
+    // Copy's "MS Excel Q A" copies the two highlighted rows and cuts nothing.
+    const int rows = items.GetGridCount();
+    QAction* copyEntry = Item(*menu, "Copy");
+    ASSERT_TRUE(copyEntry && copyEntry->menu());
+    QMenu* copy = copyEntry->menu();
+    menu->setActiveAction(copyEntry);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return copy->isVisible(); }));
+    QAction* excel = Item(*copy, "MS Excel Q A");
+    ASSERT_NE(excel, nullptr);
+    QTest::mouseClick(copy, Qt::LeftButton, {}, copy->actionGeometry(excel).center());
+    CloseMenus();
+    EXPECT_EQ(items.GetGridCount(), rows);
+    const std::string copied = clipboard.Data(lf::sys::kClipboardText);
+    EXPECT_NE(copied.find("Q1"), std::string::npos) << copied;
+    EXPECT_NE(copied.find("Q2"), std::string::npos) << copied;
 }
 
 // At every width, from a small screen at twice the scale to a wide one, no control of a row lies over

@@ -20,7 +20,9 @@
 #include "tests/support/qt/ScriptedDialogs.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -646,17 +648,59 @@ TEST_F(Answering, MoodleHeaderFillsAnEmptyGradeAndPenalty)
     EXPECT_EQ(Current()->GetImageToDisplay(), "map.png");
 }
 
-TEST_F(Answering, TypedLineBreaksAreStoredAsLineFeeds)
+// An answer written in one line takes no line break. Enter confirms it: the answer is stored and the
+// keyboard leaves the field for the answers' button, from where N goes on; Ctrl+Enter adds nothing, and a
+// pasted text comes in as one line. An essay keeps the line breaks typed and pasted into it.
+TEST_F(Answering, EnterConfirmsAOneLineAnswerWhichTakesNoLineBreakWhileAnEssayKeepsItsLines)
 {
-    Open(MakeItems(lf::test::ShortAnswer().question("Two lines?").answer("a", "1").build(), Choices(0)),
+    Open(MakeItems(lf::test::ShortAnswer().question("Earth's satellite?").answer("Moon", "1").build(),
+                   lf::test::Numerical().question("Planets?").answer("8", "1").build(),
+                   lf::test::ItemBuilder<CCalculatedItem>().question("Twice {x}?").build(),
+                   lf::test::ItemBuilder<CEssayItem>().question("Why seasons?").build()),
          EPhase::Test);
-    ShowAnswers();
-    ASSERT_TRUE(Probe().DescriptionEditor()->isVisibleTo(&Main()));
-    Probe().DescriptionEditor()->InsertText("first\nsecond");
-    CBaseItem* typed = Current();
-    Click("m_NextBtn");
-    EXPECT_EQ(typed->GetCommonUserAnswerInfo().UserAnswer, "first\n\nsecond");
-    EXPECT_TRUE(Book().IsModified());
+    lf::qt::RichViewEdit* field = Probe().DescriptionEditor();
+    const struct
+    {
+        const char* typed;
+        const char* pasted;
+        const char* shown; // the field's one line, stored as the answer
+    } oneLine[] = {{"Mo", "on\r\n", "Moon"}, {"", "\n8\n\n", "8"}, {"1", "2\n3", "12 3"}};
+    for (const auto& [typed, pasted, shown] : oneLine)
+    {
+        CBaseItem* question = Current();
+        SCOPED_TRACE(QuestionTypeCode(question->GetQuestionType()));
+        const std::string counter = Text("m_CurrentNumStr");
+        Press(Qt::Key_A);
+        ASSERT_EQ(QApplication::focusWidget(), field);
+        QTest::keyClicks(field, typed);
+        QGuiApplication::clipboard()->setText(pasted);
+        Press(Qt::Key_V, Qt::ControlModifier);
+        Press(Qt::Key_Return, Qt::ControlModifier);
+        EXPECT_EQ(field->toPlainText().toStdString(), shown);
+        EXPECT_EQ(field->document()->blockCount(), 1);
+        EXPECT_EQ(QApplication::focusWidget(), field);
+        Press(Qt::Key_Return);
+        EXPECT_EQ(field->toPlainText().toStdString(), shown);
+        EXPECT_EQ(field->document()->blockCount(), 1);
+        EXPECT_EQ(question->GetCommonUserAnswerInfo().UserAnswer, shown);
+        EXPECT_EQ(Text("m_CurrentNumStr"), counter);
+        EXPECT_EQ(QApplication::focusWidget(), Child<QWidget>("m_AnswerBtn"));
+        Press(Qt::Key_N);
+        ASSERT_NE(Current(), question);
+    }
+    EXPECT_EQ(Book().GetItem(0)->GetResult(), 1);
+    EXPECT_EQ(Book().GetItem(1)->GetResult(), 1);
+
+    ASSERT_EQ(Current()->GetQuestionType(), EQuestionType::qtEssay);
+    Press(Qt::Key_A);
+    ASSERT_EQ(QApplication::focusWidget(), field);
+    QTest::keyClicks(field, "tilt");
+    Press(Qt::Key_Return);
+    QGuiApplication::clipboard()->setText("of the\naxis");
+    Press(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(field->toPlainText().toStdString(), "tilt\nof the\naxis");
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    QGuiApplication::clipboard()->clear();
 }
 
 TEST_F(Answering, TabAndShiftTabLeaveTheOneLineAnswerFieldAndTypeNothing)

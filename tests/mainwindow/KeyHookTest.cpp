@@ -12,9 +12,11 @@
 #include "tests/model/ItemBuilder.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QLabel>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTest>
 #include <QTextCursor>
 #include <QWheelEvent>
@@ -380,6 +382,85 @@ TEST_F(KeyHookTest, TheActiveListWindowKeepsArrowsButCtrlOStillActs)
     EXPECT_TRUE(list.findChild<QWidget*>("m_CutBtn")->isEnabled());
     EXPECT_TRUE(list.findChild<QWidget*>("m_RecordCategoryList")->isEnabled());
     EXPECT_EQ(find->text().toStdString(), "Q2");
+}
+
+// An Edit session started by keys opens the list beside the main window, which keeps the keyboard: the
+// keys that follow reach the main window's menus, not the list (where Up and Return would move its row
+// and tick a mark). A reload of the list leaves the keyboard where it is too.
+TEST_F(KeyHookTest, TheListOpensBesideAnEditSessionStartedByKeysAndTheMainWindowKeepsTheKeys)
+{
+    WriteBook(BookPath("a.lnf"),
+              [](lf::test::BookBuilder& book) {
+                  book.multipleChoice("Q1?", {"a", "b"}, 0).multipleChoice("Q2?", {"a", "b"}, 0);
+              });
+    WriteValueToRegistry("ShowListForEditMode", 1);
+    Tm_MainFrm& main = Start();
+    Activate(&main);
+    Tm_ListFrm& list = windows->ListFrm();
+    // The Edit phase's panel on the book; Enter starts the session.
+    OpenBookFile("a.lnf", EPhase::Edit);
+    Activate(&main);
+    Child<QWidget>("m_StartSessionBtn")->setFocus();
+    Press(Qt::Key_Return);
+    ASSERT_TRUE(Child<QWidget>("m_MainView")->isVisible());
+    ASSERT_TRUE(list.isVisible());
+    const auto mainWindowKeepsTheKeys = [&]
+    {
+        // Whatever the window system does with the new window, it has done it by now.
+        QTest::qWait(50);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::activeWindow(), &main);
+        EXPECT_FALSE(Prefs().m_bListFormActive);
+        EXPECT_TRUE(main.isAncestorOf(QApplication::focusWidget()));
+    };
+    mainWindowKeepsTheKeys();
+    ASSERT_TRUE(ListProbe().HasTable());
+    windows->GetFormManager().OnUpdateDate(EFormTarget::ListWindow, EFormEvent::Reload);
+    mainWindowKeepsTheKeys();
+    // Alt+F opens the main window's File menu; Escape closes it. Nothing happened in the list.
+    Press(Qt::Key_F, Qt::AltModifier);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->title().remove('&').toStdString(), "File");
+    QTest::keyClick(menu, Qt::Key_Escape);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(ListProbe().ActiveRow(), 0);
+    EXPECT_FALSE(Items().GetGridListItem(0)->IsMarked());
+    // The user reaches the list by a click or the window manager's keys.
+    Activate(&list);
+    EXPECT_TRUE(Prefs().m_bListFormActive);
+}
+
+// The session panels of Test and Review opened by keys under a pointer at rest show no hint in the status
+// bar: the user points at nothing. Moved onto a control, the pointer brings that control's hint.
+TEST_F(KeyHookTest, APanelOpenedByKeysUnderAPointerAtRestShowsNoHint)
+{
+    WriteBook(BookPath("a.lnf"),
+              [](lf::test::BookBuilder& book) {
+                  book.multipleChoice("Q1?", {"a", "b"}, 0);
+              });
+    Tm_MainFrm& main = Start();
+    Activate(&main);
+    auto* status = Child<QStatusBar>("StatusLine");
+    QWidget* panel = Child<QWidget>("m_SessionView");
+    // The pointer comes to rest over the middle of the window.
+    QCursor::setPos(main.mapToGlobal(main.rect().center()));
+    QApplication::processEvents();
+    QApplication::sendPostedEvents();
+    // Test, then Review, chosen without the pointer (by keys, the phase buttons' commands).
+    for (const char* phase : {"m_TestBtn", "m_RewieBtn"})
+    {
+        SCOPED_TRACE(phase);
+        Trigger(phase);
+        QApplication::processEvents();
+        ASSERT_TRUE(panel->isVisible());
+        ASSERT_TRUE(panel->rect().contains(panel->mapFromGlobal(QCursor::pos())));
+        EXPECT_EQ(status->currentMessage().toStdString(), "");
+    }
+    auto* back = Child<QPushButton>("m_BackBtn");
+    ASSERT_TRUE(back->isVisible());
+    QTest::mouseMove(back, back->rect().center());
+    QTRY_COMPARE(status->currentMessage(), back->statusTip());
 }
 
 // The score dialog answered by keys: Tab to one of its buttons, then Enter.

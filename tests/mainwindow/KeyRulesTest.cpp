@@ -713,6 +713,38 @@ const std::vector<SCase> kCases = {
            }),
      false,
      {}},
+    // Enter confirms an answer written in one line; an essay takes it as a line break, and Ctrl+Enter is
+    // left to the field, which takes no line break.
+    {"EnterConfirmsAOneLineAnswer",
+     Phase(EPhase::Test, EView::Answers,
+           [](auto& s)
+           {
+               Press(s, kKeyEnter);
+               s.editorVisible = s.editorFocused = s.focusTakesSpaceAndEnter = true;
+               s.typedAnswer = s.oneLineAnswer = true;
+           }),
+     true,
+     {{A::StoreTypedAnswer}, FocusViewButton(EView::Answers)}},
+    {"EnterInAnEssayIsLeftToIt",
+     Phase(EPhase::Test, EView::Answers,
+           [](auto& s)
+           {
+               Press(s, kKeyEnter);
+               s.editorVisible = s.editorFocused = s.focusTakesSpaceAndEnter = true;
+               s.typedAnswer = true;
+           }),
+     false,
+     {}},
+    {"CtrlEnterInAOneLineAnswerIsLeftToIt",
+     Phase(EPhase::Test, EView::Answers,
+           [](auto& s)
+           {
+               Press(s, kKeyEnter, true);
+               s.editorVisible = s.editorFocused = s.focusTakesSpaceAndEnter = true;
+               s.typedAnswer = s.oneLineAnswer = true;
+           }),
+     false,
+     {}},
     {"NOnTheIntroPassesOn", Phase(EPhase::None, EView::Intro, [](auto& s) { Press(s, 'N'); }), false, {}},
     {"NInEditWithoutAltPassesOn",
      Phase(EPhase::Edit, EView::Question, [](auto& s) { Press(s, 'N'); }),

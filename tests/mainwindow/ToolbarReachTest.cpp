@@ -16,7 +16,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <utility>
+#include <vector>
 
 namespace lf::test
 {
@@ -95,7 +97,8 @@ bool Offers(const QMenu& menu, QAction* action)
     return false;
 }
 
-// The captions that the menu, or a submenu of it, shows more than once.
+// The commands that the menu, or a submenu of it, offers more than once: by their captions, a drop-down
+// arrow's "Paste ▾" being the command "Paste" too.
 QStringList CaptionsShownTwice(const QMenu& menu)
 {
     QStringList seen;
@@ -104,7 +107,8 @@ QStringList CaptionsShownTwice(const QMenu& menu)
     {
         if (item->isSeparator() || !item->isVisible())
             continue;
-        const QString caption = QString(item->text()).remove(QLatin1Char('&'));
+        const QString caption =
+            QString(item->text()).remove(QLatin1Char('&')).remove(QStringLiteral("▾")).trimmed();
         (seen.contains(caption) ? twice : seen) << caption;
         if (item->menu())
             twice << CaptionsShownTwice(*item->menu());
@@ -209,15 +213,26 @@ TEST_P(ToolbarReach, EveryButtonIsOnItsBarOrBehindAVisibleOverflowButton)
 }
 
 // A split button cut off the row brings its menu into the overflow menu; a command the menu starts with
-// (the Paste menu's own "Paste") is not offered a second time beside it.
+// (the Paste menu's own "Paste") is not offered a second time beside it. In the list window, as narrow as
+// a small screen makes it, a command and the drop-down arrow beside it are one entry too.
 TEST_P(ToolbarReach, NoOverflowMenuOrSubmenuOffersACommandTwice)
 {
     OpenSampleInEditBesideTheList();
-    bool pasteCutOff = false;
+    Tm_ListFrm& list = windows->ListFrm();
+    list.setMinimumWidth(0);
+    list.resize(320, list.height());
+    QApplication::processEvents();
+    std::vector<std::pair<QWidget*, const char*>> bars;
     for (const char* name : {"m_pToolbar1Panel", "m_pToolbar2Panel", "m_pToolbar3Panel", "m_pToolbar4Panel"})
+        bars.emplace_back(&Main(), name);
+    for (const char* name : {"m_pChapterBar", "m_pCommandBar", "m_pFindBar"})
+        bars.emplace_back(&list, name);
+    std::map<QWidget*, QStringList> withMenu; // the commands offered with a menu beside them, by window
+    for (const auto& [window, name] : bars)
     {
-        QToolBar& bar = *Child<QToolBar>(name);
-        QToolButton* overflow = OverflowButton(bar);
+        auto* bar = window->findChild<QToolBar*>(name);
+        ASSERT_NE(bar, nullptr) << name;
+        QToolButton* overflow = OverflowButton(*bar);
         if (!overflow || !overflow->isVisible())
             continue;
         QTest::mouseClick(overflow, Qt::LeftButton);
@@ -225,11 +240,16 @@ TEST_P(ToolbarReach, NoOverflowMenuOrSubmenuOffersACommandTwice)
         ASSERT_NE(menu, nullptr) << name;
         EXPECT_EQ(CaptionsShownTwice(*menu).join(", ").toStdString(), "") << name;
         for (QAction* item : menu->actions())
-            pasteCutOff = pasteCutOff || (item->menu() && item->text() == "Paste");
+            if (item->menu())
+                withMenu[window] << item->text();
         menu->close();
     }
-    // The case the rule is for: the Paste button with its menu, cut off beside the list.
-    EXPECT_TRUE(pasteCutOff);
+    // The cases the rule is for: the Paste button with its menu, cut off beside the list; in the list
+    // Copy and Paste with their arrows.
+    EXPECT_TRUE(withMenu[&Main()].contains("Paste"));
+    for (const char* command : {"Copy", "Paste"})
+        EXPECT_TRUE(withMenu[&list].contains(command))
+            << command << " in " << withMenu[&list].join(", ").toStdString();
 }
 
 // A command of the list window's bar that cannot be used now looks so in every skin: Renumber, which
