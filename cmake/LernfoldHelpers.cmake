@@ -80,15 +80,25 @@ option(LF_UNITY_TESTS "Compile each test program's sources in batches (unity bui
 # and Qt costs more than most tests. A failing shard prints the GoogleTest output of its tests.
 set(LF_TEST_SHARDS 0 CACHE STRING "Run each test program as this many CTest cases (0: one case per test)")
 
-# lf_add_test(NAME SOURCES ... [DEPENDS ...] [NEEDS_GUI])
-# NEEDS_GUI tests get a QApplication on the offscreen platform (unless another platform is set).
+# lf_add_test(NAME SOURCES ... [DEPENDS ...] [NEEDS_GUI] [SCREENS file])
+# NEEDS_GUI tests get a QApplication on the offscreen platform (unless another platform is set). SCREENS
+# gives that platform the screens a file of its configuration sets out, in place of its one 800x600 screen.
 function(lf_add_test name)
-  cmake_parse_arguments(ARG "NEEDS_GUI" "" "SOURCES;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "NEEDS_GUI" "SCREENS" "SOURCES;DEPENDS" ${ARGN})
   if(ARG_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "lf_add_test(${name}): unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
   endif()
+  if(ARG_SCREENS AND NOT ARG_NEEDS_GUI)
+    message(FATAL_ERROR "lf_add_test(${name}): SCREENS needs NEEDS_GUI")
+  endif()
   add_executable(${name} ${ARG_SOURCES})
-  if(ARG_NEEDS_GUI)
+  if(ARG_SCREENS)
+    # The window tests' entry, compiled for this program with its screens.
+    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/TestMainGui.cpp)
+    target_compile_definitions(${name} PRIVATE LF_TEST_SCREENS="${ARG_SCREENS}")
+    target_link_libraries(${name} PRIVATE Qt6::Widgets Qt6::Test)
+    _lf_qt_options(${name})
+  elseif(ARG_NEEDS_GUI)
     target_link_libraries(${name} PRIVATE lf_test_support_gui Qt6::Test)
     _lf_qt_options(${name})
   else()

@@ -63,8 +63,9 @@ TEditorForm::TEditorForm(CItemsArray2& items, CPrefs& prefs, QWidget* owner)
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     for (QToolBar* toolbar : {ui->m_EditToolBar, ui->m_EditToolBar2})
         lf::qt::KeepOverflowButtonVisible(*toolbar);
+    // Centred on the screen of the window that opens it; the dialog service fits it into that screen.
     resize(770, 500);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
+    if (const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     // The editor's style sheet: the standard styles of the program's editors.
     ui->m_pDescriptionStr->Document() = lf::RichDocument(lf::RichStyleSheet::Default());

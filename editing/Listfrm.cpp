@@ -1,7 +1,6 @@
 #include "editing/Listfrm.h"
 
 #include "editing/ListTable.h"
-#include "editing/WindowPlacement.h"
 #include "model/collection/Itemsarray.h"
 #include "model/items/Datatypes.h"
 #include "model/support/Log.h"
@@ -10,6 +9,7 @@
 #include "platform/qt/EventRules.h"
 #include "platform/qt/QtFormat.h"
 #include "platform/qt/Toolbars.h"
+#include "platform/qt/WindowPlacement.h"
 #include "platform/sys/Clipboard.h"
 #include "ui_Listfrm.h"
 #include "windows/PhaseTraits.h"

@@ -5,6 +5,7 @@
 
 #include "editing/frames/MediaDevices.h"
 #include "platform/qt/QtText.h"
+#include "platform/qt/WindowPlacement.h"
 #include "platform/sys/PathText.h"
 #include "platform/sys/TextCase.h"
 
@@ -78,9 +79,11 @@ void TCVideoScreen::showEvent(QShowEvent* event)
 {
     if (!m_Placed)
     {
-        // Centred on the desktop the first time; where the user put it afterwards.
+        // Centred on the desktop the first time, and no larger than its screen; where the user put it
+        // afterwards.
         if (const QScreen* screen = QGuiApplication::primaryScreen())
             move(screen->availableGeometry().center() - rect().center());
+        FitToScreen(*this);
         m_Placed = true;
     }
     // The video fills the client area through the layout, also when the window is resized.

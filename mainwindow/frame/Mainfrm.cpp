@@ -4,7 +4,6 @@
 #include "editing/frames/Baseeditanswerframe.h"
 #include "mainwindow/frame/NamedChildren.h"
 
-#include "editing/WindowPlacement.h"
 #include "mainwindow/dialogs/Booksfilterfrm.h"
 #include "mainwindow/dialogs/Categoryeditfrm.h"
 #include "mainwindow/dialogs/Helpfrm.h"
@@ -27,6 +26,7 @@
 #include "platform/qt/QtText.h"
 #include "platform/qt/RichView.h"
 #include "platform/qt/Toolbars.h"
+#include "platform/qt/WindowPlacement.h"
 #include "platform/sys/StartProfile.h"
 #include "platform/sys/SystemServices.h"
 #include "ui_Mainfrm.h"

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "model/support/ModelTypes.h"
+#include "platform/sys/WorkArea.h"
 
 #include <array>
 #include <cstdint>
@@ -14,39 +15,6 @@
 #include <vector>
 
 class CPrefs;
-
-// One window's place on the screen.
-struct SWindowPlacement
-{
-    std::int32_t Left = 0;
-    std::int32_t Top = 0;
-    std::int32_t Width = 0;
-    std::int32_t Height = 0;
-    bool Maximized = false;
-
-    friend bool operator==(const SWindowPlacement&, const SWindowPlacement&) = default;
-};
-
-// The screen's work area (the screen less the desktop's panels).
-struct SWorkArea
-{
-    std::int32_t Left = 0;
-    std::int32_t Top = 0;
-    std::int32_t Width = 1024;
-    std::int32_t Height = 768;
-};
-
-// The room a window manager's frame takes around a window's client area: its width beside it, its height
-// above and below it.
-struct SFrameExtent
-{
-    std::int32_t Width = 0;
-    std::int32_t Height = 0;
-};
-
-// A placement moved and shrunk so that the window, its frame included, lies wholly inside the work area.
-// The maximized flag is kept.
-SWindowPlacement FitIntoWorkArea(SWindowPlacement placement, const SWorkArea& area, SFrameExtent frame);
 
 // The main window and the list window side by side inside the work area. Both keep their placements when
 // they lie inside it without overlapping; otherwise the main window goes to the area's left, as wide as

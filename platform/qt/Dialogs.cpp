@@ -3,6 +3,7 @@
 #include "platform/qt/Desktop.h"
 #include "platform/qt/QtFormat.h"
 #include "platform/qt/QtText.h"
+#include "platform/qt/WindowPlacement.h"
 #include "platform/sys/PathText.h"
 
 #include <QApplication>
@@ -261,6 +262,7 @@ public:
         const QString shownFamily = QFontInfo(start).family();
         start.setFamily(shownFamily);
         FontColorDialog dialog(DialogOwner(owner), start, ToQColor(font.color));
+        FitToScreen(dialog);
         CommandGuardSuspend modal;
         if (dialog.exec() != QDialog::Accepted)
             return false;
@@ -289,6 +291,7 @@ public:
         dialog.setFromTo(choice.fromPage, choice.toPage);
         dialog.setPrintRange(choice.range == SPrintChoice::PageNums ? QAbstractPrintDialog::PageRange
                                                                     : QAbstractPrintDialog::AllPages);
+        FitToScreen(dialog);
         CommandGuardSuspend modal;
         if (dialog.exec() != QDialog::Accepted)
             return false;
@@ -305,6 +308,7 @@ public:
     int RunModal(QDialog& dialog) override
     {
         const ScopedOwner owner(dialog);
+        FitToScreen(dialog);
         CommandGuardSuspend modal;
         const int result = dialog.exec();
         return result == QDialog::Rejected ? mrCancel : result;
@@ -333,9 +337,7 @@ private:
             dialog.selectFile(ToQString(request.fileName));
         // Qt's own dialog opens too small to show a file's size and date beside its name, and its
         // columns do not follow its width; a native dialog keeps its own look.
-        const QSize wide(800, 500);
-        if (const QScreen* screen = dialog.screen())
-            dialog.resize(wide.boundedTo(screen->availableGeometry().size()).expandedTo(dialog.size()));
+        dialog.resize(QSize(800, 500).expandedTo(dialog.size()));
         if (auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView")))
         {
             QHeaderView* header = details->header();
@@ -344,6 +346,7 @@ private:
             for (int column = 1; column < header->count(); ++column)
                 header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
         }
+        FitToScreen(dialog);
         CommandGuardSuspend modal;
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return std::nullopt;

@@ -7,7 +7,8 @@ TFormDialog::TFormDialog(int closeResult, QWidget* parent) : QDialog(parent), m_
 void TFormDialog::FixToFormSize()
 {
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    setFixedSize(size());
+    // Never smaller than its layout needs, or its controls would lie over each other.
+    setFixedSize(size().expandedTo(minimumSizeHint()));
 }
 
 void TFormDialog::reject()

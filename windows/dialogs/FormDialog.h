@@ -17,7 +17,8 @@ public:
 protected:
     TFormDialog(int closeResult, QWidget* parent);
 
-    // After the form is set up: no help button in the title bar, and the window keeps the form's size.
+    // After the form is set up: no help button in the title bar, and the window keeps the form's size (or
+    // the size its layout needs, when that is larger). On a smaller screen the window gives way to it.
     void FixToFormSize();
 
     // Fills the controls; runs before the dialog appears whenever the program shows it, not when the

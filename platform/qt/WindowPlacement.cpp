@@ -1,7 +1,8 @@
-#include "editing/WindowPlacement.h"
+#include "platform/qt/WindowPlacement.h"
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QScreen>
 #include <QStyle>
 #include <QWidget>
@@ -55,6 +56,8 @@ SWorkArea AvailableAreaFor(const QWidget& window, const SWindowPlacement& placem
 
 SFrameExtent FrameExtentOf(const QWidget& window)
 {
+    if (window.windowFlags() & Qt::FramelessWindowHint)
+        return {};
     if (const SFrameExtent own = FrameOf(window); Framed(own))
         return own;
     for (const QWidget* other : QApplication::topLevelWidgets())
@@ -85,4 +88,25 @@ void ApplyPlacement(QWidget& window, const SWindowPlacement& placement, void (*c
     window.resize(fitted.Width, fitted.Height);
     if (placement.Maximized)
         window.setWindowState(window.windowState() | Qt::WindowMaximized);
+}
+
+void FitToScreen(QWidget& window)
+{
+    // The layout sets the window's smallest size only once it is activated.
+    if (QLayout* layout = window.layout())
+        layout->activate();
+    if (!window.testAttribute(Qt::WA_Resized))
+        window.adjustSize();
+    const bool placed = window.testAttribute(Qt::WA_Moved);
+    QPoint at = window.pos();
+    if (!placed)
+    {
+        const QWidget* owner = window.parentWidget() ? window.parentWidget()->window() : nullptr;
+        const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+        const QRect over = owner && owner->isVisible() ? owner->frameGeometry()
+                           : screen                    ? screen->availableGeometry()
+                                                       : QRect();
+        at = over.center() - QPoint(window.width() / 2, window.height() / 2);
+    }
+    ApplyPlacement(window, {at.x(), at.y(), window.width(), window.height(), false});
 }

@@ -1,0 +1,406 @@
+// Every window the program opens fits the screen it opens on: a screen of 800x600, and one of 1600x1000 at
+// twice the scale (800x500 points). Each window's frame lies inside the screen's available area, its
+// layout has the room it needs, and each of its buttons shows (or scrolls into view) and is reached by Tab.
+// The walk opens each window as the program does, over the main window put on that screen.
+#include "editing/Categoryeditonedlg.h"
+#include "editing/Clipboarddelimiterfrm.h"
+#include "editing/Editorfrm.h"
+#include "editing/FilterExfrm.h"
+#include "editing/frames/Playerframe.h"
+#include "editing/frames/Recorderdlg.h"
+#include "mainwindow/dialogs/Booksfilterfrm.h"
+#include "mainwindow/dialogs/Categoryeditfrm.h"
+#include "mainwindow/dialogs/InsertSymbolDlg.h"
+#include "mainwindow/dialogs/Linkvaluefrm.h"
+#include "mainwindow/dialogs/NewVersionNotification.h"
+#include "mainwindow/dialogs/Onevaluefrm.h"
+#include "mainwindow/dialogs/Prefsfrm.h"
+#include "mainwindow/dialogs/Scalefrm.h"
+#include "mainwindow/dialogs/Timerfrm.h"
+#include "mainwindow/dialogs/Zoomfrm.h"
+#include "platform/qt/WindowPlacement.h"
+#include "tests/mainwindow/MainWindowTestSupport.h"
+#include "tests/mainwindow/Reach.h"
+#include "windows/dialogs/MoveToTrashAskDlg.h"
+#include "windows/dialogs/Renumberdlg.h"
+#include "windows/dialogs/Selectionfrm.h"
+#include "windows/parserdialogs/Clipboardarchivefrm.h"
+#include "windows/parserdialogs/Parsepreviewfrm.h"
+
+#include <QApplication>
+#include <QLayout>
+#include <QPrinter>
+#include <QScreen>
+#include <QTimer>
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace lf::test
+{
+namespace
+{
+
+// The screens of this program (tests/data/screens/SmallAndScale2.json), by name.
+struct SScreenCase
+{
+    const char* name;
+    QSize points; // the screen's size in the program's units
+};
+
+std::ostream& operator<<(std::ostream& out, const SScreenCase& c)
+{
+    return out << c.name;
+}
+
+const SScreenCase kScreens[] = {
+    {"Small", {800, 600}},  // 800x600
+    {"Scale2", {800, 500}}, // 1600x1000 at twice the scale
+};
+
+QScreen* ScreenNamed(const char* name)
+{
+    for (QScreen* screen : QGuiApplication::screens())
+        if (screen->name() == QLatin1String(name))
+            return screen;
+    return nullptr;
+}
+
+std::string Describe(const QRect& r)
+{
+    std::ostringstream out;
+    out << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+    return out.str();
+}
+
+// A window by its class, or by its title when it has no class of its own (the font dialog).
+std::string NameOf(const QWidget& window)
+{
+    const std::string name = window.metaObject()->className();
+    return name == "QDialog" ? name + " " + window.windowTitle().toStdString() : name;
+}
+
+// What keeps the shown window from fitting its screen, or "" when it fits: its frame outside the screen's
+// available area, a layout given less room than it needs (its controls squeezed over each other), a button
+// that does not show or is not reached by Tab.
+std::string Misfits(QWidget& window, const QScreen& screen)
+{
+    std::ostringstream out;
+    const QRect area = screen.availableGeometry();
+    if (window.screen() != &screen)
+        out << " opened on " << (window.screen() ? window.screen()->name().toStdString() : "no screen");
+    if (!area.contains(window.frameGeometry()))
+        out << " frame " << Describe(window.frameGeometry()) << " outside " << Describe(area);
+    if (QLayout* layout = window.layout())
+    {
+        layout->activate(); // as the window system's next turn does
+        const QSize needs = layout->totalMinimumSize();
+        if (needs.width() > window.width() || needs.height() > window.height())
+            out << " layout needs " << needs.width() << "x" << needs.height() << " in " << window.width()
+                << "x" << window.height();
+    }
+    for (QAbstractButton* button : window.findChildren<QAbstractButton*>())
+    {
+        if (!button->isVisibleTo(&window) || PartOfAnother(*button, window) ||
+            button->objectName().startsWith(QLatin1String("qt_")))
+            continue;
+        const std::string name = button->objectName().isEmpty() ? button->text().toStdString()
+                                                                : button->objectName().toStdString();
+        if (ReachablePart(*button, window).size() != button->size())
+            out << " button '" << name << "' cut to " << Describe(ReachablePart(*button, window));
+        // A toolbar's buttons are reached through the menus and their keys, as on every desktop.
+        if (button->isEnabled() && !(button->focusPolicy() & Qt::TabFocus) &&
+            !qobject_cast<const QToolBar*>(button->parentWidget()))
+            out << " button '" << name << "' not reached by Tab";
+    }
+    return out.str();
+}
+
+// The program's own dialog service, with each window it runs modally looked at once it shows and then
+// closed by Esc (its close box's answer); a window's nested step, when the walk gives one, runs before.
+// Messages are not expected on the walk and fail it.
+class LookingDialogs final : public lf::qt::Dialogs
+{
+public:
+    explicit LookingDialogs(const QScreen& screen) : m_screen(screen)
+    {
+        lf::qt::SetDialogs(nullptr);
+        m_real = &lf::qt::CurrentDialogs();
+        lf::qt::SetDialogs(this);
+    }
+    ~LookingDialogs() override { lf::qt::SetDialogs(nullptr); }
+    LookingDialogs(const LookingDialogs&) = delete;
+    LookingDialogs& operator=(const LookingDialogs&) = delete;
+
+    // What each window looked at showed wrong, by its class: "" for a window that fits.
+    std::map<std::string, std::string> seen;
+    // Steps taken in a window (by its class) once it was looked at: opening the windows it opens.
+    std::map<std::string, std::function<void(QDialog&)>> inside;
+
+    int Message(lf::qt::MsgKind, const std::string& text, lf::qt::MsgButtons, const std::string&) override
+    {
+        ADD_FAILURE() << "message on the walk: " << text;
+        return lf::qt::mrCancel;
+    }
+    std::optional<std::string> OpenFile(const lf::qt::SFileDialog& dialog) override
+    {
+        LookAtNextModal();
+        return m_real->OpenFile(dialog);
+    }
+    std::optional<std::string> SaveFile(const lf::qt::SFileDialog& dialog) override
+    {
+        LookAtNextModal();
+        return m_real->SaveFile(dialog);
+    }
+    std::optional<std::string> PickFolder(QWidget* owner, const std::string& title,
+                                          const std::string& initialFolder) override
+    {
+        LookAtNextModal();
+        return m_real->PickFolder(owner, title, initialFolder);
+    }
+    bool ChooseFont(QWidget* owner, lf::qt::SFontChoice& font) override
+    {
+        LookAtNextModal();
+        return m_real->ChooseFont(owner, font);
+    }
+    bool ChoosePrint(QWidget* owner, QPrinter& printer, lf::qt::SPrintChoice& choice) override
+    {
+        LookAtNextModal();
+        return m_real->ChoosePrint(owner, printer, choice);
+    }
+    int RunModal(QDialog& dialog) override
+    {
+        LookAtNextModal();
+        return m_real->RunModal(dialog);
+    }
+    void Notice(QWidget*, lf::qt::MsgKind, const std::string&) override {}
+
+private:
+    // The window the service shows next is the modal one once its event loop runs.
+    void LookAtNextModal()
+    {
+        QTimer::singleShot(0, qApp,
+                           [this]
+                           {
+                               auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                               if (!dialog)
+                               {
+                                   ADD_FAILURE() << "no modal window showed";
+                                   return;
+                               }
+                               const std::string name = NameOf(*dialog);
+                               seen[name] += Misfits(*dialog, m_screen);
+                               if (const auto step = inside.find(name); step != inside.end())
+                                   step->second(*dialog);
+                               dialog->reject();
+                           });
+    }
+
+    const QScreen& m_screen;
+    lf::qt::Dialogs* m_real = nullptr;
+};
+
+class WindowsFit : public MainWindowHarness, public ::testing::TestWithParam<SScreenCase>
+{
+protected:
+    // The sample book open in a phase, the main window on the screen of the case, placed there as the
+    // program places a window kept larger than that screen.
+    QScreen& StartOnTheScreen(EPhase phase)
+    {
+        QScreen* screen = ScreenNamed(GetParam().name);
+        EXPECT_NE(screen, nullptr) << "the program runs without its screens (QT_QPA_PLATFORM set?)";
+        if (!screen)
+            return *QGuiApplication::primaryScreen();
+        EXPECT_EQ(screen->availableGeometry().size(), GetParam().points);
+        WriteValueToRegistry("ViewMode", ToNumber(EQuestionStyle::Moodle));
+        // The placement kept from the last run lies on that screen.
+        const QRect area = screen->availableGeometry();
+        for (const auto& [name, value] : std::vector<std::pair<const char*, int>>{
+                 {"MainFormL", area.x()}, {"MainFormT", area.y()}, {"MainFormW", 1100}, {"MainFormH", 760}})
+            WriteValueToRegistry(name, value);
+        Start();
+        Main().setScreen(screen);
+        ApplyPlacement(Main(), {area.x(), area.y(), 1100, 760, false});
+        // And so do the places of the main window and the list beside it, kept on that screen.
+        Prefs().m_MainFormExtPlacement = {area.x(), area.y(), 700, 760, false};
+        Prefs().m_ListFormPlacement = {area.x() + 700, area.y(), 600, 760, false};
+        std::filesystem::copy_file(SampleBookPath(), BookPath("The Sample Book.lnf"),
+                                   std::filesystem::copy_options::overwrite_existing);
+        OpenBookFile("The Sample Book.lnf", phase);
+        StartSession();
+        QApplication::processEvents();
+        return *screen;
+    }
+};
+
+// Each window of the study side, the book commands, the options, help and printing, over a Test session;
+// a window the walk names that did not show fails it as well.
+TEST_P(WindowsFit, EveryDialogOfTheStudySideFitsItsScreen)
+{
+    QScreen& screen = StartOnTheScreen(EPhase::Test);
+    LookingDialogs looking(screen);
+    // The windows other windows open, from their buttons.
+    looking.inside["Tm_ScoreDlg"] = [](QDialog& score)
+    { Named<QAbstractButton>(score, "m_pPrintBtn")->click(); };
+    looking.inside["Tm_PrefsFrm"] = [](QDialog& prefs)
+    {
+        Named<QAbstractButton>(prefs, "Button1")->click();
+        Named<QAbstractButton>(prefs, "m_pSelectFontBtn")->click();
+    };
+    looking.inside["Tm_CategoryEditFrm"] = [](QDialog& chapters)
+    { Named<QAbstractButton>(chapters, "m_NewBtn")->click(); };
+
+    Trigger("Score1");
+    Trigger("Preferences1");
+    Trigger("AboutLernfold1");
+    Trigger("HelpTopics1");
+    Trigger("Zoom1");
+    Trigger("RestoreBook1");
+    Trigger("ImportandExport1");
+    Trigger("Print1");
+    Click("m_TimerSeesoinBtn");
+    lf::qt::CurrentDialogs().RunModal(Probe().BooksFilterFrm());
+    lf::qt::CurrentDialogs().RunModal(Probe().NewVersionNotification());
+    lf::qt::CurrentDialogs().RunModal(Probe().ScaleFrm());
+    {
+        Tm_CategoryEditFrm chapters(Items(), &Main());
+        lf::qt::CurrentDialogs().RunModal(chapters);
+    }
+    {
+        Tm_OneValueFrm value(&Main());
+        lf::qt::CurrentDialogs().RunModal(value);
+    }
+    {
+        CStringArray choices;
+        choices.Add("A partner of a matching answer");
+        choices.Add("Another partner");
+        Tm_pSelectorListFrm selector(&Main());
+        selector.SetChoices(&choices);
+        lf::qt::CurrentDialogs().RunModal(selector);
+    }
+    {
+        QPrinter printer;
+        lf::qt::SPrintChoice choice;
+        lf::qt::CurrentDialogs().ChoosePrint(&Main(), printer, choice);
+    }
+    lf::qt::CurrentDialogs().OpenFile({&Main(), "Open", BooksFolder(), "Books|*.lnf", ".lnf", {}});
+
+    for (const char* window : {"Tm_ScoreDlg",
+                               "Tm_pPreviewFrm",
+                               "Tm_PrefsFrm",
+                               "TCBooksPathPrefsFrm",
+                               "QDialog Font",
+                               "TCAboutFrm",
+                               "Tm_pHelpFrm",
+                               "Tm_pZoomFrm",
+                               "Tm_pRestoreFrm",
+                               "Tm_ImpExpFrm2",
+                               "Tm_PrintPrefsDlg",
+                               "Tm_TimerFrm",
+                               "Tm_BooksFilterFrm",
+                               "Tm_NewVersionNotification",
+                               "Tm_pScaleFrm",
+                               "Tm_CategoryEditFrm",
+                               "Tm_CategoryEditOneDlg",
+                               "Tm_OneValueFrm",
+                               "Tm_pSelectorListFrm",
+                               "QPrintDialog",
+                               "QFileDialog"})
+    {
+        const auto shown = looking.seen.find(window);
+        if (shown == looking.seen.end())
+            ADD_FAILURE() << window << " did not show";
+        else
+            EXPECT_EQ(shown->second, "") << window;
+    }
+}
+
+// Each window of the Edit phase: the main window and the list beside it, Quick Edit, the link, symbol and
+// recorder dialogs, the list's dialogs, the paste dialogs, the capture frame and the video window.
+TEST_P(WindowsFit, EveryWindowOfTheEditPhaseFitsItsScreen)
+{
+    QScreen& screen = StartOnTheScreen(EPhase::Edit);
+    Tm_ListFrm& list = windows->ListFrm();
+    if (!list.isVisible())
+        Click("m_ListBtn");
+    // The window system gives the list the screen it stands on; the offscreen platform does not.
+    list.setScreen(&screen);
+    QApplication::processEvents();
+    EXPECT_EQ(Misfits(Main(), screen), "") << "main window";
+    EXPECT_EQ(Misfits(list, screen), "") << "list window";
+
+    LookingDialogs looking(screen);
+    Click("m_QuickEditBtn");
+    {
+        Tm_LinkValueFrm link(Prefs(), &Main());
+        lf::qt::CurrentDialogs().RunModal(link);
+    }
+    {
+        TfrmRVInsertSymbol symbol(&Main());
+        lf::qt::CurrentDialogs().RunModal(symbol);
+    }
+    {
+        TCRecorderDlg recorder(&Main());
+        lf::qt::CurrentDialogs().RunModal(recorder);
+    }
+    {
+        TCClipboardDelimiterFrm delimiter(&list);
+        lf::qt::CurrentDialogs().RunModal(delimiter);
+    }
+    {
+        Tm_pFilterExFrm search(&list);
+        lf::qt::CurrentDialogs().RunModal(search);
+    }
+    {
+        Tm_pRenumberDlg renumber(&list);
+        lf::qt::CurrentDialogs().RunModal(renumber);
+    }
+    {
+        lf::RichDocument scratch;
+        Tm_pParsePreviewFrm preview(
+            Prefs(), Items(), scratch, [] { return true; }, &Main());
+        lf::qt::CurrentDialogs().RunModal(preview);
+    }
+    {
+        Tm_pClipboardArchiveFrm archive(*Storage().GetClipboardArchive(), &Main());
+        lf::qt::CurrentDialogs().RunModal(archive);
+    }
+    {
+        TCMoveQuestionToRecycleBinAskDlg ask(&Main());
+        lf::qt::CurrentDialogs().RunModal(ask);
+    }
+    {
+        TCSelectionFrm selection(&Main());
+        selection.setScreen(&screen);
+        selection.move(screen.availableGeometry().topLeft());
+        lf::qt::CurrentDialogs().RunModal(selection);
+    }
+    for (const char* window :
+         {"TEditorForm", "Tm_LinkValueFrm", "TCRecorderDlg", "TfrmRVInsertSymbol", "TCClipboardDelimiterFrm",
+          "Tm_pFilterExFrm", "Tm_pRenumberDlg", "Tm_pParsePreviewFrm", "Tm_pClipboardArchiveFrm",
+          "TCMoveQuestionToRecycleBinAskDlg", "TCSelectionFrm"})
+    {
+        const auto shown = looking.seen.find(window);
+        if (shown == looking.seen.end())
+            ADD_FAILURE() << window << " did not show";
+        else
+            EXPECT_EQ(shown->second, "") << window;
+    }
+
+    // The windows that are not modal: the video window and the book tree under its combo box.
+    TCVideoScreen video(&Main());
+    video.setScreen(&screen);
+    video.show();
+    QApplication::processEvents();
+    // Centred on the desktop: on the first screen.
+    EXPECT_EQ(Misfits(video, *QGuiApplication::primaryScreen()), "") << "video window";
+    video.hide();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, WindowsFit, ::testing::ValuesIn(kScreens),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace lf::test
