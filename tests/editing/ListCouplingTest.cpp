@@ -188,11 +188,14 @@ TEST_F(ListBesideMainWindowTest, TheTableKeepsTheHorizontalPlaceTheUserScrolledT
         across->setValue(place);
         settle();
     }
-    // The row-number column shows; moving through the questions keeps it there and each row in view.
+    // The row-number column shows; moving through the questions keeps it there and each row in view. The
+    // table scrolls down only, never across and back, which would draw it whole again on every move.
     across->setValue(0);
     settle();
     ASSERT_TRUE(view->viewport()->rect().intersects(view->visualRect(ListProbe().Model().index(0, 0))));
     const int rows = ListProbe().Model().rowCount();
+    const QSignalSpy scrolledDown(view->verticalScrollBar(), &QScrollBar::valueChanged);
+    const QSignalSpy scrolledAcross(across, &QScrollBar::valueChanged);
     for (int step = 0; step < rows - 1; ++step)
     {
         Click("m_NextBtn");
@@ -201,6 +204,8 @@ TEST_F(ListBesideMainWindowTest, TheTableKeepsTheHorizontalPlaceTheUserScrolledT
         EXPECT_TRUE(rowShows(step + 1)) << "row " << step + 1;
         EXPECT_EQ(across->value(), 0) << "row " << step + 1;
     }
+    EXPECT_FALSE(scrolledDown.isEmpty()) << "every row fits: nothing to scroll";
+    EXPECT_TRUE(scrolledAcross.isEmpty()) << scrolledAcross.count();
 }
 
 // What the table shows in a cell, as painted.
