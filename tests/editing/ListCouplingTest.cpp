@@ -19,6 +19,8 @@
 #include <QTest>
 
 #include <filesystem>
+#include <functional>
+#include <string>
 
 namespace lf::test
 {
@@ -250,6 +252,56 @@ TEST_F(ListBesideMainWindowTest, AGradeAndATextKeptBySaveShowInTheListAtOnce)
     Trigger("m_SaveBtn");
     EXPECT_FALSE(invalidated.isEmpty());
     EXPECT_NE(CellPicture(view, question), questionBefore);
+}
+
+// A store that writes the question has its row refilled once, whichever command stored it: the one event
+// of the store, not a second one from the command behind it.
+TEST_F(ListBesideMainWindowTest, AStoreRefillsTheQuestionsRowOnce)
+{
+    OpenSampleInEdit();
+    const auto leaveEditor = [this]
+    {
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(Probe().DescriptionEditor(), &out);
+    };
+    const auto leaveWindow = [this]
+    {
+        QApplication::setActiveWindow(&Main());
+        QApplication::setActiveWindow(&List());
+        QApplication::processEvents();
+    };
+    const struct
+    {
+        const char* store;
+        std::function<void()> run;
+    } cases[] = {
+        {"the editor left", leaveEditor},
+        {"the main window left", leaveWindow},
+        {"Save", [this] { Trigger("m_SaveBtn"); }},
+        {"Next", [this] { Click("m_NextBtn"); }},
+    };
+    int round = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.store);
+        Click("m_QuestionBtn");
+        CBaseItem* edited = Items().GetCurrentItem();
+        ASSERT_GE(ListProbe().RowOfItem(edited), 0);
+        Probe().DescriptionEditor()->setPlainText(QString("Typed text %1").arg(++round));
+        int refills = 0;
+        windows->GetFormManager().SetTrace(
+            [&refills, edited](EFormTarget target, EFormEvent event, const SFormRecord& record)
+            {
+                if (target == EFormTarget::ListWindow && record.item == edited &&
+                    (event == EFormEvent::RowChanged || IsFieldChange(event)))
+                    ++refills;
+            });
+        c.run();
+        windows->GetFormManager().SetTrace(nullptr);
+        EXPECT_NE(edited->GetQuestionText().find("Typed text " + std::to_string(round)), std::string::npos)
+            << edited->GetQuestionText();
+        EXPECT_EQ(refills, 1);
+    }
 }
 
 TEST_F(ListBesideMainWindowTest, ClosingTheListTellsTheMainWindow)
