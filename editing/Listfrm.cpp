@@ -576,6 +576,25 @@ void Tm_ListFrm::SelectCell(int row, int col, bool notify)
     }
 }
 
+namespace
+{
+
+// Scrolls the table up or down, never across, until the row shows, as the view's own EnsureVisible does
+// it up and down: a row above the view or taller than it comes to the top, a row below it to the bottom.
+void ScrollToRow(QTableView& view, int row)
+{
+    const int top = view.verticalHeader()->sectionPosition(row);
+    const int height = view.rowHeight(row);
+    const int shown = view.viewport()->height();
+    QScrollBar* bar = view.verticalScrollBar();
+    if (top < bar->value() || height > shown)
+        bar->setValue(top);
+    else if (top + height > bar->value() + shown)
+        bar->setValue(top + height - shown);
+}
+
+} // namespace
+
 void Tm_ListFrm::ScrollToActiveCell(bool across)
 {
     if (!HasTable() || ActiveRow() < 0 || ActiveRow() >= m_pModel->rowCount() || ActiveCol() < 0)
@@ -599,12 +618,14 @@ void Tm_ListFrm::ScrollToActiveCell(bool across)
         view->doItemsLayout();
         m_bRowsLaidOut = true;
     }
+    // Without across the table scrolls up or down only: scrolling across to the cell and back would draw
+    // the whole table, its header and scroll bar again on every move to the next question.
     const auto bringIntoView = [this, view, across](int row, int col)
     {
-        const int place = view->horizontalScrollBar()->value();
-        view->scrollTo(m_pModel->index(row, col), QAbstractItemView::EnsureVisible);
-        if (!across)
-            view->horizontalScrollBar()->setValue(place);
+        if (across)
+            view->scrollTo(m_pModel->index(row, col), QAbstractItemView::EnsureVisible);
+        else
+            ScrollToRow(*view, row);
     };
     bringIntoView(ActiveRow(), ActiveCol());
     // The scroll bars settle once the view is laid out: the row is brought into view once more then.

@@ -84,7 +84,7 @@ std::string DelimitedAnswerText(CBaseItem* item);
 
 // A question of kind from 2 to 5 fields (question, the one correct answer, explanation) inserted at
 // position (appended when negative or past the end), the book marked modified, with a record-added undo
-// entry when recordUndo. Null for fewer than 2 fields or a kind outside 1..10.
+// entry when recordUndo. Null for fewer than 2 fields.
 CBaseItem* AddQuestionFromFields(const CStringArray& fields, CItemsArray2* items, EQuestionType kind,
                                  std::int32_t position, bool recordUndo);
 // A question from a spreadsheet row of 14 or 15 columns: chapter number, question, five answers with their

@@ -513,8 +513,12 @@ private:
     // --- Storing the editors into the question (Mainfrm_Store.cpp) ---
 
     // Stores what the user typed into the current question; changed (when given) tells whether anything
-    // was written. False while the window is updating or without a current question.
-    bool OnStorageData(bool* changed);
+    // was written. A store that wrote something has the list window refill the question's row; the caller
+    // sends no event of its own. False while the window is updating or without a current question.
+    bool OnStorageData(bool* changed) { return StoreAndNotifyList(changed, EFormEvent::RowChanged); }
+    // The store, telling the list window of a write by listEvent: the row, or the one field a field exit
+    // stored.
+    bool StoreAndNotifyList(bool* changed, EFormEvent listEvent);
     bool StoreQuestionPane(CBaseItem& item, bool& changed);
     bool OnStorageAnswersInEditMod(CBaseItem& item, bool& changed);
     bool StoreExplanationPane(CBaseItem& item, bool& changed);
@@ -557,7 +561,10 @@ private:
     void m_NewRecordBtnClick();
     void m_DuplicateRecordBtnClick();
     // The items of the duplicate-to and convert-to menus: a copy of another kind appended, or the current
-    // question converted in place after the user agreed; neither records an undo entry.
+    // question converted in place after the user agreed. Both record undo entries: the duplicate one for
+    // the question it appended (one for each question when a matching question becomes one multiple-choice
+    // question per pair), the conversion one that keeps the question as it was, so that Undo brings it back
+    // in its old kind.
     void DuplicateToKind(EQuestionType kind);
     void ConvertToKind(EQuestionType kind);
     void m_ConvertRecordDropDownBtnClick();

@@ -622,11 +622,7 @@ void Tm_MainFrm::FormDeactivate()
     const SPhaseTraits& phase = PhaseTraits();
     if (!phase.editsBook && !(phase.storesTypedEdits && m_ActiveView == EView::Explanation))
         return;
-    bool changed = false;
-    OnStorageData(&changed);
-    if (changed)
-        m_FormManager.OnUpdateDate(EFormTarget::ListWindow, EFormEvent::RowChanged,
-                                   SFormRecord(m_DataStorage.GetItemsPtr2()->GetCurrentItem()));
+    OnStorageData();
     UpdateEditButtons();
 }
 

@@ -705,10 +705,7 @@ void Tm_MainFrm::StoreEditsAndNotifyList(EFormEvent field)
 {
     if (!PhaseTraits().storesTypedEdits)
         return;
-    bool changed = false;
-    if (OnStorageData(&changed) && changed)
-        m_FormManager.OnUpdateDate(EFormTarget::ListWindow, field,
-                                   SFormRecord(m_DataStorage.GetItemsPtr2()->GetCurrentItem()));
+    StoreAndNotifyList(nullptr, field);
     UpdateEditButtons();
 }
 

@@ -3,7 +3,7 @@
 // and the Marked box in every phase. A field is written only when it differs; a write stamps the
 // modifier and the time, rebuilds the search text and marks the book modified. The question style
 // switch follows, as it stores first and then shows the book again. A store that wrote something has the
-// list window refill the question's row.
+// list window refill the question's row once (a field exit: the field's cell).
 #include "editing/frames/Baseeditanswerframe.h"
 #include "mainwindow/frame/Mainfrm.h"
 #include "mainwindow/rules/AnswerTables.h"
@@ -67,7 +67,7 @@ void CommitOpenCellEditors(QWidget* frame)
 
 } // namespace
 
-bool Tm_MainFrm::OnStorageData(bool* changed)
+bool Tm_MainFrm::StoreAndNotifyList(bool* changed, EFormEvent listEvent)
 {
     if (m_bUpdating)
         return false;
@@ -130,9 +130,9 @@ bool Tm_MainFrm::OnStorageData(bool* changed)
         items.SetModified(true);
         if (changed)
             *changed = true;
-        // Whatever command stored the edits (a save, a move, a phase change), the list's row of the
-        // question shows them from now on.
-        m_FormManager.OnUpdateDate(EFormTarget::ListWindow, EFormEvent::RowChanged, SFormRecord(item));
+        // Whatever command stored the edits (a save, a move, a phase change, a field left), the list's row
+        // of the question shows them from now on.
+        m_FormManager.OnUpdateDate(EFormTarget::ListWindow, listEvent, SFormRecord(item));
     }
     return true;
 }

@@ -204,7 +204,7 @@ public:
     void ReserveSearchTexts(std::size_t bytes) { m_Columns.ReserveText(bytes); }
     // MakeNewItem, inserted at position (the book is marked modified), the sequence rebuilt, and the position
     // moved to the new item (position 0 or more) or to the last member (negative position, or when the new
-    // item is not a member). Returns the item (owned by the collection); null for a kind outside 1..10.
+    // item is not a member). Returns the item (owned by the collection).
     CBaseItem* AddNewItem(EQuestionType kind, const CBaseItem* source, std::int32_t position,
                           std::int32_t category);
     // The layer of a new item: the first number of the greatest chapter number of the book plus one; "1"
@@ -232,8 +232,8 @@ public:
                                              bool deleteOld);
     // Converts the current item to kind. In place the question keeps its positions and gets a new ID;
     // otherwise a copy of the other kind (one multiple-choice question per pair for a matching item) is
-    // appended. A real change marks the book modified. Nothing happens (true) without a current item, for
-    // the item's own kind in place, or for a kind outside 1..10.
+    // appended. A real change marks the book modified. Nothing happens (true) without a current item or
+    // for the item's own kind in place.
     bool ConvertCurrentItemTo(EQuestionType kind, bool inPlace);
 
     // --- Chapters ---

@@ -19,6 +19,8 @@
 #include <QTest>
 
 #include <filesystem>
+#include <functional>
+#include <string>
 
 namespace lf::test
 {
@@ -188,11 +190,14 @@ TEST_F(ListBesideMainWindowTest, TheTableKeepsTheHorizontalPlaceTheUserScrolledT
         across->setValue(place);
         settle();
     }
-    // The row-number column shows; moving through the questions keeps it there and each row in view.
+    // The row-number column shows; moving through the questions keeps it there and each row in view. The
+    // table scrolls down only, never across and back, which would draw it whole again on every move.
     across->setValue(0);
     settle();
     ASSERT_TRUE(view->viewport()->rect().intersects(view->visualRect(ListProbe().Model().index(0, 0))));
     const int rows = ListProbe().Model().rowCount();
+    const QSignalSpy scrolledDown(view->verticalScrollBar(), &QScrollBar::valueChanged);
+    const QSignalSpy scrolledAcross(across, &QScrollBar::valueChanged);
     for (int step = 0; step < rows - 1; ++step)
     {
         Click("m_NextBtn");
@@ -201,6 +206,8 @@ TEST_F(ListBesideMainWindowTest, TheTableKeepsTheHorizontalPlaceTheUserScrolledT
         EXPECT_TRUE(rowShows(step + 1)) << "row " << step + 1;
         EXPECT_EQ(across->value(), 0) << "row " << step + 1;
     }
+    EXPECT_FALSE(scrolledDown.isEmpty()) << "every row fits: nothing to scroll";
+    EXPECT_TRUE(scrolledAcross.isEmpty()) << scrolledAcross.count();
 }
 
 // What the table shows in a cell, as painted.
@@ -245,6 +252,56 @@ TEST_F(ListBesideMainWindowTest, AGradeAndATextKeptBySaveShowInTheListAtOnce)
     Trigger("m_SaveBtn");
     EXPECT_FALSE(invalidated.isEmpty());
     EXPECT_NE(CellPicture(view, question), questionBefore);
+}
+
+// A store that writes the question has its row refilled once, whichever command stored it: the one event
+// of the store, not a second one from the command behind it.
+TEST_F(ListBesideMainWindowTest, AStoreRefillsTheQuestionsRowOnce)
+{
+    OpenSampleInEdit();
+    const auto leaveEditor = [this]
+    {
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(Probe().DescriptionEditor(), &out);
+    };
+    const auto leaveWindow = [this]
+    {
+        QApplication::setActiveWindow(&Main());
+        QApplication::setActiveWindow(&List());
+        QApplication::processEvents();
+    };
+    const struct
+    {
+        const char* store;
+        std::function<void()> run;
+    } cases[] = {
+        {"the editor left", leaveEditor},
+        {"the main window left", leaveWindow},
+        {"Save", [this] { Trigger("m_SaveBtn"); }},
+        {"Next", [this] { Click("m_NextBtn"); }},
+    };
+    int round = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.store);
+        Click("m_QuestionBtn");
+        CBaseItem* edited = Items().GetCurrentItem();
+        ASSERT_GE(ListProbe().RowOfItem(edited), 0);
+        Probe().DescriptionEditor()->setPlainText(QString("Typed text %1").arg(++round));
+        int refills = 0;
+        windows->GetFormManager().SetTrace(
+            [&refills, edited](EFormTarget target, EFormEvent event, const SFormRecord& record)
+            {
+                if (target == EFormTarget::ListWindow && record.item == edited &&
+                    (event == EFormEvent::RowChanged || IsFieldChange(event)))
+                    ++refills;
+            });
+        c.run();
+        windows->GetFormManager().SetTrace(nullptr);
+        EXPECT_NE(edited->GetQuestionText().find("Typed text " + std::to_string(round)), std::string::npos)
+            << edited->GetQuestionText();
+        EXPECT_EQ(refills, 1);
+    }
 }
 
 TEST_F(ListBesideMainWindowTest, ClosingTheListTellsTheMainWindow)
