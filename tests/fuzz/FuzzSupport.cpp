@@ -3,9 +3,11 @@
 #include "model/support/Log.h"
 #include "platform/sys/SystemServices.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <system_error>
 #include <unistd.h>
 
@@ -95,3 +97,29 @@ void Fail(const std::string& what)
 }
 
 } // namespace lf::fuzz
+
+bool lf::fuzz::MayHoldMarkup(std::string_view text)
+{
+    static constexpr std::string_view kDropped[] = {
+        "html", "head", "body", "frameset", "frame", "col", "colgroup", "caption", "tbody", "thead", "tfoot"};
+    if (text.find('&') != std::string_view::npos)
+        return true;
+    const auto letter = [](char ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'); };
+    for (std::size_t at = text.find('<'); at != std::string_view::npos; at = text.find('<', at + 1))
+    {
+        std::size_t name = at + 1;
+        if (name < text.size() && text[name] == '/')
+            ++name;
+        if (name >= text.size() || !letter(text[name]) || text.find('>', name) == std::string_view::npos)
+            continue;
+        std::size_t end = name;
+        while (end < text.size() && std::string_view(" \t\n\f\r/>").find(text[end]) == std::string_view::npos)
+            ++end;
+        std::string lower(text.substr(name, end - name));
+        for (char& ch : lower)
+            ch = static_cast<char>(ch >= 'A' && ch <= 'Z' ? ch - 'A' + 'a' : ch);
+        if (std::find(std::begin(kDropped), std::end(kDropped), lower) == std::end(kDropped))
+            return true;
+    }
+    return false;
+}
