@@ -205,10 +205,11 @@ void Tm_MainFrm::CreateFormattingCommands()
                 });
     };
     for (const auto& [action, look] : kLookButtons)
-        onEditor(ui.get()->*action, [look](lf::qt::RichViewEdit& editor) { editor.ToggleCharLook(look); });
+        onEditor(ui.get()->*action,
+                 [look = look](lf::qt::RichViewEdit& editor) { editor.ToggleCharLook(look); });
     for (const auto& [action, align] : kAlignButtons)
         onEditor(ui.get()->*action,
-                 [align](lf::qt::RichViewEdit& editor) { editor.SetParagraphAlign(align); });
+                 [align = align](lf::qt::RichViewEdit& editor) { editor.SetParagraphAlign(align); });
     onEditor(ui->Photo1,
              [this](lf::qt::RichViewEdit& editor) { lf::editing::InsertPictureFile(editor, this); });
     for (QAction* table : {ui->Table1, ui->ToolButton15, ui->TableInsert1})

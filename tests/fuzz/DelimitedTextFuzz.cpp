@@ -18,6 +18,7 @@
 #include "platform/richtext/RichDocument.h"
 #include "platform/richtext/RichTextOps.h"
 #include "platform/sys/AtomicFile.h"
+#include "platform/sys/Utf8Text.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 #include <cstddef>
@@ -186,7 +187,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     for (std::int32_t i = 0; i < book.GetCount(); ++i)
         for (const std::string& field : Fields(book.GetItem(i), true))
-            if (!lf::fuzz::MayHoldMarkup(field) && IsHtmlText(field))
+            if (lf::sys::IsValidUtf8(field) && !lf::fuzz::MayHoldMarkup(field) && IsHtmlText(field))
                 lf::fuzz::Fail("a field without markup is taken for HTML: " + field);
     CheckExporter(book, context, view);
     for (const SLayout& layout : kLayouts)

@@ -34,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     lf::ImportHtml(html, doc, {});
     CheckRuns(doc.content);
     lf::RichPlainText(doc.content);
-    if (!lf::fuzz::MayHoldMarkup(html) && IsHtmlText(html))
+    // Texts inside the program are UTF-8 (a file that is not is converted on reading).
+    if (lf::sys::IsValidUtf8(html) && !lf::fuzz::MayHoldMarkup(html) && IsHtmlText(html))
         lf::fuzz::Fail("a text without markup is taken for HTML");
     return 0;
 }

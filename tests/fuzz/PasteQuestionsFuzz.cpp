@@ -134,10 +134,10 @@ void CheckQuestionsKeepTheirNumbers(CItemsArray2& items, const SParserOptions& o
             {
                 openers.push_back(trimmed);
                 firstLabels.emplace_back(after);
-                const std::string_view rest =
-                    Trim(std::string_view(trimmed).substr(detail::LeadingNumber(trimmed).size()));
-                if (rest.starts_with(')'))
-                    delimited.emplace_back(rest);
+                const std::string_view number = detail::LeadingNumber(trimmed);
+                const std::string_view rest = std::string_view(trimmed).substr(number.size());
+                if (!number.empty() && number.back() != '.' && rest.starts_with(')'))
+                    delimited.emplace_back(Trim(rest));
             }
             break;
         }
