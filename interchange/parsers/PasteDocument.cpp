@@ -203,9 +203,10 @@ std::string_view QuestionNumber(std::string_view trimmed)
 std::string_view NumberWithDelimiter(std::string_view trimmed)
 {
     const std::string_view number = LeadingNumber(trimmed);
-    const bool bracket = !number.empty() && number.back() != '.' && number.size() < trimmed.size() &&
-                         trimmed[number.size()] == ')';
-    return trimmed.substr(0, number.size() + (bracket ? 1 : 0));
+    if (number.empty() || number.back() == '.')
+        return number;
+    const std::size_t after = SkipBlanks(trimmed, number.size());
+    return after < trimmed.size() && trimmed[after] == ')' ? trimmed.substr(0, after + 1) : number;
 }
 
 std::string StoredNumber(std::string_view number)

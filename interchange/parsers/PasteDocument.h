@@ -103,8 +103,8 @@ bool OpensQuestion(std::string_view trimmed);
 // points from a digit, then a final "." ("2.", "1.2."), a ")" ("2)") or a blank ("2 R?"); empty when the
 // paragraph begins with no such number ("2", "2x", ".5").
 std::string_view QuestionNumber(std::string_view trimmed);
-// The leading number of a paragraph that opens a question, with its delimiter when it is ")": the
-// question's text begins after it.
+// The leading number of a paragraph that opens a question, with its delimiter when it is ")" (after the
+// number or after blanks that follow it): the question's text begins after it.
 std::string_view NumberWithDelimiter(std::string_view trimmed);
 // The number as stored: without a final ".".
 std::string StoredNumber(std::string_view number);

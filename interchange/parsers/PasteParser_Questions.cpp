@@ -149,9 +149,7 @@ CQuestionsParser::EStep CQuestionsParser::Examine(std::size_t index)
     if (m_FirstPending)
         return trimmed.empty() ? EStep::Next : ExamineFirst(index);
 
-    // A question number that is also the next label ("3." with answers numbered "1.", "2.") opens the
-    // question when its own first answer follows.
-    if (detail::StartsWithLabel(trimmed, m_Label) && (m_N == 1 || !OpensQuestionBeforeItsAnswers(index)))
+    if (detail::StartsWithLabel(trimmed, m_Label))
         return OpenAnswer(paragraph);
 
     if (m_N == 1)
@@ -205,7 +203,15 @@ bool CQuestionsParser::NextOpensQuestionBeforeItsAnswers(std::size_t index) cons
 bool CQuestionsParser::OpensQuestionBeforeItsAnswers(std::size_t index) const
 {
     const std::vector<SPasteParagraph>& paragraphs = m_Doc.Paragraphs();
-    if (detail::QuestionNumber(paragraphs[index].Trimmed()).empty())
+    const std::string_view number = detail::QuestionNumber(paragraphs[index].Trimmed());
+    if (number.empty())
+        return false;
+    // With numbered answers, a number in the answers' own form ("2)" beside answers "1)", "2)") reads as
+    // an answer label as well: it opens no question by what follows it.
+    std::int32_t n = 0;
+    if (m_Context.options.numberingType == 0 &&
+        lf::sys::ReadNumber(detail::StoredNumber(detail::LeadingNumber(number)), n) && n > 0 &&
+        detail::StartsWithLabel(paragraphs[index].Trimmed(), m_Context.options.Label(n)))
         return false;
     const std::string first = m_Context.options.Label(1);
     for (std::size_t next = index + 1; next < paragraphs.size(); ++next)
@@ -272,8 +278,13 @@ CQuestionsParser::EStep CQuestionsParser::ExamineFirst(std::size_t index)
     const std::string_view digits = detail::LeadingNumber(trimmed);
     const std::string_view numbered = detail::NumberWithDelimiter(trimmed);
     // A count ("1.5 kg", "2 marks") right before a question that its answers follow opens no question of
-    // its own: it is text in front of that question.
-    if (digits.empty() || (!detail::OpensQuestion(trimmed) && NextOpensQuestionBeforeItsAnswers(index)))
+    // its own: after a question it belongs to no text, as a line after the last answer; before the first
+    // it is text in front of the questions.
+    const bool count =
+        !digits.empty() && !detail::OpensQuestion(trimmed) && NextOpensQuestionBeforeItsAnswers(index);
+    if (count && m_AnyQuestion && m_HeaderStart < 0)
+        return EStep::Next;
+    if (digits.empty() || count)
     {
         m_HeaderPending = true;
         if (m_HeaderStart < 0)

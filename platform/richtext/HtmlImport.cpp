@@ -1160,6 +1160,20 @@ bool IsRealElement(const GumboNode* node)
     const GumboElement& element = node->v.element;
     if ((node->parse_flags & GUMBO_INSERTION_BY_PARSER) != 0)
         return false;
+    // A start tag left open at the end of a text ("a <p") runs on over the tags that follow it in the page
+    // ("<p </body>"): a "<" outside its quoted values shows it. It is no tag the text holds.
+    const std::string_view start(element.original_tag.data ? element.original_tag.data : "",
+                                 element.original_tag.length);
+    char quote = 0;
+    for (std::size_t i = 1; i < start.size(); ++i)
+    {
+        if (quote != 0)
+            quote = start[i] == quote ? 0 : quote;
+        else if (start[i] == '"' || start[i] == '\'')
+            quote = start[i];
+        else if (start[i] == '<')
+            return false;
+    }
     if (NeedsNoEndTag(element.tag))
         return true;
     return (node->parse_flags & GUMBO_INSERTION_IMPLICIT_END_TAG) == 0 && element.original_end_tag.length > 0;
@@ -1241,6 +1255,11 @@ bool ReadsOtherwiseThanWritten(const GumboText& text, bool tagsAreText)
     {
         if (at >= written.size())
             return true;
+        if (!tagsAreText && written[at] == '\0')
+        {
+            --i; // the library drops a NUL from the text of a page's body
+            continue;
+        }
         if (written[at] == '\r' && read[i] == '\n')
         {
             if (at + 1 < written.size() && written[at + 1] == '\n')
@@ -1256,11 +1275,7 @@ bool ReadsOtherwiseThanWritten(const GumboText& text, bool tagsAreText)
             }
         if (written[at] == read[i] && (tagsAreText || read[i] != '<'))
             continue;
-        if (written[at] == '\0')
-        {
-            --i; // a NUL between texts is dropped by the library
-            continue;
-        }
+
         if (written[at] == '<')
             if (const std::size_t tag = TagLengthAt(written, at); tag > 0)
             {

@@ -102,6 +102,8 @@ bool lf::fuzz::MayHoldMarkup(std::string_view text)
 {
     static constexpr std::string_view kDropped[] = {
         "html", "head", "body", "frameset", "frame", "col", "colgroup", "caption", "tbody", "thead", "tfoot"};
+    static constexpr std::string_view kVoid[] = {"area", "base", "br",    "embed",  "hr",    "img", "input",
+                                                 "link", "meta", "param", "source", "track", "wbr", "keygen"};
     if (text.find('&') != std::string_view::npos)
         return true;
     const auto letter = [](char ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'); };
@@ -110,7 +112,7 @@ bool lf::fuzz::MayHoldMarkup(std::string_view text)
         std::size_t name = at + 1;
         if (name < text.size() && text[name] == '/')
             ++name;
-        if (name >= text.size() || !letter(text[name]) || text.find('>', name) == std::string_view::npos)
+        if (name >= text.size() || !letter(text[name]))
             continue;
         std::size_t end = name;
         while (end < text.size() && std::string_view(" \t\n\f\r/>").find(text[end]) == std::string_view::npos)
@@ -118,6 +120,11 @@ bool lf::fuzz::MayHoldMarkup(std::string_view text)
         std::string lower(text.substr(name, end - name));
         for (char& ch : lower)
             ch = static_cast<char>(ch >= 'A' && ch <= 'Z' ? ch - 'A' + 'a' : ch);
+        // A tag left open at the end of the text is dropped, but for one of an element that needs no end
+        // tag, which the HTML library still makes.
+        if (text.find('>', name) == std::string_view::npos &&
+            std::find(std::begin(kVoid), std::end(kVoid), lower) == std::end(kVoid))
+            continue;
         if (std::find(std::begin(kDropped), std::end(kDropped), lower) == std::end(kDropped))
             return true;
     }

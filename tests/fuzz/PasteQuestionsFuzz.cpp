@@ -15,6 +15,7 @@
 #include "platform/richtext/RichDocument.h"
 #include "platform/richtext/RichTextOps.h"
 #include "platform/sys/TextCase.h"
+#include "platform/sys/Utf8Text.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/fuzz/PastedLines.h"
 
@@ -208,7 +209,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!mayEndEarly)
     {
         CheckAnswersStayInTheirQuestion(items, options, pasted);
-        CheckQuestionsKeepTheirNumbers(items, options, detail::CPasteDocument(doc));
+        // Compared by their texts: only where a stored text keeps every character pasted (no control
+        // character, only UTF-8).
+        const std::string_view lines(reinterpret_cast<const char*>(data) + 1, size - 1);
+        if (lf::sys::IsValidUtf8(lines) &&
+            std::none_of(lines.begin(), lines.end(),
+                         [](char ch)
+                         { return static_cast<unsigned char>(ch) < 0x20 && ch != '\n' && ch != '\t'; }))
+            CheckQuestionsKeepTheirNumbers(items, options, detail::CPasteDocument(doc));
     }
     return 0;
 }

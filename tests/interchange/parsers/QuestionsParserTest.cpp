@@ -414,13 +414,6 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      {{"1", "Q?", {"one|", "two"}}, {"3", "R?", {"x"}}},
                      Numbers()},
-        // A question number that is also the next label opens its question when its first answer follows.
-        SAnswerShape{"QuestionNumberThatIsAlsoTheNextLabelRightAfterAnAnswer",
-                     [](PasteBuilder& p) {
-                         p.lines({"1. Q?", "1. one", "2. two", "3. R?", "1. x"});
-                     },
-                     {{"1", "Q?", {"one", "two"}}, {"3", "R?", {"x"}}},
-                     Numbers()},
         // Questions numbered "1)" or "1" and a blank, or both forms mixed with "1.", with and without an
         // empty paragraph between them: the number and its delimiter open the question when its first
         // answer follows, and neither is part of its text.
@@ -436,6 +429,11 @@ INSTANTIATE_TEST_SUITE_P(
                                   "a. p", "b. q", "c. r"});
                      },
                      {{"1", "Q?", {"one", "two"}}, {"2", "R?", {"x", "y"}}, {"3", "S?", {"p", "q", "r"}}}},
+        SAnswerShape{"NumbersWithBlanksBeforeTheirBracket",
+                     [](PasteBuilder& p) {
+                         p.lines({"1 ) Q?", "a. one", "b. two", "2 ) R?", "a. x"});
+                     },
+                     {{"1", "Q?", {"one", "two"}}, {"2", "R?", {"x"}}}},
         SAnswerShape{"NumbersWithABlank",
                      [](PasteBuilder& p) {
                          p.lines({"1 Q?", "a. one", "b. two", "2 R?", "a. x", "b. y", "c. z"});
@@ -456,13 +454,18 @@ INSTANTIATE_TEST_SUITE_P(
                          p.lines({"1. Q?", "a. one", "b. two", "2) R?", "a. x", "b. y", "", "3. S?", "a. p"});
                      },
                      {{"1", "Q?", {"one", "two"}}, {"2", "R?", {"x", "y"}}, {"3", "S?", {"p"}}}},
-        // Counts after the last answer that no answer label follows open no question: the first belongs to
-        // no text, a second one is text in front of the next question, as a plain line there is.
+        // Counts that no answer label follows open no question: after a question they belong to no text,
+        // before the first one they are text in front of it.
         SAnswerShape{"CountsWithABlankBeforeAQuestionNumberedWithABracket",
                      [](PasteBuilder& p) {
                          p.lines({"1) Q?", "a. one", "b. two", "2 marks", "1.5 kg", "2) R?", "a. x"});
                      },
-                     {{"1", "Q?", {"one", "two"}}, {"2", Joined({"1.5 kg", "R?"}), {"x"}}}}),
+                     {{"1", "Q?", {"one", "two"}}, {"2", "R?", {"x"}}}},
+        SAnswerShape{"CountBeforeTheFirstQuestionIsTextInFrontOfIt",
+                     [](PasteBuilder& p) {
+                         p.lines({"3 apples", "1) Q?", "a. one"});
+                     },
+                     {{"1", Joined({"3 apples", "Q?"}), {"one"}}}}),
     [](const testing::TestParamInfo<SAnswerShape>& info) { return std::string(info.param.name); });
 
 // The fuzz inputs that showed answers put in front of the next question, a line after the last answer
