@@ -1180,13 +1180,15 @@ bool IsRealElement(const GumboNode* node)
 }
 
 // The length of the tag that starts at "at" of the page's characters ("<body>", "<col span=2>",
-// "</td>"), or 0 when none starts there. A tag the library drops ("<body>" inside a body, a stray end
+// "</td>", "</>"), or 0 when none starts there. A tag the library drops ("<body>" inside a body, a stray end
 // tag) leaves the texts around it as one text whose page characters still hold it.
 std::size_t TagLengthAt(std::string_view written, std::size_t at)
 {
     std::size_t end = at + 1;
     if (end < written.size() && written[end] == '/')
         ++end;
+    if (end < written.size() && written[end] == '>' && end == at + 2)
+        return 3; // "</>" is dropped as a whole
     if (end >= written.size() || !IsAsciiLetter(written[end]))
         return 0;
     for (; end < written.size(); ++end)

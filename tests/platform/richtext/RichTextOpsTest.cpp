@@ -287,7 +287,7 @@ INSTANTIATE_TEST_SUITE_P(
         SHtmlCase{"BodyTagThenLessOrEqual", "<body><=", false},
         SHtmlCase{"ElementThenLessThan", "<b>x</b><3", true},
         SHtmlCase{"TagsInATextArea", "<textarea>a<b>c</textarea>", true},
-        SHtmlCase{"StartTagLeftOpenAtTheEnd", "a <p", false},
+        SHtmlCase{"StartTagLeftOpenAtTheEnd", "a <p", false}, SHtmlCase{"EmptyEndTag", "a </> b", false},
         SHtmlCase{"ControlBesideAReference", "a\xC2\x85 &amp; b", true}),
     [](const testing::TestParamInfo<SHtmlCase>& info) { return info.param.name; });
 
