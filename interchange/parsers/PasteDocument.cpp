@@ -187,6 +187,28 @@ bool OpensQuestion(std::string_view trimmed)
     return number.size() > 1 && number.front() != '.' && number.back() == '.';
 }
 
+std::string_view QuestionNumber(std::string_view trimmed)
+{
+    const std::string_view number = LeadingNumber(trimmed);
+    if (number.empty() || number.front() == '.')
+        return {};
+    if (number.back() == '.')
+        return number;
+    if (number.size() < trimmed.size() &&
+        (trimmed[number.size()] == ')' || IsBlankChar(trimmed[number.size()])))
+        return trimmed.substr(0, number.size() + 1);
+    return {};
+}
+
+std::string_view NumberWithDelimiter(std::string_view trimmed)
+{
+    const std::string_view number = LeadingNumber(trimmed);
+    if (number.empty() || number.back() == '.')
+        return number;
+    const std::size_t after = SkipBlanks(trimmed, number.size());
+    return after < trimmed.size() && trimmed[after] == ')' ? trimmed.substr(0, after + 1) : number;
+}
+
 std::string StoredNumber(std::string_view number)
 {
     if (!number.empty() && number.back() == '.')

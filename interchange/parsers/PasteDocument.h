@@ -21,6 +21,9 @@ namespace lf::parsers::detail
 // A new multiple-choice question after the current one (appended when there is none or it is the last
 // of the book) in the chapter, with its record-added undo entry; null when none could be made.
 CBaseItem* MakeParsedQuestion(CItemsArray2& items, std::int32_t chapter);
+// A question with exactly one right answer takes one choice, one with more than one takes several; one
+// with none is left as it is.
+void SetChoiceKindByRightAnswers(CBaseItem& item);
 // The chapter new questions go into: the active chapter filter when it names a chapter above 0, else 0.
 std::int32_t ChapterForNewQuestions(const CItemsArray2& items);
 // The parsers' log line (level 1, kind 1).
@@ -96,6 +99,13 @@ std::string_view LeadingNumber(std::string_view trimmed);
 // from a digit up to a final "." ("2.", "12.", "1.2."). A number without its point ("3 apples", "2 marks",
 // "1.5 kg") is no question number after an answer.
 bool OpensQuestion(std::string_view trimmed);
+// The leading question number with its delimiter in any form a question may be numbered: digits and
+// points from a digit, then a final "." ("2.", "1.2."), a ")" ("2)") or a blank ("2 R?"); empty when the
+// paragraph begins with no such number ("2", "2x", ".5").
+std::string_view QuestionNumber(std::string_view trimmed);
+// The leading number of a paragraph that opens a question, with its delimiter when it is ")" (after the
+// number or after blanks that follow it): the question's text begins after it.
+std::string_view NumberWithDelimiter(std::string_view trimmed);
 // The number as stored: without a final ".".
 std::string StoredNumber(std::string_view number);
 // The index of the first character at or after `at` that is not blank (the size when there is none).

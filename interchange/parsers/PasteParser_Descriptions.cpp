@@ -166,7 +166,10 @@ CDescriptionsParser::EStore CDescriptionsParser::Store(SRichPosition end, bool l
         target->SetGeneralFeedback(xml);
         SAnswerItem* answer = nullptr;
         if (description.mark >= 0 && target->GetAnswer(description.mark, answer))
+        {
             answer->Correct = "1";
+            detail::SetChoiceKindByRightAnswers(*target);
+        }
         m_Stored = true;
     }
     if (!lastDescription && !items.Next())

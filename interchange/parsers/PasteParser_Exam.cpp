@@ -84,6 +84,7 @@ SParseResult ParseAndInsertQuestionsMBEFromClipboard(lf::RichDocument& view, CBa
                 SAnswerItem* answer = nullptr;
                 if (open->GetAnswer(open->GetAnswerCount() - 1, answer))
                     answer->Correct = pc >= 1 && pc <= 5 && !(pi >= 1 && pi <= 5) ? "1" : "0";
+                detail::SetChoiceKindByRightAnswers(*open);
                 waiting = false;
             }
         }

@@ -60,8 +60,8 @@ SParseResult ParseAndInsertQuestionFromClipboard(lf::RichDocument& view, CBaseIt
         {
             firstPending = false;
             const std::size_t visible = paragraph.FirstVisible();
-            const std::string_view digits = detail::LeadingNumber(trimmed);
-            number = detail::StoredNumber(digits);
+            const std::string_view digits = detail::NumberWithDelimiter(trimmed);
+            number = detail::StoredNumber(detail::LeadingNumber(trimmed));
             partStart =
                 doc.PositionAt(paragraph, detail::SkipBlanks(paragraph.text, visible + digits.size()));
         }
@@ -156,10 +156,7 @@ SParseResult ParseAndInsertQuestionFromClipboard(lf::RichDocument& view, CBaseIt
         if (doc.ToXML(partStart, end, true, xml))
             AddParsedAnswer(*item, n - 1, xml, bold);
     }
-    // A question with one right answer takes one choice; several right answers (or none) leave it taking
-    // several.
-    if (auto* choice = dynamic_cast<CMultipleChoiceItem*>(item); choice && item->GetCorrectAnswerCount() == 1)
-        choice->SetLetMultipleAnswers(0);
+    detail::SetChoiceKindByRightAnswers(*item);
     result.ok = true;
     return result;
 }

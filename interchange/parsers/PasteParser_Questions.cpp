@@ -57,10 +57,17 @@ private:
     };
 
     EStep Examine(std::size_t index);
-    EStep ExamineFirst(const SPasteParagraph& paragraph, std::string_view trimmed);
+    EStep ExamineFirst(std::size_t index);
     // Opens a question, or a header or passage that goes in front of the next ones: a paragraph that
-    // begins with a question number (OpensQuestion), a bold header line or a passage instruction.
-    bool OpensNext(const SPasteParagraph& paragraph, std::string_view trimmed) const;
+    // begins with a question number (OpensQuestion, or OpensQuestionBeforeItsAnswers), a bold header line
+    // or a passage instruction.
+    bool OpensNext(std::size_t index) const;
+    // The paragraph begins with a question number in any form ("2.", "2)", "2 R?") and the first answer
+    // label follows it, after any empty paragraphs: a count ("3 apples", "2 marks") has no answers after
+    // it.
+    bool OpensQuestionBeforeItsAnswers(std::size_t index) const;
+    // The next paragraph that is not empty does (OpensQuestionBeforeItsAnswers).
+    bool NextOpensQuestionBeforeItsAnswers(std::size_t index) const;
     // The paragraph after an answer that is not the next answer label belongs to that answer when the
     // next label follows before anything opens what comes next (an answer's second paragraph, a picture
     // on a line of its own). After an empty paragraph, a label that also reads as a question number
@@ -140,7 +147,7 @@ CQuestionsParser::EStep CQuestionsParser::Examine(std::size_t index)
     const SPasteParagraph& paragraph = m_Doc.Paragraphs()[index];
     const std::string_view trimmed = paragraph.Trimmed();
     if (m_FirstPending)
-        return trimmed.empty() ? EStep::Next : ExamineFirst(paragraph, trimmed);
+        return trimmed.empty() ? EStep::Next : ExamineFirst(index);
 
     if (detail::StartsWithLabel(trimmed, m_Label))
         return OpenAnswer(paragraph);
@@ -169,14 +176,51 @@ CQuestionsParser::EStep CQuestionsParser::Examine(std::size_t index)
             return EStep::Finish;
     }
     ResetQuestion();
-    return OpensNext(paragraph, trimmed) ? EStep::Again : EStep::Next;
+    return OpensNext(index) ? EStep::Again : EStep::Next;
 }
 
-bool CQuestionsParser::OpensNext(const SPasteParagraph& paragraph, std::string_view trimmed) const
+bool CQuestionsParser::OpensNext(std::size_t index) const
 {
+    const SPasteParagraph& paragraph = m_Doc.Paragraphs()[index];
+    const std::string_view trimmed = paragraph.Trimmed();
     std::vector<std::int32_t> instructionNumbers;
-    return detail::OpensQuestion(trimmed) || IsHeaderLine(paragraph, trimmed) ||
+    return detail::OpensQuestion(trimmed) || OpensQuestionBeforeItsAnswers(index) ||
+           IsHeaderLine(paragraph, trimmed) ||
            IsPassageInstruction(paragraph, lf::sys::LowerCase(trimmed), instructionNumbers);
+}
+
+bool CQuestionsParser::NextOpensQuestionBeforeItsAnswers(std::size_t index) const
+{
+    const std::vector<SPasteParagraph>& paragraphs = m_Doc.Paragraphs();
+    for (std::size_t next = index + 1; next < paragraphs.size(); ++next)
+    {
+        if (!paragraphs[next].Trimmed().empty() || paragraphs[next].hasOther)
+            return OpensQuestionBeforeItsAnswers(next);
+    }
+    return false;
+}
+
+bool CQuestionsParser::OpensQuestionBeforeItsAnswers(std::size_t index) const
+{
+    const std::vector<SPasteParagraph>& paragraphs = m_Doc.Paragraphs();
+    const std::string_view number = detail::QuestionNumber(paragraphs[index].Trimmed());
+    if (number.empty())
+        return false;
+    // With numbered answers, a number in the answers' own form ("2)" beside answers "1)", "2)") reads as
+    // an answer label as well: it opens no question by what follows it.
+    std::int32_t n = 0;
+    if (m_Context.options.numberingType == 0 &&
+        lf::sys::ReadNumber(detail::StoredNumber(detail::LeadingNumber(number)), n) && n > 0 &&
+        detail::StartsWithLabel(paragraphs[index].Trimmed(), m_Context.options.Label(n)))
+        return false;
+    const std::string first = m_Context.options.Label(1);
+    for (std::size_t next = index + 1; next < paragraphs.size(); ++next)
+    {
+        const std::string_view trimmed = paragraphs[next].Trimmed();
+        if (!trimmed.empty() || paragraphs[next].hasOther)
+            return detail::StartsWithLabel(trimmed, first);
+    }
+    return false;
 }
 
 bool CQuestionsParser::ContinuesAnswer(std::size_t index)
@@ -188,12 +232,12 @@ bool CQuestionsParser::ContinuesAnswer(std::size_t index)
         const SPasteParagraph& paragraph = paragraphs[next];
         const std::string_view trimmed = paragraph.Trimmed();
         if (next > index && detail::StartsWithLabel(trimmed, m_Label) &&
-            !(afterEmpty && detail::OpensQuestion(trimmed)))
+            !(afterEmpty && detail::OpensQuestion(trimmed)) && !OpensQuestionBeforeItsAnswers(next))
         {
             m_AnswerRunsTo = next;
             return true;
         }
-        if (OpensNext(paragraph, trimmed))
+        if (OpensNext(next))
             return false;
         afterEmpty = afterEmpty || (trimmed.empty() && !paragraph.hasOther);
     }
@@ -211,9 +255,10 @@ bool CQuestionsParser::IsPassageInstruction(const SPasteParagraph& paragraph, co
     return m_Doc.IsItalic(paragraph.contentItem) && GetPassageQuestionRange(lower, numbers);
 }
 
-CQuestionsParser::EStep CQuestionsParser::ExamineFirst(const SPasteParagraph& paragraph,
-                                                       std::string_view trimmed)
+CQuestionsParser::EStep CQuestionsParser::ExamineFirst(std::size_t index)
 {
+    const SPasteParagraph& paragraph = m_Doc.Paragraphs()[index];
+    const std::string_view trimmed = paragraph.Trimmed();
     const std::string lower = lf::sys::LowerCase(trimmed);
 
     if (IsHeaderLine(paragraph, trimmed))
@@ -231,7 +276,15 @@ CQuestionsParser::EStep CQuestionsParser::ExamineFirst(const SPasteParagraph& pa
         return EStep::Next;
     }
     const std::string_view digits = detail::LeadingNumber(trimmed);
-    if (digits.empty())
+    const std::string_view numbered = detail::NumberWithDelimiter(trimmed);
+    // A count ("1.5 kg", "2 marks") right before a question that its answers follow opens no question of
+    // its own: after a question it belongs to no text, as a line after the last answer; before the first
+    // it is text in front of the questions.
+    const bool count =
+        !digits.empty() && !detail::OpensQuestion(trimmed) && NextOpensQuestionBeforeItsAnswers(index);
+    if (count && m_AnyQuestion && m_HeaderStart < 0)
+        return EStep::Next;
+    if (digits.empty() || count)
     {
         m_HeaderPending = true;
         if (m_HeaderStart < 0)
@@ -243,7 +296,7 @@ CQuestionsParser::EStep CQuestionsParser::ExamineFirst(const SPasteParagraph& pa
     if (m_HeaderPending && !TakeHeader(paragraph))
         return EStep::Stop;
     m_PartStart = m_Doc.PositionAt(
-        paragraph, detail::SkipBlanks(paragraph.text, paragraph.FirstVisible() + digits.size()));
+        paragraph, detail::SkipBlanks(paragraph.text, paragraph.FirstVisible() + numbered.size()));
     m_PlainNumber = detail::StoredNumber(digits);
     m_Number = m_ChapterCount > 0 ? lf::sys::NumberText(m_ChapterCount) + "." + m_PlainNumber : m_PlainNumber;
     return EStep::Next;

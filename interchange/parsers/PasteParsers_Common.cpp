@@ -91,6 +91,18 @@ CBaseItem* MakeParsedQuestion(CItemsArray2& items, std::int32_t chapter)
     return made;
 }
 
+void SetChoiceKindByRightAnswers(CBaseItem& item)
+{
+    auto* choice = dynamic_cast<CMultipleChoiceItem*>(&item);
+    if (!choice)
+        return;
+    const std::int32_t right = item.GetCorrectAnswerCount();
+    if (right == 1)
+        choice->SetLetMultipleAnswers(0);
+    else if (right > 1)
+        choice->SetLetMultipleAnswers(1);
+}
+
 std::int32_t ChapterForNewQuestions(const CItemsArray2& items)
 {
     const std::int32_t active = items.GetActiveCategory();

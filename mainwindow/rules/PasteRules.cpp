@@ -164,6 +164,17 @@ std::string WithoutDotSegments(std::string_view path)
     return out.empty() ? "/" : out;
 }
 
+// The length of the Windows drive at the start of a file address's path ("/C:" or "/C|" followed by a
+// slash or nothing), which HTML keeps as the root of the path; 0 for any other path.
+std::size_t DriveLength(std::string_view scheme, std::string_view path)
+{
+    const auto letter = [](char ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'); };
+    if (!lf::sys::StartsWithAsciiNoCase(scheme, "file:") || path.size() < 3 || path[0] != '/' ||
+        !letter(path[1]) || (path[2] != ':' && path[2] != '|'))
+        return 0;
+    return path.size() == 3 || std::string_view("/?#").find(path[3]) != std::string_view::npos ? 3 : 0;
+}
+
 // A relative address resolved against a web or file address, as HTML resolves it: a backslash is a
 // slash, "//host/..." keeps the scheme, "/..." starts at the root of the host (of the file system for a
 // file address), anything else is read in the base's folder; the query and fragment of the base are
@@ -182,8 +193,11 @@ std::string ResolveAgainst(std::string_view base, std::string_view relative)
         std::string address(base.substr(0, std::min(base.find_first_of("?#", hostStart), base.size())));
         std::replace(address.begin() + static_cast<std::ptrdiff_t>(hostStart), address.end(), '\\', '/');
         const std::size_t pathStart = std::min(address.find('/', hostStart), address.size());
-        const std::string root = address.substr(0, pathStart);
-        std::string path = pathStart < address.size() ? address.substr(pathStart) : "/";
+        // A drive of a file address stays: "/p.png" on "file:///C:/doc/" is "file:///C:/p.png".
+        const std::size_t rootEnd =
+            pathStart + DriveLength(scheme, std::string_view(address).substr(pathStart));
+        const std::string root = address.substr(0, rootEnd);
+        std::string path = rootEnd < address.size() ? address.substr(rootEnd) : "/";
         if (reference.starts_with('/'))
             path.clear();
         else if (reference.empty() || reference.front() == '?' || reference.front() == '#')
@@ -193,7 +207,8 @@ std::string ResolveAgainst(std::string_view base, std::string_view relative)
         reference = root + path + reference;
     }
     // Work out the dot segments of the path alone, not of the query or the fragment.
-    const std::size_t pathStart = std::min(reference.find('/', hostStart), reference.size());
+    std::size_t pathStart = std::min(reference.find('/', hostStart), reference.size());
+    pathStart += DriveLength(scheme, std::string_view(reference).substr(pathStart));
     const std::size_t pathEnd = std::min(reference.find_first_of("?#", pathStart), reference.size());
     if (pathStart == pathEnd)
         return reference;
@@ -300,8 +315,14 @@ std::string HtmlBasePath(std::string_view html)
     return FolderOf(base);
 }
 
-std::string PictureAddress(const std::string& basePath, const std::string& source)
+std::string PictureAddress(const std::string& basePath, const std::string& rawSource)
 {
+    // HTML strips the blanks around a picture's source.
+    const std::size_t first = rawSource.find_first_not_of(" \t\n\f\r");
+    const std::string source =
+        first == std::string::npos
+            ? std::string()
+            : rawSource.substr(first, rawSource.find_last_not_of(" \t\n\f\r") + 1 - first);
     if (source.find(':') != std::string::npos || basePath.empty())
         return source;
     if (IsHierarchicalAddress(basePath))

@@ -50,10 +50,11 @@ std::string_view ClipboardHtmlHeader(std::string_view html);
 // scheme and host and loses its query and fragment ("http://h" gives "http://h/", "http://h/a/b.html?x=c/d"
 // gives "http://h/a/").
 std::string HtmlBasePath(std::string_view html);
-// The name a picture source is fetched by: the source itself when it holds ":" or nothing is known of
-// the page; against a web or file folder, the source resolved as HTML resolves it (a backslash read as a
-// slash, "//host/p.png" in the folder's scheme, "/p.png" from the root of the host or, for a file
-// address, of the file system, "../p.png" from the folder above); else the folder followed by the source.
+// The name a picture source is fetched by, the blanks around the source stripped as HTML strips them: the
+// source itself when it holds ":" or nothing is known of the page; against a web or file folder, the
+// source resolved as HTML resolves it (a backslash read as a slash, "//host/p.png" in the folder's scheme,
+// "/p.png" from the root of the host or, for a file address, of the file system or of the Windows drive
+// it names, "../p.png" from the folder above); else the folder followed by the source.
 std::string PictureAddress(const std::string& basePath, const std::string& source);
 
 } // namespace lf::paste

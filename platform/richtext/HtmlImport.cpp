@@ -1160,19 +1160,35 @@ bool IsRealElement(const GumboNode* node)
     const GumboElement& element = node->v.element;
     if ((node->parse_flags & GUMBO_INSERTION_BY_PARSER) != 0)
         return false;
+    // A start tag left open at the end of a text ("a <p") runs on over the tags that follow it in the page
+    // ("<p </body>"): a "<" outside its quoted values shows it. It is no tag the text holds.
+    const std::string_view start(element.original_tag.data ? element.original_tag.data : "",
+                                 element.original_tag.length);
+    char quote = 0;
+    for (std::size_t i = 1; i < start.size(); ++i)
+    {
+        if (quote != 0)
+            quote = start[i] == quote ? 0 : quote;
+        else if (start[i] == '"' || start[i] == '\'')
+            quote = start[i];
+        else if (start[i] == '<')
+            return false;
+    }
     if (NeedsNoEndTag(element.tag))
         return true;
     return (node->parse_flags & GUMBO_INSERTION_IMPLICIT_END_TAG) == 0 && element.original_end_tag.length > 0;
 }
 
 // The length of the tag that starts at "at" of the page's characters ("<body>", "<col span=2>",
-// "</td>"), or 0 when none starts there. A tag the library drops ("<body>" inside a body, a stray end
+// "</td>", "</>"), or 0 when none starts there. A tag the library drops ("<body>" inside a body, a stray end
 // tag) leaves the texts around it as one text whose page characters still hold it.
 std::size_t TagLengthAt(std::string_view written, std::size_t at)
 {
     std::size_t end = at + 1;
     if (end < written.size() && written[end] == '/')
         ++end;
+    if (end < written.size() && written[end] == '>' && end == at + 2)
+        return 3; // "</>" is dropped as a whole
     if (end >= written.size() || !IsAsciiLetter(written[end]))
         return 0;
     for (; end < written.size(); ++end)
@@ -1223,10 +1239,12 @@ std::size_t ReplacedCharacterLengthAt(std::string_view written, std::size_t at)
 
 // True when a text differs from the page's characters it came from: a character reference was read
 // ("&amp;", "&#233;", "&lt3"), or something between them was left out. Line ends aside, which the
-// library turns into line feeds, and neither a tag it dropped nor a character it reads as U+FFFD counts
-// (the text reads as written there, though not as the library gives it); the page's characters may go on
-// past the text.
-bool ReadsOtherwiseThanWritten(const GumboText& text)
+// library turns into line feeds, and neither a tag or NUL it dropped nor a character it reads as U+FFFD
+// counts (the text reads as written there, though not as the library gives it); the page's characters may go
+// on past the text. Outside the elements whose text holds no tags (a title, a text area, a script and the
+// like), a tag that starts at a "<" of the page's characters is always read as a tag, also where the text
+// goes on with a "<" ("Is x<body><3"): it is passed over before the "<" is compared.
+bool ReadsOtherwiseThanWritten(const GumboText& text, bool tagsAreText)
 {
     constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
     const std::string_view read(text.text ? text.text : "");
@@ -1239,6 +1257,11 @@ bool ReadsOtherwiseThanWritten(const GumboText& text)
     {
         if (at >= written.size())
             return true;
+        if (!tagsAreText && written[at] == '\0')
+        {
+            --i; // the library drops a NUL from the text of a page's body
+            continue;
+        }
         if (written[at] == '\r' && read[i] == '\n')
         {
             if (at + 1 < written.size() && written[at + 1] == '\n')
@@ -1252,8 +1275,9 @@ bool ReadsOtherwiseThanWritten(const GumboText& text)
                 i += kReplacement.size() - 1;
                 continue;
             }
-        if (written[at] == read[i])
+        if (written[at] == read[i] && (tagsAreText || read[i] != '<'))
             continue;
+
         if (written[at] == '<')
             if (const std::size_t tag = TagLengthAt(written, at); tag > 0)
             {
@@ -1261,9 +1285,35 @@ bool ReadsOtherwiseThanWritten(const GumboText& text)
                 --i; // the same character of the text is compared with what follows the tag
                 continue;
             }
+        if (written[at] == read[i])
+            continue;
         return true;
     }
     return false;
+}
+
+// An element whose text the library reads without tags in it: a title, a text area, the raw texts of a
+// script, style, xmp, iframe, noembed, noframes or noscript, and everything after a plaintext tag.
+bool HoldsTextOnly(const GumboNode* parent)
+{
+    if (!parent || parent->type != GUMBO_NODE_ELEMENT)
+        return false;
+    switch (parent->v.element.tag)
+    {
+    case GUMBO_TAG_TITLE:
+    case GUMBO_TAG_TEXTAREA:
+    case GUMBO_TAG_SCRIPT:
+    case GUMBO_TAG_STYLE:
+    case GUMBO_TAG_XMP:
+    case GUMBO_TAG_IFRAME:
+    case GUMBO_TAG_NOEMBED:
+    case GUMBO_TAG_NOFRAMES:
+    case GUMBO_TAG_NOSCRIPT:
+    case GUMBO_TAG_PLAINTEXT:
+        return true;
+    default:
+        return false;
+    }
 }
 
 // True when the body of the page holds markup that the importer reads as such: an element it finds in
@@ -1296,7 +1346,7 @@ bool BodyHoldsMarkup(const GumboNode* root)
         case GUMBO_NODE_TEXT:
         case GUMBO_NODE_WHITESPACE:
         case GUMBO_NODE_CDATA:
-            if (inBody && ReadsOtherwiseThanWritten(node->v.text))
+            if (inBody && ReadsOtherwiseThanWritten(node->v.text, HoldsTextOnly(node->parent)))
                 return true;
             break;
         default:

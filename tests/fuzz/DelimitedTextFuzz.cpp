@@ -5,6 +5,8 @@
 //   (the whole file byte for byte) where its texts are not HTML: an imported field may carry HTML on
 //   purpose, and is then shown, and written again, as what the HTML says, but a "<" or "&" that starts no
 //   markup stays in the text;
+// - a field that plainly holds no markup (FuzzSupport.h: a tag the HTML reader drops at most) is not
+//   taken for HTML, so it is shown and written as it was read;
 // - the flash-card copies split at their separator, as the question list's paste splits them, give back
 //   the fields written, and the spreadsheet copy read as rows gives back its cells.
 #include "interchange/DelimitedText.h"
@@ -16,6 +18,7 @@
 #include "platform/richtext/RichDocument.h"
 #include "platform/richtext/RichTextOps.h"
 #include "platform/sys/AtomicFile.h"
+#include "platform/sys/Utf8Text.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 #include <cstddef>
@@ -182,6 +185,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     LoadDelimitedText(EDelimitedFormat::QuizletText, path, &book, "::", false, context);
     if (book.GetCount() == 0)
         return 0;
+    for (std::int32_t i = 0; i < book.GetCount(); ++i)
+        for (const std::string& field : Fields(book.GetItem(i), true))
+            if (lf::sys::IsValidUtf8(field) && !lf::fuzz::MayHoldMarkup(field) && IsHtmlText(field))
+                lf::fuzz::Fail("a field without markup is taken for HTML: " + field);
     CheckExporter(book, context, view);
     for (const SLayout& layout : kLayouts)
         CheckFileRoundTrip(book, layout, context, view);

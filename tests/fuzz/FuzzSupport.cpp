@@ -3,9 +3,11 @@
 #include "model/support/Log.h"
 #include "platform/sys/SystemServices.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <system_error>
 #include <unistd.h>
 
@@ -95,3 +97,36 @@ void Fail(const std::string& what)
 }
 
 } // namespace lf::fuzz
+
+bool lf::fuzz::MayHoldMarkup(std::string_view text)
+{
+    static constexpr std::string_view kDropped[] = {
+        "html", "head", "body", "frameset", "frame", "col", "colgroup", "caption", "tbody", "thead", "tfoot"};
+    static constexpr std::string_view kVoid[] = {"area", "base", "br",    "embed",  "hr",    "img", "input",
+                                                 "link", "meta", "param", "source", "track", "wbr", "keygen"};
+    if (text.find('&') != std::string_view::npos)
+        return true;
+    const auto letter = [](char ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'); };
+    for (std::size_t at = text.find('<'); at != std::string_view::npos; at = text.find('<', at + 1))
+    {
+        std::size_t name = at + 1;
+        if (name < text.size() && text[name] == '/')
+            ++name;
+        if (name >= text.size() || !letter(text[name]))
+            continue;
+        std::size_t end = name;
+        while (end < text.size() && std::string_view(" \t\n\f\r/>").find(text[end]) == std::string_view::npos)
+            ++end;
+        std::string lower(text.substr(name, end - name));
+        for (char& ch : lower)
+            ch = static_cast<char>(ch >= 'A' && ch <= 'Z' ? ch - 'A' + 'a' : ch);
+        // A tag left open at the end of the text is dropped, but for one of an element that needs no end
+        // tag, which the HTML library still makes.
+        if (text.find('>', name) == std::string_view::npos &&
+            std::find(std::begin(kVoid), std::end(kVoid), lower) == std::end(kVoid))
+            continue;
+        if (std::find(std::begin(kDropped), std::end(kDropped), lower) == std::end(kDropped))
+            return true;
+    }
+    return false;
+}

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace lf::fuzz
 {
@@ -19,6 +20,12 @@ std::string WriteInput(const std::string& name, const std::uint8_t* data, std::s
 
 // An empty folder "out/" in the scratch folder for the files one run writes (full path ending in "/").
 std::string FreshOutputFolder();
+
+// True unless the text plainly holds no HTML markup: no "&" (a character reference may start there) and no
+// tag closed by a ">" but those the HTML reader drops inside a page's body (html, head, body, frameset,
+// frame, col, colgroup, caption, tbody, thead, tfoot). A text for which this is false is plain text, to be
+// shown, stored and exported as written.
+bool MayHoldMarkup(std::string_view text);
 
 // Stops the run when a property does not hold: the input that broke it is kept by the fuzzer.
 [[noreturn]] void Fail(const std::string& what);

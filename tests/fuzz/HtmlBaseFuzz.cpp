@@ -24,7 +24,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (lf::sys::StartsWithAsciiNoCase(base, "http://") || lf::sys::StartsWithAsciiNoCase(base, "https://") ||
         lf::sys::StartsWithAsciiNoCase(base, "file://"))
     {
-        const std::string root = base.substr(0, base.find('/', base.find("://") + 3));
+        std::string root = base.substr(0, base.find('/', base.find("://") + 3));
+        // A file address keeps the Windows drive its path begins with ("file:///C:/").
+        const std::string_view path = std::string_view(base).substr(root.size());
+        if (lf::sys::StartsWithAsciiNoCase(base, "file://") && path.size() >= 4 &&
+            ((path[1] >= 'a' && path[1] <= 'z') || (path[1] >= 'A' && path[1] <= 'Z')) &&
+            (path[2] == ':' || path[2] == '|') && path[3] == '/')
+            root += path.substr(0, 3);
         if (lf::paste::PictureAddress(base, "/p.png") != root + "/p.png" ||
             lf::paste::PictureAddress(base, "\\p.png") != root + "/p.png")
             lf::fuzz::Fail("a picture from the root is not fetched from the root of the host: " + base);

@@ -1,7 +1,9 @@
-// The HTML importer; property: no text run holds a line break, and every run and link address is valid
-// UTF-8.
+// The HTML importer; properties: no text run holds a line break, and every run and link address is valid
+// UTF-8; and a text that plainly holds no markup (FuzzSupport.h: a tag the reader drops at most) is not
+// taken for HTML, so it is shown, stored and exported as written.
 #include "platform/richtext/HtmlImport.h"
 #include "platform/richtext/PlainText.h"
+#include "platform/richtext/RichTextOps.h"
 #include "platform/sys/Utf8Text.h"
 #include "tests/fuzz/FuzzSupport.h"
 
@@ -32,5 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     lf::ImportHtml(html, doc, {});
     CheckRuns(doc.content);
     lf::RichPlainText(doc.content);
+    // Texts inside the program are UTF-8 (a file that is not is converted on reading).
+    if (lf::sys::IsValidUtf8(html) && !lf::fuzz::MayHoldMarkup(html) && IsHtmlText(html))
+        lf::fuzz::Fail("a text without markup is taken for HTML");
     return 0;
 }

@@ -2,8 +2,12 @@
 // every question made is in the book with one undo entry, numbered with digits and "." only, its answers
 // numbered upwards from 1 and all wrong; a parse that answers true made at least one question; and no
 // answer goes into another question's text: the shared text in front of a question never holds the
-// label that the question before it would have taken next, unless that question has it in front too
-// (checked where no header line or passage instruction can have ended a question early).
+// label that the question before it would have taken next, unless that question has it in front too;
+// no answer holds a paragraph that opens a question (a question number in any form, "2.", "2)" or "2 ",
+// with the first answer label after it), and no shared text holds the label paragraph after such a one
+// (checked where no header line or passage instruction can have ended a question early, the latter two
+// where no two pasted paragraphs read the same); and a question's text does not begin with its number's
+// ")".
 #include "interchange/parsers/PasteDocument.h"
 #include "interchange/parsers/PasteParsers.h"
 #include "model/collection/Itemsarray.h"
@@ -11,6 +15,7 @@
 #include "platform/richtext/RichDocument.h"
 #include "platform/richtext/RichTextOps.h"
 #include "platform/sys/TextCase.h"
+#include "platform/sys/Utf8Text.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/fuzz/PastedLines.h"
 
@@ -98,6 +103,72 @@ void CheckAnswersStayInTheirQuestion(CItemsArray2& items, const SParserOptions& 
     }
 }
 
+// The pasted paragraphs that open a question: a question number in any form ("2.", "2)", "2 R?") with
+// the first answer label after it, after any empty paragraphs; and the label paragraphs that follow them.
+// No answer holds the first, no shared text the second, and the question made of the first does not begin
+// with its number's ")". Answers and shared texts are compared by
+// their paragraphs' texts, so only where no two pasted paragraphs read the same.
+void CheckQuestionsKeepTheirNumbers(CItemsArray2& items, const SParserOptions& options,
+                                    const detail::CPasteDocument& pasted)
+{
+    const std::vector<detail::SPasteParagraph>& paragraphs = pasted.Paragraphs();
+    std::vector<std::string> seen;
+    std::vector<std::string> openers;
+    std::vector<std::string> firstLabels;
+    std::vector<std::string> delimited; // an opener's text after its number, starting with its ")"
+    for (std::size_t i = 0; i < paragraphs.size(); ++i)
+    {
+        const std::string trimmed(paragraphs[i].Trimmed());
+        if (trimmed.empty())
+            continue;
+        if (std::find(seen.begin(), seen.end(), trimmed) != seen.end())
+            return;
+        seen.push_back(trimmed);
+        if (detail::QuestionNumber(trimmed).empty())
+            continue;
+        for (std::size_t next = i + 1; next < paragraphs.size(); ++next)
+        {
+            const std::string_view after = paragraphs[next].Trimmed();
+            if (after.empty() && !paragraphs[next].hasOther)
+                continue;
+            if (detail::StartsWithLabel(after, options.Label(1)))
+            {
+                openers.push_back(trimmed);
+                firstLabels.emplace_back(after);
+                const std::string_view number = detail::LeadingNumber(trimmed);
+                const std::string_view rest = std::string_view(trimmed).substr(number.size());
+                if (!number.empty() && number.back() != '.' && rest.starts_with(')'))
+                    delimited.emplace_back(Trim(rest));
+            }
+            break;
+        }
+    }
+    lf::RichDocument view;
+    for (int i = 0; i < items.GetCount(); ++i)
+    {
+        CBaseItem* question = items.GetItem(i);
+        for (int a = 0; a < question->GetAnswerCount(); ++a)
+        {
+            SAnswerItem* answer = nullptr;
+            if (!question->GetAnswer(a, answer) || !answer)
+                continue;
+            // Its first paragraph is what follows its own label.
+            const std::vector<std::string> texts = ParagraphsOf(answer->AnswerText, view);
+            for (auto paragraph = texts.begin() + 1; paragraph < texts.end(); ++paragraph)
+                if (std::find(openers.begin(), openers.end(), Trim(*paragraph)) != openers.end())
+                    lf::fuzz::Fail("an answer holds the question after it: " + *paragraph);
+        }
+        const std::vector<std::string> texts = ParagraphsOf(question->GetQuestionText(), view);
+        const auto shared = std::find(texts.rbegin(), texts.rend(), kSeparator).base();
+        if (shared != texts.end() &&
+            std::find(delimited.begin(), delimited.end(), Trim(*shared)) != delimited.end())
+            lf::fuzz::Fail("a question's text keeps its number's delimiter: " + *shared);
+        for (auto paragraph = texts.begin(); paragraph < shared; ++paragraph)
+            if (std::find(firstLabels.begin(), firstLabels.end(), Trim(*paragraph)) != firstLabels.end())
+                lf::fuzz::Fail("an answer went in front of a later question: " + *paragraph);
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -136,6 +207,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     if (!mayEndEarly)
+    {
         CheckAnswersStayInTheirQuestion(items, options, pasted);
+        // Compared by their texts: only where a stored text keeps every character pasted (no control
+        // character, only UTF-8).
+        const std::string_view lines(reinterpret_cast<const char*>(data) + 1, size - 1);
+        if (lf::sys::IsValidUtf8(lines) &&
+            std::none_of(lines.begin(), lines.end(),
+                         [](char ch)
+                         { return static_cast<unsigned char>(ch) < 0x20 && ch != '\n' && ch != '\t'; }))
+            CheckQuestionsKeepTheirNumbers(items, options, detail::CPasteDocument(doc));
+    }
     return 0;
 }

@@ -629,10 +629,16 @@ TEST_F(ShownTexts, TextsThatMentionADroppedTagOrHoldAControlCharacterStayWhole)
                                {"a\xC2\x85 <b", "a\xC2\x85 <b", "a\xEF\xBF\xBD <b"},
                                {"a\xEF\xB7\x90 <b", "a\xEF\xB7\x90 <b", "a\xEF\xBF\xBD <b"},
                                {"<i>x</i> in <body>", "x in"},
+                               // A "<" that starts no tag right after a dropped tag.
+                               {"Is x<body><3 true?", "Is x<body><3 true?"},
+                               {"<head><", "<head><"},
+                               {"<html><", "<html><"},
+                               {"Is y<body><= 2?", "Is y<body><= 2?"},
                            },
                            "What does <body> hold?,answer\r\nUse <tbody> in a table,table\r\n"
                            "Is <col> empty?,col\r\n<html>,html\r\nClose it with </td> or </x>,end tags\r\n"
-                           "a\xC2\x85 <b,c1\r\na\xEF\xB7\x90 <b,nonchar\r\nx in,italic\r\n");
+                           "a\xC2\x85 <b,c1\r\na\xEF\xB7\x90 <b,nonchar\r\nx in,italic\r\n"
+                           "Is x<body><3 true?,lt\r\n<head><,head\r\n<html><,html\r\nIs y<body><= 2?,le\r\n");
 }
 
 // The inputs that showed it: a CSV row, and the texts as a cell or a quiz text holds them.
@@ -644,8 +650,16 @@ TEST_F(ShownTexts, FuzzInputsWithADroppedTagOrAControlCharacterStayWhole)
     EXPECT_EQ(Shown(Question(0)), "What does <body> hold?");
     ASSERT_TRUE(SaveDelimitedText(true, dir.file("out.csv"), &book, ",", false, false, context));
     EXPECT_EQ(ReadFile(dir.file("out.csv")), "What does <body> hold?,answer\r\n");
+    // A NUL, which the HTML library drops, before a "<" that starts no tag right after a dropped one.
+    book.Clear();
+    ASSERT_TRUE(LoadDelimitedText(EDelimitedFormat::Csv, DataFile("fuzz/plaintext-tagthenlt-impexp.csv"),
+                                  &book, ",", false, context));
+    ASSERT_EQ(book.GetCount(), 1);
+    EXPECT_EQ(Shown(Question(0)), Question(0));
+    EXPECT_NE(Question(0).find("Is x<body><3 true?"), std::string::npos) << Question(0);
     for (const char* file : {"fuzz/plaintext-ignoredtag-1.txt", "fuzz/plaintext-ignoredtag-tbody.txt",
-                             "fuzz/plaintext-c1-1.txt", "fuzz/plaintext-nonchar-1.txt"})
+                             "fuzz/plaintext-c1-1.txt", "fuzz/plaintext-nonchar-1.txt",
+                             "fuzz/plaintext-tagthenlt-1.txt", "fuzz/plaintext-tagthenlt-min.txt"})
     {
         const std::string text = ReadFile(DataFile(file));
         EXPECT_EQ(Shown(text), text) << file;

@@ -189,8 +189,9 @@ TEST(PasteRules, PicturesAreLookedForInThePagesFolder)
 }
 
 // Addresses resolved as HTML resolves them: a relative base element against the page's own address from
-// the clipboard's header, a backslash in a picture's source read as a slash, and a source from the root
-// of a file address at the root of the file system.
+// the clipboard's header, a backslash in a picture's source read as a slash, blanks around a source
+// stripped, and a source from the root of a file address at the root of the file system or of the
+// Windows drive the address names.
 TEST(PasteRules, RelativeBasesAndPictureSourcesResolveAsHtmlResolvesThem)
 {
     const std::string header = "Version:0.9\r\nSourceURL:http://s/p/q.html?x=1#top\r\n";
@@ -226,6 +227,19 @@ TEST(PasteRules, RelativeBasesAndPictureSourcesResolveAsHtmlResolvesThem)
         {"file:///home/u/doc/", "//srv/share/p.png", "file://srv/share/p.png"},
         // A host named ".." is a host: the folder above stays on it (a fuzz input).
         {"http://../c/", "..\\p.png", "http://../p.png"},
+        // The blanks around a source are stripped.
+        {"http://ex.org/d/", " p.png ", "http://ex.org/d/p.png"},
+        {"http://ex.org/d/", "\n\t/p.png \r\n", "http://ex.org/p.png"},
+        {"/home/u/pages/", " p.png", "/home/u/pages/p.png"},
+        // A Windows drive of a file address is the root of its path.
+        {"file:///C:/doc/", "/p.png", "file:///C:/p.png"},
+        {"file:///C:/doc/", "\\p.png", "file:///C:/p.png"},
+        {"file:///C:/doc/", "../../p.png", "file:///C:/p.png"},
+        {"file:///C:/doc/", "p.png", "file:///C:/doc/p.png"},
+        {"file:///Cx/doc/", "/p.png", "file:///p.png"},
     });
     EXPECT_EQ(PictureAddress(HtmlBasePath(fileHeader + "<p>x</p>"), "/p.png"), "file:///p.png");
+    EXPECT_EQ(PictureAddress(HtmlBasePath("Version:0.9\r\nSourceURL:file:///C:/doc/page.html\r\n<p>x</p>"),
+                             "/p.png"),
+              "file:///C:/p.png");
 }

@@ -50,6 +50,42 @@ TEST(AnswerKeyParser, LettersMarkTheRightAnswers)
     EXPECT_TRUE(book.messages.empty());
 }
 
+// A key that leaves a question with exactly one right answer makes it a one-answer question, as a single
+// Parse does; one that leaves it with more than one makes it take several.
+TEST(AnswerKeyParser, OneRightAnswerMakesAOneAnswerQuestion)
+{
+    KeyBook book{"1", "2"};
+    AnswerOf(book.Item(1), 0)->Correct = "1";
+    static_cast<CMultipleChoiceItem*>(book.Item(1))->SetLetMultipleAnswers(0);
+    PasteBuilder paste;
+    paste.lines({"1. b. Because.", "2. c. Since."});
+    ASSERT_TRUE(book.Parse(paste).ok);
+    EXPECT_EQ(book.Right(0), std::vector<int>{1});
+    EXPECT_EQ(static_cast<CMultipleChoiceItem*>(book.Item(0))->GetLetMultipleAnswers(), 0);
+    EXPECT_EQ(book.Right(1), (std::vector<int>{0, 2}));
+    EXPECT_EQ(static_cast<CMultipleChoiceItem*>(book.Item(1))->GetLetMultipleAnswers(), 1);
+}
+
+// Questions pasted with Parse With Preview 2 have no right answer until their key is pasted.
+TEST(AnswerKeyParser, KeyAfterPastedQuestionsMakesOneAnswerQuestions)
+{
+    ParserBook book;
+    PasteBuilder questions;
+    questions.lines({"1. Q?", "a. x", "b. y", "", "2. R?", "a. p", "b. q"});
+    ASSERT_TRUE(
+        ParseAndInsertQuestionsFromClipboard(questions.doc, nullptr, false, book.Context(Letters())).ok);
+    book.items.SetCurrentMode(eamEditMode, true);
+    book.items.First();
+    PasteBuilder key;
+    key.lines({"1. a. Because.", "2. b. Since."});
+    ASSERT_TRUE(ParseAndInsertDescriptionsFromClipboard(key.doc, nullptr, false, book.Context(Letters())).ok);
+    for (int i = 0; i < 2; ++i)
+    {
+        EXPECT_EQ(book.Item(i)->GetCorrectAnswerCount(), 1) << i;
+        EXPECT_EQ(static_cast<CMultipleChoiceItem*>(book.Item(i))->GetLetMultipleAnswers(), 0) << i;
+    }
+}
+
 TEST(AnswerKeyParser, StoredKeyMarksTheBookModifiedAndCanBeUndone)
 {
     KeyBook book{"1", "2"};

@@ -95,6 +95,22 @@ INSTANTIATE_TEST_SUITE_P(
                     SHeaderCase{"NoNumber", "Question # Torts", "", "Torts"}),
     [](const testing::TestParamInfo<SHeaderCase>& info) { return std::string(info.param.name); });
 
+// A block with exactly one answer marked correct makes a one-answer question; with more, one that takes
+// several.
+TEST(ExamParser, OneCorrectAnswerMakesAOneAnswerQuestion)
+{
+    ParserBook book;
+    PasteBuilder paste;
+    paste.lines({"Question #1", "Q?", "A. x", "Incorrect.", "B. y", "Correct.", "C. z", "Incorrect.",
+                 "Question #2", "R?", "A. x", "Correct.", "B. y", "Correct."});
+    ASSERT_TRUE(ParseExam(book, paste).ok);
+    ASSERT_EQ(book.items.GetCount(), 2);
+    EXPECT_EQ(Grades(book.Item(0)), (std::vector<std::string>{"0", "1", "0"}));
+    EXPECT_EQ(static_cast<CMultipleChoiceItem*>(book.Item(0))->GetLetMultipleAnswers(), 0);
+    EXPECT_EQ(Grades(book.Item(1)), (std::vector<std::string>{"1", "1"}));
+    EXPECT_EQ(static_cast<CMultipleChoiceItem*>(book.Item(1))->GetLetMultipleAnswers(), 1);
+}
+
 TEST(ExamParser, SameChapterNameIsOneChapter)
 {
     ParserBook book;

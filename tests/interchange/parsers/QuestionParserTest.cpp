@@ -58,10 +58,20 @@ TEST(QuestionParser, NumberOnItsOwnParagraphAndNoNumber)
     EXPECT_EQ(book.Item(0)->GetLayersStr(), "12");
     EXPECT_EQ(Plain(book.Item(0)->GetQuestionText()), "What is it?");
 
+    // The number's delimiter is not part of the text, whichever form it takes.
+    for (const char* numbered : {"12) What is it?", "12 What is it?", "12 ) What is it?"})
+    {
+        PasteBuilder c;
+        c.line(numbered).line("a. x").line("b. y");
+        ASSERT_TRUE(ParseAndInsertQuestionFromClipboard(c.doc, nullptr, book.Context(Letters())).ok);
+        EXPECT_EQ(book.items.GetCurrentItem()->GetLayersStr(), "12") << numbered;
+        EXPECT_EQ(Plain(book.items.GetCurrentItem()->GetQuestionText()), "What is it?") << numbered;
+    }
+
     PasteBuilder b;
     b.line("What is 1.2.3?").line("a. x").line("b. y");
     ASSERT_TRUE(ParseAndInsertQuestionFromClipboard(b.doc, nullptr, book.Context(Letters())).ok);
-    EXPECT_EQ(book.items.GetCount(), 2);
+    EXPECT_EQ(book.items.GetCount(), 5);
     CBaseItem* second = book.items.GetCurrentItem();
     EXPECT_EQ(second->GetLayersStr(), "");
     EXPECT_EQ(Plain(second->GetQuestionText()), "What is 1.2.3?");

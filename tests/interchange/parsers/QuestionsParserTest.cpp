@@ -413,11 +413,64 @@ INSTANTIATE_TEST_SUITE_P(
                          p.lines({"1. Q?", "1. one"}).picture().lines({"2. two", "", "3. R?", "1. x"});
                      },
                      {{"1", "Q?", {"one|", "two"}}, {"3", "R?", {"x"}}},
-                     Numbers()}),
+                     Numbers()},
+        // Questions numbered "1)" or "1" and a blank, or both forms mixed with "1.", with and without an
+        // empty paragraph between them: the number and its delimiter open the question when its first
+        // answer follows, and neither is part of its text.
+        SAnswerShape{"NumbersWithABracket",
+                     [](PasteBuilder& p) {
+                         p.lines({"1) Q?", "a. one", "b. two", "2) R?", "a. x", "b. y", "3) S?", "a. p",
+                                  "b. q", "c. r"});
+                     },
+                     {{"1", "Q?", {"one", "two"}}, {"2", "R?", {"x", "y"}}, {"3", "S?", {"p", "q", "r"}}}},
+        SAnswerShape{"NumbersWithABracketAndEmptyParagraphs",
+                     [](PasteBuilder& p) {
+                         p.lines({"1) Q?", "a. one", "b. two", "", "2) R?", "a. x", "b. y", "", "3) S?",
+                                  "a. p", "b. q", "c. r"});
+                     },
+                     {{"1", "Q?", {"one", "two"}}, {"2", "R?", {"x", "y"}}, {"3", "S?", {"p", "q", "r"}}}},
+        SAnswerShape{"NumbersWithBlanksBeforeTheirBracket",
+                     [](PasteBuilder& p) {
+                         p.lines({"1 ) Q?", "a. one", "b. two", "2 ) R?", "a. x"});
+                     },
+                     {{"1", "Q?", {"one", "two"}}, {"2", "R?", {"x"}}}},
+        SAnswerShape{"NumbersWithABlank",
+                     [](PasteBuilder& p) {
+                         p.lines({"1 Q?", "a. one", "b. two", "2 R?", "a. x", "b. y", "c. z"});
+                     },
+                     {{"1", "Q?", {"one", "two"}}, {"2", "R?", {"x", "y", "z"}}}},
+        SAnswerShape{"NumbersWithABlankAndAnEmptyParagraph",
+                     [](PasteBuilder& p) {
+                         p.lines({"1 Q?", "a. one", "b. two", "", "", "2 R?", "", "a. x", "b. y", "c. z"});
+                     },
+                     {{"1", "Q?", {"one", "two"}}, {"2", "R?", {"x", "y", "z"}}}},
+        SAnswerShape{"MixedNumbers",
+                     [](PasteBuilder& p) {
+                         p.lines({"1. Q?", "a. one", "b. two", "2) R?", "a. x", "b. y", "3. S?", "a. p"});
+                     },
+                     {{"1", "Q?", {"one", "two"}}, {"2", "R?", {"x", "y"}}, {"3", "S?", {"p"}}}},
+        SAnswerShape{"MixedNumbersWithAnEmptyParagraph",
+                     [](PasteBuilder& p) {
+                         p.lines({"1. Q?", "a. one", "b. two", "2) R?", "a. x", "b. y", "", "3. S?", "a. p"});
+                     },
+                     {{"1", "Q?", {"one", "two"}}, {"2", "R?", {"x", "y"}}, {"3", "S?", {"p"}}}},
+        // Counts that no answer label follows open no question: after a question they belong to no text,
+        // before the first one they are text in front of it.
+        SAnswerShape{"CountsWithABlankBeforeAQuestionNumberedWithABracket",
+                     [](PasteBuilder& p) {
+                         p.lines({"1) Q?", "a. one", "b. two", "2 marks", "1.5 kg", "2) R?", "a. x"});
+                     },
+                     {{"1", "Q?", {"one", "two"}}, {"2", "R?", {"x"}}}},
+        SAnswerShape{"CountBeforeTheFirstQuestionIsTextInFrontOfIt",
+                     [](PasteBuilder& p) {
+                         p.lines({"3 apples", "1) Q?", "a. one"});
+                     },
+                     {{"1", Joined({"3 apples", "Q?"}), {"one"}}}}),
     [](const testing::TestParamInfo<SAnswerShape>& info) { return std::string(info.param.name); });
 
-// The fuzz inputs that showed answers put in front of the next question, and a line after the last answer
-// read as a question, and the paste fuzz target's own seed with a picture between answers.
+// The fuzz inputs that showed answers put in front of the next question, a line after the last answer
+// read as a question, questions numbered "1)" or "1" lost into an answer or another question's text or
+// keeping their ")", and the paste fuzz target's own seed with a picture between answers.
 TEST(QuestionsParser, FuzzInputsKeepEveryAnswerInItsQuestion)
 {
     struct SCase
@@ -430,6 +483,15 @@ TEST(QuestionsParser, FuzzInputsKeepEveryAnswerInItsQuestion)
          {{"1", "Q?", {"one", "two|second paragraph of b", "three"}}, {"2", "R?", {"x"}}}},
         {DataFile("fuzz/pasteq-picpara-1.txt"), {{"1", "Q?", {"one|", "two"}}, {"2", "R?", {"x"}}}},
         {DataFile("fuzz/pasteq-numbered-1.txt"), {{"1", "Q?", {"one", "two"}}, {"2", "R?", {"x"}}}},
+        {DataFile("fuzz/pasteq-bracket-1.txt"),
+         {{"1", "Q?", {"alpha", "beta"}},
+          {"2", "R?", {"gamma", "delta"}},
+          {"3", "S?", {"eps", "zeta", "eta"}}}},
+        {DataFile("fuzz/pasteq-blank-1.txt"),
+         {{"1", "Q?", {"alpha", "beta"}}, {"2", "R?", {"gamma", "delta", "eps"}}}},
+        {DataFile("fuzz/pasteq-mixed-1.txt"),
+         {{"1", "Q?", {"alpha", "beta"}}, {"2", "R?", {"gamma", "delta"}}, {"3", "S?", {"eps"}}}},
+        {DataFile("fuzz/pasteq-parenq-1.txt"), {{"1", "Q?", {"one", "two"}}, {"2", "R?", {"x"}}}},
         {DataFile("../fuzz/corpus/paste_questions/brackets-runs-picture"),
          {{"1", "Q?", {"one more|", "two"}}, {"2", "R?", {"three"}}}},
     };
@@ -450,8 +512,12 @@ TEST(QuestionsParser, FuzzInputsKeepEveryAnswerInItsQuestion)
 // An exam written in a word processor and saved as HTML by it (tests/data/writer/README.md), put on the
 // clipboard as HTML and pasted as a whole exam: every question has its own answers, the second paragraph
 // of an answer and the picture between two answers included, and neither "2 marks" nor a line that begins
-// with a count opens a question.
-TEST(QuestionsParser, ExamFromAWordProcessorPastedAsHtmlKeepsEveryAnswerInItsQuestion)
+// with a count opens a question; the same with its questions numbered "1)" or "1" and a blank.
+class QuestionsParserWriterExam : public testing::TestWithParam<const char*>
+{
+};
+
+TEST_P(QuestionsParserWriterExam, PastedAsHtmlKeepsEveryAnswerInItsQuestion)
 {
     lf::sys::MemoryClipboard clipboard;
     lf::sys::SetClipboard(&clipboard);
@@ -459,7 +525,7 @@ TEST(QuestionsParser, ExamFromAWordProcessorPastedAsHtmlKeepsEveryAnswerInItsQue
     {
         ~SRestore() { lf::sys::SetClipboard(nullptr); }
     } restore;
-    clipboard.SetData(lf::sys::kClipboardHtml, ReadFile(DataFile("writer/exam.html")));
+    clipboard.SetData(lf::sys::kClipboardHtml, ReadFile(DataFile(std::string("writer/") + GetParam())));
 
     std::vector<std::string> asked;
     const auto picture = [&asked](const std::string& source, int, int, bool) -> lf::SRichPicture
@@ -486,6 +552,16 @@ TEST(QuestionsParser, ExamFromAWordProcessorPastedAsHtmlKeepsEveryAnswerInItsQue
     EXPECT_TRUE(std::any_of(answer.content.items.begin(), answer.content.items.end(),
                             [](const lf::SRichItem& item) { return item.styleNo == lf::kRichStylePicture; }));
 }
+
+INSTANTIATE_TEST_SUITE_P(Numberings, QuestionsParserWriterExam,
+                         testing::Values("exam.html", "exam-bracket.html", "exam-blank.html"),
+                         [](const testing::TestParamInfo<const char*>& info)
+                         {
+                             const std::string file = info.param;
+                             return file == "exam.html"           ? std::string("Point")
+                                    : file == "exam-bracket.html" ? std::string("Bracket")
+                                                                  : std::string("Blank");
+                         });
 
 TEST(QuestionsParser, QuestionRightAfterAnAnswerKeepsBothAnswerLists)
 {

@@ -280,6 +280,14 @@ INSTANTIATE_TEST_SUITE_P(
         SHtmlCase{"Noncharacter", "a\xEF\xB7\x90 <b", false},
         SHtmlCase{"NoncharacterAtThePlaneEnd", "a\xF0\x9F\xBF\xBF <b", false},
         SHtmlCase{"DroppedTagBesideAnElement", "<b>x</b> in <body>", true},
+        // A "<" that starts no tag right after a dropped tag stays text.
+        SHtmlCase{"DroppedTagThenLessThan", "Is x<body><3 true?", false},
+        SHtmlCase{"HeadTagThenLessThan", "<head><", false},
+        SHtmlCase{"HtmlTagThenLessThan", "<html><", false},
+        SHtmlCase{"BodyTagThenLessOrEqual", "<body><=", false},
+        SHtmlCase{"ElementThenLessThan", "<b>x</b><3", true},
+        SHtmlCase{"TagsInATextArea", "<textarea>a<b>c</textarea>", true},
+        SHtmlCase{"StartTagLeftOpenAtTheEnd", "a <p", false}, SHtmlCase{"EmptyEndTag", "a </> b", false},
         SHtmlCase{"ControlBesideAReference", "a\xC2\x85 &amp; b", true}),
     [](const testing::TestParamInfo<SHtmlCase>& info) { return info.param.name; });
 
