@@ -1246,10 +1246,17 @@ bool IsRealElement(const GumboNode* node)
 }
 
 // The length of the tag that starts at "at" of the page's characters ("<body>", "<col span=2>",
-// "</td>", "</>"), or 0 when none starts there. A tag the library drops ("<body>" inside a body, a stray end
-// tag) leaves the texts around it as one text whose page characters still hold it.
+// "</td>", "</>", "<!DOCTYPE html>"), or 0 when none starts there. A tag the library drops ("<body>" inside
+// a body, a stray end tag, a document type anywhere but at the start of a page) leaves the texts around it
+// as one text whose page characters still hold it.
 std::size_t TagLengthAt(std::string_view written, std::size_t at)
 {
+    // A document type ends at its first ">", also one inside a quoted identifier.
+    if (lf::sys::StartsWithAsciiNoCase(written.substr(at), "<!doctype"))
+    {
+        const std::size_t end = written.find('>', at);
+        return end == std::string_view::npos ? 0 : end + 1 - at;
+    }
     std::size_t end = at + 1;
     if (end < written.size() && written[end] == '/')
         ++end;

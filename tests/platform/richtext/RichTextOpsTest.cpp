@@ -292,6 +292,8 @@ INSTANTIATE_TEST_SUITE_P(
         SHtmlCase{"StartTagLeftOpenWithAQuoteInAValue", "na<p a=b\"c", false},
         SHtmlCase{"DroppedTagWithAQuoteInAName", "a<body =\"x>y\">z", false},
         SHtmlCase{"ClosedElementWithAQuoteInAValue", "a <b x=y\"z>w</b>", true},
+        SHtmlCase{"DocumentTypeInText", "a <!DOCTYPE html PUBLIC \"x>y\"> b", false},
+        SHtmlCase{"DocumentTypeBesideAnElement", "<!doctype html><p>a</p>", true},
         SHtmlCase{"ControlBesideAReference", "a\xC2\x85 &amp; b", true}),
     [](const testing::TestParamInfo<SHtmlCase>& info) { return info.param.name; });
 
