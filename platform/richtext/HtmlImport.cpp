@@ -1151,6 +1151,78 @@ bool NeedsNoEndTag(GumboTag tag)
     }
 }
 
+// Follows the characters of a tag as the HTML library splits it into its name and attributes, to tell
+// where the tag ends and which characters stand inside a quoted value. A quote opens a value only where a
+// value starts, after an attribute's "=" and any blanks; inside a name or an unquoted value it is a
+// character like any other ('<p a=b"c>' ends at its ">", and so does '<p ="x>', whose "=" starts a name).
+class TagReader
+{
+public:
+    // Takes the next character of the tag, from the first of its name on; false for the ">" that ends it.
+    bool Take(char ch);
+    // True while the characters taken stand inside a quoted value.
+    bool InQuotedValue() const { return m_state == State::Quoted; }
+
+private:
+    enum class State
+    {
+        TagName,
+        BeforeName, // also after a "/" or a quoted value
+        Name,
+        AfterName,
+        BeforeValue,
+        Unquoted,
+        Quoted
+    };
+    State m_state = State::TagName;
+    char m_quote = 0;
+};
+
+bool TagReader::Take(char ch)
+{
+    const bool blank = IsHtmlSpace(ch);
+    switch (m_state)
+    {
+    case State::TagName:
+        if (blank || ch == '/')
+            m_state = State::BeforeName;
+        break;
+    case State::BeforeName:
+        if (!blank && ch != '/' && ch != '>')
+            m_state = State::Name; // an "=" here is the first character of a name
+        break;
+    case State::Name:
+    case State::AfterName:
+        if (ch == '=')
+            m_state = State::BeforeValue;
+        else if (ch == '/')
+            m_state = State::BeforeName;
+        else if (blank)
+            m_state = State::AfterName;
+        else if (m_state == State::AfterName && ch != '>')
+            m_state = State::Name;
+        break;
+    case State::BeforeValue:
+        if (ch == '"' || ch == '\'')
+        {
+            m_quote = ch;
+            m_state = State::Quoted;
+        }
+        else if (!blank && ch != '>')
+            m_state = State::Unquoted;
+        break;
+    case State::Unquoted:
+        if (blank)
+            m_state = State::BeforeName;
+        break;
+    case State::Quoted:
+        if (ch == m_quote)
+            m_state = State::BeforeName;
+        return true;
+    }
+    return ch != '>';
+}
+
 // True when the element stands in the page with a start tag of its own, and either an end tag in the page
 // closes it or it is one that needs none. A tag the page leaves open ("a<b and c>d", "p<q>r") is no
 // markup: plain text that holds a "<" reads like that. (The library notes the end tag that was read
@@ -1160,30 +1232,31 @@ bool IsRealElement(const GumboNode* node)
     const GumboElement& element = node->v.element;
     if ((node->parse_flags & GUMBO_INSERTION_BY_PARSER) != 0)
         return false;
-    // A start tag left open at the end of a text ("a <p") runs on over the tags that follow it in the page
-    // ("<p </body>"): a "<" outside its quoted values shows it. It is no tag the text holds.
+    // A start tag left open at the end of a text ("a <p", 'a <p x=y"z') runs on over the tags that follow it
+    // in the page ("<p </body>"): a "<" outside its quoted values shows it. It is no tag the text holds.
     const std::string_view start(element.original_tag.data ? element.original_tag.data : "",
                                  element.original_tag.length);
-    char quote = 0;
+    TagReader reader;
     for (std::size_t i = 1; i < start.size(); ++i)
-    {
-        if (quote != 0)
-            quote = start[i] == quote ? 0 : quote;
-        else if (start[i] == '"' || start[i] == '\'')
-            quote = start[i];
-        else if (start[i] == '<')
+        if (reader.Take(start[i]) && start[i] == '<' && !reader.InQuotedValue())
             return false;
-    }
     if (NeedsNoEndTag(element.tag))
         return true;
     return (node->parse_flags & GUMBO_INSERTION_IMPLICIT_END_TAG) == 0 && element.original_end_tag.length > 0;
 }
 
 // The length of the tag that starts at "at" of the page's characters ("<body>", "<col span=2>",
-// "</td>", "</>"), or 0 when none starts there. A tag the library drops ("<body>" inside a body, a stray end
-// tag) leaves the texts around it as one text whose page characters still hold it.
+// "</td>", "</>", "<!DOCTYPE html>"), or 0 when none starts there. A tag the library drops ("<body>" inside
+// a body, a stray end tag, a document type anywhere but at the start of a page) leaves the texts around it
+// as one text whose page characters still hold it.
 std::size_t TagLengthAt(std::string_view written, std::size_t at)
 {
+    // A document type ends at its first ">", also one inside a quoted identifier.
+    if (lf::sys::StartsWithAsciiNoCase(written.substr(at), "<!doctype"))
+    {
+        const std::size_t end = written.find('>', at);
+        return end == std::string_view::npos ? 0 : end + 1 - at;
+    }
     std::size_t end = at + 1;
     if (end < written.size() && written[end] == '/')
         ++end;
@@ -1191,24 +1264,10 @@ std::size_t TagLengthAt(std::string_view written, std::size_t at)
         return 3; // "</>" is dropped as a whole
     if (end >= written.size() || !IsAsciiLetter(written[end]))
         return 0;
+    TagReader reader;
     for (; end < written.size(); ++end)
-    {
-        const char ch = written[end];
-        if (ch == '>')
+        if (!reader.Take(written[end]))
             return end + 1 - at;
-        if (ch != '=')
-            continue;
-        std::size_t value = end + 1;
-        while (value < written.size() && IsHtmlSpace(written[value]))
-            ++value;
-        if (value < written.size() && (written[value] == '"' || written[value] == '\''))
-        {
-            const std::size_t close = written.find(written[value], value + 1);
-            if (close == std::string_view::npos)
-                return 0;
-            end = close;
-        }
-    }
     return 0;
 }
 
@@ -1483,21 +1542,10 @@ std::string FlattenDeepHtml(std::string_view html, int maxDepth)
             ++nameEnd;
         const std::string name = lf::sys::AsciiLower(rest.substr(nameStart, nameEnd - nameStart));
         // The end of the tag: the first ">" outside a quoted attribute value.
-        std::size_t end = nameEnd;
-        char quote = 0;
-        for (; end < rest.size(); ++end)
-        {
-            const char ch = rest[end];
-            if (quote != 0)
-            {
-                if (ch == quote)
-                    quote = 0;
-            }
-            else if (ch == '"' || ch == '\'')
-                quote = ch;
-            else if (ch == '>')
-                break;
-        }
+        std::size_t end = nameStart;
+        TagReader reader;
+        while (end < rest.size() && reader.Take(rest[end]))
+            ++end;
         const std::size_t length = end < rest.size() ? end + 1 : rest.size();
         const std::string_view tag = rest.substr(0, length);
         pos += length;

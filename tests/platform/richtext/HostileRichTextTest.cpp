@@ -160,7 +160,8 @@ INSTANTIATE_TEST_SUITE_P(
         SFlattenCase{"DroppedScriptTakesItsText", "<i><b><script>x=1</script><style>p{}</style>y</b></i>", 1,
                      "<i>y</i>"},
         SFlattenCase{"StrayLessThanIsText", "a < b <3 <!doctype html>", 0, "a < b <3 <!doctype html>"},
-        SFlattenCase{"UnclosedTagAtEnd", "<i><b", 1, "<i>"}),
+        SFlattenCase{"UnclosedTagAtEnd", "<i><b", 1, "<i>"},
+        SFlattenCase{"QuoteInsideAnUnquotedValue", "<i><b a=b\"c>x</b>\"</i>", 1, "<i>x\"</i>"}),
     [](const auto& info) { return info.param.name; });
 
 struct SLineEndCase

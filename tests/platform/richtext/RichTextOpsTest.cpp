@@ -288,6 +288,12 @@ INSTANTIATE_TEST_SUITE_P(
         SHtmlCase{"ElementThenLessThan", "<b>x</b><3", true},
         SHtmlCase{"TagsInATextArea", "<textarea>a<b>c</textarea>", true},
         SHtmlCase{"StartTagLeftOpenAtTheEnd", "a <p", false}, SHtmlCase{"EmptyEndTag", "a </> b", false},
+        // A quote inside a name or an unquoted value opens no quoted value.
+        SHtmlCase{"StartTagLeftOpenWithAQuoteInAValue", "na<p a=b\"c", false},
+        SHtmlCase{"DroppedTagWithAQuoteInAName", "a<body =\"x>y\">z", false},
+        SHtmlCase{"ClosedElementWithAQuoteInAValue", "a <b x=y\"z>w</b>", true},
+        SHtmlCase{"DocumentTypeInText", "a <!DOCTYPE html PUBLIC \"x>y\"> b", false},
+        SHtmlCase{"DocumentTypeBesideAnElement", "<!doctype html><p>a</p>", true},
         SHtmlCase{"ControlBesideAReference", "a\xC2\x85 &amp; b", true}),
     [](const testing::TestParamInfo<SHtmlCase>& info) { return info.param.name; });
 
