@@ -689,6 +689,38 @@ INSTANTIATE_TEST_SUITE_P(Numberings, QuestionsParserWriterExam,
                                                                   : std::string("Blank");
                          });
 
+// An exam that mixes choice questions with open ones, written in a word processor and saved as HTML by it
+// (tests/data/writer/README.md): the open questions are questions of their own without answers, the
+// numbered statements stay in their question's text, the marks line after an answer is left out and the
+// count line after an empty paragraph goes in front of the questions that follow it.
+TEST(QuestionsParser, WriterExamMixingChoiceAndOpenQuestions)
+{
+    lf::sys::MemoryClipboard clipboard;
+    lf::sys::SetClipboard(&clipboard);
+    struct SRestore
+    {
+        ~SRestore() { lf::sys::SetClipboard(nullptr); }
+    } restore;
+    clipboard.SetData(lf::sys::kClipboardHtml, ReadFile(DataFile("writer/exam-mixed.html")));
+    ParserBook book;
+    PasteBuilder paste;
+    ASSERT_TRUE(PasteClipboardIntoScratch(paste.doc, {}, true));
+    ASSERT_TRUE(ParseMany(book, paste).ok);
+    const std::string flour = "1.5 kg of flour is in the bag.";
+    EXPECT_EQ(Parsed(book),
+              (std::vector<SParsedQuestion>{
+                  {"1", "Which planet is closest to the Sun?", {"Mercury", "Venus", "Earth"}},
+                  {"2", "Name the largest ocean on Earth.", {}},
+                  {"3",
+                   "Which of these statements are true?|1. Water boils at 100 \u00b0C at sea level.|2. Ice "
+                   "sinks in "
+                   "water.",
+                   {"1 only", "2 only", "Both"}},
+                  {"4", Joined({flour, "How many grams of flour are in the bag?"}), {"150", "1500"}},
+                  {"5", Joined({flour, "Explain why the sky is blue."}), {}},
+              }));
+}
+
 TEST(QuestionsParser, QuestionRightAfterAnAnswerKeepsBothAnswerLists)
 {
     ParserBook book;
