@@ -125,9 +125,9 @@ private:
 SParseResult CQuestionsParser::Run()
 {
     const std::size_t count = m_Doc.Paragraphs().size();
-    for (std::size_t index = 0; index < count && !m_AnyLabelled; ++index)
+    for (std::size_t index = 0, next = 0; index < count && !m_AnyLabelled; index = next)
     {
-        const std::size_t next = NextNotBlank(index);
+        next = NextNotBlank(index);
         m_AnyLabelled = !detail::QuestionNumber(m_Doc.Paragraphs()[index].Trimmed()).empty() &&
                         next < count &&
                         detail::StartsWithLabel(m_Doc.Paragraphs()[next].Trimmed(), m_FirstLabel);
@@ -244,10 +244,13 @@ CQuestionsParser::EStep CQuestionsParser::ExamineInAnswer(std::size_t index)
         // The answer goes on past an empty paragraph only when what comes next stays in it; otherwise the
         // empty paragraph ends the question and what follows is looked at before a question.
         const std::size_t next = NextNotBlank(index);
-        if (next >= paragraphs.size())
+        if (next >= paragraphs.size() || (!Opens(EPasteWhere::Answer, next) &&
+                                          detail::StartsWithLabel(paragraphs[next].Trimmed(), m_Label)))
+        {
+            m_AnswerRunsTo = next;
             return EStep::Next;
-        if (!Opens(EPasteWhere::Answer, next) &&
-            (detail::StartsWithLabel(paragraphs[next].Trimmed(), m_Label) || ContinuesAnswer(next)))
+        }
+        if (!Opens(EPasteWhere::Answer, next) && ContinuesAnswer(next))
             return EStep::Next;
         const EStep step = EndQuestion(index);
         return step == EStep::Again ? EStep::Next : step;
