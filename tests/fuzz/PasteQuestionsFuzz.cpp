@@ -1,16 +1,16 @@
 // The many-questions paste parser, in two modes chosen by the input's first byte. With bit 7 set, the
 // generator mode builds an exam from the input (GeneratedExam.h) and checks that every question comes
 // back with exactly its own number, text and answers, in order (LF_PASTE_FUZZ_MODE=generator or bytes
-// keeps a campaign to one mode). Otherwise, the byte mode pastes the
-// input's paragraphs (the input's shape: PastedLines.h) and checks these properties:
-// every question made is in the book with one undo entry, numbered with digits and "." only, its answers
-// numbered upwards from 1 and all wrong; a parse that answers true made at least one question; and no
-// answer goes into another question's text: the shared text in front of a question never holds the
-// label that the question before it would have taken next, unless that question has it in front too;
-// no answer holds a paragraph that opens a question (a question number in any form, "2.", "2)" or "2 ",
-// with the first answer label after it), and no shared text holds the label paragraph after such a one
-// (checked where no header line or passage instruction can have ended a question early, the latter two
-// where no two pasted paragraphs read the same); and a question's text does not begin with its number's
+// keeps a campaign to one mode). Otherwise, the byte mode pastes the input's paragraphs (the input's
+// shape: PastedLines.h) and checks these properties: every question made is in the book with one undo entry,
+// numbered with digits and "." only, its answers numbered upwards from 1 and all wrong; a parse that answers
+// true made at least one question; and no answer goes into another question's text: the shared text in front
+// of a question never holds the label that the question before it would have taken next, unless that question
+// has it in front too; no answer holds a paragraph that opens a question (a question number in any form,
+// "2.", "2)" or "2 ", with the first answer label after it), and no shared text holds the label paragraph
+// after such a one (checked where no header line or passage instruction can have ended a question early and
+// no pasted paragraph holds a control character, the latter two where no two pasted paragraphs read the
+// same); and a question's text does not begin with its number's
 // ")".
 #include "interchange/parsers/PasteDocument.h"
 #include "interchange/parsers/PasteParsers.h"
@@ -277,16 +277,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             id = answer->ID;
         }
     }
-    if (!mayEndEarly)
+    // Compared by their paragraphs' texts: only where a stored text keeps the pasted paragraphs as they
+    // were (no control character, which a stored text may turn into a line break of its own; the second
+    // check only with UTF-8).
+    const std::string_view lines(reinterpret_cast<const char*>(data) + 1, size - 1);
+    const bool noControl = std::none_of(
+        lines.begin(), lines.end(),
+        [](char ch) { return static_cast<unsigned char>(ch) < 0x20 && ch != '\n' && ch != '\t'; });
+    if (!mayEndEarly && noControl)
     {
         CheckAnswersStayInTheirQuestion(items, options, pasted);
-        // Compared by their texts: only where a stored text keeps every character pasted (no control
-        // character, only UTF-8).
-        const std::string_view lines(reinterpret_cast<const char*>(data) + 1, size - 1);
-        if (lf::sys::IsValidUtf8(lines) &&
-            std::none_of(lines.begin(), lines.end(),
-                         [](char ch)
-                         { return static_cast<unsigned char>(ch) < 0x20 && ch != '\n' && ch != '\t'; }))
+        if (lf::sys::IsValidUtf8(lines))
             CheckQuestionsKeepTheirNumbers(items, options, detail::CPasteDocument(doc));
     }
     return 0;
