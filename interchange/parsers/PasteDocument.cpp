@@ -181,12 +181,6 @@ std::string_view LeadingNumber(std::string_view trimmed)
     return trimmed.substr(0, n);
 }
 
-bool OpensQuestion(std::string_view trimmed)
-{
-    const std::string_view number = LeadingNumber(trimmed);
-    return number.size() > 1 && number.front() != '.' && number.back() == '.';
-}
-
 std::string_view QuestionNumber(std::string_view trimmed)
 {
     const std::string_view number = LeadingNumber(trimmed);

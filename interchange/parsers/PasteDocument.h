@@ -93,12 +93,47 @@ private:
     std::vector<SPasteParagraph> m_Paragraphs;
 };
 
+// Where the many-questions parser stands when it looks at a paragraph.
+enum class EPasteWhere
+{
+    BeforeQuestion, // before the first question, or after the empty paragraph or header that ended one
+    QuestionText,   // a question's number was read, its first answer label not yet
+    Answer,         // in an answer: after a label, before the next expected one
+    AfterAnswer,    // right after the paragraph that followed a question's last answer and ended it
+};
+
+// Whether a paragraph opens a question where the parser stands: the one rule of the many-questions
+// parser. `trimmed` is the paragraph, `afterEmpty` says an empty paragraph comes right before it,
+// `following` is the next paragraph that is not empty (empty at the end), `firstLabel` the first answer
+// label and `nextLabel` the label the open question expects next (in an answer). "2." and "2)" are the
+// point and bracket forms of a question number, "2 R?" the blank form (which a count, "3 apples", "1.5 kg",
+// has too). The first row that matches decides.
+//
+//   where             | the paragraph                        | what follows it       | opens?
+//   ------------------+--------------------------------------+-----------------------+------------------
+//   anywhere          | no question number                   | -                     | no
+//   before a question | a number in any form                 | the first label       | yes
+//   before a question | "2." or "2)"                         | anything              | yes (no answers)
+//   before a question | "2 R?"                               | anything else         | no: text in front
+//   question text     | the first label                      | -                     | no: the answers
+//   question text     | "2." or "2)" after an empty paragraph | anything              | yes (the question
+//                     |                                      |                       | before has none)
+//   question text     | any other number                     | -                     | no: its text
+//   in an answer      | the next label, after an empty par.  | the first label       | yes
+//   in an answer      | the next label                       | anything else         | no: next answer
+//   in an answer      | anything                             | the next label        | no: the answer's
+//   in an answer      | a number in any form                 | the first label       | yes
+//   in an answer      | "2." or "2)" after an empty paragraph | anything              | yes
+//   after an answer   | as before a question                 |                       |
+//
+// A paragraph that opens nothing where an answer stands ends the question unless the next label comes
+// before anything that opens; right after the last answer it is left out ("Answer: b"), and so is a count
+// in the paragraphs after it; after an empty paragraph it is text in front of the next questions.
+bool OpensQuestionAt(EPasteWhere where, std::string_view trimmed, bool afterEmpty, std::string_view following,
+                     std::string_view firstLabel, std::string_view nextLabel);
+
 // The leading question number of a trimmed paragraph text: every digit and "." from its start.
 std::string_view LeadingNumber(std::string_view trimmed);
-// The paragraph begins with a question number in the form the questions are numbered: digits and points
-// from a digit up to a final "." ("2.", "12.", "1.2."). A number without its point ("3 apples", "2 marks",
-// "1.5 kg") is no question number after an answer.
-bool OpensQuestion(std::string_view trimmed);
 // The leading question number with its delimiter in any form a question may be numbered: digits and
 // points from a digit, then a final "." ("2.", "1.2."), a ")" ("2)") or a blank ("2 R?"); empty when the
 // paragraph begins with no such number ("2", "2x", ".5").

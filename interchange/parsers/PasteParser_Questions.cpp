@@ -15,6 +15,8 @@
 
 using lf::SRichPosition;
 using lf::parsers::detail::CPasteDocument;
+using lf::parsers::detail::EPasteWhere;
+using lf::parsers::detail::OpensQuestionAt;
 using lf::parsers::detail::SPasteParagraph;
 
 namespace
@@ -41,7 +43,8 @@ class CQuestionsParser
 {
 public:
     CQuestionsParser(CPasteDocument& doc, CBaseItem* item, bool single, const SPasteParseContext& context)
-        : m_Doc(doc), m_Item(item), m_Single(single), m_Context(context), m_Label(context.options.Label(1))
+        : m_Doc(doc), m_Item(item), m_Single(single), m_Context(context),
+          m_FirstLabel(context.options.Label(1)), m_Label(m_FirstLabel)
     {
     }
 
@@ -58,20 +61,19 @@ private:
 
     EStep Examine(std::size_t index);
     EStep ExamineFirst(std::size_t index);
-    // Opens a question, or a header or passage that goes in front of the next ones: a paragraph that
-    // begins with a question number (OpensQuestion, or OpensQuestionBeforeItsAnswers), a bold header line
-    // or a passage instruction.
-    bool OpensNext(std::size_t index) const;
-    // The paragraph begins with a question number in any form ("2.", "2)", "2 R?") and the first answer
-    // label follows it, after any empty paragraphs: a count ("3 apples", "2 marks") has no answers after
-    // it.
-    bool OpensQuestionBeforeItsAnswers(std::size_t index) const;
-    // The next paragraph that is not empty does (OpensQuestionBeforeItsAnswers).
-    bool NextOpensQuestionBeforeItsAnswers(std::size_t index) const;
-    // The paragraph after an answer that is not the next answer label belongs to that answer when the
-    // next label follows before anything opens what comes next (an answer's second paragraph, a picture
-    // on a line of its own). After an empty paragraph, a label that also reads as a question number
-    // ("3." with answers numbered "1.", "2.") opens that question. Remembers where the label stands, so
+    EStep ExamineInAnswer(std::size_t index);
+    // An empty paragraph, or one that holds only blanks.
+    bool IsBlank(std::size_t index) const;
+    // The next paragraph after the one at index that is not blank; the number of paragraphs when none is.
+    std::size_t NextNotBlank(std::size_t index) const;
+    // OpensQuestionAt for the paragraph at index, with the parser standing where.
+    bool Opens(EPasteWhere where, std::size_t index) const;
+    // A bold header line or a passage instruction: it ends a question and starts what goes in front of the
+    // next ones.
+    bool OpensHeader(std::size_t index) const;
+    // The paragraph at index, in an answer and neither its next label nor opening a question, belongs to
+    // that answer: the next label comes before anything opens a question or a header (an answer's second
+    // paragraph, a picture on a line of its own, a numbered line). Remembers where that label stands, so
     // the paragraphs up to it are not looked through again.
     bool ContinuesAnswer(std::size_t index);
     // A bold line that begins with a chapter, passage or section word.
@@ -82,6 +84,12 @@ private:
                               std::vector<std::int32_t>& numbers) const;
     bool TakeHeader(const SPasteParagraph& paragraph);
     EStep OpenAnswer(const SPasteParagraph& paragraph);
+    // The question's text ends before the paragraph at index (the end of the text when there is none),
+    // and no answer label came: it is kept as a question of its own without answers, when the paste has a
+    // question with answers at all.
+    EStep StoreWithoutAnswers(std::size_t index);
+    // The current answer ends before the paragraph at index and with it the question.
+    EStep EndQuestion(std::size_t index);
     void StoreQuestion(const std::string& questionXml);
     void ResetQuestion();
 
@@ -90,6 +98,9 @@ private:
     bool m_Single;
     const SPasteParseContext& m_Context;
     SParseResult m_Result;
+    const std::string m_FirstLabel;
+    // Some numbered paragraph has the first answer label after it; without one the paste makes nothing.
+    bool m_AnyLabelled = false;
 
     // Carried over between questions.
     std::int32_t m_ChapterCount = 0;
@@ -98,7 +109,7 @@ private:
     std::vector<std::int32_t> m_PassageNumbers;
 
     // The current question.
-    bool m_FirstPending = true;
+    EPasteWhere m_Where = EPasteWhere::BeforeQuestion;
     bool m_HeaderPending = false;
     int m_HeaderStart = -1; // item
     std::string m_Number;
@@ -113,7 +124,15 @@ private:
 
 SParseResult CQuestionsParser::Run()
 {
-    for (std::size_t index = 0; index < m_Doc.Paragraphs().size(); ++index)
+    const std::size_t count = m_Doc.Paragraphs().size();
+    for (std::size_t index = 0, next = 0; index < count && !m_AnyLabelled; index = next)
+    {
+        next = NextNotBlank(index);
+        m_AnyLabelled = !detail::QuestionNumber(m_Doc.Paragraphs()[index].Trimmed()).empty() &&
+                        next < count &&
+                        detail::StartsWithLabel(m_Doc.Paragraphs()[next].Trimmed(), m_FirstLabel);
+    }
+    for (std::size_t index = 0; index < count; ++index)
     {
         EStep step = Examine(index);
         if (step == EStep::Again)
@@ -125,6 +144,14 @@ SParseResult CQuestionsParser::Run()
             m_Result.ok = true;
             return m_Result;
         }
+    }
+    if (m_Where == EPasteWhere::QuestionText)
+    {
+        const EStep step = StoreWithoutAnswers(count);
+        if (step == EStep::Finish)
+            m_Result.ok = true;
+        if (step != EStep::Again)
+            return m_Result;
     }
     if (m_Open)
     {
@@ -142,28 +169,114 @@ SParseResult CQuestionsParser::Run()
     return m_Result;
 }
 
+bool CQuestionsParser::IsBlank(std::size_t index) const
+{
+    const SPasteParagraph& paragraph = m_Doc.Paragraphs()[index];
+    return paragraph.Trimmed().empty() && !paragraph.hasOther;
+}
+
+std::size_t CQuestionsParser::NextNotBlank(std::size_t index) const
+{
+    std::size_t next = index + 1;
+    while (next < m_Doc.Paragraphs().size() && IsBlank(next))
+        ++next;
+    return next;
+}
+
+bool CQuestionsParser::Opens(EPasteWhere where, std::size_t index) const
+{
+    const std::vector<SPasteParagraph>& paragraphs = m_Doc.Paragraphs();
+    const std::size_t next = NextNotBlank(index);
+    const std::string_view following =
+        next < paragraphs.size() ? paragraphs[next].Trimmed() : std::string_view();
+    return OpensQuestionAt(where, paragraphs[index].Trimmed(), index > 0 && IsBlank(index - 1), following,
+                           m_FirstLabel, m_Label);
+}
+
+bool CQuestionsParser::OpensHeader(std::size_t index) const
+{
+    const SPasteParagraph& paragraph = m_Doc.Paragraphs()[index];
+    const std::string_view trimmed = paragraph.Trimmed();
+    std::vector<std::int32_t> instructionNumbers;
+    return IsHeaderLine(paragraph, trimmed) ||
+           IsPassageInstruction(paragraph, lf::sys::LowerCase(trimmed), instructionNumbers);
+}
+
 CQuestionsParser::EStep CQuestionsParser::Examine(std::size_t index)
 {
     const SPasteParagraph& paragraph = m_Doc.Paragraphs()[index];
     const std::string_view trimmed = paragraph.Trimmed();
-    if (m_FirstPending)
+    switch (m_Where)
+    {
+    case EPasteWhere::BeforeQuestion:
         return trimmed.empty() ? EStep::Next : ExamineFirst(index);
-
-    if (detail::StartsWithLabel(trimmed, m_Label))
-        return OpenAnswer(paragraph);
-
-    if (m_N == 1)
+    case EPasteWhere::AfterAnswer:
+        if (IsBlank(index))
+        {
+            m_Where = EPasteWhere::BeforeQuestion;
+            return EStep::Next;
+        }
+        // A count among the lines after the last answer ("2 marks", "1.5 kg") belongs to no text.
+        if (!detail::LeadingNumber(trimmed).empty() && !Opens(EPasteWhere::AfterAnswer, index) &&
+            !OpensHeader(index))
+            return EStep::Next;
+        m_Where = EPasteWhere::BeforeQuestion;
+        return ExamineFirst(index);
+    case EPasteWhere::QuestionText:
+        if (detail::StartsWithLabel(trimmed, m_Label))
+            return OpenAnswer(paragraph);
+        if (!IsBlank(index) && Opens(EPasteWhere::QuestionText, index))
+            return StoreWithoutAnswers(index);
         return EStep::Next; // more of the question's text
+    case EPasteWhere::Answer:
+        return ExamineInAnswer(index);
+    }
+    return EStep::Next;
+}
 
-    if (index < m_AnswerRunsTo || ContinuesAnswer(index))
+CQuestionsParser::EStep CQuestionsParser::ExamineInAnswer(std::size_t index)
+{
+    const std::vector<SPasteParagraph>& paragraphs = m_Doc.Paragraphs();
+    if (index < m_AnswerRunsTo)
         return EStep::Next; // more of the answer's text
+    if (IsBlank(index))
+    {
+        // The answer goes on past an empty paragraph only when what comes next stays in it; otherwise the
+        // empty paragraph ends the question and what follows is looked at before a question.
+        const std::size_t next = NextNotBlank(index);
+        if (next >= paragraphs.size() || (!Opens(EPasteWhere::Answer, next) &&
+                                          detail::StartsWithLabel(paragraphs[next].Trimmed(), m_Label)))
+        {
+            m_AnswerRunsTo = next;
+            return EStep::Next;
+        }
+        if (!Opens(EPasteWhere::Answer, next) && ContinuesAnswer(next))
+            return EStep::Next;
+        const EStep step = EndQuestion(index);
+        return step == EStep::Again ? EStep::Next : step;
+    }
+    if (Opens(EPasteWhere::Answer, index))
+        return EndQuestion(index);
+    if (detail::StartsWithLabel(paragraphs[index].Trimmed(), m_Label))
+        return OpenAnswer(paragraphs[index]);
+    if (ContinuesAnswer(index))
+        return EStep::Next;
+    // Any other paragraph ends the question. A bold header line or a passage instruction is looked at
+    // again, so what follows without an empty paragraph is not lost; any other ("Answer: b", "2 marks", a
+    // second paragraph of the last answer) belongs to no text.
+    const bool header = OpensHeader(index);
+    const EStep step = EndQuestion(index);
+    if (step != EStep::Again || header)
+        return step;
+    m_Where = EPasteWhere::AfterAnswer;
+    return EStep::Next;
+}
 
-    // Any other paragraph after an answer ends the question. One that opens a question, a bold header
-    // line or a passage instruction is looked at again, so what follows without an empty paragraph is not
-    // lost; any other ("Answer: b", "2 marks", a second paragraph of the last answer) belongs to no text.
+CQuestionsParser::EStep CQuestionsParser::EndQuestion(std::size_t index)
+{
     if (m_Open)
     {
-        const SRichPosition end = CPasteDocument::StartOf(paragraph);
+        const SRichPosition end = CPasteDocument::StartOf(m_Doc.Paragraphs()[index]);
         if (!m_Doc.HasContent(m_PartStart, end))
         {
             detail::LogParserStep(std::string(kLogPrefix) + "5 (Wrong selection range)");
@@ -176,70 +289,41 @@ CQuestionsParser::EStep CQuestionsParser::Examine(std::size_t index)
             return EStep::Finish;
     }
     ResetQuestion();
-    return OpensNext(index) ? EStep::Again : EStep::Next;
+    return EStep::Again;
 }
 
-bool CQuestionsParser::OpensNext(std::size_t index) const
+CQuestionsParser::EStep CQuestionsParser::StoreWithoutAnswers(std::size_t index)
 {
-    const SPasteParagraph& paragraph = m_Doc.Paragraphs()[index];
-    const std::string_view trimmed = paragraph.Trimmed();
-    std::vector<std::int32_t> instructionNumbers;
-    return detail::OpensQuestion(trimmed) || OpensQuestionBeforeItsAnswers(index) ||
-           IsHeaderLine(paragraph, trimmed) ||
-           IsPassageInstruction(paragraph, lf::sys::LowerCase(trimmed), instructionNumbers);
-}
-
-bool CQuestionsParser::NextOpensQuestionBeforeItsAnswers(std::size_t index) const
-{
-    const std::vector<SPasteParagraph>& paragraphs = m_Doc.Paragraphs();
-    for (std::size_t next = index + 1; next < paragraphs.size(); ++next)
+    const SRichPosition end =
+        index < m_Doc.Paragraphs().size() ? CPasteDocument::StartOf(m_Doc.Paragraphs()[index]) : m_Doc.End();
+    std::string xml;
+    if (m_AnyLabelled && m_Doc.HasContent(m_PartStart, end) && m_Doc.ToXML(m_PartStart, end, false, xml))
     {
-        if (!paragraphs[next].Trimmed().empty() || paragraphs[next].hasOther)
-            return OpensQuestionBeforeItsAnswers(next);
+        StoreQuestion(xml);
+        if (m_Single && m_Open)
+            return EStep::Finish;
     }
-    return false;
-}
-
-bool CQuestionsParser::OpensQuestionBeforeItsAnswers(std::size_t index) const
-{
-    const std::vector<SPasteParagraph>& paragraphs = m_Doc.Paragraphs();
-    const std::string_view number = detail::QuestionNumber(paragraphs[index].Trimmed());
-    if (number.empty())
-        return false;
-    // With numbered answers, a number in the answers' own form ("2)" beside answers "1)", "2)") reads as
-    // an answer label as well: it opens no question by what follows it.
-    std::int32_t n = 0;
-    if (m_Context.options.numberingType == 0 &&
-        lf::sys::ReadNumber(detail::StoredNumber(detail::LeadingNumber(number)), n) && n > 0 &&
-        detail::StartsWithLabel(paragraphs[index].Trimmed(), m_Context.options.Label(n)))
-        return false;
-    const std::string first = m_Context.options.Label(1);
-    for (std::size_t next = index + 1; next < paragraphs.size(); ++next)
-    {
-        const std::string_view trimmed = paragraphs[next].Trimmed();
-        if (!trimmed.empty() || paragraphs[next].hasOther)
-            return detail::StartsWithLabel(trimmed, first);
-    }
-    return false;
+    ResetQuestion();
+    return EStep::Again;
 }
 
 bool CQuestionsParser::ContinuesAnswer(std::size_t index)
 {
     const std::vector<SPasteParagraph>& paragraphs = m_Doc.Paragraphs();
-    bool afterEmpty = false;
-    for (std::size_t next = index; next < paragraphs.size(); ++next)
+    if (OpensHeader(index))
+        return NextNotBlank(index) < paragraphs.size() &&
+               detail::StartsWithLabel(paragraphs[NextNotBlank(index)].Trimmed(), m_Label);
+    for (std::size_t next = NextNotBlank(index); next < paragraphs.size(); next = NextNotBlank(next))
     {
-        const SPasteParagraph& paragraph = paragraphs[next];
-        const std::string_view trimmed = paragraph.Trimmed();
-        if (next > index && detail::StartsWithLabel(trimmed, m_Label) &&
-            !(afterEmpty && detail::OpensQuestion(trimmed)) && !OpensQuestionBeforeItsAnswers(next))
+        if (Opens(EPasteWhere::Answer, next))
+            return false;
+        if (detail::StartsWithLabel(paragraphs[next].Trimmed(), m_Label))
         {
             m_AnswerRunsTo = next;
             return true;
         }
-        if (OpensNext(next))
+        if (OpensHeader(next))
             return false;
-        afterEmpty = afterEmpty || (trimmed.empty() && !paragraph.hasOther);
     }
     return false;
 }
@@ -275,26 +359,20 @@ CQuestionsParser::EStep CQuestionsParser::ExamineFirst(std::size_t index)
         m_HeaderPending = true;
         return EStep::Next;
     }
-    const std::string_view digits = detail::LeadingNumber(trimmed);
-    const std::string_view numbered = detail::NumberWithDelimiter(trimmed);
-    // A count ("1.5 kg", "2 marks") right before a question that its answers follow opens no question of
-    // its own: after a question it belongs to no text, as a line after the last answer; before the first
-    // it is text in front of the questions.
-    const bool count =
-        !digits.empty() && !detail::OpensQuestion(trimmed) && NextOpensQuestionBeforeItsAnswers(index);
-    if (count && m_AnyQuestion && m_HeaderStart < 0)
-        return EStep::Next;
-    if (digits.empty() || count)
+    if (!Opens(EPasteWhere::BeforeQuestion, index))
     {
+        // Header or passage text, a count ("3 apples", "1.5 kg of flour") as any other.
         m_HeaderPending = true;
         if (m_HeaderStart < 0)
             m_HeaderStart = paragraph.first;
         return EStep::Next;
     }
 
-    m_FirstPending = false;
+    m_Where = EPasteWhere::QuestionText;
     if (m_HeaderPending && !TakeHeader(paragraph))
         return EStep::Stop;
+    const std::string_view digits = detail::LeadingNumber(trimmed);
+    const std::string_view numbered = detail::NumberWithDelimiter(trimmed);
     m_PartStart = m_Doc.PositionAt(
         paragraph, detail::SkipBlanks(paragraph.text, paragraph.FirstVisible() + numbered.size()));
     m_PlainNumber = detail::StoredNumber(digits);
@@ -360,6 +438,7 @@ CQuestionsParser::EStep CQuestionsParser::OpenAnswer(const SPasteParagraph& para
     m_PartStart = m_Doc.PositionAt(paragraph, detail::SkipBlanks(paragraph.text, labelAt + m_Label.size()));
     ++m_N;
     m_Label = m_Context.options.Label(m_N);
+    m_Where = EPasteWhere::Answer;
     return EStep::Next;
 }
 
@@ -399,7 +478,7 @@ void CQuestionsParser::ResetQuestion()
     m_Label = m_Context.options.Label(1);
     m_HeaderStart = -1;
     m_AnswerRunsTo = 0;
-    m_FirstPending = true;
+    m_Where = EPasteWhere::BeforeQuestion;
     m_HeaderPending = false;
     m_Number.clear();
     m_PlainNumber.clear();
@@ -407,6 +486,36 @@ void CQuestionsParser::ResetQuestion()
 }
 
 } // namespace
+
+namespace lf::parsers::detail
+{
+
+bool OpensQuestionAt(EPasteWhere where, std::string_view trimmed, bool afterEmpty, std::string_view following,
+                     std::string_view firstLabel, std::string_view nextLabel)
+{
+    const std::string_view number = QuestionNumber(trimmed);
+    if (number.empty())
+        return false;
+    const bool pointOrBracket = number.back() == '.' || NumberWithDelimiter(trimmed).ends_with(')');
+    const bool firstFollows = StartsWithLabel(following, firstLabel);
+    switch (where)
+    {
+    case EPasteWhere::BeforeQuestion:
+    case EPasteWhere::AfterAnswer:
+        return firstFollows || pointOrBracket;
+    case EPasteWhere::QuestionText:
+        return !StartsWithLabel(trimmed, firstLabel) && afterEmpty && pointOrBracket;
+    case EPasteWhere::Answer:
+        if (StartsWithLabel(trimmed, nextLabel))
+            return afterEmpty && firstFollows;
+        if (StartsWithLabel(following, nextLabel))
+            return false;
+        return firstFollows || (afterEmpty && pointOrBracket);
+    }
+    return false;
+}
+
+} // namespace lf::parsers::detail
 
 SParseResult ParseAndInsertQuestionsFromClipboard(lf::RichDocument& view, CBaseItem* item, bool single,
                                                   const SPasteParseContext& context)

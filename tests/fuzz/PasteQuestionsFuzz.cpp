@@ -1,12 +1,16 @@
-// The many-questions paste parser over pasted paragraphs (the input's shape: PastedLines.h). Properties:
-// every question made is in the book with one undo entry, numbered with digits and "." only, its answers
-// numbered upwards from 1 and all wrong; a parse that answers true made at least one question; and no
-// answer goes into another question's text: the shared text in front of a question never holds the
-// label that the question before it would have taken next, unless that question has it in front too;
-// no answer holds a paragraph that opens a question (a question number in any form, "2.", "2)" or "2 ",
-// with the first answer label after it), and no shared text holds the label paragraph after such a one
-// (checked where no header line or passage instruction can have ended a question early, the latter two
-// where no two pasted paragraphs read the same); and a question's text does not begin with its number's
+// The many-questions paste parser, in two modes chosen by the input's first byte. With bit 7 set, the
+// generator mode builds an exam from the input (GeneratedExam.h) and checks that every question comes
+// back with exactly its own number, text and answers, in order (LF_PASTE_FUZZ_MODE=generator or bytes
+// keeps a campaign to one mode). Otherwise, the byte mode pastes the input's paragraphs (the input's
+// shape: PastedLines.h) and checks these properties: every question made is in the book with one undo entry,
+// numbered with digits and "." only, its answers numbered upwards from 1 and all wrong; a parse that answers
+// true made at least one question; and no answer goes into another question's text: the shared text in front
+// of a question never holds the label that the question before it would have taken next, unless that question
+// has it in front too; no answer holds a paragraph that opens a question (a question number in any form,
+// "2.", "2)" or "2 ", with the first answer label after it), and no shared text holds the label paragraph
+// after such a one (checked where no header line or passage instruction can have ended a question early and
+// no pasted paragraph holds a control character, the latter two where no two pasted paragraphs read the
+// same); and a question's text does not begin with its number's
 // ")".
 #include "interchange/parsers/PasteDocument.h"
 #include "interchange/parsers/PasteParsers.h"
@@ -17,10 +21,12 @@
 #include "platform/sys/TextCase.h"
 #include "platform/sys/Utf8Text.h"
 #include "tests/fuzz/FuzzSupport.h"
+#include "tests/fuzz/GeneratedExam.h"
 #include "tests/fuzz/PastedLines.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -169,6 +175,60 @@ void CheckQuestionsKeepTheirNumbers(CItemsArray2& items, const SParserOptions& o
     }
 }
 
+std::string JoinedParagraphs(const std::string& stored, lf::RichDocument& view)
+{
+    const std::vector<std::string> paragraphs = ParagraphsOf(stored, view);
+    std::string joined;
+    for (std::size_t i = 0; i < paragraphs.size(); ++i)
+        joined += (i ? "|" : "") + paragraphs[i];
+    return joined;
+}
+
+// Generator mode: every generated question comes back, in order, with exactly its own number, text and
+// answers; nothing else is made.
+void CheckGeneratedExam(const std::uint8_t* data, std::size_t size)
+{
+    const lf::fuzz::SGeneratedExam exam = lf::fuzz::GenerateExam(data, size);
+    lf::RichDocument doc;
+    for (const std::string& line : exam.lines)
+        lf::fuzz::AddPastedLine(doc, line);
+    CItemsArray2 items;
+    items.SetCurrentMode(eamEditMode, true);
+    const SParseResult result =
+        ParseAndInsertQuestionsFromClipboard(doc, nullptr, false, {items, exam.options, {}});
+    if (result.ok != !exam.questions.empty())
+        lf::fuzz::Fail(result.ok ? "a paste without answers made questions"
+                                 : "the generated exam failed to parse");
+    if (items.GetCount() != static_cast<int>(exam.questions.size()))
+        lf::fuzz::Fail("made " + std::to_string(items.GetCount()) + " questions of " +
+                       std::to_string(exam.questions.size()));
+    lf::RichDocument view;
+    for (int i = 0; i < items.GetCount(); ++i)
+    {
+        const lf::fuzz::SExpectedQuestion& expected = exam.questions[static_cast<std::size_t>(i)];
+        CBaseItem* question = items.GetItem(i);
+        const std::string where = "question " + std::to_string(i + 1) + " (" + expected.number + "): ";
+        if (question->GetLayersStr() != expected.number)
+            lf::fuzz::Fail(where + "numbered " + question->GetLayersStr());
+        const std::string text = JoinedParagraphs(question->GetQuestionText(), view);
+        if (text != expected.text)
+            lf::fuzz::Fail(where + "text [" + text + "], not [" + expected.text + "]");
+        if (question->GetAnswerCount() != static_cast<int>(expected.answers.size()))
+            lf::fuzz::Fail(where + std::to_string(question->GetAnswerCount()) + " answers, not " +
+                           std::to_string(expected.answers.size()));
+        for (int a = 0; a < question->GetAnswerCount(); ++a)
+        {
+            SAnswerItem* answer = nullptr;
+            if (!question->GetAnswer(a, answer) || !answer || answer->ID != a + 1 || answer->Correct != "0")
+                lf::fuzz::Fail(where + "answers not numbered upwards from 1 or not all wrong");
+            const std::string got = JoinedParagraphs(answer->AnswerText, view);
+            if (got != expected.answers[static_cast<std::size_t>(a)])
+                lf::fuzz::Fail(where + "answer " + std::to_string(a + 1) + " [" + got + "], not [" +
+                               expected.answers[static_cast<std::size_t>(a)] + "]");
+        }
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -176,6 +236,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     lf::fuzz::Scratch(); // the log of the parser's steps goes there
     if (size == 0)
         return 0;
+    // A campaign may keep to one mode: LF_PASTE_FUZZ_MODE=generator or bytes.
+    static const std::string mode = []
+    {
+        const char* m = std::getenv("LF_PASTE_FUZZ_MODE");
+        return m ? std::string(m) : std::string();
+    }();
+    if (mode == "generator" || (mode != "bytes" && lf::fuzz::IsGeneratedExam(data, size)))
+    {
+        CheckGeneratedExam(data, size);
+        return 0;
+    }
     const SParserOptions options = lf::fuzz::PastedLinesOptions(data[0]);
     lf::RichDocument doc;
     lf::fuzz::AddPastedLines(doc, std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
@@ -206,16 +277,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             id = answer->ID;
         }
     }
-    if (!mayEndEarly)
+    // Compared by their paragraphs' texts: only where a stored text keeps the pasted paragraphs as they
+    // were (no control character, which a stored text may turn into a line break of its own; the second
+    // check only with UTF-8).
+    const std::string_view lines(reinterpret_cast<const char*>(data) + 1, size - 1);
+    const bool noControl = std::none_of(
+        lines.begin(), lines.end(),
+        [](char ch) { return static_cast<unsigned char>(ch) < 0x20 && ch != '\n' && ch != '\t'; });
+    if (!mayEndEarly && noControl)
     {
         CheckAnswersStayInTheirQuestion(items, options, pasted);
-        // Compared by their texts: only where a stored text keeps every character pasted (no control
-        // character, only UTF-8).
-        const std::string_view lines(reinterpret_cast<const char*>(data) + 1, size - 1);
-        if (lf::sys::IsValidUtf8(lines) &&
-            std::none_of(lines.begin(), lines.end(),
-                         [](char ch)
-                         { return static_cast<unsigned char>(ch) < 0x20 && ch != '\n' && ch != '\t'; }))
+        if (lf::sys::IsValidUtf8(lines))
             CheckQuestionsKeepTheirNumbers(items, options, detail::CPasteDocument(doc));
     }
     return 0;

@@ -1,6 +1,7 @@
 // The many-questions parser: numbered questions, bold headers, shared header text and passages.
 #include "tests/interchange/parsers/PasteTestSupport.h"
 
+#include "interchange/parsers/PasteDocument.h"
 #include "interchange/parsers/ScratchPaste.h"
 #include "platform/richtext/HtmlImport.h"
 #include "platform/sys/Clipboard.h"
@@ -378,6 +379,13 @@ SParserOptions Numbers()
     return o;
 }
 
+SParserOptions Brackets()
+{
+    SParserOptions o = Numbers();
+    o.numberingFormat = 1;
+    return o;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, QuestionsParserAnswerShapes,
     testing::Values(
@@ -465,8 +473,120 @@ INSTANTIATE_TEST_SUITE_P(
                      [](PasteBuilder& p) {
                          p.lines({"3 apples", "1) Q?", "a. one"});
                      },
-                     {{"1", Joined({"3 apples", "Q?"}), {"one"}}}}),
+                     {{"1", Joined({"3 apples", "Q?"}), {"one"}}}},
+        // A numbered question without answers between choice questions, or last, is a question of its
+        // own with no answers; numbered statements right under a question stay in its text.
+        SAnswerShape{"OpenQuestionBetweenChoiceQuestions",
+                     [](PasteBuilder& p) {
+                         p.lines({"1. Q?", "a. one", "b. two", "", "2. R?", "", "3. S?", "a. x", "b. y"});
+                     },
+                     {{"1", "Q?", {"one", "two"}}, {"2", "R?", {}}, {"3", "S?", {"x", "y"}}}},
+        SAnswerShape{"OpenQuestionsInARowNumberedWithABracket",
+                     [](PasteBuilder& p) {
+                         p.lines({"1) Q?", "", "2) R?", "more of R", "", "3) S?", "a. x", "", "4) T?"});
+                     },
+                     {{"1", "Q?", {}}, {"2", "R?|more of R", {}}, {"3", "S?", {"x"}}, {"4", "T?", {}}}},
+        SAnswerShape{"NumberedStatementsUnderAQuestionStayInItsText",
+                     [](PasteBuilder& p)
+                     {
+                         p.lines({"1. Which are true?", "1. The sky is blue.", "2. Grass is green.",
+                                  "a. 1 only", "b. both", "", "2. R?", "a. x"});
+                     },
+                     {{"1", "Which are true?|1. The sky is blue.|2. Grass is green.", {"1 only", "both"}},
+                      {"2", "R?", {"x"}}}},
+        // A paragraph that the next expected label follows stays in the answer before it, whatever it
+        // begins with; only a paragraph that begins with the next expected label is the next answer.
+        SAnswerShape{"NumberedLineBetweenTwoAnswers",
+                     [](PasteBuilder& p) {
+                         p.lines({"1. Q?", "a. one", "2. words", "b. two", "c. three", "", "3. R?", "a. x"});
+                     },
+                     {{"1", "Q?", {"one|2. words", "two", "three"}}, {"3", "R?", {"x"}}}},
+        SAnswerShape{"AnswersNumberedInTheQuestionsOwnForm",
+                     [](PasteBuilder& p) {
+                         p.lines({"1) Q?", "1) one", "2) two", "2) R?", "1) x", "2) y"});
+                     },
+                     {{"1", "Q?", {"one", "two"}}, {"2", "R?", {"x", "y"}}},
+                     Brackets()},
+        // A paragraph that begins with a count is text like any other after an empty paragraph.
+        SAnswerShape{"CountAfterAnEmptyParagraphGoesInFront",
+                     [](PasteBuilder& p)
+                     {
+                         p.lines({"1. Q?", "a. one", "", "1.5 kg of flour is in the bag.", "2. R?", "a. x",
+                                  "", "kg of flour", "3. S?", "a. y"});
+                     },
+                     {{"1", "Q?", {"one"}},
+                      {"2", Joined({"1.5 kg of flour is in the bag.", "R?"}), {"x"}},
+                      {"3", Joined({"kg of flour", "S?"}), {"y"}}}}),
     [](const testing::TestParamInfo<SAnswerShape>& info) { return std::string(info.param.name); });
+
+// The rule that decides whether a paragraph opens a question, row by row of its table (PasteDocument.h).
+TEST(QuestionsParser, OneRuleDecidesWhereAQuestionStarts)
+{
+    using lf::parsers::detail::EPasteWhere;
+    constexpr EPasteWhere kBefore = EPasteWhere::BeforeQuestion;
+    constexpr EPasteWhere kText = EPasteWhere::QuestionText;
+    constexpr EPasteWhere kAnswer = EPasteWhere::Answer;
+    constexpr EPasteWhere kAfter = EPasteWhere::AfterAnswer;
+    struct SRow
+    {
+        EPasteWhere where;
+        const char* paragraph;
+        bool afterEmpty;
+        const char* following;
+        const char* firstLabel;
+        const char* nextLabel;
+        bool opens;
+    };
+    const SRow rows[] = {
+        // anywhere: no question number
+        {kBefore, "Read the text.", true, "a. x", "a.", "a.", false},
+        {kAnswer, "Answer: b", false, "a. x", "a.", "c.", false},
+        {kBefore, "2x R?", false, "a. x", "a.", "a.", false},
+        // before a question: a number in any form that the first label follows
+        {kBefore, "2. R?", false, "a. x", "a.", "a.", true},
+        {kBefore, "2) R?", false, "a. x", "a.", "a.", true},
+        {kBefore, "2 R?", false, "a. x", "a.", "a.", true},
+        // before a question: the point or bracket form whatever follows (a question without answers)
+        {kBefore, "2. R?", true, "3. S?", "a.", "a.", true},
+        {kBefore, "2 ) R?", false, "", "a.", "a.", true},
+        // before a question: the blank form followed by anything else is text
+        {kBefore, "3 apples", false, "1) Q?", "a.", "a.", false},
+        {kBefore, "1.5 kg of flour is in the bag.", true, "2. R?", "a.", "a.", false},
+        // question text: the first label is its first answer
+        {kText, "1. x", true, "2. y", "1.", "1.", false},
+        // question text: the point or bracket form after an empty paragraph
+        {kText, "3. S?", true, "a. x", "a.", "a.", true},
+        {kText, "3) S?", true, "4) T?", "a.", "a.", true},
+        // question text: any other number is its text
+        {kText, "2. Grass is green.", false, "a. 1 only", "a.", "a.", false},
+        {kText, "2 R?", true, "a. x", "a.", "a.", false},
+        // in an answer: the next label after an empty paragraph with the first label after it
+        {kAnswer, "3. R?", true, "1. x", "1.", "3.", true},
+        // in an answer: the next label otherwise is the next answer
+        {kAnswer, "3. R?", false, "1. x", "1.", "3.", false},
+        {kAnswer, "3) three", true, "4) four", "1)", "3)", false},
+        // in an answer: what the next label follows stays in the answer
+        {kAnswer, "2. words", false, "b. two", "a.", "b.", false},
+        {kAnswer, "2. words", true, "b. two", "a.", "b.", false},
+        // in an answer: a number in any form that the first label follows
+        {kAnswer, "2) R?", false, "1) x", "1)", "3)", true},
+        {kAnswer, "2 R?", false, "a. x", "a.", "c.", true},
+        // in an answer: the point or bracket form after an empty paragraph
+        {kAnswer, "2. R?", true, "3. S?", "a.", "c.", true},
+        {kAnswer, "2. words", false, "3. R?", "a.", "c.", false},
+        {kAnswer, "2 marks", true, "2. R?", "a.", "c.", false},
+        // after an answer: as before a question
+        {kAfter, "1.5 kg", false, "2) R?", "a.", "a.", false},
+        {kAfter, "2) R?", false, "a. x", "a.", "a.", true},
+        {kAfter, "2. R?", false, "", "a.", "a.", true},
+    };
+    for (const SRow& row : rows)
+        EXPECT_EQ(lf::parsers::detail::OpensQuestionAt(row.where, row.paragraph, row.afterEmpty,
+                                                       row.following, row.firstLabel, row.nextLabel),
+                  row.opens)
+            << static_cast<int>(row.where) << " [" << row.paragraph << "] empty before " << row.afterEmpty
+            << " then [" << row.following << "]";
+}
 
 // The fuzz inputs that showed answers put in front of the next question, a line after the last answer
 // read as a question, questions numbered "1)" or "1" lost into an answer or another question's text or
@@ -492,6 +612,12 @@ TEST(QuestionsParser, FuzzInputsKeepEveryAnswerInItsQuestion)
         {DataFile("fuzz/pasteq-mixed-1.txt"),
          {{"1", "Q?", {"alpha", "beta"}}, {"2", "R?", {"gamma", "delta"}}, {"3", "S?", {"eps"}}}},
         {DataFile("fuzz/pasteq-parenq-1.txt"), {{"1", "Q?", {"one", "two"}}, {"2", "R?", {"x"}}}},
+        {DataFile("fuzz/pasteq-openq-1.txt"),
+         {{"1", "Q?", {"one", "two"}}, {"2", "R?", {}}, {"3", "S?", {"x", "y"}}}},
+        {DataFile("fuzz/pasteq-numberedline-1.txt"),
+         {{"1", "Q?", {"one|2. words", "two", "three"}}, {"3", "R?", {"x"}}}},
+        {DataFile("fuzz/pasteq-numberedline-2.txt"),
+         {{"1", "Q?", {"one", "two|2. R?", "three"}}, {"3", "S?", {"x"}}}},
         {DataFile("../fuzz/corpus/paste_questions/brackets-runs-picture"),
          {{"1", "Q?", {"one more|", "two"}}, {"2", "R?", {"three"}}}},
     };
@@ -562,6 +688,38 @@ INSTANTIATE_TEST_SUITE_P(Numberings, QuestionsParserWriterExam,
                                     : file == "exam-bracket.html" ? std::string("Bracket")
                                                                   : std::string("Blank");
                          });
+
+// An exam that mixes choice questions with open ones, written in a word processor and saved as HTML by it
+// (tests/data/writer/README.md): the open questions are questions of their own without answers, the
+// numbered statements stay in their question's text, the marks line after an answer is left out and the
+// count line after an empty paragraph goes in front of the questions that follow it.
+TEST(QuestionsParser, WriterExamMixingChoiceAndOpenQuestions)
+{
+    lf::sys::MemoryClipboard clipboard;
+    lf::sys::SetClipboard(&clipboard);
+    struct SRestore
+    {
+        ~SRestore() { lf::sys::SetClipboard(nullptr); }
+    } restore;
+    clipboard.SetData(lf::sys::kClipboardHtml, ReadFile(DataFile("writer/exam-mixed.html")));
+    ParserBook book;
+    PasteBuilder paste;
+    ASSERT_TRUE(PasteClipboardIntoScratch(paste.doc, {}, true));
+    ASSERT_TRUE(ParseMany(book, paste).ok);
+    const std::string flour = "1.5 kg of flour is in the bag.";
+    EXPECT_EQ(Parsed(book),
+              (std::vector<SParsedQuestion>{
+                  {"1", "Which planet is closest to the Sun?", {"Mercury", "Venus", "Earth"}},
+                  {"2", "Name the largest ocean on Earth.", {}},
+                  {"3",
+                   "Which of these statements are true?|1. Water boils at 100 \u00b0C at sea level.|2. Ice "
+                   "sinks in "
+                   "water.",
+                   {"1 only", "2 only", "Both"}},
+                  {"4", Joined({flour, "How many grams of flour are in the bag?"}), {"150", "1500"}},
+                  {"5", Joined({flour, "Explain why the sky is blue."}), {}},
+              }));
+}
 
 TEST(QuestionsParser, QuestionRightAfterAnAnswerKeepsBothAnswerLists)
 {
@@ -646,6 +804,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         SManyFailure{"NoNumberedQuestion", {"Some text.", "a. x"}, "", 0, false},
         SManyFailure{"NoLabel", {"1. Q?", "more text"}, "", 0, false},
+        SManyFailure{"NumberedQuestionsWithoutAnswers", {"1. Q?", "", "2. R?", "", "3 R?"}, "", 0, false},
         SManyFailure{"EmptyDocument", {}, "", 0, false},
         SManyFailure{"EmptyQuestion",
                      {"1.", "a. x"},
