@@ -12,6 +12,7 @@
 #include "model/storage/ClipboardArchive.h"
 #include "model/storage/ClipboardKinds.h"
 #include "model/storage/Datastorage.h"
+#include "model/storage/ExportLosses.h"
 #include "model/storage/XmlUtils.h"
 #include "model/support/Log.h"
 #include "platform/qt/Desktop.h"
@@ -35,6 +36,8 @@ namespace
 constexpr const char* kUnknownClipboardFormat = "Unknown clipboard format.";
 constexpr const char* kIncorrectClipboardFormat = "Incorrect clipboard format.";
 constexpr const char* kIncorrectColumnCount = "Incorrect column count. Use the correct column count.";
+constexpr const char* kCopyLossesHeading = "These lines cannot hold everything in the highlighted questions:";
+constexpr const char* kCopyAnyway = "Do you want to copy them all the same?";
 constexpr const char* kIncorrectFullRowColumnCount =
     "Incorrect column count. Look at the example file - Lernfold_Excel_Import_Format.xls for the Lernfold v3 "
     "format";
@@ -128,6 +131,16 @@ void Tm_ListFrm::m_CutBtnClick()
 void Tm_ListFrm::CopySelectionAs(bool excel, bool withExplanation)
 {
     if (!HasClipboardServices())
+        return;
+    // The lines hold the multiple-choice questions of the highlighted rows and one answer of each, as the
+    // delimited files do: what they leave out is said first, counted as for those files, and No copies
+    // nothing.
+    const SExportLosses losses = CountExportLosses(
+        m_Items, withExplanation ? EExportFormat::DelimitedTextWithExplanation : EExportFormat::DelimitedText,
+        ELossScope::HighlightedRows);
+    if (losses.Any() &&
+        lf::qt::MessageDlg(DescribeExportLosses(losses, kCopyLossesHeading) + "\r\n\r\n" + kCopyAnyway,
+                           lf::qt::MsgKind::Confirmation, lf::qt::MsgButtons::YesNo) != lf::qt::mrYes)
         return;
     if (excel)
         m_pDataStorage->CopyToClipboardForExcel(&m_Items, "\t", withExplanation);

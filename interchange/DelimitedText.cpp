@@ -474,7 +474,7 @@ bool CopySelectionToClipboard(bool excel, CItemsArray2* items, const std::string
         CBaseItem* item = items->GetGridListItem(row);
         if (!item)
             return false;
-        if (IsExportedQuestion(item) && item->TestStatus(qsInSequence) && item->TestStatus(qsSelected))
+        if (IsExportedQuestion(item) && IsHighlightedRow(*item))
             (text += QuestionLine(item, write, separator, withExplanation, view)) += "\r\n";
     }
     lf::sys::CurrentClipboard().SetData(lf::sys::kClipboardText, text);

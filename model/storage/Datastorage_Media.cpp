@@ -19,7 +19,6 @@
 #include "platform/sys/NumberText.h"
 #include "platform/sys/PathText.h"
 #include "platform/sys/TextCase.h"
-#include "platform/sys/Utf8Text.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -315,29 +314,15 @@ constexpr std::int64_t kMaxFreeNameTries = 10000;
 // The skipped files a warning names one by one; the log names every one.
 constexpr std::size_t kMaxNamesInWarning = 20;
 
-// A name as a warning shows it: one too long for a line of a message box (a file name has no blank to
-// break it at) keeps its beginning and its end around "...".
-std::string NameToShow(const std::string& name)
-{
-    constexpr std::size_t kHead = 40;
-    constexpr std::size_t kTail = 30;
-    if (name.size() <= kHead + kTail + 3)
-        return name;
-    std::size_t tail = name.size() - kTail;
-    while (tail < name.size() && (static_cast<unsigned char>(name[tail]) & 0xC0) == 0x80)
-        ++tail;
-    return lf::sys::CutOnCharacter(name, kHead) + "..." + name.substr(tail);
-}
-
 // The warning after an import that left files out, naming each with the reason.
 std::string SkippedContentWarning(const std::string& folder,
                                   const std::vector<std::pair<std::string, std::string>>& skipped)
 {
     std::string text =
         "Some pictures and sounds of the imported book could not be put into the media folder " + folder +
-        " and were left out:";
+        " and were left out; the imported questions show none in their place:";
     for (std::size_t i = 0; i < skipped.size() && i < kMaxNamesInWarning; ++i)
-        text += "\n" + NameToShow(skipped[i].first) + " (" + skipped[i].second + ")";
+        text += "\n" + lf::sys::NameToShow(skipped[i].first) + " (" + skipped[i].second + ")";
     if (skipped.size() > kMaxNamesInWarning)
         text += "\nand " +
                 lf::sys::NumberText(static_cast<std::int64_t>(skipped.size() - kMaxNamesInWarning)) +
@@ -500,6 +485,8 @@ bool CDataStorage::LoadContentsFromXML(pugi::xml_node root, CItemsArray2* items,
     std::map<std::string, std::string> renames = places;
     // The files left out, each with the reason the warning gives.
     std::vector<std::pair<std::string, std::string>> skipped;
+    // The names a file came in under: a name given twice is left out only when no copy of it came in.
+    std::unordered_set<std::string> cameIn;
     const auto skip =
         [&skipped](const std::string& name, const std::string& reason, const std::string& logged)
     {
@@ -514,7 +501,10 @@ bool CDataStorage::LoadContentsFromXML(pugi::xml_node root, CItemsArray2* items,
         const std::string hex = content.first_child().value();
         // An empty file travels as an empty text and has nothing to restore.
         if (hex.empty())
+        {
+            cameIn.insert(name);
             continue;
+        }
         std::string place = placeOf(name);
         if (places.contains(name))
             WriteLog(
@@ -546,7 +536,10 @@ bool CDataStorage::LoadContentsFromXML(pugi::xml_node root, CItemsArray2* items,
         {
             std::string present;
             if (lf::sys::ReadWholeFile(look.path, present) && present == bytes)
+            {
+                cameIn.insert(name);
                 continue;
+            }
             const std::string clashing = place;
             place = FreeNumberedName(place, nextNumber.try_emplace(lf::sys::FoldCase(place), 1).first->second,
                                      lookAt, kMaxFreeNameTries);
@@ -572,7 +565,14 @@ bool CDataStorage::LoadContentsFromXML(pugi::xml_node root, CItemsArray2* items,
             CreateFolder(folder + place.substr(0, slash));
         if (std::string error; !lf::sys::WriteFileAtomically(lf::sys::JoinPath(folder, place), bytes, &error))
             skip(name, "cannot be written", "not writable (" + error + ")");
+        else
+            cameIn.insert(name);
     }
+    // A question keeping the name of a file left out would show whatever the open book has under that
+    // name, in its media folder or beside it: the name is emptied, and the question shows no picture.
+    for (const auto& [name, reason] : skipped)
+        if (!cameIn.contains(name))
+            renames[name].clear();
     if (!skipped.empty())
         ShowWarning(SkippedContentWarning(folder, skipped));
     RenameMediaInQuestions(root, renames);

@@ -94,11 +94,62 @@ bool IsReaderBookQuestion(const CBaseItem& item)
     return IsWrittenQuestion(item, EExportFormat::ReaderBook);
 }
 
+namespace
+{
+
+// A stored text as the program reads it for a view, pictures left unfetched.
+lf::RichDocument ReadStoredText(const std::string& stored)
+{
+    lf::RichDocument view;
+    SetXMLToRE(stored, view, true, true, false, {});
+    return view;
+}
+
+bool ContentHoldsPicture(const lf::RichContent& content)
+{
+    // Tables nest in the cells of tables; the walk keeps its own list, not the call stack.
+    std::vector<const lf::RichContent*> pending{&content};
+    while (!pending.empty())
+    {
+        const lf::RichContent* next = pending.back();
+        pending.pop_back();
+        for (const lf::SRichItem& item : next->items)
+        {
+            if (item.IsPicture())
+                return true;
+            if (item.IsTable())
+                for (const auto& row : item.table->rows)
+                    for (const lf::SRichCell& cell : row)
+                        pending.push_back(&cell.content);
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 bool TextHoldsPicture(const std::string& stored)
 {
-    // The book's rich text names its pictures "picture" and "hotpicture"; a text taken from HTML "img".
-    return stored.find("<picture") != std::string::npos || stored.find("<hotpicture") != std::string::npos ||
-           lf::sys::AsciiLower(stored).find("<img") != std::string::npos;
+    // A book's rich text names its pictures "picture" and "hotpicture", HTML "img": a text naming none of
+    // them holds none, and is not read.
+    if (stored.find("<picture") == std::string::npos && stored.find("<hotpicture") == std::string::npos &&
+        lf::sys::AsciiLower(stored).find("<img") == std::string::npos)
+        return false;
+    return ContentHoldsPicture(ReadStoredText(stored).content);
+}
+
+bool TextHoldsCharacters(const std::string& stored)
+{
+    if (lf::sys::TrimView(stored).empty())
+        return false;
+    std::string plain;
+    GetControlText(ReadStoredText(stored), plain, false, false);
+    return plain.find_first_not_of(" \t\r\n") != std::string::npos;
+}
+
+bool IsHighlightedRow(const CBaseItem& item)
+{
+    return item.TestStatus(qsInSequence) && item.TestStatus(qsSelected);
 }
 
 namespace
@@ -204,7 +255,7 @@ void CountQuestionLosses(CBaseItem& item, const SFormatHolds& holds, SExportLoss
         ++losses.questionsLosingPictures;
     if (!holds.sounds && !Blank(item.GetAudioFileName()))
         ++losses.questionsLosingSounds;
-    if (!holds.explanations && !Blank(item.GetGeneralFeedback()))
+    if (!holds.explanations && TextHoldsCharacters(item.GetGeneralFeedback()))
         ++losses.questionsLosingExplanations;
     if (!holds.chapters && item.GetCategoryID() != 0 && !item.TestStatus(qsInTrash))
         ++losses.questionsLosingChapters;
@@ -216,7 +267,7 @@ void CountQuestionLosses(CBaseItem& item, const SFormatHolds& holds, SExportLoss
 
 } // namespace
 
-SExportLosses CountExportLosses(CItemsArray2& items, EExportFormat format)
+SExportLosses CountExportLosses(CItemsArray2& items, EExportFormat format, ELossScope scope)
 {
     SExportLosses losses;
     if (format == EExportFormat::HandheldDatabase)
@@ -232,18 +283,33 @@ SExportLosses CountExportLosses(CItemsArray2& items, EExportFormat format)
     const SFormatHolds holds = HoldsOf(format);
     losses.answersHeld = holds.answers;
     losses.gradesHeld = holds.grades;
-    for (std::int32_t i = 0; i < items.GetCount(); ++i)
+    const auto count = [&](CBaseItem& item)
     {
-        CBaseItem* item = items.GetItem(i);
-        if (!item || item->TestStatus(qsDeleted))
-            continue;
-        if (IsWrittenQuestion(*item, format))
-            CountQuestionLosses(*item, holds, losses);
-        else if (holds.everyKind || item->GetQuestionType() == EQuestionType::qtMultipleChoice)
+        if (item.TestStatus(qsDeleted))
+            return;
+        if (IsWrittenQuestion(item, format))
+            CountQuestionLosses(item, holds, losses);
+        else if (holds.everyKind || item.GetQuestionType() == EQuestionType::qtMultipleChoice)
             ++losses.leftOutInTrash;
         else
-            losses.LeaveOut(item->GetQuestionType());
+            losses.LeaveOut(item.GetQuestionType());
+    };
+    if (scope == ELossScope::HighlightedRows)
+    {
+        // In row order, as the copies walk them; a row without a question ends the copy, and the count.
+        for (std::int32_t row = 0; row < items.GetGridCount(); ++row)
+        {
+            CBaseItem* item = items.GetGridListItem(row);
+            if (!item)
+                break;
+            if (IsHighlightedRow(*item))
+                count(*item);
+        }
+        return losses;
     }
+    for (std::int32_t i = 0; i < items.GetCount(); ++i)
+        if (CBaseItem* item = items.GetItem(i))
+            count(*item);
     return losses;
 }
 
@@ -270,6 +336,11 @@ std::string Quoted(const std::string& text)
 } // namespace
 
 std::string DescribeExportLosses(const SExportLosses& losses)
+{
+    return DescribeExportLosses(losses, "This file format cannot hold everything in the book:");
+}
+
+std::string DescribeExportLosses(const SExportLosses& losses, const std::string& heading)
 {
     std::string text;
     const auto line = [&text](const std::string& fact) { text += "\r\n- " + fact; };
@@ -319,5 +390,5 @@ std::string DescribeExportLosses(const SExportLosses& losses)
         line(Each(losses.questionsLosingNames, "loses its name", "lose their names"));
     for (const auto& [name, cut] : losses.cutNames)
         line("The chapter name " + Quoted(name) + " will be cut to " + Quoted(cut) + ".");
-    return text.empty() ? text : "This file format cannot hold everything in the book:" + text;
+    return text.empty() ? text : heading + text;
 }

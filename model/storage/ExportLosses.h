@@ -100,14 +100,31 @@ bool IsReaderBookQuestion(const CBaseItem& item);
 // True when the question has a name of its own: not the placeholder a question gets ("Unnamed", "No name")
 // nor the start of its text.
 bool HasGivenName(const CBaseItem& item);
-// True when a stored text (rich text, HTML) holds a picture.
+// True when a stored text holds a picture once read as the program reads it: a book's rich text, HTML
+// (by the same decision the editors take), or plain text, which holds none whatever it reads like.
 bool TextHoldsPicture(const std::string& stored);
+// True when a stored text, read the same way, holds a character other than a blank or a line break.
+bool TextHoldsCharacters(const std::string& stored);
+
+// A question highlighted in the question list: shown in its rows and selected. The list window's copies
+// take these.
+bool IsHighlightedRow(const CBaseItem& item);
+
+// Which questions a count takes.
+enum class ELossScope
+{
+    Book,            // the whole book, as a file of it holds it
+    HighlightedRows, // the rows highlighted in the question list, as the list window copies them
+};
 
 // What writing items in the format would leave out or cut short; items is not changed.
-SExportLosses CountExportLosses(CItemsArray2& items, EExportFormat format);
+SExportLosses CountExportLosses(CItemsArray2& items, EExportFormat format,
+                                ELossScope scope = ELossScope::Book);
 
 // What the losses come to, one short line a kind of loss under a heading, for the question before the
 // write; empty when the format keeps everything.
 std::string DescribeExportLosses(const SExportLosses& losses);
+// The same under another heading (a copy says what its lines cannot hold).
+std::string DescribeExportLosses(const SExportLosses& losses, const std::string& heading);
 // "1 question" or "8 questions", with a kind's name between when given ("2 True/False questions").
 std::string CountedQuestions(std::int32_t count, const std::string& kind = {});

@@ -131,7 +131,7 @@ std::string PictureFormatOf(const std::string& path)
 
 std::string MissingPictureText(const std::string& name)
 {
-    return "File '" + name + "' is not exist!";
+    return "File '" + lf::sys::NameToShow(name) + "' is not exist!";
 }
 
 SPictureFile LoadPictureFile(const std::string& path)

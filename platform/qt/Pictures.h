@@ -28,7 +28,8 @@ struct SPictureFile
     std::string error;        // the text to show when not ok
 };
 
-// The warning for a picture file that is not there: "File '<name>' is not exist!".
+// The warning for a picture file that is not there: "File '<name>' is not exist!", a name too long for
+// a line of the message box shortened in the middle (NameToShow).
 std::string MissingPictureText(const std::string& name);
 
 // Opens a picture file. A missing file gives "File '<path>' is not exist!", an extension of no

@@ -2,6 +2,7 @@
 #include "platform/sys/PathText.h"
 
 #include "platform/sys/TextCase.h"
+#include "platform/sys/Utf8Text.h"
 
 namespace lf::sys
 {
@@ -114,6 +115,18 @@ std::string PlaceBelowFolder(std::string_view name)
     const std::size_t cut = name.find_last_of("/\\:");
     const std::string_view last = cut == std::string_view::npos ? name : name.substr(cut + 1);
     return EndsInFileName(last) ? std::string(last) : std::string();
+}
+
+std::string NameToShow(std::string_view name)
+{
+    constexpr std::size_t kHead = 40;
+    constexpr std::size_t kTail = 30;
+    if (name.size() <= kHead + kTail + 3)
+        return std::string(name);
+    std::size_t tail = name.size() - kTail;
+    while (tail < name.size() && (static_cast<unsigned char>(name[tail]) & 0xC0) == 0x80)
+        ++tail;
+    return CutOnCharacter(name, kHead) + "..." + std::string(name.substr(tail));
 }
 
 } // namespace lf::sys

@@ -41,4 +41,8 @@ std::string PathBelowFolder(std::string_view name);
 // "..\..\a.png" -> "a.png"). Empty when that names no file (empty, "." or "..").
 std::string PlaceBelowFolder(std::string_view name);
 
+// A name or path as a message shows it: one too long for a line of a message box (a file name has no
+// blank to break it at) keeps its first 40 and last 30 bytes around "...", cut between characters.
+std::string NameToShow(std::string_view name);
+
 } // namespace lf::sys

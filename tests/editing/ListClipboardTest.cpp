@@ -251,6 +251,7 @@ TEST_F(ListClipboardTest, CopyAsSpreadsheetLinesIsExactAndCalcReadsTheSameCells)
     Click(0, 0);
     Click(1, 0, Qt::ControlModifier);
     Button("m_CopyDropDownBtn");
+    dialogs.AnswerMessage(lf::qt::mrYes); // the other choices stay behind
     MenuItem("m_pEXCEL3MenuItem");
     Probe().CutCopyMenu()->hide();
     const std::string copy = clipboard.Data(lf::sys::kClipboardText);
@@ -295,10 +296,74 @@ TEST_F(ListClipboardTest, CopyAsItemsWriteTheirLayout)
     for (const CopyAsCase& c : cases)
     {
         clipboard.Clear();
+        dialogs.AnswerMessage(lf::qt::mrYes); // answer B stays behind
         MenuItem(c.item);
         EXPECT_EQ(clipboard.Data(lf::sys::kClipboardText), c.line) << c.item;
     }
     EXPECT_EQ(BookTexts().size(), 1u);
+}
+
+// A copy for another program says first what its lines cannot hold of the highlighted rows, counted as
+// the export of the same layout counts it: No leaves the clipboard as it was, Yes copies.
+TEST_F(ListClipboardTest, CopyAsItemsSayFirstWhatTheyLeaveOut)
+{
+    BookBuilder(items)
+        .multipleChoice("Pick", {"right", "wrong"}, 0)
+        .explanation("because")
+        .trueFalse("Flat?", false)
+        .multipleChoice("Alone", {"only"}, 0)
+        .trueFalse("Not highlighted", true);
+    Open(0);
+    Click(0, 0);
+    Click(1, 0, Qt::ControlModifier);
+    Click(2, 0, Qt::ControlModifier);
+    const struct
+    {
+        const char* item;
+        bool losesExplanation;
+        const char* copied;
+    } cases[] = {
+        {"m_pEXCEL2MenuItem", true, "Pick\tright\r\nAlone\tonly\r\n"},
+        {"m_pEXCEL3MenuItem", false, "Pick\tright\tbecause\r\nAlone\tonly\t\r\n"},
+        {"m_pFlashCardExchangeMenuItem", false, "Pick\tright\tbecause\r\nAlone\tonly\t\r\n"},
+        {"m_pQuizletMenuItem", true, "Pick\tright\r\nAlone\tonly\r\n"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.item);
+        SetText("before");
+        dialogs.messages.clear();
+        dialogs.AnswerMessage(lf::qt::mrNo);
+        MenuItem(c.item);
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        const lf::qt::SMessage& asked = dialogs.messages[0];
+        EXPECT_EQ(asked.kind, MsgKind::Confirmation);
+        EXPECT_EQ(asked.buttons, lf::qt::MsgButtons::YesNo);
+        // The True/False question of the row that is not highlighted is not counted.
+        EXPECT_NE(asked.text.find("1 question left out: 1 True/False."), std::string::npos) << asked.text;
+        EXPECT_NE(asked.text.find("1 question keeps only its first right answer, no other choice."),
+                  std::string::npos)
+            << asked.text;
+        EXPECT_EQ(asked.text.find("1 question loses its explanation.") != std::string::npos,
+                  c.losesExplanation)
+            << asked.text;
+        EXPECT_EQ(clipboard.Data(lf::sys::kClipboardText), "before");
+
+        dialogs.AnswerMessage(lf::qt::mrYes);
+        MenuItem(c.item);
+        EXPECT_EQ(dialogs.messages.size(), 2u);
+        EXPECT_EQ(clipboard.Data(lf::sys::kClipboardText), c.copied);
+    }
+
+    // A row that loses nothing is copied without a word.
+    items.GetItem(2)->SetLayersStr("");
+    Click(0, 0, Qt::ControlModifier);
+    Click(1, 0, Qt::ControlModifier);
+    dialogs.messages.clear();
+    MenuItem("m_pQuizletMenuItem");
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_EQ(clipboard.Data(lf::sys::kClipboardText), "Alone\tonly\r\n");
+    EXPECT_TRUE(dialogs.AllAnswersUsed());
 }
 
 // --- Spreadsheet rows ---

@@ -307,6 +307,7 @@ TEST_F(ListOverflowTest, ACommandAndItsArrowAreOneEntryWithTheArrowsMenu)
     ASSERT_TRUE(QTest::qWaitFor([&] { return copy->isVisible(); }));
     QAction* excel = Item(*copy, "MS Excel Q A");
     ASSERT_NE(excel, nullptr);
+    dialogs.AnswerMessage(lf::qt::mrYes); // the lines leave the other choices out
     QTest::mouseClick(copy, Qt::LeftButton, {}, copy->actionGeometry(excel).center());
     CloseMenus();
     EXPECT_EQ(items.GetGridCount(), rows);

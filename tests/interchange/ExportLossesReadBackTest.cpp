@@ -1,15 +1,26 @@
-// Every export tells before it writes what its file will not hold: a book of every kind goes out through
-// each writer of the Import/Export table and the handheld database of Save As, is read back into a new book
-// and compared question by question; the warning names every loss the comparison finds, and nothing else.
+// Every export tells before it writes what its file will not hold: a book of every kind, and books whose
+// texts only look like they hold something, go out through each writer of the Import/Export table, the
+// handheld database and the reader book of Save As and the list window's copies, are read back into a new
+// book (the copies through the list's paste) and compared question by question; the warning counts every loss
+// the comparison finds, question for question, and nothing else.
+#include "interchange/DelimitedText.h"
 #include "interchange/ExchangeFormats.h"
 #include "model/items/Datatypes_Lists.h"
 #include "model/storage/ExportLosses.h"
+#include "model/storage/XmlUtils.h"
+#include "model/support/Utils.h"
+#include "platform/qt/Pictures.h"
 #include "platform/richtext/RichTextOps.h"
+#include "platform/sys/Clipboard.h"
 #include "platform/sys/TextTrim.h"
 #include "tests/model/DatastorageTestSupport.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
 
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -52,11 +63,15 @@ const char* WordsOf(ELoss loss)
     return kWords[static_cast<int>(loss)];
 }
 
-std::string Listed(const std::set<ELoss>& losses)
+// Each loss with the number of questions that suffer it.
+using LossCounts = std::map<ELoss, std::int32_t>;
+
+std::string Listed(const LossCounts& losses)
 {
     std::string text;
-    for (ELoss loss : losses)
-        text += std::string(text.empty() ? "" : ", ") + NameOf(loss);
+    for (const auto& [loss, count] : losses)
+        if (count > 0)
+            text += std::string(text.empty() ? "" : ", ") + NameOf(loss) + " " + std::to_string(count);
     return "{" + text + "}";
 }
 
@@ -116,6 +131,16 @@ std::string ChapterOf(const CItemsArray2& items, const CBaseItem& item)
     return item.GetCategoryID() == 0 ? std::string() : items.GetCategoryName(item.GetCategoryID());
 }
 
+// The pictures a stored text shows, read as the views read it (no picture is fetched).
+std::size_t PicturesIn(const std::string& stored)
+{
+    lf::RichDocument view;
+    SetXMLToRE(stored, view, true, true, false, {});
+    return static_cast<std::size_t>(std::count_if(view.content.items.begin(), view.content.items.end(),
+                                                  [](const lf::SRichItem& item)
+                                                  { return item.IsPicture(); }));
+}
+
 // What of one question the read-back lost.
 void CompareQuestion(const CItemsArray2& beforeBook, CBaseItem& before, const CItemsArray2& afterBook,
                      CBaseItem& after, std::set<ELoss>& seen)
@@ -135,8 +160,10 @@ void CompareQuestion(const CItemsArray2& beforeBook, CBaseItem& before, const CI
         if (GradeValue(formulasBefore[i]) != GradeValue(formulasAfter[i]))
             seen.insert(ELoss::Grades);
 
-    if ((!Blank(before.GetImageToDisplay()) && Blank(after.GetImageToDisplay())) ||
-        (TextHoldsPicture(before.GetQuestionText()) && !TextHoldsPicture(after.GetQuestionText())))
+    // The reader book shows the picture to display inside the question's text.
+    const auto pictures = [](const CBaseItem& item)
+    { return (Blank(item.GetImageToDisplay()) ? 0u : 1u) + PicturesIn(item.GetQuestionText()); };
+    if (pictures(before) > pictures(after))
         seen.insert(ELoss::Pictures);
     if (!Blank(before.GetAudioFileName()) && Blank(after.GetAudioFileName()))
         seen.insert(ELoss::Sounds);
@@ -154,13 +181,15 @@ void CompareQuestion(const CItemsArray2& beforeBook, CBaseItem& before, const CI
                                                                                      : ELoss::Chapters);
 }
 
-// What the book read back lost of the book written: each question read back is paired with the written one
-// of its text (else the next of its kind), and a written question without a pair is left out.
-std::set<ELoss> SeenLosses(CItemsArray2& before, CItemsArray2& after)
+// What the book read back lost of the questions written (taken: those of before a copy takes, else every
+// one): each question read back is paired with the written one of its text (else the next of its kind),
+// and a written question without a pair is left out.
+LossCounts SeenLosses(CItemsArray2& before, CItemsArray2& after,
+                      const std::function<bool(const CBaseItem&)>& taken)
 {
     std::vector<CBaseItem*> written;
     for (std::int32_t i = 0; i < before.GetCount(); ++i)
-        if (!before.GetItem(i)->TestStatus(qsDeleted))
+        if (!before.GetItem(i)->TestStatus(qsDeleted) && taken(*before.GetItem(i)))
             written.push_back(before.GetItem(i));
     std::vector<CBaseItem*> pairOf(written.size(), nullptr);
     std::vector<CBaseItem*> unpaired;
@@ -192,40 +221,57 @@ std::set<ELoss> SeenLosses(CItemsArray2& before, CItemsArray2& after)
     std::set<EQuestionType> kindsHeld;
     for (std::int32_t i = 0; i < after.GetCount(); ++i)
         kindsHeld.insert(after.GetItem(i)->GetQuestionType());
-    std::set<ELoss> seen;
+    LossCounts seen;
     for (std::size_t w = 0; w < written.size(); ++w)
     {
+        std::set<ELoss> lost;
         if (!pairOf[w])
-            seen.insert(kindsHeld.contains(written[w]->GetQuestionType()) && written[w]->TestStatus(qsInTrash)
+            lost.insert(kindsHeld.contains(written[w]->GetQuestionType()) && written[w]->TestStatus(qsInTrash)
                             ? ELoss::Trash
                             : ELoss::Kinds);
         else
-            CompareQuestion(before, *written[w], after, *pairOf[w], seen);
+            CompareQuestion(before, *written[w], after, *pairOf[w], lost);
+        for (ELoss loss : lost)
+            ++seen[loss];
     }
+    // The warning names the chapters it cuts or drops, not their questions.
+    for (ELoss byChapter : {ELoss::CutNames})
+        if (seen.contains(byChapter))
+            seen[byChapter] = 1;
     return seen;
 }
 
-std::set<ELoss> NamedLosses(const SExportLosses& losses)
+LossCounts NamedLosses(const SExportLosses& losses)
 {
-    std::set<ELoss> named;
-    const auto name = [&named](bool any, ELoss loss)
+    LossCounts named;
+    const auto name = [&named](std::int32_t count, ELoss loss)
     {
-        if (any)
-            named.insert(loss);
+        if (count > 0)
+            named[loss] = count;
     };
-    name(!losses.leftOutByKind.empty(), ELoss::Kinds);
-    name(losses.leftOutInTrash > 0, ELoss::Trash);
-    name(losses.questionsLosingAnswers > 0, ELoss::Answers);
-    name(losses.questionsLosingGradeSizes > 0, ELoss::Grades);
-    name(losses.questionsLosingPictures > 0, ELoss::Pictures);
-    name(losses.questionsLosingSounds > 0, ELoss::Sounds);
-    name(losses.questionsLosingExplanations > 0, ELoss::Explanations);
-    name(losses.questionsLosingChapters > 0 || !losses.droppedChapters.empty(), ELoss::Chapters);
-    name(losses.questionsLosingNumbers > 0, ELoss::Numbers);
-    name(losses.questionsLosingNames > 0, ELoss::Names);
-    name(!losses.cutNames.empty(), ELoss::CutNames);
+    std::int32_t leftOut = 0;
+    for (const auto& [kind, count] : losses.leftOutByKind)
+        leftOut += count;
+    name(leftOut, ELoss::Kinds);
+    name(losses.leftOutInTrash, ELoss::Trash);
+    name(losses.questionsLosingAnswers, ELoss::Answers);
+    name(losses.questionsLosingGradeSizes, ELoss::Grades);
+    name(losses.questionsLosingPictures, ELoss::Pictures);
+    name(losses.questionsLosingSounds, ELoss::Sounds);
+    name(losses.questionsLosingExplanations, ELoss::Explanations);
+    name(losses.questionsLosingChapters, ELoss::Chapters);
+    name(losses.questionsLosingNumbers, ELoss::Numbers);
+    name(losses.questionsLosingNames, ELoss::Names);
+    name(losses.cutNames.empty() ? 0 : 1, ELoss::CutNames);
     return named;
 }
+
+// A picture of one pixel.
+const std::string kPng("\x89\x50\x4E\x47\x0D\x0A\x1A\x0A\x00\x00\x00\x0D\x49\x48\x44\x52\x00\x00"
+                       "\x00\x01\x00\x00\x00\x01\x08\x04\x00\x00\x00\xB5\x1C\x0C\x02\x00\x00\x00"
+                       "\x0B\x49\x44\x41\x54\x78\xDA\x63\x64\x60\x00\x00\x00\x06\x00\x02\x30\x81"
+                       "\xD0\x2F\x00\x00\x00\x00\x49\x45\x4E\x44\xAE\x42\x60\x82",
+                       68);
 
 // The book of every kind, with what it lacks for the losses of grades and pictures: a question with part
 // grades, a penalty and a grade outside the grade table, and a picture in its text.
@@ -234,14 +280,7 @@ void FillBook(CItemsArray2& items)
     FillEveryKindBook(items);
     lf::RichDocument doc;
     doc.content.AddText("Which part?", 0, 0, true);
-    doc.content.AddPicture(
-        {std::string("\x89\x50\x4E\x47\x0D\x0A\x1A\x0A\x00\x00\x00\x0D\x49\x48\x44\x52\x00\x00"
-                     "\x00\x01\x00\x00\x00\x01\x08\x04\x00\x00\x00\xB5\x1C\x0C\x02\x00\x00\x00"
-                     "\x0B\x49\x44\x41\x54\x78\xDA\x63\x64\x60\x00\x00\x00\x06\x00\x02\x30\x81"
-                     "\xD0\x2F\x00\x00\x00\x00\x49\x45\x4E\x44\xAE\x42\x60\x82",
-                     68),
-         "png"},
-        0, 0, 0, false);
+    doc.content.AddPicture({kPng, "png"}, 0, 0, 0, false);
     std::string text;
     GetXMLFormRE(text, doc);
     lf::test::BookBuilder(items)
@@ -253,6 +292,11 @@ void FillBook(CItemsArray2& items)
     for (std::int32_t i = 0; i < partly->GetAnswerCount(); ++i)
         if (SAnswerItem* answer = nullptr; partly->GetAnswer(i, answer) && answer)
             answer->Correct = grades[i];
+    // A book reading a file numbers its new questions "1", "2", ... itself: numbers it would not make
+    // tell a number the file kept from one it lost.
+    for (std::int32_t i = 0; i < items.GetCount(); ++i)
+        if (CBaseItem* item = items.GetItem(i); !Blank(item->GetLayersStr()))
+            item->SetLayersStr("9." + lf::sys::Trim(item->GetLayersStr()));
 }
 
 struct SWrittenBook
@@ -263,7 +307,83 @@ struct SWrittenBook
     std::function<bool(CDataStorage&, const std::string&)> write;
     std::function<bool(CDataStorage&, const std::string&)> read;
     std::string fileName;
+    ELossScope scope = ELossScope::Book;
 };
+
+// The reader book as a reader shows it, made a book again: each question with its chapter, its text and
+// pictures (the picture to display among them), its answers ticked or not, and its explanation.
+bool ReadReaderBook(CDataStorage& storage, const std::string& file)
+{
+    pugi::xml_document doc;
+    if (!doc.load_file(file.c_str()))
+        return false;
+    CItemsArray2& items = *storage.GetItemsPtr2();
+    const pugi::xml_node book = doc.child("book");
+    std::map<std::string, std::int32_t> chapters{{"0", 0}};
+    for (pugi::xml_node chapter : book.child("chapters").children("chapter"))
+        if (std::string(chapter.attribute("id").value()) != "0")
+            chapters[chapter.attribute("id").value()] =
+                items.GetCategoryIDAt(items.GetOrAddCategoryByName(chapter.child_value()));
+    const auto cellsText = [](pugi::xml_node cells)
+    {
+        lf::RichDocument text;
+        for (pugi::xml_node cell : cells.children("tc"))
+        {
+            if (*cell.child_value("t"))
+                text.content.AddText(cell.child_value("t"), 0, 0, false);
+            if (*cell.child_value("img"))
+                text.content.AddPicture({kPng, "png"}, 0, 0, 0, false);
+        }
+        std::string stored;
+        GetXMLFormRE(stored, text);
+        return stored;
+    };
+    for (pugi::xml_node question : book.child("questions").children("question"))
+    {
+        lf::test::BookBuilder(items).multipleChoice(cellsText(question.child("q")), {}, -1);
+        CBaseItem* item = items.GetItem(items.GetCount() - 1);
+        item->SetCategoryID(chapters.at(question.attribute("chapter").value()));
+        item->SetGeneralFeedback(cellsText(question.child("x")));
+        std::int32_t id = 0;
+        for (pugi::xml_node answer : question.children("a"))
+        {
+            SAnswerItem back;
+            back.ID = id++;
+            back.AnswerText = cellsText(answer);
+            back.Correct = std::string(answer.attribute("checked").value()) == "1" ? "1" : "0";
+            item->AddAnswer(back);
+        }
+    }
+    return true;
+}
+
+// The list's paste of copied lines, row by row as the list window reads them: spreadsheet rows split as
+// quoted cells, flash-card lines at every tab.
+bool PasteCopiedLines(CDataStorage& storage, bool quotedCells)
+{
+    const CStringArray lines = SplitTextLines(lf::sys::CurrentClipboard().Data(lf::sys::kClipboardText));
+    for (std::int32_t i = 0; i < lines.GetSize(); ++i)
+    {
+        CStringArray fields;
+        if (quotedCells ? !SplitDelimitedRow(lines[i], &lines, &i, "\t", &fields)
+                        : !SplitTextBySeparator(lines[i], &fields, "\t"))
+            return false;
+        if (!storage.AddQuestionFromFields(fields, storage.GetItemsPtr2(), EQuestionType::qtMultipleChoice,
+                                           -1, false))
+            return false;
+    }
+    return true;
+}
+
+// The rows of the question list, every one highlighted, as Select All leaves them.
+void HighlightEveryRow(CItemsArray2& items)
+{
+    for (std::int32_t i = 0; i < items.GetCount(); ++i)
+        items.GetItem(i)->SetStatus(qsSelected, true);
+    items.SetCurrentMode(eamEditMode, false);
+    items.SetActiveCategory(kAllCategoriesID, false);
+    items.SetFilterQuestion(true);
+}
 
 std::vector<SWrittenBook> WrittenBooks()
 {
@@ -277,44 +397,106 @@ std::vector<SWrittenBook> WrittenBooks()
                      { return storage.SaveBookAs(file, false); },
                      [](CDataStorage& storage, const std::string& file) { return storage.AppendBook(file); },
                      "book.pdb"});
+    books.push_back({"Save As .lnf2", EExportFormat::ReaderBook,
+                     [](CDataStorage& storage, const std::string& file)
+                     { return storage.SaveBookAs(file, false); },
+                     ReadReaderBook, "book.lnf2"});
+    // The list window's copy-as items: what each copies, and the paste it is read back with.
+    const struct
+    {
+        const char* name;
+        bool excel;
+        bool withExplanation;
+    } copies[] = {{"Copy MS Excel Q A", true, false},
+                  {"Copy MS Excel Q A X", true, true},
+                  {"Copy FlashCardExchange", false, true},
+                  {"Copy Quizlet", false, false}};
+    for (const auto& copy : copies)
+        books.push_back({copy.name,
+                         copy.withExplanation ? EExportFormat::DelimitedTextWithExplanation
+                                              : EExportFormat::DelimitedText,
+                         [copy](CDataStorage& storage, const std::string&)
+                         {
+                             CItemsArray2& items = *storage.GetItemsPtr2();
+                             return copy.excel
+                                        ? storage.CopyToClipboardForExcel(&items, "\t", copy.withExplanation)
+                                        : storage.CopyToClipboardForFlashCardExchange(&items, "\t",
+                                                                                      copy.withExplanation);
+                         },
+                         [copy](CDataStorage& storage, const std::string&)
+                         { return PasteCopiedLines(storage, copy.excel); },
+                         "", ELossScope::HighlightedRows});
     return books;
 }
 
-TEST(ExportLossesReadBack, EveryWarningNamesWhatItsReadBackLoses)
+// The books written: one of every kind, and books whose texts look as though they held what they do not
+// (an explanation of no characters, a plain text with "<img" in it).
+struct SSourceBook
 {
-    const std::unique_ptr<IExchangeFormats> formats = lf::MakeExchangeFormats();
-    for (const SWrittenBook& format : WrittenBooks())
-    {
-        SCOPED_TRACE(format.name);
-        lf::RichDocument views[4];
-        StorageFixture out;
-        out.storage.SetRichViews(&views[0], &views[1]);
-        out.storage.SetExchangeFormats(formats.get());
-        ASSERT_TRUE(out.storage.OpenBook(out.dir.file("every.lnf")));
-        CItemsArray2& items = *out.storage.GetItemsPtr2();
-        FillBook(items);
+    const char* name;
+    const char* dataFile; // empty: the book of every kind
+};
 
-        const SExportLosses losses = CountExportLosses(items, format.holds);
-        const std::string warning = DescribeExportLosses(losses);
-        const std::string file = out.dir.file(format.fileName);
-        ASSERT_TRUE(format.write(out.storage, file));
+constexpr SSourceBook kSourceBooks[] = {
+    {"every kind", ""},
+    {"explanations without characters", "fuzz/exportloss-emptyexpl-1.lnf"},
+    {"plain text reading like a picture", "fuzz/exportloss-imgtext-1.lnf"},
+};
 
-        StorageFixture in;
-        in.storage.SetRichViews(&views[2], &views[3]);
-        in.storage.SetExchangeFormats(formats.get());
-        ASSERT_TRUE(in.storage.OpenBook(in.dir.file("back.lnf")));
-        CItemsArray2& back = *in.storage.GetItemsPtr2();
-        back.Clear();
-        ASSERT_TRUE(format.read(in.storage, file));
+TEST(ExportLossesReadBack, EveryWarningCountsWhatItsReadBackLoses)
+{
+    const lf::qt::PictureRaster raster;
+    const std::unique_ptr<IExchangeFormats> formats = lf::MakeExchangeFormats(&raster);
+    lf::sys::MemoryClipboard clipboard;
+    lf::sys::SetClipboard(&clipboard);
+    for (const SSourceBook& source : kSourceBooks)
+        for (const SWrittenBook& format : WrittenBooks())
+        {
+            SCOPED_TRACE(std::string(source.name) + ", " + format.name);
+            lf::RichDocument views[4];
+            StorageFixture out;
+            out.storage.SetRichViews(&views[0], &views[1]);
+            out.storage.SetExchangeFormats(formats.get());
+            std::string bookFile = out.dir.file("every.lnf");
+            if (*source.dataFile)
+                std::filesystem::copy_file(lf::test::DataFile(source.dataFile), bookFile);
+            ASSERT_TRUE(out.storage.OpenBook(bookFile));
+            CItemsArray2& items = *out.storage.GetItemsPtr2();
+            if (!*source.dataFile)
+            {
+                FillBook(items);
+                // The picture to display is there, for the formats that carry its file.
+                std::filesystem::create_directories(out.dir.file("every/pics"));
+                lf::test::WriteFile(out.dir.file("every/pics/cell.png"), kPng);
+            }
+            HighlightEveryRow(items);
 
-        const std::set<ELoss> seen = SeenLosses(items, back);
-        EXPECT_EQ(Listed(NamedLosses(losses)), Listed(seen)) << warning;
-        for (ELoss loss : seen)
-            EXPECT_NE(warning.find(WordsOf(loss)), std::string::npos) << NameOf(loss) << " in:\n" << warning;
-        EXPECT_EQ(warning.empty(), seen.empty()) << warning;
-        // The count the message after the export gives is the count read back.
-        EXPECT_EQ(losses.written, back.GetCount());
-    }
+            const SExportLosses losses = CountExportLosses(items, format.holds, format.scope);
+            const std::string warning = DescribeExportLosses(losses);
+            const std::string file = out.dir.file(format.fileName.empty() ? "unused" : format.fileName);
+            ASSERT_TRUE(format.write(out.storage, file));
+
+            StorageFixture in;
+            in.storage.SetRichViews(&views[2], &views[3]);
+            in.storage.SetExchangeFormats(formats.get());
+            ASSERT_TRUE(in.storage.OpenBook(in.dir.file("back.lnf")));
+            CItemsArray2& back = *in.storage.GetItemsPtr2();
+            back.Clear();
+            ASSERT_TRUE(format.read(in.storage, file));
+
+            const LossCounts seen =
+                SeenLosses(items, back,
+                           [&format](const CBaseItem& item)
+                           { return format.scope == ELossScope::Book || IsHighlightedRow(item); });
+            EXPECT_EQ(Listed(NamedLosses(losses)), Listed(seen)) << warning;
+            for (const auto& [loss, count] : seen)
+                EXPECT_NE(warning.find(WordsOf(loss)), std::string::npos) << NameOf(loss) << " in:\n"
+                                                                          << warning;
+            EXPECT_EQ(warning.empty(), seen.empty()) << warning;
+            // The count the message after the export gives is the count read back.
+            EXPECT_EQ(losses.written, back.GetCount());
+        }
+    lf::sys::SetClipboard(nullptr);
 }
 
 } // namespace

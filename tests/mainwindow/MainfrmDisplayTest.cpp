@@ -181,6 +181,26 @@ TEST_F(MainfrmDisplay, QuestionPictureFollowsTheTextCentredOrIsRefused)
     EXPECT_EQ(Probe().QuestionView()->Document().content.items.at(0).text, "Look at it.");
 }
 
+// A missing picture of a long name (a file name has no blank the message box could break it at) is named
+// by the beginning and the end of its path, so the warning fits the screen.
+TEST_F(MainfrmDisplay, MissingPictureOfALongNameIsNamedShortenedInTheMiddle)
+{
+    lf::test::TempDir dir;
+    const std::string path = dir.file(std::string(200, 'n') + "_tail.png");
+    auto item = MultipleChoice().question("Look at it.").answer("ok", "1").build();
+    item->SetImageToDisplay(path);
+    Add(std::move(item));
+    dialogs.AnswerMessage(1);
+    ShowFirst(EPhase::Flash);
+
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    const std::string& text = dialogs.messages[0].text;
+    EXPECT_EQ(dialogs.messages[0].kind, lf::qt::MsgKind::Warning);
+    EXPECT_TRUE(text.starts_with("File '" + path.substr(0, 40) + "...")) << text;
+    EXPECT_TRUE(text.ends_with("..." + path.substr(path.size() - 30) + "' is not exist!")) << text;
+    EXPECT_LE(text.size(), 100u) << text;
+}
+
 // The questions of a book without a file (as the fixture's are): a relative picture name has no media
 // folder to be found in and is not looked for beside the program; the warning names it as stored.
 TEST_F(MainfrmDisplay, RelativePictureOfABookWithoutAFileIsNamedInTheWarning)

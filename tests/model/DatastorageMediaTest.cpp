@@ -415,7 +415,8 @@ TEST_P(DatastorageMediaHostileNames, WritesOnlyInsideTheMediaFolderAndStillReads
     }
     else
     {
-        EXPECT_EQ(items.GetItem(0)->GetImageToDisplay(), name);
+        // A file left out leaves its question without a picture; an empty file names its place as sent.
+        EXPECT_EQ(items.GetItem(0)->GetImageToDisplay(), GetParam().logged ? "" : name);
     }
     if (GetParam().logged)
         EXPECT_NE(env.LogText().find(GetParam().logged), std::string::npos);
@@ -666,7 +667,9 @@ TEST_P(DatastorageMediaPlacing, PictureThatCannotBePlacedIsLeftOutAndNamed)
         book = dir.file("colleague.lnf4");
         WriteFile(book, "<Lernfold Version=\"1\"><Questions><Question ID=\"1\" QuestionType=\"3\" Name=\"Q\" "
                         "ImageToDisplay=\"" +
-                            c.name + "\"/></Questions><Contents><Content FileName=\"" + c.name +
+                            c.name + "\"><QuestionText><![CDATA[" + LinkText(c.name) +
+                            "]]></QuestionText></Question></Questions><Contents><Content FileName=\"" +
+                            c.name +
                             "\"><![CDATA[4142]]></Content><Content FileName=\"other.png\"><![CDATA[4F4B]]>"
                             "</Content></Contents></Lernfold>");
     }
@@ -686,10 +689,10 @@ TEST_P(DatastorageMediaPlacing, PictureThatCannotBePlacedIsLeftOutAndNamed)
     ASSERT_TRUE(read);
     const CBaseItem* question = FindByName(items, "Q");
     ASSERT_TRUE(question);
-    EXPECT_EQ(question->GetImageToDisplay(), c.name) << "the question names the picture as its book does";
     const std::string log = env.LogText();
     if (c.written)
     {
+        EXPECT_EQ(question->GetImageToDisplay(), c.name) << "the question names the picture as its book does";
         EXPECT_EQ(ShownBytes(question->GetImageToDisplay(), dir.file("mine.lnf")), "AB");
         EXPECT_TRUE(sinks.warnings.empty());
         EXPECT_EQ(log.find("Content skipped"), std::string::npos);
@@ -697,7 +700,17 @@ TEST_P(DatastorageMediaPlacing, PictureThatCannotBePlacedIsLeftOutAndNamed)
     }
     EXPECT_NE(log.find("Content skipped"), std::string::npos);
     EXPECT_NE(log.find(c.name), std::string::npos);
+    // The question shows no picture, not the open book's own file of that name, and links to no file.
+    EXPECT_EQ(question->GetImageToDisplay(), "");
+    CStringArray links;
+    CollectLinkedFileNames(question->GetQuestionText(), links);
+    EXPECT_EQ(links.GetSize(), 0);
+    if (c.book.empty())
+    {
+        EXPECT_NE(question->GetQuestionText().find(">see<"), std::string::npos) << "the text itself stays";
+    }
     ASSERT_EQ(sinks.warnings.size(), 1u);
+    EXPECT_NE(sinks.warnings[0].find("show none in their place"), std::string::npos) << sinks.warnings[0];
     // A name longer than a line of the message box is shown by its beginning and its end.
     EXPECT_NE(sinks.warnings[0].find(c.name.substr(0, 40)), std::string::npos) << sinks.warnings[0];
     EXPECT_NE(sinks.warnings[0].find(c.name.substr(c.name.size() - std::min<std::size_t>(c.name.size(), 10))),

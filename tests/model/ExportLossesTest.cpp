@@ -152,4 +152,33 @@ TEST(ExportLosses, HandheldFactsMatchTheRecordsWritten)
     EXPECT_EQ(name, "Chapter 13");
 }
 
+// A text holds what the program's reader finds in it: a stored rich text its items, HTML its pictures, a
+// plain text that only looks like markup none.
+TEST(ExportLosses, TextsHoldWhatTheirReaderFinds)
+{
+    const struct
+    {
+        const char* text;
+        bool characters;
+        bool picture;
+    } cases[] = {
+        {"", false, false},
+        {" \r\n", false, false},
+        {"<LFDRoot><document><text textstyleno=\"0\" parastyleno=\"0\"></text></document></LFDRoot>", false,
+         false},
+        {"<LFDRoot><document><text textstyleno=\"0\" parastyleno=\"0\">why</text></document></LFDRoot>", true,
+         false},
+        {"Post it on <imgur or elsewhere?", true, false},
+        {"<p>See <img src=\"x.png\"></p>", true, true},
+        {"<IMG SRC=\"x.png\">", false, true},
+        {"plain words", true, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(TextHoldsCharacters(c.text), c.characters);
+        EXPECT_EQ(TextHoldsPicture(c.text), c.picture);
+    }
+}
+
 } // namespace

@@ -131,4 +131,18 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"MailAddressIsNoWebAddress", "mailto:a@example.com", false, false, "", "a@example.com"}),
     [](const ::testing::TestParamInfo<NameCase>& info) { return std::string(info.param.name); });
 
+// A name shown in a message keeps its beginning and its end around "..." once it is too long for a line,
+// and never splits a character at either cut.
+TEST(NameToShow, ShortensOnlyALongNameInTheMiddleBetweenCharacters)
+{
+    const std::string fits(73, 'a');
+    EXPECT_EQ(NameToShow(fits), fits);
+    const std::string longName = std::string(50, 'h') + std::string(50, 'm') + std::string(30, 't');
+    EXPECT_EQ(NameToShow(longName), std::string(40, 'h') + "..." + std::string(30, 't'));
+    // "\xC3\xA9" (e acute) straddling both cuts: the head ends before it, the tail starts after it.
+    const std::string accented =
+        std::string(39, 'h') + "\xC3\xA9" + std::string(60, 'm') + "\xC3\xA9" + std::string(29, 't');
+    EXPECT_EQ(NameToShow(accented), std::string(39, 'h') + "..." + std::string(29, 't'));
+}
+
 } // namespace
