@@ -97,7 +97,11 @@ bool FitsWorkArea(const SWindowPlacement& placement, const SWorkArea& area)
 {
     const std::int64_t left = placement.Left;
     const std::int64_t top = placement.Top;
-    const bool onArea = left < area.Width && area.Left < left + placement.Width && top < area.Height &&
+    // The area's right and bottom edges: the same as its width and height for an area at the origin, and
+    // the real edges for a screen beside or below another.
+    const std::int64_t right = std::int64_t{area.Left} + area.Width;
+    const std::int64_t bottom = std::int64_t{area.Top} + area.Height;
+    const bool onArea = left < right && area.Left < left + placement.Width && top < bottom &&
                         area.Top < top + placement.Height;
     return onArea && placement.Width <= area.Width && placement.Height <= area.Height;
 }
@@ -380,12 +384,15 @@ void CPrefs::LoadPlacements(std::int32_t prefsVersion)
                               (screenHeight > 0 && m_WorkArea.Height < screenHeight);
     for (int i = 0; i < 3; ++i)
     {
-        if (!screenShrank && FitsWorkArea(*placements[i], m_WorkArea))
+        // A placement is checked against the screen it lies on, whichever screen of the desktop that is.
+        const bool fits =
+            FitsWorkArea(*placements[i], m_WorkArea) ||
+            std::any_of(m_OtherScreenAreas.begin(), m_OtherScreenAreas.end(),
+                        [&](const SWorkArea& area) { return FitsWorkArea(*placements[i], area); });
+        if (!screenShrank && fits)
             continue;
+        // The list window's visible flag is its own option and stays as it was read.
         *placements[i] = defaults[i];
-        // The list window's default placement is a hidden one.
-        if (placements[i] == &m_ListFormPlacement)
-            m_ListFormVisible = false;
     }
 }
 
