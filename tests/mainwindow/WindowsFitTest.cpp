@@ -414,7 +414,8 @@ TEST_F(TwoScreens, ListWindowKeptOnTheSecondScreenComesBackThere)
     QScreen* second = QGuiApplication::screens()[QGuiApplication::screens()[0] == first ? 1 : 0];
     const QRect here = first->availableGeometry();
     const QRect there = second->availableGeometry();
-    const QRect listThere(there.x() + 100, there.y() + 50, 600, 400);
+    // Kept taller than that screen (sized on a taller one): it comes back fitted into it.
+    const QRect listThere(there.x() + 100, there.y() + 50, 600, there.height() + 40);
     for (const char* main : {"MainForm", "MainFormExt"})
         for (const auto& [side, value] : std::vector<std::pair<const char*, int>>{
                  {"L", here.x()}, {"T", here.y()}, {"W", 700}, {"H", here.height()}})
@@ -433,12 +434,13 @@ TEST_F(TwoScreens, ListWindowKeptOnTheSecondScreenComesBackThere)
     QApplication::processEvents();
     Tm_ListFrm& list = windows->ListFrm();
     ASSERT_TRUE(list.isVisible());
-    EXPECT_EQ(Describe(list.geometry()), Describe(listThere));
+    EXPECT_TRUE(there.contains(list.frameGeometry())) << Describe(list.frameGeometry());
+    EXPECT_EQ(list.x(), listThere.x());
+    EXPECT_EQ(list.width(), listThere.width());
     EXPECT_TRUE(here.contains(Main().frameGeometry())) << Describe(Main().frameGeometry());
 
     ASSERT_TRUE(Main().close());
     EXPECT_EQ(ReadValueFromRegistry("ListFormL", 0), listThere.x());
-    EXPECT_EQ(ReadValueFromRegistry("ListFormT", 0), listThere.y());
     EXPECT_EQ(ReadValueFromRegistry("ListFormVisible", 0), 1);
 }
 

@@ -663,13 +663,14 @@ TEST_F(PrefsPlacementTest, PlacementTooWideOrOffScreenIsReplaced)
     EXPECT_TRUE(prefs.m_ListFormVisible); // the list window's own option, not the check's
 }
 
-// A placement kept on a second screen is checked against that screen, not the primary one.
-TEST_F(PrefsPlacementTest, PlacementsOnAnotherScreenAreCheckedAgainstThatScreen)
+// A placement kept on a second screen stays there, also one larger than that screen (the window is fitted
+// into it when it opens); only a placement on no screen of the desktop takes its default.
+TEST_F(PrefsPlacementTest, PlacementsOnAnotherScreenStayThere)
 {
     const SWorkArea second{1280, 0, 1024, 768};
     m_main = {1300, 20, 1000, 700, false};     // fits the second screen
-    m_list = {1280 + 500, 0, 524, 768, false}; // beside it, on the second screen
-    m_mainExt = {1280, 0, 1100, 700, false};   // wider than the second screen
+    m_list = {1280 + 500, 0, 524, 775, false}; // taller than the second screen
+    m_mainExt = {2400, 0, 600, 700, false};    // right of both screens
     StoreAll(4, 1280, 1000);
     CPrefs prefs;
     prefs.SetWorkArea(m_area);
