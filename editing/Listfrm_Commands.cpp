@@ -204,9 +204,14 @@ void Tm_ListFrm::RefreshAfterHistoryStep(const char* command, bool acted, std::i
     // By the record, not the row: questions inserted above may have moved it down the list.
     CBaseItem* item = m_Items.GetRecord(recordIndex);
     if (!item)
+    {
         WriteLog(std::string(command) + "() - pBaseItem == NULL");
-    else
-        OnUpdateItemRow(item);
+        return;
+    }
+    OnUpdateItemRow(item);
+    // The main window shows the question as it is now when it is the one on show ("#" after a Renumber
+    // taken back, for one).
+    m_FormManager.OnUpdateDate(EFormTarget::MainWindow, EFormEvent::QuestionChanged, item);
 }
 
 void Tm_ListFrm::m_UndoBtnClick()

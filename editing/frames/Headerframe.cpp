@@ -150,11 +150,10 @@ std::string TCHeaderEditQuestionFrame::StoredName(const std::string& path)
 void TCHeaderEditQuestionFrame::m_pImageBtnClick()
 {
     std::string path;
-    if (!ChooseFile(
-            "Select image", m_Prefs.GetBooksDirectory(),
-            "Graphics(*.bmp;*.wmf;*.emf;*.ico;*.jpg;*.gif;*.png)|*.bmp;*.wmf;*.emf;*.ico;*.jpg;*.gif;*.png|"
-            "All(*.*)|*.*",
-            IsPictureName, path))
+    if (!ChooseFile("Select image", m_Prefs.GetBooksDirectory(),
+                    "Graphics(*.bmp;*.wmf;*.emf;*.ico;*.jpg;*.jpeg;*.gif;*.png)|"
+                    "*.bmp;*.wmf;*.emf;*.ico;*.jpg;*.jpeg;*.gif;*.png|All(*.*)|*.*",
+                    IsPictureName, path))
         return;
     ui->m_pImageStr->setText(lf::qt::ToQString(StoredName(path)));
 }

@@ -6,6 +6,7 @@
 #include "mainwindow/rules/WindowTitle.h"
 #include "model/support/Log.h"
 #include "platform/qt/Dialogs.h"
+#include "platform/qt/ProgramStyle.h"
 #include "platform/sys/StartProfile.h"
 
 #include <QApplication>
@@ -53,6 +54,8 @@ void PrepareApplication()
     QCoreApplication::setApplicationName(kApplicationTitle);
     if (QIcon::themeName().isEmpty() || QIcon::themeName() == "hicolor")
         QIcon::setThemeName("Adwaita");
+    // Over the desktop's style, under any skin: the focus, scroll bars and disabled buttons read plainly.
+    QApplication::setStyle(new lf::qt::ProgramStyle);
 }
 
 int RunReportingErrors(const std::function<void()>& run)

@@ -39,21 +39,34 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include <vector>
+
 using lf::qt::ToQString;
 using lf::qt::ToStdString;
 
 namespace
 {
 
+SWorkArea WorkAreaOf(const QScreen& screen)
+{
+    const QRect rect = screen.availableGeometry();
+    return {rect.x(), rect.y(), rect.width(), rect.height()};
+}
+
 SWorkArea ScreenWorkArea()
 {
-    SWorkArea area;
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-    {
-        const QRect rect = screen->availableGeometry();
-        area = {rect.x(), rect.y(), rect.width(), rect.height()};
-    }
-    return area;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? WorkAreaOf(*screen) : SWorkArea{};
+}
+
+// The work areas of the desktop's screens other than the primary one.
+std::vector<SWorkArea> OtherScreenWorkAreas()
+{
+    std::vector<SWorkArea> areas;
+    for (const QScreen* screen : QGuiApplication::screens())
+        if (screen != QGuiApplication::primaryScreen())
+            areas.push_back(WorkAreaOf(*screen));
+    return areas;
 }
 
 } // namespace
@@ -66,6 +79,7 @@ Tm_MainFrm::Tm_MainFrm(CPrefs& prefs, CDataStorage& storage, FormManager& formMa
 {
     lf::sys::SeedRandom(static_cast<std::uint32_t>(lf::sys::Services().UtcSeconds()));
     m_Prefs.SetWorkArea(ScreenWorkArea());
+    m_Prefs.SetOtherScreenAreas(OtherScreenWorkAreas());
     m_Prefs.Load();
     lf::sys::MarkStart("options");
     if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -397,14 +411,15 @@ void Tm_MainFrm::ApplyWindowPlacement(bool besideList)
 {
     if (besideList)
     {
-        // Both windows side by side on the screen of the main window, neither over the other.
+        // Both windows side by side on the screen of the main window, neither over the other; a list
+        // window kept on another screen stays there.
         SWindowPlacement main = m_Prefs.m_MainFormExtPlacement;
         SWindowPlacement list = m_Prefs.m_ListFormPlacement;
         if (main.Width > 0 && main.Height > 0)
             CorrectMainWindowSize(main.Width, main.Height);
-        if (m_pListWindow && main.Width > 0 && list.Width > 0)
-            PlaceSideBySide(main, list, AvailableAreaFor(*this, main), FrameExtentOf(*this),
-                            m_pListWindow->MinimumWidth());
+        const SWorkArea mainArea = AvailableAreaFor(*this, main);
+        if (m_pListWindow && main.Width > 0 && list.Width > 0 && AvailableAreaFor(*this, list) == mainArea)
+            PlaceSideBySide(main, list, mainArea, FrameExtentOf(*this), m_pListWindow->MinimumWidth());
         ApplyPlacement(*this, main);
         if (m_pListWindow)
             m_pListWindow->SetPlacement(list);

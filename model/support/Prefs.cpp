@@ -92,14 +92,23 @@ int TimerInterval(std::int32_t count, int unitMilliseconds)
     return static_cast<int>(std::min<std::int64_t>(interval, INT_MAX));
 }
 
-// True when the placement overlaps the work area and fits into it.
-bool FitsWorkArea(const SWindowPlacement& placement, const SWorkArea& area)
+// True when the placement overlaps the work area: the area's right and bottom edges are its width and
+// height for an area at the origin, and the real edges for a screen beside or below another.
+bool LiesOnWorkArea(const SWindowPlacement& placement, const SWorkArea& area)
 {
     const std::int64_t left = placement.Left;
     const std::int64_t top = placement.Top;
-    const bool onArea = left < area.Width && area.Left < left + placement.Width && top < area.Height &&
-                        area.Top < top + placement.Height;
-    return onArea && placement.Width <= area.Width && placement.Height <= area.Height;
+    const std::int64_t right = std::int64_t{area.Left} + area.Width;
+    const std::int64_t bottom = std::int64_t{area.Top} + area.Height;
+    return left < right && area.Left < left + placement.Width && top < bottom &&
+           area.Top < top + placement.Height;
+}
+
+// True when the placement overlaps the work area and fits into it.
+bool FitsWorkArea(const SWindowPlacement& placement, const SWorkArea& area)
+{
+    return LiesOnWorkArea(placement, area) && placement.Width <= area.Width &&
+           placement.Height <= area.Height;
 }
 
 SWindowPlacement ReadPlacement(const char* prefix)
@@ -380,12 +389,17 @@ void CPrefs::LoadPlacements(std::int32_t prefsVersion)
                               (screenHeight > 0 && m_WorkArea.Height < screenHeight);
     for (int i = 0; i < 3; ++i)
     {
-        if (!screenShrank && FitsWorkArea(*placements[i], m_WorkArea))
+        // A placement on the primary screen must fit it. One that lies on another screen of the desktop (a
+        // list window moved beside the main window's screen) stays there: the window is moved and shrunk
+        // into that screen when it opens, as every window is.
+        const bool kept =
+            FitsWorkArea(*placements[i], m_WorkArea) ||
+            std::any_of(m_OtherScreenAreas.begin(), m_OtherScreenAreas.end(),
+                        [&](const SWorkArea& area) { return LiesOnWorkArea(*placements[i], area); });
+        if (!screenShrank && kept)
             continue;
+        // The list window's visible flag is its own option and stays as it was read.
         *placements[i] = defaults[i];
-        // The list window's default placement is a hidden one.
-        if (placements[i] == &m_ListFormPlacement)
-            m_ListFormVisible = false;
     }
 }
 

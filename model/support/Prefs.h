@@ -130,10 +130,13 @@ public:
     // Not limited here; the limit applies when the value is read back.
     void SetMainFormFontSize(int step) { m_MainFormFontSize = step; }
 
-    // The work area the placements are checked against and saved with; the main window sets it before
-    // Load and Save.
+    // The work area of the primary screen, which gives the default placements and is saved with them; the
+    // main window sets it before Load and Save.
     void SetWorkArea(const SWorkArea& area) { m_WorkArea = area; }
     const SWorkArea& GetWorkArea() const { return m_WorkArea; }
+    // The work areas of the other screens of the desktop: a kept placement that lies on one of them is
+    // checked against that screen. The main window sets them before Load.
+    void SetOtherScreenAreas(std::vector<SWorkArea> areas) { m_OtherScreenAreas = std::move(areas); }
     // The placements a work area gives the main window alone, the main window beside the list, and the
     // list window.
     static void DefaultPlacements(const SWorkArea& area, SWindowPlacement& mainAlone,
@@ -223,4 +226,5 @@ private:
     std::string m_BooksDirectory;
     std::int32_t m_MainFormFontSize = 0;
     SWorkArea m_WorkArea;
+    std::vector<SWorkArea> m_OtherScreenAreas;
 };

@@ -1,6 +1,7 @@
 #include "platform/qt/Desktop.h"
 
 #include "platform/qt/QtText.h"
+#include "platform/registry/MimeHandlers.h"
 #include "platform/sys/SystemServices.h"
 
 #include <QApplication>
@@ -55,7 +56,16 @@ public:
 
     bool OpenWithShell(const std::string& pathOrUrl) override
     {
-        return !pathOrUrl.empty() && QDesktopServices::openUrl(ShellUrl(pathOrUrl));
+        if (pathOrUrl.empty())
+            return false;
+        const QUrl url = ShellUrl(pathOrUrl);
+        // The desktop's opener takes a mail address and fails only later, out of sight, when no mail
+        // program is set up: the desktop is asked first whether one is.
+        if (url.scheme().compare(QLatin1String("mailto"), Qt::CaseInsensitive) == 0 &&
+            lf::reg::DefaultApplicationFor("x-scheme-handler/mailto", lf::reg::XdgFoldersOfEnvironment())
+                .empty())
+            return false;
+        return QDesktopServices::openUrl(url);
     }
 
     void PlayFile(const std::string& path, QObject* videoOutput) override

@@ -21,7 +21,7 @@ public:
     virtual void ProcessEvents() = 0;
     virtual void Sleep(int milliseconds) = 0;
     // Asks the desktop to open a document, a folder or a web or "mailto:" address; false when no program
-    // took it (no mail program set up, for one).
+    // took it. A mail address goes to the desktop only when it names a program for mail addresses.
     virtual bool OpenWithShell(const std::string& pathOrUrl) = 0;
     // Plays a sound or video file (a video shows in videoOutput, a QVideoWidget, when given); failures
     // are swallowed. StopPlaying stops whatever plays.

@@ -1162,6 +1162,8 @@ public:
     bool Take(char ch);
     // True while the characters taken stand inside a quoted value.
     bool InQuotedValue() const { return m_state == State::Quoted; }
+    // True while the characters taken stand inside a value without quotes.
+    bool InUnquotedValue() const { return m_state == State::Unquoted; }
 
 private:
     enum class State
@@ -1233,12 +1235,15 @@ bool IsRealElement(const GumboNode* node)
     if ((node->parse_flags & GUMBO_INSERTION_BY_PARSER) != 0)
         return false;
     // A start tag left open at the end of a text ("a <p", 'a <p x=y"z') runs on over the tags that follow it
-    // in the page ("<p </body>"): a "<" outside its quoted values shows it. It is no tag the text holds.
+    // in the page ("<p </body>"): a "<" that starts a name or a value after a blank shows it. It is no tag
+    // the text holds. A "<" inside a value, quoted or not ('<a title=x<y>'), is a character of the value,
+    // as the HTML reader reads it.
     const std::string_view start(element.original_tag.data ? element.original_tag.data : "",
                                  element.original_tag.length);
     TagReader reader;
     for (std::size_t i = 1; i < start.size(); ++i)
-        if (reader.Take(start[i]) && start[i] == '<' && !reader.InQuotedValue())
+        if (reader.Take(start[i]) && start[i] == '<' && !reader.InQuotedValue() &&
+            !(reader.InUnquotedValue() && !IsHtmlSpace(start[i - 1])))
             return false;
     if (NeedsNoEndTag(element.tag))
         return true;

@@ -24,6 +24,8 @@ struct SWorkArea
     std::int32_t Top = 0;
     std::int32_t Width = 1024;
     std::int32_t Height = 768;
+
+    friend bool operator==(const SWorkArea&, const SWorkArea&) = default;
 };
 
 // The room a window manager's frame takes around a window's client area: its width beside it, its height

@@ -146,6 +146,11 @@ TEST_F(ListBesideMainWindowTest, SearchRenumberOfSelectedRowsAndUndoReachTheMain
     EXPECT_EQ(Cell(1, 3), before[1]);
     EXPECT_EQ(Cell(2, 3), before[2]);
     EXPECT_EQ(ListProbe().Model().rowCount(), rows);
+    EXPECT_EQ(Child<QLineEdit>("m_LayerStr")->text().toStdString(), "2.3");
+    // A third takes back the number of the question on show: the main window shows the number it has now.
+    QTest::keyClick(ListProbe().TableView(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Cell(0, 3), before[0]);
+    EXPECT_EQ(Child<QLineEdit>("m_LayerStr")->text().toStdString(), before[0]);
     EXPECT_TRUE(dialogs.AllAnswersUsed());
 }
 

@@ -223,9 +223,10 @@ protected:
         Start();
         Main().setScreen(screen);
         ApplyPlacement(Main(), {area.x(), area.y(), 1100, 760, false});
-        // And so do the places of the main window and the list beside it, kept on that screen.
+        // And so do the places of the main window and the list beside it, kept on that screen: the list's
+        // middle lies on it, its right edge runs past it (onto the other screen, when it is the left one).
         Prefs().m_MainFormExtPlacement = {area.x(), area.y(), 700, 760, false};
-        Prefs().m_ListFormPlacement = {area.x() + 700, area.y(), 600, 760, false};
+        Prefs().m_ListFormPlacement = {area.x() + area.width() / 2, area.y(), 600, 760, false};
         std::filesystem::copy_file(SampleBookPath(), BookPath("The Sample Book.lnf"),
                                    std::filesystem::copy_options::overwrite_existing);
         OpenBookFile("The Sample Book.lnf", phase);
@@ -397,6 +398,50 @@ TEST_P(WindowsFit, EveryWindowOfTheEditPhaseFitsItsScreen)
     // Centred on the desktop: on the first screen.
     EXPECT_EQ(Misfits(video, *QGuiApplication::primaryScreen()), "") << "video window";
     video.hide();
+}
+
+// The list window the user moved to the second screen comes back there at the next start, beside a main
+// window kept on the first, and is kept there again when the program ends.
+class TwoScreens : public MainWindowHarness, public ::testing::Test
+{
+};
+
+TEST_F(TwoScreens, ListWindowKeptOnTheSecondScreenComesBackThere)
+{
+    ASSERT_EQ(QGuiApplication::screens().size(), 2)
+        << "the program runs without its screens (QT_QPA_PLATFORM set?)";
+    QScreen* first = QGuiApplication::primaryScreen();
+    QScreen* second = QGuiApplication::screens()[QGuiApplication::screens()[0] == first ? 1 : 0];
+    const QRect here = first->availableGeometry();
+    const QRect there = second->availableGeometry();
+    // Kept taller than that screen (sized on a taller one): it comes back fitted into it.
+    const QRect listThere(there.x() + 100, there.y() + 50, 600, there.height() + 40);
+    for (const char* main : {"MainForm", "MainFormExt"})
+        for (const auto& [side, value] : std::vector<std::pair<const char*, int>>{
+                 {"L", here.x()}, {"T", here.y()}, {"W", 700}, {"H", here.height()}})
+            WriteValueToRegistry(std::string(main) + side, value);
+    for (const auto& [side, value] : std::vector<std::pair<const char*, int>>{
+             {"L", listThere.x()}, {"T", listThere.y()}, {"W", listThere.width()}, {"H", listThere.height()}})
+        WriteValueToRegistry(std::string("ListForm") + side, value);
+    WriteValueToRegistry("ListFormVisible", 1);
+    WriteValueToRegistry("ShowListForEditMode", 1);
+
+    Start();
+    std::filesystem::copy_file(SampleBookPath(), BookPath("The Sample Book.lnf"),
+                               std::filesystem::copy_options::overwrite_existing);
+    OpenBookFile("The Sample Book.lnf", EPhase::Edit);
+    StartSession();
+    QApplication::processEvents();
+    Tm_ListFrm& list = windows->ListFrm();
+    ASSERT_TRUE(list.isVisible());
+    EXPECT_TRUE(there.contains(list.frameGeometry())) << Describe(list.frameGeometry());
+    EXPECT_EQ(list.x(), listThere.x());
+    EXPECT_EQ(list.width(), listThere.width());
+    EXPECT_TRUE(here.contains(Main().frameGeometry())) << Describe(Main().frameGeometry());
+
+    ASSERT_TRUE(Main().close());
+    EXPECT_EQ(ReadValueFromRegistry("ListFormL", 0), listThere.x());
+    EXPECT_EQ(ReadValueFromRegistry("ListFormVisible", 0), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, WindowsFit, ::testing::ValuesIn(kScreens),

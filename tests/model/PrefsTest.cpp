@@ -660,7 +660,36 @@ TEST_F(PrefsPlacementTest, PlacementTooWideOrOffScreenIsReplaced)
     EXPECT_EQ(prefs.m_MainFormPlacement, alone);
     EXPECT_EQ(prefs.m_MainFormExtPlacement, m_mainExt);
     EXPECT_EQ(prefs.m_ListFormPlacement, list);
-    EXPECT_FALSE(prefs.m_ListFormVisible);
+    EXPECT_TRUE(prefs.m_ListFormVisible); // the list window's own option, not the check's
+}
+
+// A placement kept on a second screen stays there, also one larger than that screen (the window is fitted
+// into it when it opens); only a placement on no screen of the desktop takes its default.
+TEST_F(PrefsPlacementTest, PlacementsOnAnotherScreenStayThere)
+{
+    const SWorkArea second{1280, 0, 1024, 768};
+    m_main = {1300, 20, 1000, 700, false};     // fits the second screen
+    m_list = {1280 + 500, 0, 524, 775, false}; // taller than the second screen
+    m_mainExt = {2400, 0, 600, 700, false};    // right of both screens
+    StoreAll(4, 1280, 1000);
+    CPrefs prefs;
+    prefs.SetWorkArea(m_area);
+    prefs.SetOtherScreenAreas({second});
+    prefs.Load();
+    EXPECT_EQ(prefs.m_MainFormPlacement, m_main);
+    EXPECT_EQ(prefs.m_ListFormPlacement, m_list);
+    EXPECT_TRUE(prefs.m_ListFormVisible);
+    SWindowPlacement alone, beside, list;
+    CPrefs::DefaultPlacements(m_area, alone, beside, list);
+    EXPECT_EQ(prefs.m_MainFormExtPlacement, beside);
+
+    // Once that screen is gone, the placements on it take their defaults on the primary screen.
+    CPrefs primaryOnly;
+    primaryOnly.SetWorkArea(m_area);
+    primaryOnly.Load();
+    EXPECT_EQ(primaryOnly.m_MainFormPlacement, alone);
+    EXPECT_EQ(primaryOnly.m_ListFormPlacement, list);
+    EXPECT_TRUE(primaryOnly.m_ListFormVisible);
 }
 
 TEST_F(PrefsPlacementTest, ListWindowThatFitsKeepsItsVisibleFlagWhenOnlyTheMainWindowIsReplaced)
@@ -687,7 +716,7 @@ TEST_F(PrefsPlacementTest, SavedOnALargerScreenResetsAll)
     EXPECT_EQ(prefs.m_MainFormPlacement, alone);
     EXPECT_EQ(prefs.m_MainFormExtPlacement, beside);
     EXPECT_EQ(prefs.m_ListFormPlacement, list);
-    EXPECT_FALSE(prefs.m_ListFormVisible); // the list window's default placement is a hidden one
+    EXPECT_TRUE(prefs.m_ListFormVisible); // the list window's own option, not the check's
 }
 
 TEST_F(PrefsPlacementTest, SaveWritesTheWorkAreaAndThePlacements)

@@ -5,7 +5,10 @@
 #include "platform/sys/SystemServices.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -38,6 +41,38 @@ public:
     std::string ProgramPath() override { return programPath; }
     std::string TempFolder() override { return tempFolder; }
     std::string DocumentsFolder() override { return documentsFolder; }
+};
+
+// Sets environment variables (nullptr unsets one) for its life and puts the old values back.
+class EnvironmentChange
+{
+public:
+    EnvironmentChange() = default;
+    EnvironmentChange(const EnvironmentChange&) = delete;
+    EnvironmentChange& operator=(const EnvironmentChange&) = delete;
+    ~EnvironmentChange()
+    {
+        for (const auto& [name, value] : m_saved)
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
+    }
+    void Set(const char* name, const char* value)
+    {
+        if (!m_saved.contains(name))
+        {
+            const char* old = std::getenv(name);
+            m_saved[name] = old ? std::optional<std::string>(old) : std::nullopt;
+        }
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+
+private:
+    std::map<std::string, std::optional<std::string>> m_saved;
 };
 
 // A fresh empty folder under the test run's scratch area, removed when the object goes unless the test

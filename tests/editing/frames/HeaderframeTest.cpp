@@ -106,8 +106,8 @@ TEST_F(HeaderFrameTest, PictureNamesRelativeToMediaFolderThenBookFolder)
     EXPECT_EQ(request.title, "Select image");
     EXPECT_EQ(request.initialFolder, dir.folder());
     EXPECT_EQ(request.filter,
-              "Graphics(*.bmp;*.wmf;*.emf;*.ico;*.jpg;*.gif;*.png)|*.bmp;*.wmf;*.emf;*.ico;*.jpg;"
-              "*.gif;*.png|All(*.*)|*.*");
+              "Graphics(*.bmp;*.wmf;*.emf;*.ico;*.jpg;*.jpeg;*.gif;*.png)|*.bmp;*.wmf;*.emf;*.ico;*.jpg;"
+              "*.jpeg;*.gif;*.png|All(*.*)|*.*");
     EXPECT_TRUE(dialogs.AllAnswersUsed());
 }
 

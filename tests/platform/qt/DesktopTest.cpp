@@ -1,5 +1,7 @@
 #include "platform/qt/Desktop.h"
 #include "platform/qt/EventRules.h"
+#include "platform/sys/AtomicFile.h"
+#include "tests/support/TestSupport.h"
 
 #include <QAction>
 #include <QApplication>
@@ -9,6 +11,7 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 namespace
@@ -47,8 +50,31 @@ public slots:
     void Open(const QUrl& url) { urls.push_back(url); }
 };
 
+// The desktop's folders, with a mail program installed or none.
+class DesktopFolders
+{
+public:
+    explicit DesktopFolders(bool mailProgram)
+    {
+        for (const char* name : {"XDG_CONFIG_HOME", "XDG_CONFIG_DIRS", "XDG_DATA_HOME", "XDG_DATA_DIRS"})
+            m_environment.Set(name, m_root.file(name).c_str());
+        if (!mailProgram)
+            return;
+        const std::filesystem::path entry = m_root.path() / "XDG_DATA_DIRS" / "applications" / "mail.desktop";
+        std::filesystem::create_directories(entry.parent_path());
+        EXPECT_TRUE(lf::sys::WriteFileAtomically(
+            entry.string(),
+            "[Desktop Entry]\nType=Application\nExec=mail %u\nMimeType=x-scheme-handler/mailto;\n"));
+    }
+
+private:
+    lf::test::TempDir m_root;
+    lf::test::EnvironmentChange m_environment;
+};
+
 TEST(QtDesktop, ShellOpensAddressesAsTheyAreAndPathsAsFiles)
 {
+    DesktopFolders desktop(/*mailProgram=*/true);
     UrlCatcher catcher;
     for (const char* scheme : {"http", "https", "mailto", "file"})
         QDesktopServices::setUrlHandler(scheme, &catcher, "Open");
@@ -64,6 +90,23 @@ TEST(QtDesktop, ShellOpensAddressesAsTheyAreAndPathsAsFiles)
     EXPECT_EQ(catcher.urls[1].toString(), "mailto:support@example.org");
     EXPECT_EQ(catcher.urls[2].toString(), "http://www.example.org");
     EXPECT_EQ(catcher.urls[3].toLocalFile(), "/home/u/Books/Bio.lnf");
+}
+
+// With the desktop's opener at hand but no mail program, the opener would take a mail address and fail
+// out of sight: the address is refused at once, so the caller can show it.
+TEST(QtDesktop, MailAddressIsRefusedWhenTheDesktopHasNoMailProgram)
+{
+    DesktopFolders desktop(/*mailProgram=*/false);
+    UrlCatcher catcher;
+    for (const char* scheme : {"https", "mailto"})
+        QDesktopServices::setUrlHandler(scheme, &catcher, "Open");
+    EXPECT_FALSE(lf::qt::OpenWithShell("mailto:support@example.org"));
+    EXPECT_FALSE(lf::qt::OpenWithShell("MAILTO:support@example.org"));
+    EXPECT_TRUE(lf::qt::OpenWithShell("https://example.org/"));
+    for (const char* scheme : {"https", "mailto"})
+        QDesktopServices::unsetUrlHandler(scheme);
+    ASSERT_EQ(catcher.urls.size(), 1u);
+    EXPECT_EQ(catcher.urls[0].toString(), "https://example.org/");
 }
 
 TEST(QtDesktop, BusyCursorComesBackAlsoWhenNested)

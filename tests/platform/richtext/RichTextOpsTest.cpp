@@ -292,6 +292,12 @@ INSTANTIATE_TEST_SUITE_P(
         SHtmlCase{"StartTagLeftOpenWithAQuoteInAValue", "na<p a=b\"c", false},
         SHtmlCase{"DroppedTagWithAQuoteInAName", "a<body =\"x>y\">z", false},
         SHtmlCase{"ClosedElementWithAQuoteInAValue", "a <b x=y\"z>w</b>", true},
+        // A "<" inside an unquoted value is a character of the value; one that starts a name or a value after
+        // a blank is the page's next tag, run over by a tag the text leaves open.
+        SHtmlCase{"ClosedElementWithALessThanInAValue", "<a title=x<y>t</a>", true},
+        SHtmlCase{"ClosedElementWithAValueThatStartsWithALessThan", "<a title=<y>t</a>", true},
+        SHtmlCase{"StartTagLeftOpenAfterAnEquals", "a <br x=", false},
+        SHtmlCase{"StartTagLeftOpenWithALessThanInAValue", "a <br x=y<z", false},
         SHtmlCase{"DocumentTypeInText", "a <!DOCTYPE html PUBLIC \"x>y\"> b", false},
         SHtmlCase{"DocumentTypeBesideAnElement", "<!doctype html><p>a</p>", true},
         SHtmlCase{"ControlBesideAReference", "a\xC2\x85 &amp; b", true}),
