@@ -488,6 +488,9 @@ void Tm_MainFrm::CalculateNextPageClick()
         form->variablesPage->show();
     }
     RerenderAnswers(true);
+    // The keys go on in the page shown, from its first control.
+    if (const SFrameControls::SCalculatedAnswer* form = CalculatedControls(m_pEditFrame.get()))
+        form->variables->setFocus(Qt::TabFocusReason);
 }
 
 void Tm_MainFrm::CalculatePrevPageClick()
@@ -500,6 +503,8 @@ void Tm_MainFrm::CalculatePrevPageClick()
         form->answerPage->show();
     }
     RerenderAnswers(true);
+    if (const SFrameControls::SCalculatedAnswer* form = CalculatedControls(m_pEditFrame.get()))
+        form->formula->setFocus(Qt::TabFocusReason);
 }
 
 namespace

@@ -911,3 +911,50 @@ TEST_F(EditFrames, EditsOfTheSampleBookSurviveUndoSaveAndReopenAndNothingElseCha
 }
 
 } // namespace
+
+// The data-set page by keys: Next Page gives the focus to the variables grid, Tab walks the page's
+// controls in order without leaving it for the rest of the window, and Prev Page brings the focus back to
+// the formula.
+TEST_F(EditFrames, TheDataSetPageIsWalkedByKeysFromNextPageToPrevPage)
+{
+    Open(CalculatedWithFormula("{a}+1"), EPhase::Edit);
+    Click("m_AnswerBtn");
+    ASSERT_NE(Frame(), nullptr);
+    // Tab from the formula reaches Next Page.
+    auto* next = Child<QPushButton>("m_pCalculateNextPageBtn");
+    MoveFocus(Child<QLineEdit>("m_pAnswerFormula"));
+    QStringList path;
+    for (int tab = 0; tab < 20 && QApplication::focusWidget() != next; ++tab)
+    {
+        // An editor types Tab: Ctrl+Tab leaves it.
+        QWidget* focus = QApplication::focusWidget();
+        const bool editor = qobject_cast<lf::qt::RichViewEdit*>(focus) != nullptr;
+        QTest::keyClick(focus, Qt::Key_Tab, editor ? Qt::ControlModifier : Qt::NoModifier);
+        path << QApplication::focusWidget()->objectName();
+    }
+    ASSERT_EQ(QApplication::focusWidget(), next) << path.join(" ").toStdString();
+    QTest::keyClick(next, Qt::Key_Space);
+    auto* grid = Child<QTableWidget>("m_pVariablesGrid");
+    ASSERT_TRUE(grid->isVisibleTo(&Main()));
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+
+    std::vector<QString> walked;
+    for (int tab = 0; tab < 7; ++tab)
+    {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        walked.push_back(QApplication::focusWidget()->objectName());
+    }
+    const std::vector<QString> page = {
+        "m_pCountItemsList", "m_pAddVariablesBtn", "m_pDeleteVariablesBtn",  "m_pUpdateVariableBtn",
+        "m_pCalculateBtn",   "m_pPreviewStr",      "m_pCalculatePrevPageBtn"};
+    EXPECT_EQ(walked, page);
+    for (int tab = 0; tab < 7; ++tab)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+
+    auto* prev = Child<QPushButton>("m_pCalculatePrevPageBtn");
+    MoveFocus(prev);
+    QTest::keyClick(prev, Qt::Key_Space);
+    EXPECT_FALSE(grid->isVisibleTo(&Main()));
+    EXPECT_EQ(QApplication::focusWidget(), Child<QLineEdit>("m_pAnswerFormula"));
+}
