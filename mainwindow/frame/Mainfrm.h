@@ -644,6 +644,7 @@ private:
     // The numeric fields' keys; true when the key is dropped.
     bool OnKeyPressLetInteger(QKeyEvent* event);
     bool OnKeyPressLetFloat(QKeyEvent* event);
+    // Opens the editors' popup menu at a point of the screen, for the editor (none: the main editor).
     void ShowEditorPopupMenu(lf::qt::RichViewEdit* editor, const QPoint& globalPos);
     // The editors' popup menu items, enabled for the active editor and wired to their commands.
     void FillEditorPopupMenu(QMenu& menu);
@@ -763,6 +764,8 @@ private:
     void CreateClipboardCommands();
     // An editor's paste event and its picture requests go through the main window.
     void BindRichPaste(lf::qt::RichViewEdit* editor);
+    // The focused control; while a menu opened by keys shows, the one it gives the focus back to.
+    QWidget* FocusedControl() const;
     // The focused plain field (a line or memo) of this window, else null.
     QWidget* GetFocusedEdit() const;
     // The focused rich-text editor of this window (never the hidden scratch editor), else null.
@@ -892,6 +895,7 @@ private:
     lf::qt::Timer m_CorrectAnswerListTimer;
     lf::qt::Timer m_CorrectAnswerHintTimer;
     QMenu* m_pViewModePopupMenu = nullptr; // owned by the window
+    QMenu* m_pREPopupMenu = nullptr;       // owned by the window, made on first use
     QMenu* m_pPastePopupMenu = nullptr;    // owned by the window
     lf::qt::MadeOnFirstUse<Tm_pHelpFrm> m_pHelpFrm;
     lf::qt::MadeOnFirstUse<Tm_pScaleFrm> m_pScaleFrm;

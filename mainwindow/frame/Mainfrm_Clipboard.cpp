@@ -99,7 +99,7 @@ void Tm_MainFrm::BindRichPaste(lf::qt::RichViewEdit* editor)
 
 QWidget* Tm_MainFrm::GetFocusedEdit() const
 {
-    QWidget* focused = QApplication::focusWidget();
+    QWidget* focused = FocusedControl();
     if (!focused || !isAncestorOf(focused))
         return nullptr;
     return qobject_cast<QLineEdit*>(focused) || qobject_cast<QPlainTextEdit*>(focused) ? focused : nullptr;
@@ -107,7 +107,7 @@ QWidget* Tm_MainFrm::GetFocusedEdit() const
 
 lf::qt::RichViewEdit* Tm_MainFrm::GetFocusedRichEdit() const
 {
-    auto* focused = qobject_cast<lf::qt::RichViewEdit*>(QApplication::focusWidget());
+    auto* focused = qobject_cast<lf::qt::RichViewEdit*>(FocusedControl());
     if (!focused || focused == m_pRichViewEditTMP || focused->isReadOnly() || !isAncestorOf(focused))
         return nullptr;
     return focused;

@@ -16,6 +16,7 @@
 #include "platform/richtext/RichTextOps.h"
 #include "ui_Mainfrm.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,6 +28,7 @@
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -41,7 +43,8 @@ using lf::qt::ToStdString;
 
 // Enter, exit, keys and the popup menu of the editors and fields the main window watches, as the
 // handlers of the window expect them: an exit is a focus change inside the window, not a switch to
-// another window or a popup.
+// another window or a popup. The popup menu opens on a right click (which reaches an editor's viewport),
+// on the Menu key and on Shift+F10 (at the caret).
 class CEditorEvents final : public QObject
 {
 public:
@@ -58,9 +61,9 @@ public:
     {
         if (!object)
             return;
-        m_Handlers[object] = std::move(handlers);
-        object->installEventFilter(this);
-        connect(object, &QObject::destroyed, this, [this](QObject* gone) { m_Handlers.erase(gone); });
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(object); area && handlers.popup)
+            Install(area->viewport(), {nullptr, nullptr, nullptr, handlers.popup});
+        Install(object, std::move(handlers));
     }
 
 protected:
@@ -84,6 +87,11 @@ protected:
             break;
         }
         case QEvent::KeyPress:
+            if (handlers.popup && IsPopupKey(static_cast<QKeyEvent*>(event)))
+            {
+                handlers.popup(CaretOnScreen(watched));
+                return true;
+            }
             if (handlers.keyPress)
                 return handlers.keyPress(static_cast<QKeyEvent*>(event));
             break;
@@ -101,6 +109,28 @@ protected:
     }
 
 private:
+    void Install(QObject* object, SHandlers handlers)
+    {
+        m_Handlers[object] = std::move(handlers);
+        object->installEventFilter(this);
+        connect(object, &QObject::destroyed, this, [this](QObject* gone) { m_Handlers.erase(gone); });
+    }
+
+    // The Menu key or Shift+F10: the keys that open a popup menu where the caret is.
+    static bool IsPopupKey(const QKeyEvent* event)
+    {
+        const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+        return (event->key() == Qt::Key_Menu && mods == Qt::NoModifier) ||
+               (event->key() == Qt::Key_F10 && mods == Qt::ShiftModifier);
+    }
+    static QPoint CaretOnScreen(QObject* watched)
+    {
+        if (auto* text = qobject_cast<QTextEdit*>(watched))
+            return text->viewport()->mapToGlobal(text->cursorRect().bottomLeft());
+        auto* widget = static_cast<QWidget*>(watched);
+        return widget->mapToGlobal(widget->rect().center());
+    }
+
     std::unordered_map<QObject*, SHandlers> m_Handlers;
 };
 
@@ -673,7 +703,7 @@ bool Tm_MainFrm::OnKeyPressLetFloat(QKeyEvent* event)
 void Tm_MainFrm::m_RedoBtnClick()
 {
     // A focused field with nothing to take back or do again leaves Redo to the book's last change.
-    QWidget* focused = QApplication::focusWidget();
+    QWidget* focused = FocusedControl();
     auto* line = qobject_cast<QLineEdit*>(focused);
     if (line && line->isRedoAvailable())
         line->redo();
@@ -690,11 +720,16 @@ void Tm_MainFrm::m_RedoBtnClick()
 
 void Tm_MainFrm::ShowEditorPopupMenu(lf::qt::RichViewEdit* editor, const QPoint& globalPos)
 {
-    if (editor)
-        m_pActiveRichEdit = editor;
-    QMenu menu(this);
-    FillEditorPopupMenu(menu);
-    menu.exec(globalPos);
+    m_pActiveRichEdit = editor ? editor : m_DescriptionStr;
+    if (!m_pREPopupMenu)
+    {
+        m_pREPopupMenu = new QMenu(this);
+        m_pREPopupMenu->setObjectName("m_pREPopupMenu");
+    }
+    // The items of the last opening go (the menu owns them); the new ones are enabled for this one.
+    m_pREPopupMenu->clear();
+    FillEditorPopupMenu(*m_pREPopupMenu);
+    m_pREPopupMenu->popup(globalPos);
 }
 
 void Tm_MainFrm::FillEditorPopupMenu(QMenu& menu)

@@ -21,10 +21,13 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QTextEdit>
+#include <QToolBar>
 #include <QToolButton>
 #include <QWheelEvent>
 
@@ -160,6 +163,8 @@ public:
     // The widget the user moved the focus to last, by Tab, an arrow or a click; none once the window
     // moved the focus itself.
     const QObject* m_ChosenFocus = nullptr;
+    // The control that had the focus last, the menu bar aside: the one the menu bar gives it back to.
+    QPointer<QWidget> m_LastControl;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -210,7 +215,7 @@ protected:
             forwards && static_cast<QWidget*>(watched)->window() == &m_Main)
         {
             if (type == QEvent::KeyPress)
-                m_Main.focusNextPrevChild(*forwards);
+                LeaveEditor(*forwards);
             event->accept();
             return true;
         }
@@ -244,8 +249,33 @@ protected:
     }
 
 private:
-    void NoteFocus(const QObject* widget, Qt::FocusReason reason)
+    // The way out of an editor passes over the toolbars: in the font boxes, letters typed for the text
+    // would choose another font for it, with the focus in a corner far from where the user looks.
+    void LeaveEditor(bool forwards)
     {
+        const QWidget* from = QApplication::focusWidget();
+        for (int step = 0; step < kMaxToolbarStops; ++step)
+        {
+            m_Main.focusNextPrevChild(forwards);
+            const QWidget* now = QApplication::focusWidget();
+            if (!now || now == from || !OnToolbar(*now))
+                return;
+        }
+    }
+    static bool OnToolbar(const QWidget& widget)
+    {
+        for (const QWidget* w = &widget; w; w = w->parentWidget())
+            if (qobject_cast<const QToolBar*>(w))
+                return true;
+        return false;
+    }
+    // More stops than all toolbars together offer to Tab.
+    static constexpr int kMaxToolbarStops = 32;
+
+    void NoteFocus(QObject* widget, Qt::FocusReason reason)
+    {
+        if (!qobject_cast<QMenuBar*>(widget))
+            m_LastControl = static_cast<QWidget*>(widget);
         switch (reason)
         {
         case Qt::MouseFocusReason:
@@ -313,6 +343,15 @@ void Tm_MainFrm::InstallKeyHook()
     for (QWidget* button :
          {ui->m_PrevBtn, ui->m_QuestionBtn, ui->m_AnswerBtn, ui->m_ExplainBtn, ui->m_NextBtn})
         button->installEventFilter(buttons);
+}
+
+QWidget* Tm_MainFrm::FocusedControl() const
+{
+    QWidget* focused = QApplication::focusWidget();
+    // A menu opened by keys (Alt, F10, a menu's letter) puts the focus on the menu bar while it shows.
+    if (qobject_cast<QMenuBar*>(focused) && m_pKeyHook)
+        return m_pKeyHook->m_LastControl;
+    return focused;
 }
 
 std::uint64_t Tm_MainFrm::KeyHookDecisions() const

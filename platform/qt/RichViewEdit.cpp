@@ -48,11 +48,33 @@ RichViewEdit::RichViewEdit(QWidget* parent) : RichView(parent)
                 {
                     m_ModelStale = true;
                     m_SpansStale = true;
+                    m_EditedSinceCaretMove = true;
                 }
+            });
+    // A caret moved by anything but an edit leaves the place typed in: the next typing is a step of its own.
+    connect(this, &QTextEdit::cursorPositionChanged, this,
+            [this]
+            {
+                if (!m_EditedSinceCaretMove)
+                    EndUndoStep();
+                m_EditedSinceCaretMove = false;
             });
 }
 
 RichViewEdit::~RichViewEdit() = default;
+
+void RichViewEdit::EndUndoStep()
+{
+    // Qt joins each insertion to the one before it when they touch and the document is modified since
+    // its last unmodified state; marking that state here ends the step. Nothing reads the flag otherwise.
+    document()->setModified(false);
+}
+
+void RichViewEdit::focusOutEvent(QFocusEvent* event)
+{
+    EndUndoStep();
+    RichView::focusOutEvent(event);
+}
 
 void RichViewEdit::SyncModel()
 {

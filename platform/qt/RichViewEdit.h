@@ -95,12 +95,16 @@ public:
     bool DeleteTableRows();
     // True when the item at the caret (or the start of the selection) is a hyperlink.
     bool IsLinkAtCaret() const;
+    // Ends the undo step of what was typed so far: what is typed next is taken back by an Undo of its
+    // own. Runs by itself when the focus leaves the editor or the caret moves without an edit.
+    void EndUndoStep();
 
 protected:
     void SyncModel() override;
     int ItemIndexAt(int position, const QTextCharFormat& format) const override;
     int TableIndexOf(const QTextTable& table) const override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
     QMimeData* createMimeDataFromSelection() const override;
@@ -113,6 +117,8 @@ private:
 
     bool m_ModelStale = false;
     bool m_OneLine = false;
+    // The text changed since the caret last moved: its next move is the typing's, not the user's.
+    bool m_EditedSinceCaretMove = false;
     // Items of every list as last read back from the edits; they stand for the drawing of that number.
     std::vector<SRichItemPlace> m_Places;
     int m_PlacesDraw = -1;
