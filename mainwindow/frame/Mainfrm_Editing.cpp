@@ -303,6 +303,9 @@ void Tm_MainFrm::DockEditFrame(EView view)
         m_pFrameScroll->setObjectName("m_pFrameScroll");
         m_pFrameScroll->setWidgetResizable(true);
         m_pFrameScroll->setFrameShape(QFrame::NoFrame);
+        // The frame's fields take the focus (and are scrolled into view); the area itself is no stop of
+        // Tab, where keys would go to nothing the user sees.
+        m_pFrameScroll->setFocusPolicy(Qt::NoFocus);
         layout->addWidget(m_pFrameScroll);
     }
     // The frame's panel goes above the editor in the question pane, below it in the explanation pane and

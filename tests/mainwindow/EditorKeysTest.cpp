@@ -7,8 +7,10 @@
 #include "tests/mainwindow/MainWindowTestSupport.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QScrollArea>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -234,6 +236,7 @@ TEST_P(EditorPopupMenu, OpensWithItsItemsAndTakesKeys)
     lf::qt::RichViewEdit& editor = *Editor(c.editor);
     QTest::keyClicks(&editor, "word");
     editor.moveCursor(QTextCursor::End);
+    QApplication::clipboard()->clear();
 
     CloseStrayMenus();
     c.open(*this, editor);
@@ -247,13 +250,15 @@ TEST_P(EditorPopupMenu, OpensWithItsItemsAndTakesKeys)
                                                       "Edit Hyperlink (off)", "Remove Hyperlink (off)"}));
     EXPECT_EQ(Probe().ActiveRichEdit(), &editor);
 
-    // Down reaches the first item, Select All; Enter chooses it. The next opening enables Cut and Copy.
+    // Down reaches the first item, Select All; Enter chooses it. The next opening enables Cut and Copy,
+    // and Paste with a text on the clipboard.
     QTest::keyClick(menu, Qt::Key_Down);
     QTest::keyClick(menu, Qt::Key_Return);
     QApplication::processEvents();
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     EXPECT_EQ(editor.textCursor().selectedText(), editor.toPlainText());
     EXPECT_EQ(Focused(), &editor);
+    QApplication::clipboard()->setText("pasted");
     CloseStrayMenus();
     c.open(*this, editor);
     QApplication::processEvents();
@@ -261,6 +266,7 @@ TEST_P(EditorPopupMenu, OpensWithItsItemsAndTakesKeys)
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(Items(*menu).at(1), "Cut");
     EXPECT_EQ(Items(*menu).at(2), "Copy");
+    EXPECT_EQ(Items(*menu).at(3), "Paste");
     QTest::keyClick(menu, Qt::Key_Escape);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
@@ -356,7 +362,7 @@ class EditorWayOut : public EditorKeys, public testing::TestWithParam<SWayOutCas
 {
 };
 
-TEST_P(EditorWayOut, PassesOverTheFontBoxesSoTypingChangesNoFont)
+TEST_P(EditorWayOut, PassesOverTheFontBoxesToAControlThatShowsItSoTypingChangesNoFont)
 {
     EditSession();
     const SWayOutCase& c = GetParam();
@@ -372,6 +378,8 @@ TEST_P(EditorWayOut, PassesOverTheFontBoxesSoTypingChangesNoFont)
     EXPECT_NE(landed, &editor);
     for (QWidget* w = landed; w; w = w->parentWidget())
         EXPECT_EQ(qobject_cast<QToolBar*>(w), nullptr) << "landed in " << landed->objectName().toStdString();
+    // Nor in the frame's scroll area, which shows no focus and takes no typing.
+    EXPECT_EQ(qobject_cast<QScrollArea*>(landed), nullptr) << landed->objectName().toStdString();
     // Letters typed there and the focus moved back by a click change no font of the text.
     QTest::keyClicks(landed, "Dej");
     editor.setFocus(Qt::MouseFocusReason);
