@@ -20,6 +20,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QTextCursor>
@@ -920,23 +922,43 @@ TEST_F(EditFrames, TheDataSetPageIsWalkedByKeysFromNextPageToPrevPage)
     Open(CalculatedWithFormula("{a}+1"), EPhase::Edit);
     Click("m_AnswerBtn");
     ASSERT_NE(Frame(), nullptr);
-    // Tab from the formula reaches Next Page.
+    // Tab from the formula reaches Next Page (an editor types Tab: Ctrl+Tab leaves it).
+    const auto TabTo = [](QWidget* control)
+    {
+        for (int tab = 0; tab < 40 && QApplication::focusWidget() != control; ++tab)
+        {
+            QWidget* focus = QApplication::focusWidget();
+            const bool editor = qobject_cast<lf::qt::RichViewEdit*>(focus) != nullptr;
+            QTest::keyClick(focus, Qt::Key_Tab, editor ? Qt::ControlModifier : Qt::NoModifier);
+        }
+        return QApplication::focusWidget() == control;
+    };
     auto* next = Child<QPushButton>("m_pCalculateNextPageBtn");
     MoveFocus(Child<QLineEdit>("m_pAnswerFormula"));
-    QStringList path;
-    for (int tab = 0; tab < 20 && QApplication::focusWidget() != next; ++tab)
-    {
-        // An editor types Tab: Ctrl+Tab leaves it.
-        QWidget* focus = QApplication::focusWidget();
-        const bool editor = qobject_cast<lf::qt::RichViewEdit*>(focus) != nullptr;
-        QTest::keyClick(focus, Qt::Key_Tab, editor ? Qt::ControlModifier : Qt::NoModifier);
-        path << QApplication::focusWidget()->objectName();
-    }
-    ASSERT_EQ(QApplication::focusWidget(), next) << path.join(" ").toStdString();
+    ASSERT_TRUE(TabTo(next));
     QTest::keyClick(next, Qt::Key_Space);
     auto* grid = Child<QTableWidget>("m_pVariablesGrid");
     ASSERT_TRUE(grid->isVisibleTo(&Main()));
     EXPECT_EQ(QApplication::focusWidget(), grid);
+    // On a window so small that the pane scrolls, the grid that takes the keys is scrolled into view.
+    auto* prev = Child<QPushButton>("m_pCalculatePrevPageBtn");
+    Main().resize(800, 430);
+    QApplication::processEvents();
+    MoveFocus(prev);
+    QTest::keyClick(prev, Qt::Key_Space);
+    ASSERT_TRUE(TabTo(next));
+    QScrollArea* pane = nullptr;
+    for (QWidget* up = grid->parentWidget(); up && !pane; up = up->parentWidget())
+        pane = qobject_cast<QScrollArea*>(up);
+    ASSERT_NE(pane, nullptr);
+    ASSERT_GT(pane->verticalScrollBar()->value(), 0); // scrolled down to Next Page
+    QTest::keyClick(next, Qt::Key_Space);
+    ASSERT_EQ(QApplication::focusWidget(), grid);
+    QApplication::processEvents();
+    const QPoint gridTop = grid->mapTo(pane->viewport(), QPoint(0, 0));
+    EXPECT_TRUE(pane->viewport()->rect().contains(gridTop)) << gridTop.y();
+    Main().resize(1100, 800);
+    QApplication::processEvents();
 
     std::vector<QString> walked;
     for (int tab = 0; tab < 7; ++tab)
@@ -952,7 +974,6 @@ TEST_F(EditFrames, TheDataSetPageIsWalkedByKeysFromNextPageToPrevPage)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(QApplication::focusWidget(), grid);
 
-    auto* prev = Child<QPushButton>("m_pCalculatePrevPageBtn");
     MoveFocus(prev);
     QTest::keyClick(prev, Qt::Key_Space);
     EXPECT_FALSE(grid->isVisibleTo(&Main()));
