@@ -199,9 +199,10 @@ ECellHighlight CListTableModel::HighlightOf(int row, int col) const
         return ECellHighlight::None;
     if (m_ActiveCellMode == 0)
     {
+        // Row mode shows the selection itself: a row is highlighted exactly when the commands on the
+        // highlighted rows act on its question.
         const CBaseItem* item = ItemAt(row);
-        const bool selected = item && item->TestStatus(qsSelected);
-        return row == m_ActiveRow || selected ? ECellHighlight::Row : ECellHighlight::None;
+        return item && item->TestStatus(qsSelected) ? ECellHighlight::Row : ECellHighlight::None;
     }
     return row == m_ActiveRow && col == m_ActiveCol ? ECellHighlight::Cell : ECellHighlight::None;
 }

@@ -33,6 +33,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include <unordered_set>
 #include <utility>
 
 using namespace lf::list;
@@ -96,7 +97,7 @@ bool IsEnterKey(int key)
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
-// The character a key gives the table's in-place editing: Enter 13, Backspace 8, Tab 9, a printable
+// The character a key gives the table's in-place editing: Enter 13, Backspace 8, a printable
 // character itself; 0 for every other key (Escape, Shift+Tab, keys that type nothing).
 char32_t TableKeyChar(int key, const QString& text)
 {
@@ -104,8 +105,6 @@ char32_t TableKeyChar(int key, const QString& text)
         return 13;
     if (key == Qt::Key_Backspace)
         return 8;
-    if (key == Qt::Key_Tab)
-        return 9;
     return !text.isEmpty() && text.at(0).isPrint() ? text.toUcs4().value(0) : 0;
 }
 
@@ -452,6 +451,7 @@ void Tm_ListFrm::RebuildTable()
     {
         const lf::qt::ScopedFlag updating(m_bUpdatingControls);
         OnUpdateCells();
+        KeepSelectionToShownRows();
         FillChapterLists();
         OnUpdateActiveQuestion(-1, true);
         OnUpdateMultiChangesCtrl(false);
@@ -460,6 +460,26 @@ void Tm_ListFrm::RebuildTable()
     lf::qt::CurrentDesktop().ProcessEvents();
     UpdateButtons();
     SyncFindControls();
+}
+
+void Tm_ListFrm::KeepSelectionToShownRows()
+{
+    // The selection bit outlives a reload for the rows still shown; a question that left the table keeps
+    // none, so no command on the highlighted rows reaches a question the table does not show highlighted.
+    std::unordered_set<const CBaseItem*> shown;
+    bool anySelected = false;
+    for (int row = 0; row < m_pModel->rowCount(); ++row)
+        if (const CBaseItem* item = m_pModel->ItemAt(row))
+        {
+            shown.insert(item);
+            anySelected = anySelected || item->TestStatus(qsSelected);
+        }
+    if (!anySelected)
+        m_bRowsSelected = false;
+    for (std::int32_t i = 0; i < m_Items.GetCount(); ++i)
+        if (CBaseItem* item = m_Items.GetItem(i);
+            item && item->TestStatus(qsSelected) && (!m_bRowsSelected || !shown.contains(item)))
+            item->SetStatus(qsSelected, false);
 }
 
 void Tm_ListFrm::OnUpdateCells()
@@ -550,7 +570,8 @@ void Tm_ListFrm::OnUpdateActiveQuestion(int col, bool notify)
     if (activeCol <= 0)
         activeCol = kFirstDataColumn;
     SelectCell(row, activeCol, notify);
-    SetActive(row, activeCol, col);
+    // Rows still highlighted after a reload stay on show as whole rows.
+    SetActive(row, activeCol, m_bRowsSelected ? 0 : col);
     ScrollToActiveCell();
 }
 
@@ -1076,12 +1097,12 @@ bool Tm_ListFrm::m_TableViewKeyDown(QKeyEvent* key)
             return ListShortcutOf(VirtualKeyOf(key->key()), true, key->modifiers() & Qt::ShiftModifier) !=
                    EListShortcut::None;
         // Typed characters, Enter and Backspace start the in-place editor of the active cell (Enter and
-        // Backspace with the cell's text). Tab toggles the mark of an active mark cell; elsewhere it leaves
-        // the table, as Shift+Tab always does.
+        // Backspace with the cell's text). Tab and Shift+Tab leave the table from every cell and change
+        // nothing, the mark included.
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+            return false;
         const QString text = key->text();
         const char32_t typed = TableKeyChar(key->key(), text);
-        if (key->key() == Qt::Key_Tab && ActiveCol() != lcMark)
-            return false;
         if (typed == 0)
             return false;
         if (ActiveRow() >= 0 && ActiveCol() > 0)

@@ -137,6 +137,7 @@ private:
 
     // --- The table ---
     void RebuildTable();
+    void KeepSelectionToShownRows();
     void OnUpdateCells();
     bool HasTable() const;
     int ActiveRow() const;

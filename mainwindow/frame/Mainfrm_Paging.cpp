@@ -19,6 +19,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QTableWidget>
 #include <QTextCursor>
 
@@ -475,6 +476,24 @@ bool Tm_MainFrm::CheckCalculatedFormula()
     return false;
 }
 
+namespace
+{
+
+// Gives the control the focus and scrolls the pane to it, as Tab does: the control that takes the keys is
+// on show also where the pane scrolls (a small screen, a scale factor).
+void FocusInView(QWidget* control)
+{
+    control->setFocus(Qt::TabFocusReason);
+    for (QWidget* up = control->parentWidget(); up; up = up->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(up))
+        {
+            area->ensureWidgetVisible(control);
+            return;
+        }
+}
+
+} // namespace
+
 void Tm_MainFrm::CalculateNextPageClick()
 {
     OnStorageData();
@@ -488,6 +507,9 @@ void Tm_MainFrm::CalculateNextPageClick()
         form->variablesPage->show();
     }
     RerenderAnswers(true);
+    // The keys go on in the page shown, from its first control.
+    if (const SFrameControls::SCalculatedAnswer* form = CalculatedControls(m_pEditFrame.get()))
+        FocusInView(form->variables);
 }
 
 void Tm_MainFrm::CalculatePrevPageClick()
@@ -500,6 +522,8 @@ void Tm_MainFrm::CalculatePrevPageClick()
         form->answerPage->show();
     }
     RerenderAnswers(true);
+    if (const SFrameControls::SCalculatedAnswer* form = CalculatedControls(m_pEditFrame.get()))
+        FocusInView(form->formula);
 }
 
 namespace

@@ -16,6 +16,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <utility>
+
 namespace
 {
 
@@ -35,6 +37,17 @@ void Tm_MainFrm::CreateQuestionCommandMenus()
                      [this](EQuestionType kind) { DuplicateToKind(kind); });
     m_pConvertPopupMenu = MakeKindMenu(this, "m_pConvertPopupMenu", &lf::commands::SKindMenuRow::convertItem,
                                        [this](EQuestionType kind) { ConvertToKind(kind); });
+    // The same three menus hang in the Edit menu after New Duplicate Question, where the keyboard reaches
+    // them (Alt+E, then K, I or O); they show there when the arrows show on the edit toolbar.
+    const std::pair<QMenu*, const char*> inEditMenu[] = {
+        {m_pAddNewQuestionPopupMenu, "New Question of &Kind"},
+        {m_pDuplicatePopupMenu, "Duplicate &Into"},
+        {m_pConvertPopupMenu, "C&onvert To"}};
+    for (const auto& [menu, title] : inEditMenu)
+    {
+        menu->setTitle(QString::fromUtf8(title));
+        ui->Edit1->insertMenu(ui->Delete1, menu);
+    }
     ui->m_NewRecordDropDownBtn->setMenu(m_pAddNewQuestionPopupMenu);
     ui->m_DuplicateRecordDropDownBtn->setMenu(m_pDuplicatePopupMenu);
     ui->m_ConvertRecordDropDownBtn->setMenu(m_pConvertPopupMenu);
@@ -69,8 +82,8 @@ void Tm_MainFrm::NewQuestionOfKind(EQuestionType kind, int flag)
             return;
         ShowQuestionAndSyncList(flag != 0);
     }
-    // Once the new question is on show, and without taking the keyboard: the user who starts typing at
-    // once types into the question, not into a message box that the typing would close.
+    // Once the new question is on show: the notice takes the keys until it is closed, then gives them
+    // back to the new question.
     if (KindTraitsOf(kind).warnsWhenMade && !m_bClozeWarningShown)
     {
         m_bClozeWarningShown = true;

@@ -91,7 +91,8 @@ SToolbarState ComputeToolbarState(const SToolbarInput& input)
         SetAll(state.visible, {"m_NewRecordBtn", "m_DuplicateRecordBtn"},
                edit && input.viewMode != EQuestionStyle::Moodle);
         SetAll(state.visible,
-               {"m_NewRecordDropDownBtn", "m_DuplicateRecordDropDownBtn", "m_ConvertRecordDropDownBtn"},
+               {"m_NewRecordDropDownBtn", "m_DuplicateRecordDropDownBtn", "m_ConvertRecordDropDownBtn",
+                "m_pAddNewQuestionPopupMenu", "m_pDuplicatePopupMenu", "m_pConvertPopupMenu"},
                edit && input.viewMode == EQuestionStyle::Moodle);
         state.visible["m_ScoreBtn"] = studyPhase;
         const bool pause = test && input.timerOn;

@@ -211,10 +211,18 @@ public:
                             ToQString(Replace(text, "\r\n", "\n")), QMessageBox::Ok, DialogOwner(owner));
         box->setObjectName("NoticeBox");
         box->setAttribute(Qt::WA_DeleteOnClose);
-        box->setAttribute(Qt::WA_ShowWithoutActivating);
         box->setWindowModality(Qt::NonModal);
-        box->setFocusPolicy(Qt::NoFocus);
         box->adjustSize();
+        // The keys reach the notice at once; once it is closed they go back where they were going.
+        const QPointer<QWidget> before = QApplication::focusWidget();
+        QObject::connect(box, &QMessageBox::finished, box,
+                         [before]
+                         {
+                             if (!before || !before->isVisible())
+                                 return;
+                             before->window()->activateWindow();
+                             before->setFocus(Qt::OtherFocusReason);
+                         });
         // At the foot of the owner above its bottom row of buttons, clear of where the user is typing;
         // kept on the owner's screen.
         constexpr int kAboveButtons = 96;
@@ -231,6 +239,9 @@ public:
             box->move(at);
         }
         box->show();
+        box->activateWindow();
+        if (QAbstractButton* ok = box->button(QMessageBox::Ok))
+            ok->setFocus(Qt::ActiveWindowFocusReason);
     }
 
     std::optional<std::string> OpenFile(const SFileDialog& dialog) override

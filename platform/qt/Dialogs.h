@@ -111,9 +111,9 @@ public:
     virtual bool ChoosePrint(QWidget* owner, QPrinter& printer, SPrintChoice& choice) = 0;
     // Shows a window modally and returns its modal result (the close box gives mrCancel).
     virtual int RunModal(QDialog& dialog) = 0;
-    // A message with an OK button that leaves the keyboard where it is: shown at the foot of owner
-    // without taking the focus, and closed by its button, so what the user goes on typing lands where it
-    // was going. Dialogs that cannot show one without blocking show the message box instead.
+    // A message with an OK button that blocks nothing: shown at the foot of owner, it takes the focus on
+    // its OK button, and once it is closed (OK, Enter, Space or Escape) the focus goes back to the control
+    // that had it. Dialogs that cannot show one without blocking show the message box instead.
     virtual void Notice(QWidget* owner, MsgKind kind, const std::string& text);
 };
 

@@ -3,9 +3,11 @@
 
 #include "platform/sys/Clipboard.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -112,4 +114,44 @@ TEST_F(CategoryeditonedlgTest, OkWithAnEmptyNameAnswersOkAndCloseBoxAnswersCance
     EXPECT_EQ(dialog.NameText(), "");
     dialog.reject();
     EXPECT_EQ(dialog.result(), Tm_CategoryEditOneDlg::kCancel);
+}
+
+TEST_F(CategoryeditonedlgTest, TabLeavesTheInformationAndEnterInTheNameIsOk)
+{
+    Tm_CategoryEditOneDlg dialog;
+    dialog.SetDescriptionText("Cells");
+    dialog.show();
+    dialog.activateWindow();
+    auto* name = Control<QLineEdit>(dialog, "m_NameStr");
+    auto* memo = Control<QPlainTextEdit>(dialog, "m_DescriptionStr");
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    memo->setFocus(Qt::MouseFocusReason);
+    memo->moveCursor(QTextCursor::End);
+    ASSERT_EQ(QApplication::focusWidget(), memo);
+
+    // Tab goes on to the next control and types nothing; OK follows the information within a few Tabs.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(dialog.DescriptionText(), "Cells");
+    EXPECT_NE(QApplication::focusWidget(), memo);
+    int tabs = 1;
+    while (QApplication::focusWidget() != Control<QPushButton>(dialog, "m_OkBtn") && tabs < 6)
+    {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ++tabs;
+    }
+    EXPECT_LE(tabs, 3);
+    // Shift+Tab comes back to the information without typing into it either.
+    memo->setFocus(Qt::MouseFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), memo);
+    QTest::keyClick(memo, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_NE(QApplication::focusWidget(), memo);
+    EXPECT_EQ(dialog.DescriptionText(), "Cells");
+
+    name->setFocus(Qt::MouseFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), name);
+    QTest::keyClicks(name, "Genetics");
+    QTest::keyClick(name, Qt::Key_Return);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), Tm_CategoryEditOneDlg::kOk);
+    EXPECT_EQ(dialog.NameText(), "Genetics");
 }

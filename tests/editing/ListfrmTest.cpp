@@ -436,29 +436,34 @@ TEST_F(ListWindowTest, InPlaceEditsKeepTheRowsOnShow)
     stays("mark");
 }
 
-TEST_F(ListWindowTest, TabTogglesAnActiveMarkAndLeavesTheTableFromAnyOtherCell)
+// Tab and Shift+Tab move the focus on from every cell, the mark's included, and change nothing: the mark
+// is ticked by Space, Enter or a typed character, never by a key that moves the focus.
+TEST_F(ListWindowTest, TabLeavesTheTableFromEveryCellAndNeverTicksTheMark)
 {
     Open(EPhase::Edit, [](BookBuilder& b) { Questions(b, 2); });
     QTableView* table = Probe().TableView();
-    Click(1, 1);
-    ASSERT_FALSE(items.GetGridListItem(1)->IsMarked());
-    ASSERT_EQ(QApplication::focusWidget(), table);
-    QTest::keyClick(table, Qt::Key_Tab);
-    EXPECT_TRUE(items.GetGridListItem(1)->IsMarked());
-    EXPECT_EQ(QApplication::focusWidget(), table);
-    // Elsewhere Tab and Shift+Tab move the focus out, and the active cell stays where it was.
-    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab})
-    {
-        Click(1, 5);
-        table->setFocus();
-        QTest::keyClick(table, key);
-        EXPECT_NE(QApplication::focusWidget(), table) << key;
-        EXPECT_FALSE(Probe().IsEditing()) << key;
-        EXPECT_EQ(Probe().ActiveRow(), 1) << key;
-        EXPECT_EQ(Probe().ActiveCol(), 5) << key;
-    }
-    EXPECT_TRUE(items.GetGridListItem(1)->IsMarked());
+    for (const int col : {1, 5})
+        for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab})
+        {
+            if (Probe().ActiveRow() != 1 || Probe().ActiveCol() != col)
+                Click(1, col); // a click on the active cell would open its editor
+            table->setFocus();
+            ASSERT_EQ(QApplication::focusWidget(), table);
+            const bool marked = items.GetGridListItem(1)->IsMarked();
+            QTest::keyClick(table, key);
+            EXPECT_NE(QApplication::focusWidget(), table) << col << " " << key;
+            EXPECT_FALSE(Probe().IsEditing()) << col << " " << key;
+            EXPECT_EQ(Probe().ActiveRow(), 1) << col << " " << key;
+            EXPECT_EQ(Probe().ActiveCol(), col) << col << " " << key;
+            EXPECT_EQ(items.GetGridListItem(1)->IsMarked(), marked) << col << " " << key;
+        }
     EXPECT_FALSE(items.GetGridListItem(0)->IsMarked());
+    // Space ticks the active mark.
+    Click(1, 1);
+    table->setFocus();
+    const bool marked = items.GetGridListItem(1)->IsMarked();
+    QTest::keyClick(table, Qt::Key_Space);
+    EXPECT_NE(items.GetGridListItem(1)->IsMarked(), marked);
 }
 
 TEST_F(ListWindowTest, SelectAllLeavesNoCellActiveAndTextFieldsTheirOwnSelectAll)

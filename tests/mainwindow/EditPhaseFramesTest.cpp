@@ -20,6 +20,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QTextCursor>
@@ -911,3 +913,69 @@ TEST_F(EditFrames, EditsOfTheSampleBookSurviveUndoSaveAndReopenAndNothingElseCha
 }
 
 } // namespace
+
+// The data-set page by keys: Next Page gives the focus to the variables grid, Tab walks the page's
+// controls in order without leaving it for the rest of the window, and Prev Page brings the focus back to
+// the formula.
+TEST_F(EditFrames, TheDataSetPageIsWalkedByKeysFromNextPageToPrevPage)
+{
+    Open(CalculatedWithFormula("{a}+1"), EPhase::Edit);
+    Click("m_AnswerBtn");
+    ASSERT_NE(Frame(), nullptr);
+    // Tab from the formula reaches Next Page (an editor types Tab: Ctrl+Tab leaves it).
+    const auto TabTo = [](QWidget* control)
+    {
+        for (int tab = 0; tab < 40 && QApplication::focusWidget() != control; ++tab)
+        {
+            QWidget* focus = QApplication::focusWidget();
+            const bool editor = qobject_cast<lf::qt::RichViewEdit*>(focus) != nullptr;
+            QTest::keyClick(focus, Qt::Key_Tab, editor ? Qt::ControlModifier : Qt::NoModifier);
+        }
+        return QApplication::focusWidget() == control;
+    };
+    auto* next = Child<QPushButton>("m_pCalculateNextPageBtn");
+    MoveFocus(Child<QLineEdit>("m_pAnswerFormula"));
+    ASSERT_TRUE(TabTo(next));
+    QTest::keyClick(next, Qt::Key_Space);
+    auto* grid = Child<QTableWidget>("m_pVariablesGrid");
+    ASSERT_TRUE(grid->isVisibleTo(&Main()));
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+    // On a window so small that the pane scrolls, the grid that takes the keys is scrolled into view.
+    auto* prev = Child<QPushButton>("m_pCalculatePrevPageBtn");
+    Main().resize(800, 430);
+    QApplication::processEvents();
+    MoveFocus(prev);
+    QTest::keyClick(prev, Qt::Key_Space);
+    ASSERT_TRUE(TabTo(next));
+    QScrollArea* pane = nullptr;
+    for (QWidget* up = grid->parentWidget(); up && !pane; up = up->parentWidget())
+        pane = qobject_cast<QScrollArea*>(up);
+    ASSERT_NE(pane, nullptr);
+    ASSERT_GT(pane->verticalScrollBar()->value(), 0); // scrolled down to Next Page
+    QTest::keyClick(next, Qt::Key_Space);
+    ASSERT_EQ(QApplication::focusWidget(), grid);
+    QApplication::processEvents();
+    const QPoint gridTop = grid->mapTo(pane->viewport(), QPoint(0, 0));
+    EXPECT_TRUE(pane->viewport()->rect().contains(gridTop)) << gridTop.y();
+    Main().resize(1100, 800);
+    QApplication::processEvents();
+
+    std::vector<QString> walked;
+    for (int tab = 0; tab < 7; ++tab)
+    {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        walked.push_back(QApplication::focusWidget()->objectName());
+    }
+    const std::vector<QString> page = {
+        "m_pCountItemsList", "m_pAddVariablesBtn", "m_pDeleteVariablesBtn",  "m_pUpdateVariableBtn",
+        "m_pCalculateBtn",   "m_pPreviewStr",      "m_pCalculatePrevPageBtn"};
+    EXPECT_EQ(walked, page);
+    for (int tab = 0; tab < 7; ++tab)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+
+    MoveFocus(prev);
+    QTest::keyClick(prev, Qt::Key_Space);
+    EXPECT_FALSE(grid->isVisibleTo(&Main()));
+    EXPECT_EQ(QApplication::focusWidget(), Child<QLineEdit>("m_pAnswerFormula"));
+}

@@ -142,6 +142,22 @@ TEST(HelpPages, ShippedPagesLoadWithHeadingAndTable)
     }
 }
 
+// The Test page says what Pause does: the session panel comes back, and Start Session goes on; Pause is
+// not on show there to be pressed again.
+TEST(HelpPages, TestPageSaysPauseReturnsToTheSessionPanel)
+{
+    Tm_pHelpFrm help;
+    ASSERT_TRUE(LoadHelpPage(help.RichView(), std::string(LF_HELP_DIR) + "/Test.rvf"));
+    const QStringList lines = help.RichView().toPlainText().split(QChar('\n'));
+    const qsizetype pause = lines.indexOf("Pause");
+    ASSERT_GE(pause, 0);
+    ASSERT_LT(pause + 1, lines.size());
+    const QString says = lines[pause + 1];
+    EXPECT_TRUE(says.contains("session panel")) << says.toStdString();
+    EXPECT_TRUE(says.contains("Start Session")) << says.toStdString();
+    EXPECT_FALSE(says.contains("again")) << says.toStdString();
+}
+
 class HelpCommandTest : public testing::Test, public MainWindowHarness
 {
 protected:

@@ -1,6 +1,7 @@
 // The question commands through the real window in the Edit phase: the kind menus, the Cloze warning,
 // duplicates into another kind, conversion with its question, deletion with the move-to-Trash question and
 // from the Trash, and the book that loses its last question.
+#include "editing/ListTable.h"
 #include "editing/Listfrm.h"
 #include "mainwindow/dialogs/Linkvaluefrm.h"
 #include "model/items/Datatypes.h"
@@ -408,6 +409,147 @@ TEST_F(QuestionCommandsWindow, NewQuestionsGoBeforeEachRunOfSelectedListRows)
                                                "Q8", "Q9", "Q10"}));
     EXPECT_EQ(Items().GetCurrentItem(), Items().GetItem(1));
     EXPECT_EQ(UndoEntries(), 1);
+}
+
+// The rows the list shows highlighted are the rows its commands act on, also after the highlighted rows
+// were set to another chapter and the main window reloaded the list: Delete Rows moves exactly the rows
+// still shown highlighted to the Trash, and a row that left the view keeps no selection.
+TEST_F(QuestionCommandsWindow, TheListActsOnlyOnTheRowsItShowsHighlighted)
+{
+    for (const bool chapterShown : {false, true})
+    {
+        SCOPED_TRACE(chapterShown ? "chapter One shown" : "all chapters shown");
+        EditSession(
+            [](lf::test::BookBuilder& book)
+            {
+                book.chapter("One");
+                for (int i = 1; i <= 4; ++i)
+                    book.multipleChoice("Q" + std::to_string(i), {"a", "b"}, 0);
+                book.chapter("Two");
+            });
+        Prefs().m_MoveToTrusShowAskMsg = true;
+        Tm_ListFrm& list = windows->ListFrm();
+        list.ShowList();
+        QApplication::processEvents();
+        const Tm_ListFrmProbe probe = ListProbe();
+        if (chapterShown)
+        {
+            auto* chapters = list.findChild<QComboBox*>("m_CategoryList");
+            const int one = chapters->findText("One");
+            chapters->setCurrentIndex(one);
+            emit chapters->activated(one);
+            QApplication::processEvents();
+        }
+        ASSERT_EQ(probe.Model().rowCount(), 4);
+        const auto clickRow = [&](int row)
+        {
+            QTest::mouseClick(probe.TableView()->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                              probe.TableView()->visualRect(probe.Model().index(row, 0)).center());
+        };
+        clickRow(0);
+        clickRow(2);
+        auto* setTo = list.findChild<QComboBox*>("m_RecordCategoryList");
+        const int two = setTo->findText("Two");
+        ASSERT_GE(two, 0);
+        setTo->setCurrentIndex(two);
+        emit setTo->activated(two);
+        QApplication::processEvents();
+        ASSERT_EQ(Items().GetItem(0)->GetCategoryID(), Items().GetItem(2)->GetCategoryID());
+
+        // Shown highlighted exactly where selected.
+        std::vector<std::string> highlighted;
+        for (int row = 0; row < probe.Model().rowCount(); ++row)
+        {
+            const bool shown =
+                probe.Model().index(row, lf::list::lcQuestion).data(CListTableModel::HighlightRole).toInt() ==
+                static_cast<int>(lf::list::ECellHighlight::Row);
+            const CBaseItem* item = Items().GetGridListItem(row);
+            EXPECT_EQ(shown, item->TestStatus(qsSelected)) << row;
+            if (shown)
+                highlighted.push_back(item->GetQuestionText());
+        }
+        for (std::int32_t i = 0; i < Items().GetCount(); ++i)
+        {
+            const CBaseItem* item = Items().GetItem(i);
+            EXPECT_FALSE(!item->IsInSequence() && item->TestStatus(qsSelected)) << i;
+        }
+
+        list.findChild<QAbstractButton*>("m_DeleteRecordsBtn")->click();
+        QApplication::processEvents();
+        std::vector<std::string> trashed;
+        for (std::int32_t i = 0; i < Items().GetCount(); ++i)
+            if (Items().GetItem(i)->TestStatus(qsInTrash))
+                trashed.push_back(Items().GetItem(i)->GetQuestionText());
+        EXPECT_EQ(trashed, highlighted);
+        list.close();
+        windows.reset();
+    }
+}
+
+// Every kind by keys alone, through the Edit menu: Alt+E, then K (New Question of Kind), I (Duplicate
+// Into) or O (Convert To), the arrows to the kind and Enter; the submenus hold the toolbar arrows' kinds.
+TEST_F(QuestionCommandsWindow, EveryKindIsChosenByKeysInTheEditMenu)
+{
+    EditSession(lf::test::ThreeQuestions);
+    Main().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Main()));
+    const auto choose = [this](Qt::Key submenu, int shownRow)
+    {
+        QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : &Main();
+        QTest::keyClick(focus, Qt::Key_E, Qt::AltModifier);
+        auto* edit = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(edit, nullptr);
+        QTest::keyClick(edit, submenu);
+        auto* kinds = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(kinds, nullptr);
+        ASSERT_NE(kinds, edit);
+        for (int down = 0; down < shownRow; ++down)
+            QTest::keyClick(kinds, Qt::Key_Down);
+        QTest::keyClick(kinds, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        // The offscreen platform leaves the closed menu the active window, where a window manager gives
+        // the activation back to the main window.
+        Main().activateWindow();
+        QApplication::setActiveWindow(&Main());
+        ASSERT_EQ(QApplication::activeWindow(), &Main());
+    };
+    int shownRow = 0;
+    for (const auto& row : lf::commands::KindMenuRows())
+    {
+        if (row.hidden)
+            continue;
+        const std::int32_t count = Items().GetCount();
+        choose(Qt::Key_K, shownRow);
+        ASSERT_EQ(Items().GetCount(), count + 1) << row.caption;
+        EXPECT_EQ(Items().GetCurrentItem()->GetQuestionType(), row.kind) << row.caption;
+        EXPECT_EQ(Items().GetCurrentItem(), Items().GetItem(count)) << row.caption;
+        // The keys go on in the new question's text.
+        EXPECT_EQ(QApplication::focusWidget(), Probe().DescriptionEditor()) << row.caption;
+        ++shownRow;
+    }
+    const auto shownRowOf = [](EQuestionType kind)
+    {
+        int shown = 0;
+        for (const auto& row : lf::commands::KindMenuRows())
+        {
+            if (row.kind == kind)
+                return shown;
+            shown += row.hidden ? 0 : 1;
+        }
+        return -1;
+    };
+    ASSERT_TRUE(Items().First());
+    ASSERT_EQ(Items().GetCurrentItem()->GetQuestionType(), EQuestionType::qtMultipleChoice);
+    const std::int32_t count = Items().GetCount();
+    choose(Qt::Key_I, shownRowOf(EQuestionType::qtTrueFalse));
+    ASSERT_EQ(Items().GetCount(), count + 1);
+    EXPECT_EQ(Items().GetCurrentItem()->GetQuestionType(), EQuestionType::qtTrueFalse);
+    dialogs.AnswerMessage(lf::qt::mrYes); // after conversion some information is lost
+    choose(Qt::Key_O, shownRowOf(EQuestionType::qtShortAnswer));
+    EXPECT_EQ(Items().GetCount(), count + 1);
+    EXPECT_EQ(Items().GetCurrentItem()->GetQuestionType(), EQuestionType::qtShortAnswer);
+    EXPECT_EQ(Shown(lf::commands::kConvertQuestion), 1u);
 }
 
 } // namespace

@@ -480,3 +480,32 @@ TEST(QtDialogs, FontDialogColourComesBackInBlueGreenRedOrder)
 }
 
 } // namespace
+
+// A notice reaches the keyboard at once: it takes the focus on its OK button, and closing it by keys gives
+// the focus back where it was.
+TEST(QtDialogs, NoticeTakesTheFocusAndClosingItGivesTheFocusBack)
+{
+    QWidget window;
+    auto* field = new QLineEdit(&window);
+    window.resize(400, 300);
+    window.show();
+    window.activateWindow();
+    field->setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_EQ(QApplication::focusWidget(), field);
+
+    lf::qt::CurrentDialogs().Notice(&window, MsgKind::Warning, "Cloze questions are edited only.");
+    auto* box = window.findChild<QMessageBox*>("NoticeBox");
+    ASSERT_NE(box, nullptr);
+    // The window system is asked to activate it (a window shown without activating stays behind the
+    // keyboard on X11 and Wayland, while the offscreen platform activates every window it shows).
+    EXPECT_FALSE(box->testAttribute(Qt::WA_ShowWithoutActivating));
+    EXPECT_EQ(box->text(), "Cloze questions are edited only.");
+    QTRY_VERIFY(box->isActiveWindow());
+    EXPECT_EQ(QApplication::focusWidget(), box->button(QMessageBox::Ok));
+
+    QPointer<QMessageBox> open = box;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_VERIFY(open.isNull() || !open->isVisible());
+    QTRY_COMPARE(QApplication::focusWidget(), field);
+}
