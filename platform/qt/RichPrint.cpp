@@ -25,6 +25,8 @@ namespace
 {
 
 constexpr double kMillimetresPerInch = 25.4;
+// Less than any line is tall, in layout pixels.
+constexpr double kClearOfNeighbours = 0.5;
 
 double ScreenDpi()
 {
@@ -67,11 +69,15 @@ std::vector<SSpan> Joined(std::vector<SSpan> spans)
 }
 
 // The lowest place at or above limit that cuts no span: limit itself, or the top of the span it falls in.
-double CutAtOrAbove(const std::vector<SSpan>& joined, double limit)
+// A span taller than tallest is cut at limit all the same: it cannot be kept whole on any page.
+double CutAtOrAbove(const std::vector<SSpan>& joined, double limit,
+                    double tallest = std::numeric_limits<double>::max())
 {
     const auto beyond = std::upper_bound(joined.begin(), joined.end(), limit,
                                          [](double y, const SSpan& span) { return y < span.bottom; });
-    return beyond != joined.end() && beyond->top < limit ? beyond->top : limit;
+    if (beyond == joined.end() || beyond->top >= limit || beyond->bottom - beyond->top > tallest)
+        return limit;
+    return beyond->top;
 }
 
 // The lines of a laid-out block in layout coordinates.
@@ -280,8 +286,8 @@ void RichPrint::CutPages(double pageHeight)
     for (const SPiece& piece : walk.pieces)
         end = std::max(end, piece.bottom);
     // Each page ends above the first line, row or kept pair that would reach past it; what cannot end
-    // on the page even so (a row or a pair taller than a page) is cut between lines, and a single line
-    // taller than a page where the page ends.
+    // on the page even so (a row or a pair taller than a page) is cut between lines, and a line taller
+    // than a page (a picture) where the page ends, after the lines before it.
     double top = 0;
     m_PageTops.assign(1, top);
     while (top + m_PageHeight < end)
@@ -289,7 +295,7 @@ void RichPrint::CutPages(double pageHeight)
         const double limit = top + m_PageHeight;
         double cut = CutAtOrAbove(whole, limit);
         if (cut <= top)
-            cut = CutAtOrAbove(lines, limit);
+            cut = CutAtOrAbove(lines, limit, m_PageHeight);
         if (cut <= top)
             cut = limit;
         m_PageTops.push_back(cut);
@@ -355,7 +361,10 @@ void RichPrint::DrawPage(QPainter& painter, QPrinter& printer, int page, bool sh
     painter.translate(0, -view.top());
     painter.setClipRect(view);
     QAbstractTextDocumentLayout::PaintContext context;
-    context.clip = view;
+    // A page ends where a line or a row begins: the layout draws what touches its clip, so the clip it
+    // is given stays clear of the neighbouring pages, whose text would otherwise be written into this
+    // page's file too (unseen, but found by a search or a copy of the page).
+    context.clip = view.adjusted(0, kClearOfNeighbours, 0, -kClearOfNeighbours);
     context.palette.setColor(QPalette::Text, Qt::black);
     m_Layout->documentLayout()->draw(&painter, context);
     painter.restore();
