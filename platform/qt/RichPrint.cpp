@@ -68,16 +68,12 @@ std::vector<SSpan> Joined(std::vector<SSpan> spans)
     return joined;
 }
 
-// The lowest place at or above limit that cuts no span: limit itself, or the top of the span it falls in.
-// A span taller than tallest is cut at limit all the same: it cannot be kept whole on any page.
-double CutAtOrAbove(const std::vector<SSpan>& joined, double limit,
-                    double tallest = std::numeric_limits<double>::max())
+// The span that the place y falls inside (touching its top or bottom is not inside), or none.
+const SSpan* SpanAt(const std::vector<SSpan>& joined, double y)
 {
-    const auto beyond = std::upper_bound(joined.begin(), joined.end(), limit,
-                                         [](double y, const SSpan& span) { return y < span.bottom; });
-    if (beyond == joined.end() || beyond->top >= limit || beyond->bottom - beyond->top > tallest)
-        return limit;
-    return beyond->top;
+    const auto beyond = std::upper_bound(joined.begin(), joined.end(), y,
+                                         [](double at, const SSpan& span) { return at < span.bottom; });
+    return beyond != joined.end() && beyond->top < y ? &*beyond : nullptr;
 }
 
 // The lines of a laid-out block in layout coordinates.
@@ -285,19 +281,24 @@ void RichPrint::CutPages(double pageHeight)
     double end = 0;
     for (const SPiece& piece : walk.pieces)
         end = std::max(end, piece.bottom);
-    // Each page ends above the first line, row or kept pair that would reach past it; what cannot end
-    // on the page even so (a row or a pair taller than a page) is cut between lines, and a line taller
-    // than a page (a picture) where the page ends, after the lines before it.
+    // Each page ends above the line, row or kept pair that would reach past it. What is taller than a page
+    // (a row, a pair, a picture) is begun on the page all the same, and cut between lines; a line taller
+    // than a page where the page ends.
+    const auto fits = [this](const SSpan* span, double pageTop)
+    { return span && span->top > pageTop && span->bottom - span->top <= m_PageHeight; };
     double top = 0;
     m_PageTops.assign(1, top);
     while (top + m_PageHeight < end)
     {
         const double limit = top + m_PageHeight;
-        double cut = CutAtOrAbove(whole, limit);
-        if (cut <= top)
-            cut = CutAtOrAbove(lines, limit, m_PageHeight);
-        if (cut <= top)
-            cut = limit;
+        double cut = limit;
+        if (const SSpan* span = SpanAt(whole, limit))
+        {
+            if (fits(span, top))
+                cut = span->top;
+            else if (const SSpan* line = SpanAt(lines, limit); fits(line, top))
+                cut = line->top;
+        }
         m_PageTops.push_back(cut);
         top = cut;
     }
