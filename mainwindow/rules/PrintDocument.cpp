@@ -37,13 +37,14 @@ void AddEmptyParagraph(RichDocument& view)
 }
 
 // The number of a question, added at the end of the paragraph the view ends with (a paragraph of its
-// own when the view ends with a table or is empty). An empty number adds nothing.
+// own when the view ends with a table or is empty). An empty number adds nothing. The number is printed
+// on the page of the question's first line.
 void AddNumber(RichDocument& view, const std::string& number)
 {
     if (number.empty())
         return;
     const bool continues = !view.content.Empty() && view.content.items.back().IsText();
-    view.content.AddText(number, kNumberStyle, 0, !continues);
+    view.content.AddText(number, kNumberStyle, 0, !continues).tag = kRichKeepWithNextTag;
 }
 
 std::string NumberOf(const SItemLayerSort& entry, int k, bool byLayers)

@@ -10,9 +10,13 @@
 #include <QPen>
 #include <QPrinter>
 #include <QScreen>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
+#include <QTextTable>
 
 #include <algorithm>
+#include <limits>
 
 namespace lf::qt
 {
@@ -21,6 +25,8 @@ namespace
 {
 
 constexpr double kMillimetresPerInch = 25.4;
+// Less than any line is tall, in layout pixels.
+constexpr double kClearOfNeighbours = 0.5;
 
 double ScreenDpi()
 {
@@ -37,7 +43,173 @@ std::string PngOf(const QImage& image)
     return bytes.toStdString();
 }
 
+// A stretch of the layout, top to bottom, that no page may end inside.
+struct SSpan
+{
+    double top = 0;
+    double bottom = 0;
+};
+
+// The spans sorted and joined where they overlap; spans that only touch stay apart, as a page may end
+// between them.
+std::vector<SSpan> Joined(std::vector<SSpan> spans)
+{
+    std::sort(spans.begin(), spans.end(), [](const SSpan& a, const SSpan& b) { return a.top < b.top; });
+    std::vector<SSpan> joined;
+    for (const SSpan& span : spans)
+    {
+        if (span.bottom <= span.top)
+            continue;
+        if (!joined.empty() && span.top < joined.back().bottom)
+            joined.back().bottom = std::max(joined.back().bottom, span.bottom);
+        else
+            joined.push_back(span);
+    }
+    return joined;
+}
+
+// The span that the place y falls inside (touching its top or bottom is not inside), or none.
+const SSpan* SpanAt(const std::vector<SSpan>& joined, double y)
+{
+    const auto beyond = std::upper_bound(joined.begin(), joined.end(), y,
+                                         [](double at, const SSpan& span) { return at < span.bottom; });
+    return beyond != joined.end() && beyond->top < y ? &*beyond : nullptr;
+}
+
+// The lines of a laid-out block in layout coordinates.
+void AddLines(const QAbstractTextDocumentLayout& layout, const QTextBlock& block, std::vector<SSpan>& lines)
+{
+    const QTextLayout* text = block.layout();
+    if (!text || text->lineCount() == 0)
+        return;
+    const double origin = layout.blockBoundingRect(block).top();
+    for (int i = 0; i < text->lineCount(); ++i)
+    {
+        const QTextLine line = text->lineAt(i);
+        lines.push_back({origin + line.y(), origin + line.y() + line.height()});
+    }
+}
+
+bool HoldsKeepWithNext(const QTextBlock& block)
+{
+    const QString tag = QString::fromLatin1(kRichKeepWithNextTag);
+    for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it)
+        if (it.fragment().charFormat().property(richprop::Tag).toString() == tag)
+            return true;
+    return false;
+}
+
 } // namespace
+
+// Gathers the paragraphs and table rows of a laid-out document, and the spans no page may end inside:
+// the lines and rows of the top level (with each keep-with-next paragraph joined to what follows) as the
+// first choice, and every line, those inside table cells too, for a row or a picture taller than a page.
+class RichPrint::PieceWalk
+{
+public:
+    explicit PieceWalk(const QTextDocument& doc) : m_Doc(doc), m_Layout(*doc.documentLayout()) {}
+
+    void Frame(QTextFrame& frame)
+    {
+        for (QTextFrame::iterator it = frame.begin(); !it.atEnd(); ++it)
+        {
+            if (QTextFrame* child = it.currentFrame())
+            {
+                if (auto* table = qobject_cast<QTextTable*>(child))
+                    Table(*table);
+                else
+                    Frame(*child);
+            }
+            else if (it.currentBlock().isValid())
+                Block(it.currentBlock());
+        }
+    }
+
+    // Joins each keep-with-next paragraph to the line or row after it; where that is taller than a page,
+    // to the first line of it at least.
+    void KeepTogether()
+    {
+        for (std::size_t i = 0; i + 1 < pieces.size(); ++i)
+        {
+            if (!pieces[i].keepWithNext)
+                continue;
+            const SPiece& next = pieces[i + 1];
+            whole.push_back(
+                {pieces[i].lastLineTop, next.printed.row >= 0 ? next.bottom : next.firstLineBottom});
+            lines.push_back({pieces[i].lastLineTop, next.firstLineBottom});
+        }
+    }
+
+    std::vector<SPiece> pieces;
+    std::vector<SSpan> whole; // first choice: never cut
+    std::vector<SSpan> lines; // every line, for what is taller than a page
+
+private:
+    void Block(const QTextBlock& block)
+    {
+        // Blocks that start no paragraph of the source (the empty ones Qt keeps around tables) take no
+        // room that matters.
+        if (!block.blockFormat().hasProperty(richprop::ParaStyle))
+            return;
+        std::vector<SSpan> own;
+        AddLines(m_Layout, block, own);
+        if (own.empty())
+            return;
+        SPiece piece;
+        piece.printed.item = block.charFormat().property(richprop::ItemIndex).toInt();
+        piece.top = own.front().top;
+        piece.bottom = own.back().bottom;
+        piece.firstLineBottom = own.front().bottom;
+        piece.lastLineTop = own.back().top;
+        piece.keepWithNext = HoldsKeepWithNext(block);
+        pieces.push_back(piece);
+        whole.insert(whole.end(), own.begin(), own.end());
+        lines.insert(lines.end(), own.begin(), own.end());
+    }
+
+    void Table(QTextTable& table)
+    {
+        const QTextTableFormat format = table.format();
+        // A row reaches past its text by the cell padding and the cell border (its shade fills them).
+        const double edge = format.cellPadding() + format.border();
+        const int item = format.property(richprop::ItemIndex).toInt();
+        for (int row = 0; row < table.rows(); ++row)
+        {
+            std::vector<SSpan> own;
+            for (int col = 0; col < table.columns(); ++col)
+            {
+                const QTextTableCell cell = table.cellAt(row, col);
+                if (!cell.isValid() || cell.row() != row || cell.column() != col)
+                    continue; // covered by a cell spanning from another row or column
+                // Every block of the cell, those of a table inside it too.
+                for (QTextBlock block = m_Doc.findBlock(cell.firstPosition());
+                     block.isValid() && block.position() <= cell.lastPosition(); block = block.next())
+                    AddLines(m_Layout, block, own);
+            }
+            if (own.empty())
+                continue;
+            SPiece piece;
+            piece.printed.item = item;
+            piece.printed.row = row;
+            piece.top = std::numeric_limits<double>::max();
+            piece.bottom = std::numeric_limits<double>::lowest();
+            piece.firstLineBottom = std::numeric_limits<double>::max();
+            for (const SSpan& line : own)
+            {
+                piece.top = std::min(piece.top, line.top - edge);
+                piece.bottom = std::max(piece.bottom, line.bottom + edge);
+                piece.firstLineBottom = std::min(piece.firstLineBottom, line.bottom);
+            }
+            piece.lastLineTop = piece.top;
+            pieces.push_back(piece);
+            whole.push_back({piece.top, piece.bottom});
+            lines.insert(lines.end(), own.begin(), own.end());
+        }
+    }
+
+    const QTextDocument& m_Doc;
+    const QAbstractTextDocumentLayout& m_Layout;
+};
 
 RichPrint::RichPrint() = default;
 RichPrint::~RichPrint() = default;
@@ -53,6 +225,8 @@ void RichPrint::AssignSource(const RichDocument* doc, std::vector<QImage> hotspo
     m_HotspotImages = std::move(hotspotImages);
     m_Layout.reset();
     m_Pages = 0;
+    m_PageTops.clear();
+    m_Pieces.clear();
 }
 
 QRectF RichPrint::BodyRect(QPrinter& printer) const
@@ -67,6 +241,8 @@ int RichPrint::FormatPages(QPrinter& printer)
 {
     m_Layout.reset();
     m_Pages = 0;
+    m_PageTops.clear();
+    m_Pieces.clear();
     if (!m_Source || m_Source->Empty())
         return 0;
     printer.setFullPage(true);
@@ -78,7 +254,8 @@ int RichPrint::FormatPages(QPrinter& printer)
     options.hotspotImages = HotspotPicturesOf(m_HotspotImages);
     RichToTextDocument(*m_Source, *m_Layout, options);
     const QSizeF page(body.width() * scale, body.height() * scale);
-    m_Layout->setPageSize(page);
+    // One unbroken layout as wide as the page; CutPages decides where each page ends.
+    m_Layout->setTextWidth(page.width());
     // Content wider than the page (a chart drawn at its screen size) is printed smaller, so that it fits
     // between the margins instead of being cut off.
     m_Fit = 1.0;
@@ -86,10 +263,78 @@ int RichPrint::FormatPages(QPrinter& printer)
     if (wide > page.width() + 0.5)
     {
         m_Fit = page.width() / wide;
-        m_Layout->setPageSize(QSizeF(wide, page.height() / m_Fit));
+        m_Layout->setTextWidth(wide);
     }
-    m_Pages = m_Layout->pageCount();
+    CutPages(page.height() / m_Fit);
     return m_Pages;
+}
+
+void RichPrint::CutPages(double pageHeight)
+{
+    m_PageHeight = std::max(1.0, pageHeight);
+    PieceWalk walk(*m_Layout);
+    m_Layout->documentLayout()->documentSize(); // lays the whole document out
+    walk.Frame(*m_Layout->rootFrame());
+    walk.KeepTogether();
+    const std::vector<SSpan> whole = Joined(std::move(walk.whole));
+    const std::vector<SSpan> lines = Joined(std::move(walk.lines));
+    double end = 0;
+    for (const SPiece& piece : walk.pieces)
+        end = std::max(end, piece.bottom);
+    // Each page ends above the line, row or kept pair that would reach past it. What is taller than a page
+    // (a row, a pair, a picture) is begun on the page all the same, and cut between lines; a line taller
+    // than a page where the page ends.
+    const auto fits = [this](const SSpan* span, double pageTop)
+    { return span && span->top > pageTop && span->bottom - span->top <= m_PageHeight; };
+    double top = 0;
+    m_PageTops.assign(1, top);
+    while (top + m_PageHeight < end)
+    {
+        const double limit = top + m_PageHeight;
+        double cut = limit;
+        if (const SSpan* span = SpanAt(whole, limit))
+        {
+            if (fits(span, top))
+                cut = span->top;
+            else if (const SSpan* line = SpanAt(lines, limit); fits(line, top))
+                cut = line->top;
+        }
+        m_PageTops.push_back(cut);
+        top = cut;
+    }
+    m_Pages = end > 0 ? static_cast<int>(m_PageTops.size()) : 0;
+    if (m_Pages == 0)
+        m_PageTops.clear();
+    m_Pieces = std::move(walk.pieces);
+}
+
+int RichPrint::PageOfTop(double y) const
+{
+    const auto after = std::upper_bound(m_PageTops.begin(), m_PageTops.end(), y);
+    return std::max(1, static_cast<int>(after - m_PageTops.begin()));
+}
+
+int RichPrint::PageOfBottom(double y) const
+{
+    const auto at = std::lower_bound(m_PageTops.begin(), m_PageTops.end(), y);
+    return std::max(1, static_cast<int>(at - m_PageTops.begin()));
+}
+
+std::vector<SPrintedPiece> RichPrint::PrintedPieces() const
+{
+    std::vector<SPrintedPiece> printed;
+    if (m_Pages < 1)
+        return printed;
+    printed.reserve(m_Pieces.size());
+    for (const SPiece& piece : m_Pieces)
+    {
+        SPrintedPiece one = piece.printed;
+        one.topPage = PageOfTop(piece.top);
+        one.bottomPage = std::max(one.topPage, PageOfBottom(piece.bottom));
+        one.tallerThanPage = piece.bottom - piece.top > m_PageHeight;
+        printed.push_back(one);
+    }
+    return printed;
 }
 
 void RichPrint::DrawPage(QPainter& painter, QPrinter& printer, int page, bool showMargins)
@@ -108,15 +353,19 @@ void RichPrint::DrawPage(QPainter& painter, QPrinter& printer, int page, bool sh
     if (!m_Layout || page < 1 || page > m_Pages)
         return;
     const double scale = printer.resolution() / m_LayoutDpi * m_Fit;
-    const QSizeF pageSize = m_Layout->pageSize();
-    const QRectF view(0, (page - 1) * pageSize.height(), pageSize.width(), pageSize.height());
+    const double top = m_PageTops[static_cast<std::size_t>(page - 1)];
+    const double bottom = page < m_Pages ? m_PageTops[static_cast<std::size_t>(page)] : top + m_PageHeight;
+    const QRectF view(0, top, m_Layout->textWidth(), bottom - top);
     painter.save();
     painter.translate(body.topLeft());
     painter.scale(scale, scale);
     painter.translate(0, -view.top());
     painter.setClipRect(view);
     QAbstractTextDocumentLayout::PaintContext context;
-    context.clip = view;
+    // A page ends where a line or a row begins: the layout draws what touches its clip, so the clip it
+    // is given stays clear of the neighbouring pages, whose text would otherwise be written into this
+    // page's file too (unseen, but found by a search or a copy of the page).
+    context.clip = view.adjusted(0, kClearOfNeighbours, 0, -kClearOfNeighbours);
     context.palette.setColor(QPalette::Text, Qt::black);
     m_Layout->documentLayout()->draw(&painter, context);
     painter.restore();

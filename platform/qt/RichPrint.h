@@ -1,6 +1,11 @@
 // The print engine of the rich-text views: lays a document out on the printer's pages within margins and
 // draws the pages, into the print preview and onto the printer alike, so both show the same pages. The
 // layout is made at screen resolution and scaled to the device, as the views draw it.
+//
+// The pages are cut from one unbroken layout by the engine itself: a page ends above a line of text, above
+// a table row (a row is never cut, unless it is taller than a page, and is then cut between its lines), and
+// above a paragraph that holds an item tagged kRichKeepWithNextTag, which stays on the page of the line or
+// row that follows it.
 #pragma once
 
 #include "platform/richtext/RichDocument.h"
@@ -19,6 +24,16 @@ class QTextDocument;
 
 namespace lf::qt
 {
+
+// Where a paragraph or a table row of the source stands on the formatted pages (pages counted from 1).
+struct SPrintedPiece
+{
+    int item = 0;       // the source's top-level item: the first item of the paragraph, or the table
+    int row = -1;       // the row of the table; -1 for a paragraph
+    int topPage = 0;    // the page of its top: a paragraph's first line, a row's top edge
+    int bottomPage = 0; // the page of its bottom: a paragraph's last line, a row's bottom edge
+    bool tallerThanPage = false;
+};
 
 class RichPrint
 {
@@ -40,6 +55,9 @@ public:
     // The printer is set to draw on the whole paper (the margins are the engine's).
     int FormatPages(QPrinter& printer);
     int PagesCount() const { return m_Pages; }
+    // The paragraphs and the table rows of the source in document order (paragraphs inside a table cell
+    // belong to the row), with the pages the last formatting put them on; empty before formatting.
+    std::vector<SPrintedPiece> PrintedPieces() const;
 
     // Prints pages from to to (1-based, kept within the pages) with the title as the job's name, in the
     // copies and collation the printer was given. False when nothing could be printed (no page, or the
@@ -54,6 +72,21 @@ private:
     // Draws one page (1-based) with the painter on the printer.
     void DrawPage(QPainter& painter, QPrinter& printer, int page, bool showMargins);
     QRectF BodyRect(QPrinter& printer) const; // in device pixels
+    // Cuts the layout into pages of at most pageHeight (layout units) and records where each begins.
+    void CutPages(double pageHeight);
+    int PageOfTop(double y) const;
+    int PageOfBottom(double y) const;
+
+    struct SPiece
+    {
+        SPrintedPiece printed;
+        double top = 0;
+        double bottom = 0;
+        double firstLineBottom = 0; // of a row: the line that ends first in any of its cells
+        double lastLineTop = 0;     // of a row: its top
+        bool keepWithNext = false;
+    };
+    class PieceWalk;
 
     const RichDocument* m_Source = nullptr;
     std::vector<QImage> m_HotspotImages;
@@ -62,6 +95,9 @@ private:
     double m_LayoutDpi = 96.0;
     double m_Fit = 1.0; // the scale that brings content wider than the page within the margins
     int m_Pages = 0;
+    double m_PageHeight = 0;        // in layout units
+    std::vector<double> m_PageTops; // where each page begins in the layout
+    std::vector<SPiece> m_Pieces;   // the paragraphs and rows of the layout, in document order
 };
 
 // The pictures of a view for an RTF file: hotspots from the image list given, every picture format

@@ -19,6 +19,10 @@ inline constexpr int kRichStyleHotspot = -4;     // a picture of the window's im
 inline constexpr int kRichStyleHotPicture = -10; // a picture that is a hyperlink
 inline constexpr int kRichStyleTable = -60;
 
+// Tag of an item whose paragraph is printed on the page of the line or table row that follows it (a
+// printed question's number stays with the question).
+inline constexpr const char* kRichKeepWithNextTag = "KeepWithNext";
+
 enum class RichPictureAlign
 {
     Baseline,
