@@ -289,6 +289,9 @@ TEST_F(LinksWindow, OkKeepsTheDialogOpenWhileTheLinkIsEmptyOrAProposal)
 
 TEST_F(LinksWindow, RecordingsAreNamedByQuestionAndViewAndCancelDeletesANewRecording)
 {
+    // The recorder plays and records through a stand-in: the system's media stack would leave its
+    // threads running to the end of the program.
+    lf::test::FakeMediaBackend mediaBackend;
     Start();
     const std::string book = BookPath("Bio.lnf");
     const std::string media = BooksFolder() + "Bio/";

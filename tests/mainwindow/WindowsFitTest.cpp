@@ -19,6 +19,7 @@
 #include "mainwindow/dialogs/Timerfrm.h"
 #include "mainwindow/dialogs/Zoomfrm.h"
 #include "platform/qt/WindowPlacement.h"
+#include "tests/editing/frames/FakeMedia.h"
 #include "tests/mainwindow/MainWindowTestSupport.h"
 #include "tests/mainwindow/Reach.h"
 #include "windows/dialogs/MoveToTrashAskDlg.h"
@@ -202,7 +203,16 @@ private:
     lf::qt::Dialogs* m_real = nullptr;
 };
 
-class WindowsFit : public MainWindowHarness, public ::testing::TestWithParam<SScreenCase>
+// The recorder and the media frames play through a stand-in: the system's media stack would leave its
+// threads running to the end of the program. A base before the windows', so it outlives their players.
+struct MediaStandIn
+{
+    lf::test::FakeMediaBackend mediaBackend;
+};
+
+class WindowsFit : private MediaStandIn,
+                   public MainWindowHarness,
+                   public ::testing::TestWithParam<SScreenCase>
 {
 protected:
     // The sample book open in a phase, the main window on the screen of the case, placed there as the
@@ -319,7 +329,7 @@ TEST_P(WindowsFit, EveryDialogOfTheStudySideFitsItsScreen)
 }
 
 // Each window of the Edit phase: the main window and the list beside it, Quick Edit, the link, symbol and
-// recorder dialogs, the list's dialogs, the paste dialogs, the capture frame and the video window.
+// recorder dialogs, the list's dialogs, the paste dialogs and the capture frame.
 TEST_P(WindowsFit, EveryWindowOfTheEditPhaseFitsItsScreen)
 {
     QScreen& screen = StartOnTheScreen(EPhase::Edit);
@@ -389,13 +399,18 @@ TEST_P(WindowsFit, EveryWindowOfTheEditPhaseFitsItsScreen)
         else
             EXPECT_EQ(shown->second, "") << window;
     }
+}
 
-    // The windows that are not modal: the video window and the book tree under its combo box.
+// The video window, which is not modal, is centred on the desktop: on the first screen. Its video display
+// starts the system's media stack, whose threads run to the end of the program, so the sanitizer run
+// leaves this case out with the real playback.
+TEST_P(WindowsFit, TheVideoWindowFitsTheFirstScreen)
+{
+    QScreen& screen = StartOnTheScreen(EPhase::Edit);
     TCVideoScreen video(&Main());
     video.setScreen(&screen);
     video.show();
     QApplication::processEvents();
-    // Centred on the desktop: on the first screen.
     EXPECT_EQ(Misfits(video, *QGuiApplication::primaryScreen()), "") << "video window";
     video.hide();
 }
