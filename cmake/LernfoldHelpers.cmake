@@ -121,13 +121,14 @@ function(lf_add_test name)
   endif()
   if(LF_TEST_SHARDS GREATER 0)
     # The larger programs start first (COST), so the run does not end waiting on one of their shards. A
-    # shard runs many tests, so its limit is longer than one test's.
+    # shard runs many tests, so its limit is longer than one test's. run-shard runs a shard once more where
+    # only the leak checker's own tracer failed after the last test.
     list(LENGTH ARG_SOURCES cost)
     foreach(index RANGE 1 ${LF_TEST_SHARDS})
       math(EXPR shard "${index} - 1")
       set(test ${name}.${index}of${LF_TEST_SHARDS})
       set(shard_env ${env} GTEST_TOTAL_SHARDS=${LF_TEST_SHARDS} GTEST_SHARD_INDEX=${shard})
-      add_test(NAME ${test} COMMAND ${name})
+      add_test(NAME ${test} COMMAND ${PROJECT_SOURCE_DIR}/tests/support/run-shard $<TARGET_FILE:${name}>)
       set_tests_properties(${test} PROPERTIES TIMEOUT 900 COST ${cost} ENVIRONMENT "${shard_env}")
     endforeach()
   else()

@@ -7,6 +7,7 @@
 #include "model/items/Datatypes_Kinds.h"
 #include "platform/qt/RichViewEdit.h"
 #include "tests/mainwindow/MainWindowTestSupport.h"
+#include "tests/mainwindow/TypedFields.h"
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
@@ -26,6 +27,10 @@
 
 namespace
 {
+
+using lf::test::SerialWord;
+using lf::test::TakesText;
+using lf::test::TextOf;
 
 struct SStyleCase
 {
@@ -73,39 +78,6 @@ constexpr SKindCase kKinds[] = {
 using Case = std::tuple<SStyleCase, SKindCase>;
 
 const char* const kViewButtons[] = {"m_QuestionBtn", "m_AnswerBtn", "m_ExplainBtn"};
-
-// A control that takes typed text, shown or not: an editor or an edit field that is not read-only. The
-// line inside a spin box or a combo box belongs to that control.
-bool TakesText(const QWidget* widget)
-{
-    if (!widget->isEnabled())
-        return false;
-    if (const auto* line = qobject_cast<const QLineEdit*>(widget))
-        return !line->isReadOnly() && !qobject_cast<QAbstractSpinBox*>(line->parentWidget()) &&
-               !qobject_cast<QComboBox*>(line->parentWidget());
-    if (const auto* text = qobject_cast<const QTextEdit*>(widget))
-        return !text->isReadOnly();
-    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(widget))
-        return !plain->isReadOnly();
-    return false;
-}
-
-QString TextOf(const QWidget* widget)
-{
-    if (const auto* line = qobject_cast<const QLineEdit*>(widget))
-        return line->text();
-    if (const auto* text = qobject_cast<const QTextEdit*>(widget))
-        return text->toPlainText();
-    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(widget))
-        return plain->toPlainText();
-    return {};
-}
-
-// A word of letters only, different for every serial number.
-QString Word(int serial)
-{
-    return QString("Kept") + QChar('a' + serial / 26) + QChar('a' + serial % 26);
-}
 
 class EditedTextKept : public testing::TestWithParam<Case>, public lf::test::MainWindowHarness
 {
@@ -159,8 +131,8 @@ protected:
                 QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClicks(field, text);
         };
-        replaceWith(Word(serial));
-        if (!TextOf(field).contains(Word(serial)))
+        replaceWith(SerialWord("Kept", serial));
+        if (!TextOf(field).contains(SerialWord("Kept", serial)))
             replaceWith(QString::number(70 + serial));
     }
 };
@@ -212,7 +184,7 @@ TEST_P(EditedTextKept, EveryFieldOfEveryPaneKeepsWhatWasTyped)
         QWidget* focused = QApplication::focusWidget();
         if (focused && TakesText(focused))
         {
-            QTest::keyClicks(focused, Word(++serial));
+            QTest::keyClicks(focused, SerialWord("Kept", ++serial));
             typed[KeyOf(view, focused, fields)] = TextOf(focused);
         }
         for (QWidget* field : fields)

@@ -10,6 +10,7 @@
 #include "model/items/Datatypes_Kinds.h"
 #include "platform/qt/RichViewEdit.h"
 #include "tests/mainwindow/MainWindowTestSupport.h"
+#include "tests/mainwindow/TypedFields.h"
 #include "windows/QuestionCommands.h"
 
 #include <QAbstractSpinBox>
@@ -34,22 +35,10 @@ namespace keyboard_walk
 {
 
 using lf::test::MainWindowHarness;
-
-// A control that takes typed text: an editor or an edit field that is not read-only (the line inside a
-// spin box or a combo box belongs to that control).
-bool TakesText(const QWidget* widget)
-{
-    if (!widget || !widget->isEnabled())
-        return false;
-    if (const auto* line = qobject_cast<const QLineEdit*>(widget))
-        return !line->isReadOnly() && !qobject_cast<QAbstractSpinBox*>(line->parentWidget()) &&
-               !qobject_cast<QComboBox*>(line->parentWidget());
-    if (const auto* text = qobject_cast<const QTextEdit*>(widget))
-        return !text->isReadOnly();
-    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(widget))
-        return !plain->isReadOnly();
-    return false;
-}
+using lf::test::SerialWord;
+using lf::test::ShownKindRow;
+using lf::test::TakesText;
+using lf::test::TextOf;
 
 // A control in which Tab is typed: Ctrl+Tab leaves it.
 bool TypesTab(const QWidget* widget)
@@ -59,23 +48,6 @@ bool TypesTab(const QWidget* widget)
     if (const auto* plain = qobject_cast<const QPlainTextEdit*>(widget))
         return !plain->isReadOnly() && !plain->tabChangesFocus();
     return false;
-}
-
-QString TextOf(const QWidget* widget)
-{
-    if (const auto* line = qobject_cast<const QLineEdit*>(widget))
-        return line->text();
-    if (const auto* text = qobject_cast<const QTextEdit*>(widget))
-        return text->toPlainText();
-    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(widget))
-        return plain->toPlainText();
-    return {};
-}
-
-// A word of letters only, different for every serial number.
-QString Word(int serial)
-{
-    return QString("Walk") + QChar('a' + serial / 26) + QChar('a' + serial % 26);
 }
 
 const char* const kViews[] = {"m_QuestionBtn", "m_AnswerBtn", "m_ExplainBtn"};
@@ -147,19 +119,6 @@ protected:
             Next();
         return Focus() == control;
     }
-    // The row of the kind in the kind menus as the keys see it (hidden entries are passed over).
-    static int ShownRowOf(EQuestionType kind)
-    {
-        int shown = 0;
-        for (const auto& row : lf::commands::KindMenuRows())
-        {
-            if (row.kind == kind)
-                return shown;
-            shown += row.hidden ? 0 : 1;
-        }
-        return -1;
-    }
-
     // The fields of the pane on show that take typing.
     std::vector<QWidget*> PaneFields()
     {
@@ -197,7 +156,7 @@ protected:
             return replaceWith("{a}*2");
         if (field->objectName().contains("Tolerance"))
             return replaceWith(QString("0.0%1").arg(++serial % 9 + 1));
-        const QString word = Word(++serial);
+        const QString word = SerialWord("Walk", ++serial);
         replaceWith(word);
         if (!TextOf(field).contains(word))
             replaceWith(QString::number(70 + serial));
@@ -376,16 +335,16 @@ TEST_F(KeyboardEditWalk, EveryKindWrittenByKeysAloneIsReadBackAsTyped)
             value = text->toPlainText();
 
     // A question duplicated into true/false and converted to short answer; another made and deleted.
-    Menu(Qt::Key_E, {Qt::Key_I}, ShownRowOf(EQuestionType::qtTrueFalse)); // Edit > Duplicate Into
+    Menu(Qt::Key_E, {Qt::Key_I}, ShownKindRow(EQuestionType::qtTrueFalse)); // Edit > Duplicate Into
     ASSERT_NE(Items().GetCurrentItem()->GetID(), movedID);
     EXPECT_EQ(Items().GetCurrentItem()->GetQuestionType(), EQuestionType::qtTrueFalse);
     const std::int32_t questions = Items().GetCount();
     dialogs.AnswerMessage(lf::qt::mrYes); // some information is lost in a conversion
-    Menu(Qt::Key_E, {Qt::Key_O}, ShownRowOf(EQuestionType::qtShortAnswer)); // Edit > Convert To
+    Menu(Qt::Key_E, {Qt::Key_O}, ShownKindRow(EQuestionType::qtShortAnswer)); // Edit > Convert To
     EXPECT_EQ(Items().GetCount(), questions);
     EXPECT_EQ(Items().GetCurrentItem()->GetQuestionType(), EQuestionType::qtShortAnswer);
     kinds[Items().GetCurrentItem()->GetID()] = EQuestionType::qtShortAnswer;
-    Menu(Qt::Key_E, {Qt::Key_K}, ShownRowOf(EQuestionType::qtEssay));
+    Menu(Qt::Key_E, {Qt::Key_K}, ShownKindRow(EQuestionType::qtEssay));
     const std::int32_t deletedID = Items().GetCurrentItem()->GetID();
     dialogs.AnswerModal(
         [](QDialog& ask)

@@ -7,6 +7,7 @@
 #include "model/items/Datatypes.h"
 #include "platform/qt/RichViewEdit.h"
 #include "tests/mainwindow/MainWindowTestSupport.h"
+#include "tests/mainwindow/TypedFields.h"
 #include "tests/support/qt/FindControl.h"
 #include "windows/QuestionCommands.h"
 #include "windows/dialogs/MoveToTrashAskDlg.h"
@@ -528,25 +529,14 @@ TEST_F(QuestionCommandsWindow, EveryKindIsChosenByKeysInTheEditMenu)
         EXPECT_EQ(QApplication::focusWidget(), Probe().DescriptionEditor()) << row.caption;
         ++shownRow;
     }
-    const auto shownRowOf = [](EQuestionType kind)
-    {
-        int shown = 0;
-        for (const auto& row : lf::commands::KindMenuRows())
-        {
-            if (row.kind == kind)
-                return shown;
-            shown += row.hidden ? 0 : 1;
-        }
-        return -1;
-    };
     ASSERT_TRUE(Items().First());
     ASSERT_EQ(Items().GetCurrentItem()->GetQuestionType(), EQuestionType::qtMultipleChoice);
     const std::int32_t count = Items().GetCount();
-    choose(Qt::Key_I, shownRowOf(EQuestionType::qtTrueFalse));
+    choose(Qt::Key_I, lf::test::ShownKindRow(EQuestionType::qtTrueFalse));
     ASSERT_EQ(Items().GetCount(), count + 1);
     EXPECT_EQ(Items().GetCurrentItem()->GetQuestionType(), EQuestionType::qtTrueFalse);
     dialogs.AnswerMessage(lf::qt::mrYes); // after conversion some information is lost
-    choose(Qt::Key_O, shownRowOf(EQuestionType::qtShortAnswer));
+    choose(Qt::Key_O, lf::test::ShownKindRow(EQuestionType::qtShortAnswer));
     EXPECT_EQ(Items().GetCount(), count + 1);
     EXPECT_EQ(Items().GetCurrentItem()->GetQuestionType(), EQuestionType::qtShortAnswer);
     EXPECT_EQ(Shown(lf::commands::kConvertQuestion), 1u);
