@@ -139,7 +139,10 @@ TEST_F(ListBesideMainWindowTest, SearchRenumberOfSelectedRowsAndUndoReachTheMain
     // The main window shows the current question's new number.
     EXPECT_EQ(Child<QLineEdit>("m_LayerStr")->text().toStdString(), "2.3");
 
-    // Ctrl+Z twice in the table takes back the last two.
+    // Ctrl+Z twice in the table takes back the last two: the user works in the list, so its window is the
+    // active one and the keys are its own.
+    List().activateWindow();
+    QApplication::setActiveWindow(&List());
     QTest::keyClick(ListProbe().TableView(), Qt::Key_Z, Qt::ControlModifier);
     QTest::keyClick(ListProbe().TableView(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(Cell(0, 3), "2.3");
