@@ -17,7 +17,7 @@ struct SXdgFolders
     std::vector<std::string> desktops;   // the names of $XDG_CURRENT_DESKTOP, in lower case
 };
 
-// The folders of the environment, with the defaults of the base directory specification for the
+// The folders of the environment, with the freedesktop defaults ("~/.config", "/etc/xdg", ...) for the
 // variables that are not set.
 SXdgFolders XdgFoldersOfEnvironment();
 
