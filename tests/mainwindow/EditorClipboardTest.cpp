@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QTextCursor>
@@ -176,6 +177,32 @@ TEST_F(EditorClipboardTest, EveryChangeIsArchivedAndTheListHearsOfItOnlyOnceAPha
     EXPECT_EQ(set.RowCount, 3);
     EXPECT_EQ(set.Text, Plain(Items().GetItem(0)->GetQuestionText()));
     EXPECT_EQ(Archive().GetTextCount(), texts);
+}
+
+// "Über" with a U and a combining diaeresis: every road into the archive keeps the mark, as the editor does.
+TEST_F(EditorClipboardTest, TheArchiveKeepsCombiningMarksFromEveryRoad)
+{
+    const std::string word = "U\xCC\x88"
+                             "ber";
+    EditFirstQuestion();
+    Editor().ClearContent();
+    // Typed as a keyboard with the mark on a key of its own sends it: one key, one character.
+    for (const QChar ch : QString::fromStdString(word))
+    {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(&Editor(), &press);
+    }
+    ASSERT_EQ(EditorText(), word);
+    Editor().SelectAll();
+    Trigger("m_CopyBtn");
+    Copy(Mime({{"text/plain", word}}));
+    Copy(Mime({{"text/html", "<p>" + word + " U&#776;ber</p>"}}));
+    Copy(Mime({{"text/rtf", "{\\rtf1\\ansi U\\u776?ber}"}}));
+    ASSERT_EQ(Archive().GetTextCount(), 4);
+    EXPECT_EQ(TextEntry(0).Text, word);
+    EXPECT_EQ(TextEntry(1).Text, word);
+    EXPECT_EQ(TextEntry(2).Text, word + " " + word);
+    EXPECT_EQ(TextEntry(3).Text, word);
 }
 
 TEST_F(EditorClipboardTest, EditButtonsFollowTheFocusTheClipboardAndTheArchive)
