@@ -28,7 +28,9 @@
 namespace
 {
 
+using lf::test::FieldKey;
 using lf::test::SerialWord;
+using lf::test::ShownTextFields;
 using lf::test::TakesText;
 using lf::test::TextOf;
 
@@ -93,29 +95,7 @@ protected:
     }
 
     // The fields of the pane on show that take typing, in the order the pane holds them.
-    std::vector<QWidget*> PaneFields()
-    {
-        std::vector<QWidget*> fields;
-        for (QWidget* widget : Child<QWidget>("m_pQuestionPane")->findChildren<QWidget*>())
-            if (widget->isVisibleTo(&Main()) && TakesText(widget))
-                fields.push_back(widget);
-        return fields;
-    }
-    // A field's name for the comparison: the view, its object name and which of the fields of that name
-    // it is; a control not among the pane's fields is marked so.
-    static std::string KeyOf(const char* view, const QWidget* field, const std::vector<QWidget*>& fields)
-    {
-        int same = 0;
-        for (const QWidget* other : fields)
-        {
-            if (other == field)
-                return std::string(view) + "/" + field->objectName().toStdString() + "#" +
-                       std::to_string(same);
-            if (other->objectName() == field->objectName())
-                ++same;
-        }
-        return std::string(view) + "/" + field->objectName().toStdString() + " (not on show)";
-    }
+    std::vector<QWidget*> PaneFields() { return ShownTextFields(*Child<QWidget>("m_pQuestionPane"), Main()); }
     // Types into a field as the user does after a click into it: the whole text selected, then the keys;
     // a field that takes only numbers gets digits.
     void TypeInto(QWidget* field, int serial)
@@ -185,13 +165,13 @@ TEST_P(EditedTextKept, EveryFieldOfEveryPaneKeepsWhatWasTyped)
         if (focused && TakesText(focused))
         {
             QTest::keyClicks(focused, SerialWord("Kept", ++serial));
-            typed[KeyOf(view, focused, fields)] = TextOf(focused);
+            typed[FieldKey(view, focused, fields)] = TextOf(focused);
         }
         for (QWidget* field : fields)
             if (field != focused)
             {
                 TypeInto(field, ++serial);
-                typed[KeyOf(view, field, fields)] = TextOf(field);
+                typed[FieldKey(view, field, fields)] = TextOf(field);
             }
         // Back into the field the pane opened in, where the user goes on writing after the next switch.
         if (focused && focused->isVisibleTo(&Main()))
@@ -216,7 +196,7 @@ TEST_P(EditedTextKept, EveryFieldOfEveryPaneKeepsWhatWasTyped)
         Click(view);
         const std::vector<QWidget*> fields = PaneFields();
         for (QWidget* field : fields)
-            shown[KeyOf(view, field, fields)] = TextOf(field);
+            shown[FieldKey(view, field, fields)] = TextOf(field);
     }
     for (const auto& [field, text] : typed)
         EXPECT_EQ(shown[field].toStdString(), text.toStdString()) << field;

@@ -34,9 +34,11 @@
 namespace keyboard_walk
 {
 
+using lf::test::FieldKey;
 using lf::test::MainWindowHarness;
 using lf::test::SerialWord;
 using lf::test::ShownKindRow;
+using lf::test::ShownTextFields;
 using lf::test::TakesText;
 using lf::test::TextOf;
 
@@ -120,28 +122,7 @@ protected:
         return Focus() == control;
     }
     // The fields of the pane on show that take typing.
-    std::vector<QWidget*> PaneFields()
-    {
-        std::vector<QWidget*> fields;
-        for (QWidget* widget : Child<QWidget>("m_pQuestionPane")->findChildren<QWidget*>())
-            if (widget->isVisibleTo(&Main()) && TakesText(widget))
-                fields.push_back(widget);
-        return fields;
-    }
-    // A field's name for the comparison: the view, its object name and which of the fields of that name
-    // it is.
-    static std::string KeyOf(const char* view, const QWidget* field, const std::vector<QWidget*>& fields)
-    {
-        int same = 0;
-        for (const QWidget* other : fields)
-        {
-            if (other == field)
-                break;
-            if (other->objectName() == field->objectName())
-                ++same;
-        }
-        return std::string(view) + "/" + field->objectName().toStdString() + "#" + std::to_string(same);
-    }
+    std::vector<QWidget*> PaneFields() { return ShownTextFields(*Child<QWidget>("m_pQuestionPane"), Main()); }
     // Types into the focused field, its text selected first; a field that takes only numbers gets digits
     // and the formula of a calculated answer a formula of one variable.
     void TypeIntoFocus()
@@ -177,7 +158,7 @@ protected:
             if (pane->isAncestorOf(focus) && TakesText(focus) && !done.contains(focus))
             {
                 TypeIntoFocus();
-                typed[KeyOf(view, focus, fields)] = TextOf(focus);
+                typed[FieldKey(view, focus, fields)] = TextOf(focus);
                 done.insert(focus);
             }
             Next();
@@ -403,7 +384,7 @@ TEST_F(KeyboardEditWalk, EveryKindWrittenByKeysAloneIsReadBackAsTyped)
             Click(view);
             const std::vector<QWidget*> onShow = PaneFields();
             for (QWidget* field : onShow)
-                shown[KeyOf(view, field, onShow)] = TextOf(field);
+                shown[FieldKey(view, field, onShow)] = TextOf(field);
             if (std::string(view) == "m_AnswerBtn" && item->GetQuestionType() == EQuestionType::qtCalculated)
             {
                 Click("m_pCalculateNextPageBtn");

@@ -13,6 +13,9 @@
 #include <QTextEdit>
 #include <QWidget>
 
+#include <string>
+#include <vector>
+
 namespace lf::test
 {
 
@@ -42,6 +45,32 @@ inline QString TextOf(const QWidget* widget)
     if (const auto* plain = qobject_cast<const QPlainTextEdit*>(widget))
         return plain->toPlainText();
     return {};
+}
+
+// The fields of the pane that take typed text and are on show in the window, in the order of the pane's
+// children.
+inline std::vector<QWidget*> ShownTextFields(const QWidget& pane, const QWidget& window)
+{
+    std::vector<QWidget*> fields;
+    for (QWidget* widget : pane.findChildren<QWidget*>())
+        if (widget->isVisibleTo(&window) && TakesText(widget))
+            fields.push_back(widget);
+    return fields;
+}
+
+// A field's name for comparing what was typed with what is shown: the view, its object name and which of
+// the fields of that name it is; a control not among the fields is marked so.
+inline std::string FieldKey(const char* view, const QWidget* field, const std::vector<QWidget*>& fields)
+{
+    int same = 0;
+    for (const QWidget* other : fields)
+    {
+        if (other == field)
+            return std::string(view) + "/" + field->objectName().toStdString() + "#" + std::to_string(same);
+        if (other->objectName() == field->objectName())
+            ++same;
+    }
+    return std::string(view) + "/" + field->objectName().toStdString() + " (not on show)";
 }
 
 // A word of letters only after the prefix, different for every serial number below 676.
