@@ -109,6 +109,8 @@ void Tm_ListFrm::RefreshAfterSearch()
     {
         const lf::qt::ScopedFlag updating(m_bUpdatingControls);
         OnUpdateCells();
+        // Rows the search hides lose their highlight, as after any reload: they come back plain.
+        KeepSelectionToShownRows();
         OnUpdateActiveQuestion(-1, true);
         OnUpdateMultiChangesCtrl(false);
     }

@@ -481,6 +481,10 @@ void Tm_MainFrm::ClearFilterAndRefresh()
         else if (!items.RestoreCurrentItem())
             items.First();
     }
+    // The question on show may be one the command took away with the search (deleted, cut, moved out of
+    // the chapter): the first one left is on show then, never none while there are questions.
+    if (!items.GetCurrentItem() && !items.RestoreCurrentItem())
+        items.First();
     OnUpdateForm(CViewParts::All(), true);
 }
 
