@@ -448,6 +448,37 @@ const SRowCommandCase kRowCommandCases[] = {
 INSTANTIATE_TEST_SUITE_P(ListCommands, RowCommandOnSearchTest, ::testing::ValuesIn(kRowCommandCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Undo in the Trash view brings back the last question in it: every question shows in both windows, with
+// no message about a Trash or a search the user did not empty.
+TEST_F(ListBesideMainWindowTest, UndoThatEmptiesTheTrashViewShowsEveryQuestion)
+{
+    OpenSampleInEdit();
+    const int all = ListProbe().Model().rowCount();
+    ClickListCell(List(), 1, 0);
+    auto* setTo = List().findChild<QComboBox*>("m_RecordCategoryList");
+    const int trash = setTo->findData(kTrashCategoryID);
+    setTo->setCurrentIndex(trash);
+    Q_EMIT setTo->activated(trash);
+    ASSERT_EQ(Items().GetTrashCount(), 1);
+    auto* viewChapter = List().findChild<QComboBox*>("m_CategoryList");
+    const int trashView = viewChapter->findData(kTrashCategoryID);
+    viewChapter->setCurrentIndex(trashView);
+    Q_EMIT viewChapter->activated(trashView);
+    ASSERT_EQ(ListProbe().Model().rowCount(), 1);
+
+    List().findChild<QAbstractButton*>("m_UndoBtn")->click();
+    QApplication::processEvents();
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{});
+    EXPECT_EQ(Items().GetTrashCount(), 0);
+    EXPECT_EQ(Items().GetActiveCategory(), kAllCategoriesID);
+    EXPECT_EQ(ListProbe().Model().rowCount(), all);
+    ASSERT_NE(Items().GetCurrentItem(), nullptr);
+    const std::string counter = std::to_string(Items().GetCurrentNumber()) + "/" + std::to_string(all);
+    EXPECT_EQ(Text("m_CurrentNumStr"), counter);
+    EXPECT_EQ(ListProbe().CounterText().toStdString(), counter);
+    EXPECT_EQ(viewChapter->currentData().toInt(), kAllCategoriesID);
+}
+
 TEST_F(ListBesideMainWindowTest, ClosingTheListTellsTheMainWindow)
 {
     OpenSampleInEdit();
