@@ -2,6 +2,7 @@
 
 #include "editing/ListTable.h"
 #include "model/collection/Itemsarray.h"
+#include "model/collection/SearchQueryText.h"
 #include "model/items/Datatypes.h"
 #include "model/support/Log.h"
 #include "model/support/Prefs.h"
@@ -32,9 +33,11 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <iterator>
 
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 using namespace lf::list;
 
@@ -156,9 +159,9 @@ Tm_ListFrm::Tm_ListFrm(CItemsArray2& items, CPrefs& prefs, const FormManager& fo
     ui->m_MitiRecordActionsView->hide();
     ui->m_ViewFind->hide();
     // The rows of controls on toolbars, whose overflow buttons offer what a narrow window cannot show.
-    RowOnToolbar(*ui->m_ChapterRow, ui->m_MitiRecordActionsView, "m_pChapterBar");
+    QToolBar* chapterBar = RowOnToolbar(*ui->m_ChapterRow, ui->m_MitiRecordActionsView, "m_pChapterBar");
     m_pCommandBar = RowOnToolbar(*ui->m_ButtonRow, ui->m_MitiRecordActionsView, "m_pCommandBar");
-    RowOnToolbar(*ui->m_FindLayout, ui->m_ViewFind, "m_pFindBar");
+    QToolBar* findBar = RowOnToolbar(*ui->m_FindLayout, ui->m_ViewFind, "m_pFindBar");
     ShowCommand(ui->m_pRemoveDuplicatesBtn, false);
     ShowCommand(ui->m_DeleteRecordBtn, false);
 
@@ -277,6 +280,15 @@ Tm_ListFrm::Tm_ListFrm(CItemsArray2& items, CPrefs& prefs, const FormManager& fo
     for (QObject* watched : std::initializer_list<QObject*>{view, view->viewport(), m_pEdit,
                                                             m_CategorySelectorList, ui->m_FindStr})
         watched->installEventFilter(this);
+
+    // Tab walks the window from top to bottom as it shows: the chapter row, the command bar, the table,
+    // the find bar. (The rows moved onto toolbars made after the table would come after it otherwise.)
+    std::vector<QWidget*> chain = lf::qt::TabChainOf(*chapterBar);
+    std::ranges::copy(lf::qt::TabChainOf(*m_pCommandBar), std::back_inserter(chain));
+    chain.push_back(view);
+    std::ranges::copy(lf::qt::TabChainOf(*findBar), std::back_inserter(chain));
+    for (std::size_t i = 1; i < chain.size(); ++i)
+        setTabOrder(chain[i - 1], chain[i]);
 
     connect(ui->m_CategoryList, &QComboBox::activated, this, &Tm_ListFrm::m_CategoryListChange);
     connect(ui->m_RecordCategoryList, &QComboBox::activated, this, &Tm_ListFrm::m_RecordCategoryListChange);
@@ -726,7 +738,8 @@ void Tm_ListFrm::SyncFindControls()
     const SFilterOptions options = m_Items.GetFilterOptions();
     const QSignalBlocker checkBlocker(ui->m_SelectedChek);
     ui->m_SelectedChek->setChecked(options.markedOnly != 0);
-    ui->m_FindStr->setText(QString::fromStdString(options.searchText));
+    // The box says what is searched for, a Power Search's query too: an empty box searches for nothing.
+    ui->m_FindStr->setText(QString::fromStdString(SearchQueryText(options)));
 }
 
 void Tm_ListFrm::OnUpdateMultiChangesCtrl(bool disable)
@@ -1072,8 +1085,69 @@ bool Tm_ListFrm::FormKeyDown(QKeyEvent* key)
     return true;
 }
 
+int Tm_ListFrm::RowsPerPage() const
+{
+    const QTableView* view = ui->m_TableView;
+    const int row = std::max(ActiveRow(), 0);
+    const int height = row < m_pModel->rowCount() ? view->rowHeight(row) : 0;
+    return height > 0 ? std::max(1, view->viewport()->height() / height) : 1;
+}
+
+bool Tm_ListFrm::ExtendHighlightByKey(QKeyEvent* key)
+{
+    if ((key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) !=
+            Qt::ShiftModifier ||
+        !PhaseTraitsOf(Phase()).editsBook)
+        return false;
+    const int rows = m_pModel->rowCount();
+    const int from = std::clamp(ActiveRow(), 0, std::max(rows - 1, 0));
+    int to = from;
+    switch (key->key())
+    {
+    case Qt::Key_Up:
+        to = from - 1;
+        break;
+    case Qt::Key_Down:
+        to = from + 1;
+        break;
+    case Qt::Key_PageUp:
+        to = from - RowsPerPage();
+        break;
+    case Qt::Key_PageDown:
+        to = from + RowsPerPage();
+        break;
+    case Qt::Key_Home:
+        to = 0;
+        break;
+    case Qt::Key_End:
+        to = rows - 1;
+        break;
+    default:
+        return false;
+    }
+    if (!HasTable() || rows == 0)
+        return true;
+    to = std::clamp(to, 0, rows - 1);
+    // The first such key highlights the current row alone, as a click on its number does; the highlight
+    // then reaches from there to the row the key moves to, as Shift+click does.
+    if (!m_bRowsSelected || m_AnchorRow < 0 || m_AnchorRow >= rows)
+    {
+        m_bRowsSelected = true;
+        ChangeStatusSelectQuestion(from);
+    }
+    lf::list::ExtendRowRange(m_Items, m_AnchorRow, from, to);
+    SetActive(to, ActiveCol(), 0);
+    RefreshSelectionHighlight();
+    OnUpdateMultiChangesCtrl(false);
+    ScrollToActiveCell();
+    UpdateButtons();
+    return true;
+}
+
 bool Tm_ListFrm::m_TableViewKeyDown(QKeyEvent* key)
 {
+    if (ExtendHighlightByKey(key))
+        return true;
     EArrowKey arrow;
     switch (key->key())
     {

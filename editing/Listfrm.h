@@ -160,6 +160,11 @@ private:
     bool SetCellText(int row, int col, const std::string& text);
     bool FormKeyDown(QKeyEvent* key);
     bool m_TableViewKeyDown(QKeyEvent* key);
+    // Shift with Up, Down, Page Up, Page Down, Home or End in the Edit phase: the highlight of whole rows
+    // reaches from the anchor row to the row the key moves to. False for any other key.
+    bool ExtendHighlightByKey(QKeyEvent* key);
+    // How many rows of the active row's height the table shows at once (at least 1).
+    int RowsPerPage() const;
     void m_TableViewRVMouseDown(QMouseEvent* mouse);
     // The editor's rectangle over the active cell within the view's viewport; false without one.
     bool GetEditControlRectForActiveCell(QRect& rect) const;

@@ -38,6 +38,8 @@ constexpr const char* kIncorrectClipboardFormat = "Incorrect clipboard format.";
 constexpr const char* kIncorrectColumnCount = "Incorrect column count. Use the correct column count.";
 constexpr const char* kCopyLossesHeading = "These lines cannot hold everything in the highlighted questions:";
 constexpr const char* kCopyAnyway = "Do you want to copy them all the same?";
+constexpr const char* kNothingToCopyHeading =
+    "Nothing was copied: these lines can hold none of the highlighted questions.";
 constexpr const char* kIncorrectFullRowColumnCount =
     "Incorrect column count. Look at the example file - Lernfold_Excel_Import_Format.xls for the Lernfold v3 "
     "format";
@@ -138,6 +140,13 @@ void Tm_ListFrm::CopySelectionAs(bool excel, bool withExplanation)
     const SExportLosses losses = CountExportLosses(
         m_Items, withExplanation ? EExportFormat::DelimitedTextWithExplanation : EExportFormat::DelimitedText,
         ELossScope::HighlightedRows);
+    // Lines of none of the rows would only empty the clipboard: it keeps what it holds.
+    if (losses.written == 0)
+    {
+        lf::qt::MessageDlg(DescribeExportLosses(losses, kNothingToCopyHeading), lf::qt::MsgKind::Information,
+                           lf::qt::MsgButtons::Ok);
+        return;
+    }
     if (losses.Any() &&
         lf::qt::MessageDlg(DescribeExportLosses(losses, kCopyLossesHeading) + "\r\n\r\n" + kCopyAnyway,
                            lf::qt::MsgKind::Confirmation, lf::qt::MsgButtons::YesNo) != lf::qt::mrYes)

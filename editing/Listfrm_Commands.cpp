@@ -109,6 +109,8 @@ void Tm_ListFrm::RefreshAfterSearch()
     {
         const lf::qt::ScopedFlag updating(m_bUpdatingControls);
         OnUpdateCells();
+        // Rows the search hides lose their highlight, as after any reload: they come back plain.
+        KeepSelectionToShownRows();
         OnUpdateActiveQuestion(-1, true);
         OnUpdateMultiChangesCtrl(false);
     }
@@ -198,7 +200,12 @@ void Tm_ListFrm::RefreshAfterHistoryStep(const char* command, bool acted, std::i
         return;
     if (refreshAll)
     {
-        m_CategoryListChange(ui->m_CategoryList->currentIndex());
+        // The last question in the Trash came back: the emptied Trash view gives way to every question, as
+        // after Delete Rows there, never to a view of nothing.
+        if (m_Items.GetActiveCategory() == kTrashCategoryID && m_Items.GetTrashCount() == 0)
+            ShowAllQuestionsAfterTrash();
+        else
+            m_CategoryListChange(ui->m_CategoryList->currentIndex());
         return;
     }
     // By the record, not the row: questions inserted above may have moved it down the list.

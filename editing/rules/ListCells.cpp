@@ -161,10 +161,10 @@ lf::RichDocument StoredCellDocument(const std::string& stored)
 {
     lf::RichDocument doc(ListStyleSheet());
     ClearRichView(doc, false);
-    if (stored.find(lf::kRichXmlRoot) != std::string::npos)
-        LoadXMLToRE(stored, doc, true, false);
-    if (doc.Empty() && !stored.empty() && stored.find(lf::kRichXmlRoot) == std::string::npos)
-        doc.content.AddTextLines(stored, 0, 0, true);
+    // Read as the main window reads it (our XML, HTML with real markup, else the text as it stands), so
+    // both windows show one text alike. A table being drawn fetches no picture: one the program has not
+    // fetched yet shows as the placeholder.
+    SetXMLToRE(stored, doc, /*replace=*/true, /*purgeStyles=*/false, /*fetchPictures=*/false);
     return doc;
 }
 
@@ -387,6 +387,21 @@ bool SelectRowRange(CItemsArray2& items, int anchor, int row)
         item->SetStatus(qsSelected, true);
     }
     return true;
+}
+
+bool ExtendRowRange(CItemsArray2& items, int anchor, int from, int to)
+{
+    const int low = std::min(anchor, to);
+    const int high = std::max(anchor, to);
+    for (int r = std::min(anchor, from); r <= std::max(anchor, from); ++r)
+        if (r < low || r > high)
+        {
+            CBaseItem* item = RowItem(items, r);
+            if (!item)
+                return false;
+            item->SetStatus(qsSelected, false);
+        }
+    return SelectRowRange(items, anchor, to);
 }
 
 bool ClearRowSelection(CItemsArray2& items, int rowCount)

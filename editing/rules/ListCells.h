@@ -178,6 +178,11 @@ bool SelectOnlyRow(CItemsArray2& items, int rowCount, int row);
 bool ToggleRowSelection(CItemsArray2& items, int row);
 // Selects every row from the smaller to the larger of anchor and row; other rows keep their state.
 bool SelectRowRange(CItemsArray2& items, int anchor, int row);
+// Moves the end of a highlight held by Shift and a key from row from to row to, the anchor staying: the rows
+// between the anchor and the new end are selected, and those the old end reached beyond it are not any more
+// (Shift+Down then Shift+Up gives back the row). Other rows keep their state. False (logged) for a row
+// without a question.
+bool ExtendRowRange(CItemsArray2& items, int anchor, int from, int to);
 // Clears the selection of every row.
 bool ClearRowSelection(CItemsArray2& items, int rowCount);
 // The chapter the selected rows share: -1 when none is selected or they differ; found tells whether any

@@ -488,6 +488,9 @@ void Tm_MainFrm::FillQuestionView(CBaseItem* item, bool resetDataset, bool noMed
 void Tm_MainFrm::ClearQuestionDisplay()
 {
     ClearRichView(m_DescriptionStr->Document(), true);
+    // Without a question nothing would keep what is typed: the editor takes no typing until one shows.
+    if (PhaseTraits().editsBook)
+        m_DescriptionStr->setReadOnly(true);
     PaneRebuilt();
     m_DescriptionStr->Format();
     ui->m_CurrentNumStr->setText("0/0");

@@ -481,6 +481,11 @@ void Tm_MainFrm::ClearFilterAndRefresh()
         else if (!items.RestoreCurrentItem())
             items.First();
     }
+    // The question on show may be one the command took away with the search (deleted, cut, moved out of
+    // the chapter): the one last on show when it is still among them, else the first; never none while
+    // there are questions.
+    if (!items.GetCurrentItem() && !items.RestoreCurrentItem())
+        items.First();
     OnUpdateForm(CViewParts::All(), true);
 }
 

@@ -1,6 +1,7 @@
 // The question list's search box: plain text searches over the items' built search texts, and the problem
 // queries an author runs to check a book ("?#correct=1", "?#answer!4", "?#=#", "?#=@", "?#=").
 #include "model/collection/Itemsarray.h"
+#include "model/collection/SearchQueryText.h"
 
 #include "model/items/Datatypes.h"
 #include "model/items/KindTraits.h"
@@ -166,6 +167,28 @@ bool CItemsArray2::Search(const std::string& text, bool markedOnly, bool refilte
     if (!SetCurrentItem(m_SavedFilter.currentItem) && !First())
         WriteLog("CItemsArray::Search - WARRING!");
     return true;
+}
+
+std::string SearchQueryText(const SFilterOptions& options)
+{
+    static constexpr const char* kOperators[] = {"=", "!", ">", "<"};
+    const std::uint8_t code = options.problemKind;
+    std::string query;
+    if (code >= kQueryCorrectEqual && code < kQueryCorrectEqual + 4)
+        query = std::string(kCorrectPhrase) + kOperators[code - kQueryCorrectEqual] +
+                std::to_string(options.problemNumber);
+    else if (code >= kQueryAnswersEqual && code < kQueryAnswersEqual + 4)
+        query = std::string(kAnswerPhrase) + kOperators[code - kQueryAnswersEqual] +
+                std::to_string(options.problemNumber);
+    else if (code == kQueryDuplicates)
+        query = kDuplicatePhrase;
+    else if (code == kQuerySpecial)
+        query = kSpecialPhrase;
+    else if (code == kQueryEmptyChoices)
+        query = kEmptyPhrase;
+    else
+        return options.searchText;
+    return "?" + query + "?" + options.searchText;
 }
 
 void PrepareItemSearchInfo(CBaseItem* item, lf::RichDocument* view, bool force, bool question, bool answers,

@@ -368,11 +368,25 @@ private:
 
 void KeepOverflowButtonVisible(QToolBar& toolbar)
 {
-    // Reached by Tab it shows the focus as the edit fields do, a blue frame round its arrow.
+    // Reached by Tab a button shows the focus as the edit fields do, a blue frame round it: a skin draws
+    // its buttons flat, and a focused one drawn as an idle one leaves Space acting on a button the user
+    // cannot see was chosen.
     const QString button = QStringLiteral("QToolButton#") + QLatin1String(kOverflowButton);
-    toolbar.setStyleSheet(button + QStringLiteral(" { padding: 0px; margin: 0px; border-radius: 0px; } ") +
-                          button +
-                          QStringLiteral(":focus { border: 1px solid #3d7bd9; background-color: #dce8f8; }"));
+    const QString focus = QStringLiteral(":focus { border: 1px solid #3d7bd9; background-color: #dce8f8; }");
+    toolbar.setStyleSheet(QStringLiteral("QToolButton") + focus + QLatin1Char(' ') + button +
+                          QStringLiteral(" { padding: 0px; margin: 0px; border-radius: 0px; } ") + button +
+                          focus);
+}
+
+std::vector<QWidget*> TabChainOf(const QToolBar& toolbar)
+{
+    std::vector<QWidget*> chain;
+    for (QAction* action : toolbar.actions())
+        if (QWidget* control = toolbar.widgetForAction(action))
+            chain.push_back(control);
+    if (QToolButton* overflow = OverflowOf(toolbar))
+        chain.push_back(overflow);
+    return chain;
 }
 
 void OfferCutOffCommandsInOverflow(QToolBar& toolbar)

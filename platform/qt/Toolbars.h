@@ -6,6 +6,7 @@
 #include <QPoint>
 
 #include <functional>
+#include <vector>
 
 class QAbstractButton;
 class QMenu;
@@ -19,8 +20,12 @@ namespace lf::qt
 // Keeps the toolbar's overflow button drawn under any skin. Skins pad the buttons of a toolbar; the
 // overflow button is only a few pixels wide, so that padding would leave no room for its arrow and the
 // button would show as an empty strip. The toolbar's own style sheet outranks the skin's rules. The
-// button shows when it has the focus.
+// button, and every other button of the row that Tab reaches, shows when it has the focus, whatever the
+// skin draws for its other states.
 void KeepOverflowButtonVisible(QToolBar& toolbar);
+
+// The controls of a toolbar's row in their order, then its overflow button: the order Tab walks them.
+std::vector<QWidget*> TabChainOf(const QToolBar& toolbar);
 
 // Makes the toolbar's overflow button open a menu of the commands cut off the row: a button as an item
 // that clicks it (a check box as a checkable item), a drop-down list as a submenu of its entries named by

@@ -366,6 +366,113 @@ TEST_F(ListClipboardTest, CopyAsItemsSayFirstWhatTheyLeaveOut)
     EXPECT_TRUE(dialogs.AllAnswersUsed());
 }
 
+// Rows of which no line can be made (questions in the Trash, descriptions): each copy item says so and the
+// clipboard keeps what it held; nothing is asked.
+TEST_F(ListClipboardTest, CopyAsItemsOfRowsNoneOfWhichCanBeCopiedSaySoAndKeepTheClipboard)
+{
+    BookBuilder(items)
+        .description("Read this first")
+        .multipleChoice("Thrown away", {"right", "wrong"}, 0)
+        .trashed()
+        .multipleChoice("Kept", {"right", "wrong"}, 0);
+    Open(0);
+    const auto highlight = [this](std::int32_t chapter, const std::vector<int>& rows)
+    {
+        items.SetActiveCategory(chapter, true);
+        items.First();
+        list->ReloadAll();
+        bool first = true;
+        for (int row : rows)
+        {
+            Click(row, 0, first ? Qt::KeyboardModifiers() : Qt::ControlModifier);
+            first = false;
+        }
+    };
+    const struct
+    {
+        const char* view;
+        std::int32_t chapter;
+        std::function<std::vector<int>()> rows;
+        const char* leftOut;
+    } views[] = {
+        {"Trash", kTrashCategoryID, [] { return std::vector<int>{0}; },
+         "1 question left out: 1 in the Trash."},
+        {"descriptions", kAllCategoriesID, [] { return std::vector<int>{0}; },
+         "1 question left out: 1 Description."},
+    };
+    for (const auto& v : views)
+        for (const char* item :
+             {"m_pEXCEL2MenuItem", "m_pEXCEL3MenuItem", "m_pFlashCardExchangeMenuItem", "m_pQuizletMenuItem"})
+        {
+            SCOPED_TRACE(std::string(v.view) + " " + item);
+            highlight(v.chapter, v.rows());
+            ASSERT_TRUE(items.GetGridListItem(0)->TestStatus(qsSelected));
+            SetText("held before");
+            dialogs.messages.clear();
+            dialogs.AnswerMessage(lf::qt::mrOk);
+            MenuItem(item);
+            ASSERT_EQ(dialogs.messages.size(), 1u);
+            const lf::qt::SMessage& told = dialogs.messages[0];
+            EXPECT_EQ(told.kind, MsgKind::Information);
+            EXPECT_EQ(told.buttons, lf::qt::MsgButtons::Ok);
+            EXPECT_EQ(told.text.rfind("Nothing was copied", 0), 0u) << told.text;
+            EXPECT_NE(told.text.find(v.leftOut), std::string::npos) << told.text;
+            EXPECT_EQ(clipboard.Data(lf::sys::kClipboardText), "held before");
+        }
+    EXPECT_TRUE(dialogs.AllAnswersUsed());
+}
+
+// Each copy item's lines come back as questions through the Paste button's delimiter dialog (Tab), as
+// the README says; the Paste menu's spreadsheet items take a spreadsheet's own table only.
+TEST_F(ListClipboardTest, CopyAsLinesComeBackThroughThePasteButtonsDelimiterDialog)
+{
+    BookBuilder(items)
+        .chapter("One")
+        .multipleChoice("Capital of France?", {"Paris", "Rome"}, 0)
+        .explanation("It is on the Seine.");
+    Open(0);
+    const struct
+    {
+        const char* item;
+        bool explanation;
+    } cases[] = {
+        {"m_pEXCEL2MenuItem", false},
+        {"m_pEXCEL3MenuItem", true},
+        {"m_pFlashCardExchangeMenuItem", true},
+        {"m_pQuizletMenuItem", false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.item);
+        Click(0, 0);
+        dialogs.AnswerMessage(lf::qt::mrYes); // what the lines leave out is said first
+        MenuItem(c.item);
+        ClipboardChanged();
+        dialogs.messages.clear();
+        dialogs.AnswerMessage(lf::qt::mrOk);
+        MenuItem("m_pExcel2PasteMenuItem");
+        EXPECT_EQ(Messages(), std::vector<std::string>{"Incorrect clipboard format."});
+        std::vector<const CBaseItem*> before;
+        for (std::int32_t i = 0; i < items.GetCount(); ++i)
+            before.push_back(items.GetItem(i));
+        AnswerDelimiter(nullptr);
+        Button("m_PasteBtn");
+        ASSERT_EQ(items.GetCount(), static_cast<std::int32_t>(before.size()) + 1);
+        CBaseItem* pasted = nullptr;
+        for (std::int32_t i = 0; i < items.GetCount(); ++i)
+            if (std::find(before.begin(), before.end(), items.GetItem(i)) == before.end())
+                pasted = items.GetItem(i);
+        ASSERT_NE(pasted, nullptr);
+        EXPECT_EQ(pasted->GetQuestionText(), "Capital of France?");
+        SAnswerItem* answer = nullptr;
+        ASSERT_TRUE(pasted->GetAnswer(0, answer));
+        EXPECT_EQ(answer->AnswerText, "Paris");
+        EXPECT_EQ(pasted->GetGeneralFeedback(), c.explanation ? "It is on the Seine." : "");
+        list->ReloadAll();
+    }
+    EXPECT_TRUE(dialogs.AllAnswersUsed());
+}
+
 // --- Spreadsheet rows ---
 
 TEST_F(ListClipboardTest, CalcRowsOfThreeColumnsPasteAsQuestionsBeforeTheActiveRow)

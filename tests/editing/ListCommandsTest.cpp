@@ -3,6 +3,7 @@
 // tools, Remove Duplicates, the kind menu and the multi-change controls.
 #include "editing/FilterExfrm.h"
 #include "editing/rules/PowerSearch.h"
+#include "model/collection/SearchQueryText.h"
 #include "tests/editing/ListWindowTestSupport.h"
 
 #include "model/collection/Itemsarray.h"
@@ -194,6 +195,87 @@ TEST_F(ListCommandsTest, OnlyMarkedNarrowsTheSearchAndResetSearchListsEverything
     EXPECT_EQ(Rows(), 6);
     EXPECT_EQ(Control<QLineEdit>("m_FindStr")->text(), "");
     EXPECT_FALSE(Control<QCheckBox>("m_SelectedChek")->isChecked());
+}
+
+// Rows highlighted, then a search: the rows it hides lose their highlight, so when they show again they
+// come back plain and the commands act on the rows shown highlighted only.
+TEST_F(ListCommandsTest, RowsASearchHidComeBackWithoutTheirHighlight)
+{
+    Open(Fruits);
+    ASSERT_TRUE(list->SelectAllRows());
+    Find("e");
+    ASSERT_EQ(Listed(), (std::vector<std::string>{"apple", "cherry", "elder"}));
+    EXPECT_EQ(Selected(), "111");
+    Find("");
+    ASSERT_EQ(Rows(), 5);
+    EXPECT_EQ(Selected(), "10101");
+    dialogs.AnswerModal(TCMoveQuestionToRecycleBinAskDlg::kYes);
+    Press("m_DeleteRecordsBtn");
+    std::vector<std::string> trashed;
+    for (std::int32_t i = 0; i < items.GetCount(); ++i)
+        if (items.GetItem(i)->TestStatus(qsInTrash))
+            trashed.push_back(items.GetItem(i)->GetQuestionText());
+    EXPECT_EQ(trashed, (std::vector<std::string>{"apple", "cherry", "elder"}));
+    EXPECT_TRUE(dialogs.AllAnswersUsed());
+}
+
+// After the chapter view changes, the find box shows the search still in force, a Power Search's query
+// too: an empty box lists every question of the view, and Search on the box lists what is shown.
+TEST_F(ListCommandsTest, TheFindBoxShowsTheSearchInForceAfterTheViewChanges)
+{
+    Open(
+        [](BookBuilder& b)
+        {
+            b.chapter("One");
+            b.multipleChoice("two", {"a", "b"}, 0);
+            b.multipleChoice("three", {"a", "b", "c"}, 0);
+            b.chapter("Two");
+            b.multipleChoice("four", {"a", "b", "c", "d"}, 0);
+            b.multipleChoice("also two", {"a", "b"}, 0);
+        });
+    const std::int32_t two = items.GetCategoryIDAt(items.FindCategoryIndexByName("Two"));
+    const std::pair<const char*, bool> queries[] = {
+        {"?number of answer choices>2?", true}, {"?number of correct answers=1?two", true},
+        {"?number of answer choices!2?", true}, {"tw", true},
+        {"?empty answer choices?", false}, // finds nothing: says so, and no search stays
+    };
+    for (const auto& [query, finds] : queries)
+    {
+        SCOPED_TRACE(query);
+        View(kAllCategoriesID);
+        if (!finds)
+            dialogs.AnswerMessage(lf::qt::mrOk);
+        Find(query);
+        for (const std::int32_t chapter : {two, kAllCategoriesID})
+        {
+            View(chapter);
+            const std::string box = Control<QLineEdit>("m_FindStr")->text().toStdString();
+            const std::vector<std::string> shown = Listed();
+            if (box.empty())
+            {
+                EXPECT_EQ(Rows(), items.GetSequenceCount()) << "rows under an empty box";
+            }
+            Find(box.c_str());
+            EXPECT_EQ(Listed(), shown) << box;
+            EXPECT_EQ(Control<QLineEdit>("m_FindStr")->text().toStdString(), box);
+        }
+    }
+    EXPECT_TRUE(dialogs.AllAnswersUsed());
+}
+
+// The text of the search in force, searched again, is that search.
+TEST(SearchQueryText, EachQueryComesBackAsItWasSearched)
+{
+    BookSession session;
+    BookBuilder(session.items).chapter("One").multipleChoice("Sun", {"star", "planet"}, 0);
+    session.items.SetCurrentMode(EPhase::Edit, true);
+    for (const char* query : {"", "sun", "?number of correct answers=1?", "?number of correct answers!0?",
+                              "?number of answer choices>1?", "?number of answer choices<3?sun",
+                              "?duplicate questions?", "?special characters?", "?empty answer choices?"})
+    {
+        session.items.Search(query, false, false, true, true, true, true);
+        EXPECT_EQ(SearchQueryText(session.items.GetFilterOptions()), query);
+    }
 }
 
 // --- Power Search ---

@@ -5,10 +5,13 @@
 #include "editing/ListTable.h"
 #include "editing/Listfrm.h"
 #include "editing/rules/ListCells.h"
+#include "tests/editing/ListWindowTestSupport.h"
 #include "tests/mainwindow/MainWindowTestSupport.h"
+#include "windows/dialogs/MoveToTrashAskDlg.h"
 
 #include <QAbstractButton>
 #include <QClipboard>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -29,7 +32,7 @@ namespace
 
 class ListBesideMainWindowTest : public MainWindowHarness, public ::testing::Test
 {
-protected:
+public:
     void OpenSampleInEdit()
     {
         Start();
@@ -310,6 +313,170 @@ TEST_F(ListBesideMainWindowTest, AStoreRefillsTheQuestionsRowOnce)
             << edited->GetQuestionText();
         EXPECT_EQ(refills, 1);
     }
+}
+
+// A command of the list on every row a search shows, each row highlighted: what the command leaves of the
+// search, both windows show, on a question still in the book.
+struct SRowCommandCase
+{
+    const char* name;
+    bool inChapterView; // the search runs in the chapter of the rows, not in All
+    std::function<void(ListBesideMainWindowTest&)> run;
+};
+
+std::ostream& operator<<(std::ostream& out, const SRowCommandCase& c)
+{
+    return out << c.name;
+}
+
+class RowCommandOnSearchTest : public ListBesideMainWindowTest,
+                               public ::testing::WithParamInterface<SRowCommandCase>
+{
+};
+
+TEST_P(RowCommandOnSearchTest, BothWindowsShowAQuestionStillThereAndTypingIsKept)
+{
+    OpenSampleInEdit();
+    const SRowCommandCase& c = GetParam();
+    auto* viewChapter = List().findChild<QComboBox*>("m_CategoryList");
+    if (c.inChapterView)
+    {
+        const int solarSystem = viewChapter->findData(1);
+        ASSERT_GE(solarSystem, 0);
+        viewChapter->setCurrentIndex(solarSystem);
+        Q_EMIT viewChapter->activated(solarSystem);
+    }
+    const int all = ListProbe().Model().rowCount();
+    // Every row highlighted, then a search that shows some of them.
+    ASSERT_TRUE(List().SelectAllRows());
+    List().findChild<QLineEdit*>("m_FindStr")->setText("planet");
+    List().findChild<QAbstractButton*>("m_FindBtn")->click();
+    const int found = ListProbe().Model().rowCount();
+    ASSERT_GE(found, 3);
+    ASSERT_LT(found, all);
+    std::vector<CBaseItem*> shown;
+    for (int row = 0; row < found; ++row)
+    {
+        shown.push_back(ListProbe().Model().ItemAt(row));
+        EXPECT_TRUE(shown.back()->TestStatus(qsSelected)) << row;
+    }
+
+    c.run(*this);
+    QApplication::processEvents();
+
+    for (const lf::qt::SMessage& message : dialogs.messages)
+        EXPECT_NE(message.text, "Unknown error.");
+    EXPECT_FALSE(LogHas("Possible need set active record")) << LogText();
+    // The main window shows a question of the book, and so does the list, on the same row.
+    CBaseItem* current = Items().GetCurrentItem();
+    ASSERT_NE(current, nullptr);
+    EXPECT_FALSE(current->TestStatus(qsInTrash));
+    const int count = Items().GetSequenceCount();
+    ASSERT_GT(count, 0);
+    const std::string counter = std::to_string(Items().GetCurrentNumber()) + "/" + std::to_string(count);
+    EXPECT_NE(Items().GetCurrentNumber(), 0);
+    EXPECT_EQ(Text("m_CurrentNumStr"), counter);
+    EXPECT_EQ(ListProbe().CounterText().toStdString(), counter);
+    EXPECT_EQ(ListProbe().Model().rowCount(), Items().GetGridCount());
+    EXPECT_EQ(ListProbe().Model().ItemAt(ListProbe().ActiveRow()), current);
+    // The find box says what the rows are: empty, all of the view; otherwise the search still in force.
+    const std::string box = List().findChild<QLineEdit*>("m_FindStr")->text().toStdString();
+    EXPECT_EQ(box.empty(), ListProbe().Model().rowCount() != found) << box;
+    // Rows the search had hidden come back without a highlight: no later command reaches them unseen.
+    for (int row = 0; row < ListProbe().Model().rowCount(); ++row)
+        if (std::find(shown.begin(), shown.end(), ListProbe().Model().ItemAt(row)) == shown.end())
+        {
+            EXPECT_FALSE(ListProbe().Model().ItemAt(row)->TestStatus(qsSelected)) << row;
+        }
+
+    // What is typed into the editor on show is the question's, and Ctrl+S keeps it in the file.
+    Click("m_QuestionBtn");
+    QApplication::setActiveWindow(&Main());
+    lf::qt::RichViewEdit* editor = Probe().DescriptionEditor();
+    ASSERT_FALSE(editor->isReadOnly());
+    editor->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(editor, " Typed after the command");
+    QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_NE(current->GetQuestionText().find("Typed after the command"), std::string::npos);
+    EXPECT_FALSE(Items().IsModified());
+    EXPECT_NE(ReadFile(Storage().GetFileName()).find("Typed after the command"), std::string::npos);
+    for (const lf::qt::SMessage& message : dialogs.messages)
+        EXPECT_NE(message.text, "Unknown error.");
+    EXPECT_TRUE(dialogs.AllAnswersUsed());
+}
+
+void PressListButton(ListBesideMainWindowTest& test, const char* name)
+{
+    test.List().findChild<QAbstractButton*>(name)->click();
+}
+
+const SRowCommandCase kRowCommandCases[] = {
+    {"DeleteRows", false,
+     [](ListBesideMainWindowTest& t)
+     {
+         t.dialogs.AnswerModal(TCMoveQuestionToRecycleBinAskDlg::kYes);
+         PressListButton(t, "m_DeleteRecordsBtn");
+     }},
+    {"Cut", false, [](ListBesideMainWindowTest& t) { PressListButton(t, "m_CutBtn"); }},
+    {"SetToAnotherChapter", true,
+     [](ListBesideMainWindowTest& t)
+     {
+         auto* setTo = t.List().findChild<QComboBox*>("m_RecordCategoryList");
+         const int humanBody = setTo->findData(2);
+         ASSERT_GE(humanBody, 0);
+         setTo->setCurrentIndex(humanBody);
+         Q_EMIT setTo->activated(humanBody);
+     }},
+    {"SetToTrash", true,
+     [](ListBesideMainWindowTest& t)
+     {
+         auto* setTo = t.List().findChild<QComboBox*>("m_RecordCategoryList");
+         const int trash = setTo->findData(kTrashCategoryID);
+         ASSERT_GE(trash, 0);
+         setTo->setCurrentIndex(trash);
+         Q_EMIT setTo->activated(trash);
+     }},
+    {"Renumber", false,
+     [](ListBesideMainWindowTest& t)
+     {
+         t.dialogs.AnswerModal(RenumberWith(1, 1, "7"));
+         PressListButton(t, "m_ReNumber_Btn");
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(ListCommands, RowCommandOnSearchTest, ::testing::ValuesIn(kRowCommandCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Undo in the Trash view brings back the last question in it: every question shows in both windows, with
+// no message about a Trash or a search the user did not empty.
+TEST_F(ListBesideMainWindowTest, UndoThatEmptiesTheTrashViewShowsEveryQuestion)
+{
+    OpenSampleInEdit();
+    const int all = ListProbe().Model().rowCount();
+    ClickListCell(List(), 1, 0);
+    auto* setTo = List().findChild<QComboBox*>("m_RecordCategoryList");
+    const int trash = setTo->findData(kTrashCategoryID);
+    setTo->setCurrentIndex(trash);
+    Q_EMIT setTo->activated(trash);
+    ASSERT_EQ(Items().GetTrashCount(), 1);
+    auto* viewChapter = List().findChild<QComboBox*>("m_CategoryList");
+    const int trashView = viewChapter->findData(kTrashCategoryID);
+    viewChapter->setCurrentIndex(trashView);
+    Q_EMIT viewChapter->activated(trashView);
+    ASSERT_EQ(ListProbe().Model().rowCount(), 1);
+
+    List().findChild<QAbstractButton*>("m_UndoBtn")->click();
+    QApplication::processEvents();
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{});
+    EXPECT_EQ(Items().GetTrashCount(), 0);
+    EXPECT_EQ(Items().GetActiveCategory(), kAllCategoriesID);
+    EXPECT_EQ(ListProbe().Model().rowCount(), all);
+    ASSERT_NE(Items().GetCurrentItem(), nullptr);
+    const std::string counter = std::to_string(Items().GetCurrentNumber()) + "/" + std::to_string(all);
+    EXPECT_EQ(Text("m_CurrentNumStr"), counter);
+    EXPECT_EQ(ListProbe().CounterText().toStdString(), counter);
+    EXPECT_EQ(viewChapter->currentData().toInt(), kAllCategoriesID);
 }
 
 TEST_F(ListBesideMainWindowTest, ClosingTheListTellsTheMainWindow)

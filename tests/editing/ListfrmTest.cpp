@@ -3,6 +3,9 @@
 // selection, the keys and the deletion of the selected rows.
 #include "tests/editing/ListWindowTestSupport.h"
 
+#include "mainwindow/dialogs/Skins.h"
+#include "tests/support/TestSupport.h"
+
 #include "model/collection/Itemsarray.h"
 #include "model/items/Datatypes.h"
 #include "model/storage/Datastorage.h"
@@ -15,6 +18,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -28,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -464,6 +469,136 @@ TEST_F(ListWindowTest, TabLeavesTheTableFromEveryCellAndNeverTicksTheMark)
     const bool marked = items.GetGridListItem(1)->IsMarked();
     QTest::keyClick(table, Qt::Key_Space);
     EXPECT_NE(items.GetGridListItem(1)->IsMarked(), marked);
+}
+
+// A question stored as HTML (a row of a CSV file) shows in its cells as the main window shows it.
+TEST_F(ListWindowTest, CellsShowAStoredHtmlTextAsTheMainWindowDoes)
+{
+    Open(EPhase::Edit,
+         [](BookBuilder& b)
+         {
+             b.chapter("One");
+             b.multipleChoice("<a title=x<y>t</a>", {"<b>bold</b> and plain", "b"}, 0).explanation("x<y");
+         });
+    EXPECT_EQ(Text(0, lf::list::lcQuestion), "t");
+    EXPECT_NE(Text(0, lf::list::lcAnswers).find("bold and plain"), std::string::npos)
+        << Text(0, lf::list::lcAnswers);
+    EXPECT_EQ(Text(0, lf::list::lcExplanation), "x<y");
+}
+
+// Shift with the arrows, Page Up and Down, Home and End highlights whole rows from the current row, as
+// Shift+click does; a key back takes its row back. The commands on highlighted rows are on at once.
+TEST_F(ListWindowTest, ShiftKeysHighlightRowsFromTheCurrentRow)
+{
+    Open(EPhase::Edit, [](BookBuilder& b) { Questions(b, 40); });
+    Click(2, lf::list::lcQuestion);
+    ASSERT_EQ(Selected(), std::string(40, '0'));
+    const auto rows = [this](int from, int to)
+    {
+        std::string bits(40, '0');
+        for (int r = from; r <= to; ++r)
+            bits[static_cast<std::size_t>(r)] = '1';
+        return bits;
+    };
+    Key(Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(Selected(), rows(2, 3));
+    EXPECT_TRUE(Probe().RowsSelected());
+    EXPECT_TRUE(Control<QAbstractButton>("m_DeleteRecordsBtn")->isEnabled());
+    EXPECT_TRUE(Control<QAbstractButton>("m_ReNumber_Btn")->isEnabled());
+    Key(Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(Selected(), rows(2, 4));
+    Key(Qt::Key_Up, Qt::ShiftModifier);
+    EXPECT_EQ(Selected(), rows(2, 3));
+    Key(Qt::Key_Up, Qt::ShiftModifier);
+    Key(Qt::Key_Up, Qt::ShiftModifier);
+    EXPECT_EQ(Selected(), rows(1, 2));
+    Key(Qt::Key_End, Qt::ShiftModifier);
+    EXPECT_EQ(Selected(), rows(2, 39));
+    EXPECT_EQ(Probe().ActiveRow(), 39);
+    Key(Qt::Key_Home, Qt::ShiftModifier);
+    EXPECT_EQ(Selected(), rows(0, 2));
+    Key(Qt::Key_PageDown, Qt::ShiftModifier);
+    const int page = Probe().ActiveRow();
+    EXPECT_GT(page, 2);
+    EXPECT_EQ(Selected(), rows(2, page));
+    Key(Qt::Key_PageUp, Qt::ShiftModifier);
+    EXPECT_EQ(Probe().ActiveRow(), 0);
+    EXPECT_EQ(Selected(), rows(0, 2));
+    // The current question stays: the main window is not told.
+    EXPECT_EQ(items.GetCurrentItem(), items.GetGridListItem(2));
+    // An arrow without Shift leaves the highlight, as a click on a cell does.
+    Key(Qt::Key_Down);
+    EXPECT_EQ(Selected(), std::string(40, '0'));
+    EXPECT_FALSE(Probe().RowsSelected());
+    // Shift+click carries on from the row the keys started at.
+    ASSERT_EQ(Probe().ActiveRow(), 1);
+    Key(Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(Selected(), rows(1, 2));
+    Click(6, 0, Qt::ShiftModifier);
+    EXPECT_EQ(Selected(), rows(1, 6));
+}
+
+// Tab walks the window as it shows, top to bottom: the command bar, the table, then the find bar (Find,
+// Search, Power Search, Only Marked Question); Shift+Tab from Find goes back to the table.
+TEST_F(ListWindowTest, TabGoesFromTheCommandBarToTheTableToTheFindBar)
+{
+    Open(EPhase::Edit, [](BookBuilder& b) { Questions(b, 3); });
+    list->activateWindow();
+    QApplication::setActiveWindow(list.get());
+    QTableView* table = Probe().TableView();
+    auto* find = Control<QLineEdit>("m_FindStr");
+    find->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), find);
+    QTest::keyClick(find, Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), table);
+    const std::vector<QWidget*> findBar = {find, Control<QWidget>("m_FindBtn"),
+                                           Control<QWidget>("m_pFilterExBtn"),
+                                           Control<QCheckBox>("m_SelectedChek")};
+    for (QWidget* next : findBar)
+    {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
+    }
+    // Before the table: a button of the command bar, never Empty Trash of the find bar's row before it.
+    table->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(table, Qt::Key_Backtab);
+    QWidget* before = QApplication::focusWidget();
+    ASSERT_NE(before, nullptr);
+    EXPECT_TRUE(Control<QToolBar>("m_pCommandBar")->isAncestorOf(before))
+        << before->objectName().toStdString();
+}
+
+// A button of the command bar reached by Tab looks other than it does idle, with no skin and in each
+// skin: Space presses the button that has the focus, so the user must see which one it is.
+TEST_F(ListWindowTest, AFocusedCommandBarButtonShowsItsFocusInEverySkin)
+{
+    Open(EPhase::Edit, [](BookBuilder& b) { Questions(b, 3); });
+    list->activateWindow();
+    QApplication::setActiveWindow(list.get());
+    const std::filesystem::path skins =
+        std::filesystem::path(LF_TEST_DATA_DIR) / ".." / ".." / "resources" / "Skins";
+    const std::pair<const char*, std::string> looks[] = {
+        {"none", ""},
+        {"built-in", BuiltInSkin()},
+        {"Graphite", lf::test::ReadFile((skins / "Graphite.ssk").string())},
+        {"Sandstone", lf::test::ReadFile((skins / "Sandstone" / "Sandstone.ssk").string())},
+    };
+    auto* button = Control<QAbstractButton>("m_NewQuestion");
+    ASSERT_TRUE(button->isVisible());
+    for (const auto& [name, sheet] : looks)
+    {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(std::string(name) == "none" || !sheet.empty());
+        qApp->setStyleSheet(QString::fromStdString(sheet));
+        Control<QLineEdit>("m_FindStr")->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        const QImage idle = button->grab().toImage();
+        button->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), button);
+        EXPECT_NE(button->grab().toImage(), idle);
+    }
+    qApp->setStyleSheet(QString());
 }
 
 TEST_F(ListWindowTest, SelectAllLeavesNoCellActiveAndTextFieldsTheirOwnSelectAll)

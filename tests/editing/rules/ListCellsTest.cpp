@@ -295,6 +295,37 @@ TEST_F(AnswersSummary, RichAnswerTextsKeepTheirLook)
     EXPECT_FALSE(doc.content.items.back().newParagraph);
 }
 
+// A stored text that is HTML shows as the HTML it is, as in the main window: the text a reader sees,
+// bold where it is bold; "<" and "&" that start no markup, and our own XML, stay as they are.
+TEST(ListStoredCell, AStoredTextReadsAsTheMainWindowReadsIt)
+{
+    const struct
+    {
+        std::string stored;
+        std::string shown;
+        std::string bold; // the run drawn bold, when one is
+    } cases[] = {
+        {"<a title=x<y>t</a>", "t", ""},
+        {"<b>bold</b> and plain", "bold and plain", "bold"},
+        {"Is x<y?", "Is x<y?", ""},
+        {"AT&T and a<b", "AT&T and a<b", ""},
+        {"<?xml version=\"1.0\"?><LFDRoot><style><font fontname=\"Arial\" size=\"10\" bold=\"1\"/></style>"
+         "<document><text textstyleno=\"0\" newpara=\"1\">ours</text></document></LFDRoot>",
+         "ours", "ours"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.stored);
+        const lf::RichDocument doc = StoredCellDocument(c.stored);
+        EXPECT_EQ(lf::RichPlainText(doc.content), c.shown);
+        std::string bold;
+        for (const lf::SRichItem& run : doc.content.items)
+            if (run.IsText() && run.styleNo >= 0 && doc.styles.textStyles.at(run.styleNo).bold)
+                bold += run.text;
+        EXPECT_EQ(bold, c.bold);
+    }
+}
+
 // --- The active cell and the keys ---
 
 struct MoveCase
