@@ -120,11 +120,12 @@ enum class EPasteRead
 struct SPasteLook
 {
     std::string_view trimmed;
-    bool header = false;         // a bold header line or an italic passage instruction
-    bool afterEmpty = false;     // an empty paragraph comes right before it
-    std::string_view following;  // the next paragraph that is not empty (empty at the end)
-    bool labelAhead = false;     // in an answer: the next expected label comes before anything that opens
-    std::string_view openNumber; // in a question's text: that question's number as stored
+    bool header = false;             // a bold header line or an italic passage instruction
+    bool afterEmpty = false;         // an empty paragraph comes right before it
+    std::string_view following;      // the next paragraph that is not empty (empty at the end)
+    std::string_view afterFollowing; // the one after it that is not empty
+    bool labelAhead = false;         // in an answer: the next expected label comes before anything that opens
+    std::string_view openNumber;     // in a question's text: that question's number as stored
 };
 
 // The one rule of the many-questions parser: how a paragraph is read where the parser stands.
@@ -150,7 +151,8 @@ struct SPasteLook
 //                     | too: no answer is followed by its own  |                     |
 //                     | question's first label)                |                     |
 //                     | the next label                         | -                   | the next answer
-//                     | anything                               | the next label      | stays: the answer's
+//                     | anything                               | the next label that | stays: the answer's
+//                     |                                        | opens nothing       |
 //                     | "2." or "2)", after an empty paragraph | anything            | opens (no answers)
 //                     | anything (a header too), when the next | -                   | stays: the answer's
 //                     | label comes before anything that opens |                     |

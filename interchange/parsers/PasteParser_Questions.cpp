@@ -186,6 +186,8 @@ EPasteRead CQuestionsParser::Read(EPasteWhere where, std::size_t index)
     look.header = OpensHeader(index);
     look.afterEmpty = index > 0 && IsBlank(index - 1);
     look.following = next < paragraphs.size() ? paragraphs[next].Trimmed() : std::string_view();
+    const std::size_t second = next < paragraphs.size() ? NextNotBlank(next) : next;
+    look.afterFollowing = second < paragraphs.size() ? paragraphs[second].Trimmed() : std::string_view();
     look.openNumber = m_PlainNumber;
     if (where == EPasteWhere::Answer)
     {
@@ -331,6 +333,8 @@ bool CQuestionsParser::NextLabelAhead(std::size_t index)
         look.afterEmpty = IsBlank(next - 1);
         const std::size_t after = NextNotBlank(next);
         look.following = after < paragraphs.size() ? paragraphs[after].Trimmed() : std::string_view();
+        const std::size_t second = after < paragraphs.size() ? NextNotBlank(after) : after;
+        look.afterFollowing = second < paragraphs.size() ? paragraphs[second].Trimmed() : std::string_view();
         switch (detail::ReadParagraphAt(EPasteWhere::Answer, look, m_FirstLabel, m_Label))
         {
         case EPasteRead::NextAnswer:
@@ -569,7 +573,8 @@ EPasteRead ReadParagraphAt(EPasteWhere where, const SPasteLook& look, std::strin
             return EPasteRead::Opens;
         if (IsLabelled(look.trimmed, nextLabel))
             return EPasteRead::NextAnswer;
-        if (IsLabelled(look.following, nextLabel))
+        if (IsLabelled(look.following, nextLabel) &&
+            !(!QuestionNumber(look.following).empty() && IsLabelled(look.afterFollowing, firstLabel)))
             return EPasteRead::Stays;
         if (look.afterEmpty && pointOrBracket)
             return EPasteRead::OpensAlone;

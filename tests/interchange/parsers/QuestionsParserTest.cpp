@@ -838,6 +838,76 @@ TEST(QuestionsParser, WriterExamMixingChoiceAndOpenQuestions)
               }));
 }
 
+// An exam written in a word processor (tests/data/writer/README.md) with open questions right after
+// answers and before a bold chapter header, a bold header after an answer's second paragraph, decimals in
+// questions with answers numbered "1.", and "Answer:" and "Explanation:" lines after the last answers, put
+// on the clipboard as the word processor's HTML or as its plain text and parsed as a whole exam. In plain
+// text nothing is bold: the chapter lines are text, in front of the questions after them (the second one
+// in the text of the open question before it, as any text after an empty paragraph there).
+struct SWriterPaste
+{
+    const char* name;
+    const char* format;
+    const char* file;
+    std::vector<SParsedQuestion> questions;
+};
+
+class QuestionsParserWriterTails : public testing::TestWithParam<SWriterPaste>
+{
+};
+
+TEST_P(QuestionsParserWriterTails, EveryQuestionKeepsItsOwnTextAndAnswers)
+{
+    lf::sys::MemoryClipboard clipboard;
+    lf::sys::SetClipboard(&clipboard);
+    struct SRestore
+    {
+        ~SRestore() { lf::sys::SetClipboard(nullptr); }
+    } restore;
+    std::string data = ReadFile(DataFile(std::string("writer/") + GetParam().file));
+    if (data.starts_with("\xEF\xBB\xBF")) // the text file's byte-order mark, which no clipboard text has
+        data.erase(0, 3);
+    clipboard.SetData(GetParam().format, data);
+    ParserBook book;
+    PasteBuilder paste;
+    ASSERT_TRUE(PasteClipboardIntoScratch(paste.doc, {}, true));
+    ASSERT_TRUE(ParseMany(book, paste, Numbers()).ok);
+    EXPECT_EQ(Parsed(book), GetParam().questions);
+}
+
+const std::string kApples = "A shop bought 2.5 kg of apples and sold 1.5 kg. How much is left?";
+const std::string kJug =
+    "How much water is in the jug?|1.25 litres were poured in and 0.5 litres poured out.";
+const std::vector<std::string> kPlants = {"Carbon dioxide|Plants use it to make sugar.|Section A", "Oxygen",
+                                          "Nitrogen"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, QuestionsParserWriterTails,
+    testing::Values(
+        SWriterPaste{"Html",
+                     lf::sys::kClipboardHtml,
+                     "exam-tails.html",
+                     {{"1.1", kApples, {"1 kg", "1.5 kg", "4 kg"}},
+                      {"1.2", "Which planet is the largest?", {"Jupiter", "Mars", "Venus", "Saturn"}},
+                      {"1.3", "Explain why the sky is blue.", {}},
+                      {"1.4", kJug, {"0.75 litres", "1.75 litres"}},
+                      {"1.5", "Describe the water cycle.", {}},
+                      {"2.6", "Which gas do plants take in?", kPlants},
+                      {"2.7", "Name the capital of France.", {}}}},
+        SWriterPaste{"PlainText",
+                     lf::sys::kClipboardText,
+                     "exam-tails.txt",
+                     {{"1", Joined({"Chapter 1", kApples}), {"1 kg", "1.5 kg", "4 kg"}},
+                      {"2",
+                       Joined({"Chapter 1", "Which planet is the largest?"}),
+                       {"Jupiter", "Mars", "Venus", "Saturn"}},
+                      {"3", Joined({"Chapter 1", "Explain why the sky is blue."}), {}},
+                      {"4", Joined({"Chapter 1", kJug}), {"0.75 litres", "1.75 litres"}},
+                      {"5", Joined({"Chapter 1", "Describe the water cycle.||Chapter 2"}), {}},
+                      {"6", Joined({"Chapter 1", "Which gas do plants take in?"}), kPlants},
+                      {"7", Joined({"Chapter 1", "Name the capital of France."}), {}}}}),
+    [](const testing::TestParamInfo<SWriterPaste>& info) { return std::string(info.param.name); });
+
 TEST(QuestionsParser, QuestionRightAfterAnAnswerKeepsBothAnswerLists)
 {
     ParserBook book;
