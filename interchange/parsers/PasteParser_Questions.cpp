@@ -69,7 +69,7 @@ private:
     // The rule (ReadParagraphAt) for the paragraph at index, with the parser standing where.
     EPasteRead Read(EPasteWhere where, std::size_t index);
     // A bold header line or a passage instruction.
-    bool OpensHeader(std::size_t index) const;
+    bool OpensHeader(std::size_t index);
     // In an answer, the next expected label comes after the paragraph at index before anything opens a
     // question (an answer's second paragraph, a picture on a line of its own, a numbered line, a header).
     // Remembers where that label stands, so the paragraphs up to it are not looked through again.
@@ -99,6 +99,7 @@ private:
     const std::string m_FirstLabel;
     // Some numbered paragraph has the first answer label after it; without one the paste makes nothing.
     bool m_AnyLabelled = false;
+    std::vector<signed char> m_Headers; // per paragraph: 1 a header line or passage instruction, -1 not known
 
     // Carried over between questions.
     std::int32_t m_ChapterCount = 0;
@@ -200,13 +201,20 @@ EPasteRead CQuestionsParser::Read(EPasteWhere where, std::size_t index)
     return detail::ReadParagraphAt(where, look, m_FirstLabel, m_Label);
 }
 
-bool CQuestionsParser::OpensHeader(std::size_t index) const
+bool CQuestionsParser::OpensHeader(std::size_t index)
 {
-    const SPasteParagraph& paragraph = m_Doc.Paragraphs()[index];
-    const std::string_view trimmed = paragraph.Trimmed();
-    std::vector<std::int32_t> instructionNumbers;
-    return IsHeaderLine(paragraph, trimmed) ||
-           IsPassageInstruction(paragraph, lf::sys::LowerCase(trimmed), instructionNumbers);
+    // Asked again and again by the look-ahead of an answer: worked out once a paragraph.
+    if (m_Headers.empty())
+        m_Headers.assign(m_Doc.Paragraphs().size(), -1);
+    if (m_Headers[index] < 0)
+    {
+        const SPasteParagraph& paragraph = m_Doc.Paragraphs()[index];
+        const std::string_view trimmed = paragraph.Trimmed();
+        std::vector<std::int32_t> instructionNumbers;
+        m_Headers[index] = IsHeaderLine(paragraph, trimmed) ||
+                           IsPassageInstruction(paragraph, lf::sys::LowerCase(trimmed), instructionNumbers);
+    }
+    return m_Headers[index] == 1;
 }
 
 CQuestionsParser::EStep CQuestionsParser::Examine(std::size_t index)
