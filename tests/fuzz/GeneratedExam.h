@@ -521,24 +521,7 @@ inline std::string ParseDifference(const SGeneratedExam& exam)
         ParseAndInsertQuestionsFromClipboard(doc, nullptr, false, {items, exam.options, {}});
     if (result.ok != !exam.questions.empty())
         return result.ok ? "a paste without answers made questions" : "the exam failed to parse";
-    lf::RichDocument view;
-    const auto joined = [&view](const std::string& stored)
-    {
-        std::string plain;
-        GetPlainTextFromXML(stored, view, plain, false);
-        std::string out;
-        for (std::size_t i = 0; i < plain.size(); ++i)
-        {
-            if (plain.compare(i, 2, "\r\n") == 0)
-            {
-                out += '|';
-                ++i;
-            }
-            else
-                out += plain[i];
-        }
-        return out;
-    };
+    const auto joined = [](const std::string& stored) { return JoinedParagraphs(stored); };
     for (int i = 0; i < std::max(items.GetCount(), static_cast<int>(exam.questions.size())); ++i)
     {
         if (i >= items.GetCount())

@@ -346,6 +346,16 @@ std::vector<SParsedQuestion> Parsed(ParserBook& book)
     return parsed;
 }
 
+// A clipboard of the test's own while it runs.
+struct ScopedClipboard
+{
+    ScopedClipboard() { lf::sys::SetClipboard(&clipboard); }
+    ~ScopedClipboard() { lf::sys::SetClipboard(nullptr); }
+    ScopedClipboard(const ScopedClipboard&) = delete;
+    ScopedClipboard& operator=(const ScopedClipboard&) = delete;
+    lf::sys::MemoryClipboard clipboard;
+};
+
 // Shapes a real exam has. A paragraph between two answer labels (an answer's second paragraph, a picture
 // on a line of its own, an empty paragraph) belongs to the answer before it, and the next label goes on
 // with the same question: no answer ever goes in front of another question. A line after the last answer
@@ -762,12 +772,8 @@ class QuestionsParserWriterExam : public testing::TestWithParam<const char*>
 
 TEST_P(QuestionsParserWriterExam, PastedAsHtmlKeepsEveryAnswerInItsQuestion)
 {
-    lf::sys::MemoryClipboard clipboard;
-    lf::sys::SetClipboard(&clipboard);
-    struct SRestore
-    {
-        ~SRestore() { lf::sys::SetClipboard(nullptr); }
-    } restore;
+    ScopedClipboard scoped;
+    lf::sys::MemoryClipboard& clipboard = scoped.clipboard;
     clipboard.SetData(lf::sys::kClipboardHtml, ReadFile(DataFile(std::string("writer/") + GetParam())));
 
     std::vector<std::string> asked;
@@ -812,12 +818,8 @@ INSTANTIATE_TEST_SUITE_P(Numberings, QuestionsParserWriterExam,
 // count line after an empty paragraph goes in front of the questions that follow it.
 TEST(QuestionsParser, WriterExamMixingChoiceAndOpenQuestions)
 {
-    lf::sys::MemoryClipboard clipboard;
-    lf::sys::SetClipboard(&clipboard);
-    struct SRestore
-    {
-        ~SRestore() { lf::sys::SetClipboard(nullptr); }
-    } restore;
+    ScopedClipboard scoped;
+    lf::sys::MemoryClipboard& clipboard = scoped.clipboard;
     clipboard.SetData(lf::sys::kClipboardHtml, ReadFile(DataFile("writer/exam-mixed.html")));
     ParserBook book;
     PasteBuilder paste;
@@ -858,12 +860,8 @@ class QuestionsParserWriterTails : public testing::TestWithParam<SWriterPaste>
 
 TEST_P(QuestionsParserWriterTails, EveryQuestionKeepsItsOwnTextAndAnswers)
 {
-    lf::sys::MemoryClipboard clipboard;
-    lf::sys::SetClipboard(&clipboard);
-    struct SRestore
-    {
-        ~SRestore() { lf::sys::SetClipboard(nullptr); }
-    } restore;
+    ScopedClipboard scoped;
+    lf::sys::MemoryClipboard& clipboard = scoped.clipboard;
     std::string data = ReadFile(DataFile(std::string("writer/") + GetParam().file));
     if (data.starts_with("\xEF\xBB\xBF")) // the text file's byte-order mark, which no clipboard text has
         data.erase(0, 3);
