@@ -66,6 +66,8 @@ private:
     bool IsBlank(std::size_t index) const;
     // The next paragraph after the one at index that is not blank; the number of paragraphs when none is.
     std::size_t NextNotBlank(std::size_t index) const;
+    // The paragraph at index as the rule sees it, without the look-ahead of an answer.
+    detail::SPasteLook LookAt(std::size_t index);
     // The rule (ReadParagraphAt) for the paragraph at index, with the parser standing where.
     EPasteRead Read(EPasteWhere where, std::size_t index);
     // A bold header line or a passage instruction.
@@ -178,18 +180,25 @@ std::size_t CQuestionsParser::NextNotBlank(std::size_t index) const
     return next;
 }
 
-EPasteRead CQuestionsParser::Read(EPasteWhere where, std::size_t index)
+detail::SPasteLook CQuestionsParser::LookAt(std::size_t index)
 {
     const std::vector<SPasteParagraph>& paragraphs = m_Doc.Paragraphs();
+    const auto textAt = [&paragraphs](std::size_t at)
+    { return at < paragraphs.size() ? paragraphs[at].Trimmed() : std::string_view(); };
     const std::size_t next = NextNotBlank(index);
     detail::SPasteLook look;
     look.trimmed = paragraphs[index].Trimmed();
     look.header = OpensHeader(index);
     look.afterEmpty = index > 0 && IsBlank(index - 1);
-    look.following = next < paragraphs.size() ? paragraphs[next].Trimmed() : std::string_view();
-    const std::size_t second = next < paragraphs.size() ? NextNotBlank(next) : next;
-    look.afterFollowing = second < paragraphs.size() ? paragraphs[second].Trimmed() : std::string_view();
+    look.following = textAt(next);
+    look.afterFollowing = next < paragraphs.size() ? textAt(NextNotBlank(next)) : std::string_view();
     look.openNumber = m_PlainNumber;
+    return look;
+}
+
+EPasteRead CQuestionsParser::Read(EPasteWhere where, std::size_t index)
+{
+    detail::SPasteLook look = LookAt(index);
     if (where == EPasteWhere::Answer)
     {
         // Only the last rows of an answer need the look-ahead.
@@ -335,15 +344,7 @@ bool CQuestionsParser::NextLabelAhead(std::size_t index)
     for (std::size_t next = NextNotBlank(index); next < paragraphs.size(); next = NextNotBlank(next))
     {
         // Without the look-ahead of its own: only whether it opens or is the next label counts here.
-        detail::SPasteLook look;
-        look.trimmed = paragraphs[next].Trimmed();
-        look.header = OpensHeader(next);
-        look.afterEmpty = IsBlank(next - 1);
-        const std::size_t after = NextNotBlank(next);
-        look.following = after < paragraphs.size() ? paragraphs[after].Trimmed() : std::string_view();
-        const std::size_t second = after < paragraphs.size() ? NextNotBlank(after) : after;
-        look.afterFollowing = second < paragraphs.size() ? paragraphs[second].Trimmed() : std::string_view();
-        switch (detail::ReadParagraphAt(EPasteWhere::Answer, look, m_FirstLabel, m_Label))
+        switch (detail::ReadParagraphAt(EPasteWhere::Answer, LookAt(next), m_FirstLabel, m_Label))
         {
         case EPasteRead::NextAnswer:
             m_AnswerRunsTo = next;

@@ -599,6 +599,7 @@ TEST(QuestionsParser, OneRuleDecidesHowAParagraphIsRead)
         const char* firstLabel;
         const char* nextLabel;
         EPasteRead read;
+        const char* afterFollowing = ""; // the paragraph after the following one
     };
     const SRow rows[] = {
         // before a question: a header line or passage instruction
@@ -653,6 +654,9 @@ TEST(QuestionsParser, OneRuleDecidesHowAParagraphIsRead)
         {kAnswer, "2. words", false, false, "b. two", false, "", "a.", "b.", kStays},
         {kAnswer, "2. words", false, true, "b. two", false, "", "a.", "b.", kStays},
         {kAnswer, "Section B", true, false, "b. two", false, "", "a.", "b.", kStays},
+        // in an answer: the next label that the first label follows opens a question, so it keeps nothing
+        {kAnswer, "2. Explain.", false, true, "3. S?", false, "", "1.", "3.", kAlone, "1. x"},
+        {kAnswer, "2. words", false, true, "3. three", false, "", "1.", "3.", kStays, "4. four"},
         // in an answer: the point or bracket form after an empty paragraph
         {kAnswer, "2. R?", false, true, "3. S?", false, "", "a.", "c.", kAlone},
         {kAnswer, "2. R?", false, true, "more", true, "", "a.", "c.", kAlone},
@@ -683,6 +687,7 @@ TEST(QuestionsParser, OneRuleDecidesHowAParagraphIsRead)
         look.following = row.following;
         look.labelAhead = row.labelAhead;
         look.openNumber = row.openNumber;
+        look.afterFollowing = row.afterFollowing;
         EXPECT_EQ(lf::parsers::detail::ReadParagraphAt(row.where, look, row.firstLabel, row.nextLabel),
                   row.read)
             << static_cast<int>(row.where) << " [" << row.paragraph << "] empty before " << row.afterEmpty
