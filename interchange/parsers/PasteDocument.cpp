@@ -222,4 +222,10 @@ bool StartsWithLabel(std::string_view trimmed, std::string_view label)
     return trimmed.size() >= label.size() && lf::sys::AsciiLower(trimmed.substr(0, label.size())) == label;
 }
 
+bool IsLabelled(std::string_view trimmed, std::string_view label)
+{
+    return StartsWithLabel(trimmed, label) &&
+           (trimmed.size() == label.size() || IsBlankChar(trimmed[label.size()]));
+}
+
 } // namespace lf::parsers::detail

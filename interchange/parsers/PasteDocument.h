@@ -99,38 +99,75 @@ enum class EPasteWhere
     BeforeQuestion, // before the first question, or after the empty paragraph or header that ended one
     QuestionText,   // a question's number was read, its first answer label not yet
     Answer,         // in an answer: after a label, before the next expected one
-    AfterAnswer,    // right after the paragraph that followed a question's last answer and ended it
+    AfterAnswer,    // the paragraph that ended a question right after its last answer, and those after it up
+                    // to the next empty paragraph
 };
 
-// Whether a paragraph opens a question where the parser stands: the one rule of the many-questions
-// parser. `trimmed` is the paragraph, `afterEmpty` says an empty paragraph comes right before it,
-// `following` is the next paragraph that is not empty (empty at the end), `firstLabel` the first answer
-// label and `nextLabel` the label the open question expects next (in an answer). "2." and "2)" are the
-// point and bracket forms of a question number, "2 R?" the blank form (which a count, "3 apples", "1.5 kg",
-// has too). The first row that matches decides.
+// How the many-questions parser reads a paragraph where it stands.
+enum class EPasteRead
+{
+    Opens,      // opens the next question, its first answer label follows
+    OpensAlone, // opens the next question, which may have no answers
+    NextAnswer, // the label the open question expects next
+    Stays,      // stays where the parser stands: text in front of the next questions, the question's text
+                // or the answer's
+    Header,     // a bold header line or passage instruction, read as one
+    Ends,       // ends the question and is looked at again right after it
+    LeftOut,    // belongs to the question before and is left out ("Answer: b", "2 marks")
+};
+
+// A paragraph as the rule sees it.
+struct SPasteLook
+{
+    std::string_view trimmed;
+    bool header = false;             // a bold header line or an italic passage instruction
+    bool afterEmpty = false;         // an empty paragraph comes right before it
+    std::string_view following;      // the next paragraph that is not empty (empty at the end)
+    std::string_view afterFollowing; // the one after it that is not empty
+    bool labelAhead = false;         // in an answer: the next expected label comes before anything that opens
+    std::string_view openNumber;     // in a question's text: that question's number as stored
+};
+
+// The one rule of the many-questions parser: how a paragraph is read where the parser stands.
+// `firstLabel` is the first answer label, `nextLabel` the one the open question expects next. "2." and
+// "2)" are the point and bracket forms of a question number, "2 R?" the blank form (which a count,
+// "3 apples", "1.5 kg", has too); a label is followed by a blank or the paragraph's end ("1.5" is a number,
+// not the label "1."). The first row that matches decides.
 //
-//   where             | the paragraph                        | what follows it       | opens?
-//   ------------------+--------------------------------------+-----------------------+------------------
-//   anywhere          | no question number                   | -                     | no
-//   before a question | a number in any form                 | the first label       | yes
-//   before a question | "2." or "2)"                         | anything              | yes (no answers)
-//   before a question | "2 R?"                               | anything else         | no: text in front
-//   question text     | the first label                      | -                     | no: the answers
-//   question text     | "2." or "2)" after an empty paragraph | anything              | yes (the question
-//                     |                                      |                       | before has none)
-//   question text     | any other number                     | -                     | no: its text
-//   in an answer      | the next label, after an empty par.  | the first label       | yes
-//   in an answer      | the next label                       | anything else         | no: next answer
-//   in an answer      | anything                             | the next label        | no: the answer's
-//   in an answer      | a number in any form                 | the first label       | yes
-//   in an answer      | "2." or "2)" after an empty paragraph | anything              | yes
-//   after an answer   | as before a question                 |                       |
+//   where             | the paragraph                          | what follows it     | read
+//   ------------------+----------------------------------------+---------------------+--------------------
+//   before a question | a header line or passage instruction   | -                   | header
+//                     | a number in any form                   | the first label     | opens
+//                     | "2." or "2)"                           | anything            | opens (no answers)
+//                     | anything else                          | -                   | stays: text in front
+//   question text     | the first label                        | -                   | the first answer
+//                     | a header, after an empty paragraph     | -                   | ends it (no answers)
+//                     | a header                               | not the first label | ends it (no answers)
+//                     | a number in any form, after an empty p. | the first label     | opens
+//                     | "2." or "2)" numbered one more than the | anything            | opens (the question
+//                     | question, after an empty paragraph     |                     | before has none)
+//                     | anything else (statements from 1 again) | -                   | stays: its text
+//   in an answer      | a number in any form (the next label  | the first label     | opens
+//                     | too: no answer is followed by its own  |                     |
+//                     | question's first label)                |                     |
+//                     | the next label                         | -                   | the next answer
+//                     | anything                               | the next label that | stays: the answer's
+//                     |                                        | opens nothing       |
+//                     | "2." or "2)", after an empty paragraph | anything            | opens (no answers)
+//                     | anything (a header too), when the next | -                   | stays: the answer's
+//                     | label comes before anything that opens |                     |
+//                     | anything else                          | -                   | ends the question
+//   right after the   | a header line or passage instruction   | -                   | header
+//   paragraph that    | a number in any form                   | the first label     | opens
+//   ended a question  | "2." or "2)"                           | anything            | opens (no answers)
+//   and up to an      | anything else                          | -                   | left out
+//   empty paragraph   |                                        |                     |
 //
-// A paragraph that opens nothing where an answer stands ends the question unless the next label comes
-// before anything that opens; right after the last answer it is left out ("Answer: b"), and so is a count
-// in the paragraphs after it; after an empty paragraph it is text in front of the next questions.
-bool OpensQuestionAt(EPasteWhere where, std::string_view trimmed, bool afterEmpty, std::string_view following,
-                     std::string_view firstLabel, std::string_view nextLabel);
+// An empty paragraph in an answer lets the answer go on when the next paragraph stays in it or is the next
+// answer; otherwise it ends the question. A paste in which no paragraph opens with the first label after it
+// (before a question) makes nothing.
+EPasteRead ReadParagraphAt(EPasteWhere where, const SPasteLook& look, std::string_view firstLabel,
+                           std::string_view nextLabel);
 
 // The leading question number of a trimmed paragraph text: every digit and "." from its start.
 std::string_view LeadingNumber(std::string_view trimmed);
@@ -148,5 +185,8 @@ std::size_t SkipBlanks(std::string_view text, std::size_t at);
 // The lower-cased trimmed text begins with the label (labels are ASCII, so ASCII case folding of the
 // text's first characters is exact).
 bool StartsWithLabel(std::string_view trimmed, std::string_view label);
+// The trimmed text begins with the label followed by a blank or its end: "1. one" and "1." do, "1.5 kg"
+// does not.
+bool IsLabelled(std::string_view trimmed, std::string_view label);
 
 } // namespace lf::parsers::detail

@@ -15,8 +15,8 @@
 
 using lf::SRichPosition;
 using lf::parsers::detail::CPasteDocument;
+using lf::parsers::detail::EPasteRead;
 using lf::parsers::detail::EPasteWhere;
-using lf::parsers::detail::OpensQuestionAt;
 using lf::parsers::detail::SPasteParagraph;
 
 namespace
@@ -66,16 +66,16 @@ private:
     bool IsBlank(std::size_t index) const;
     // The next paragraph after the one at index that is not blank; the number of paragraphs when none is.
     std::size_t NextNotBlank(std::size_t index) const;
-    // OpensQuestionAt for the paragraph at index, with the parser standing where.
-    bool Opens(EPasteWhere where, std::size_t index) const;
-    // A bold header line or a passage instruction: it ends a question and starts what goes in front of the
-    // next ones.
-    bool OpensHeader(std::size_t index) const;
-    // The paragraph at index, in an answer and neither its next label nor opening a question, belongs to
-    // that answer: the next label comes before anything opens a question or a header (an answer's second
-    // paragraph, a picture on a line of its own, a numbered line). Remembers where that label stands, so
-    // the paragraphs up to it are not looked through again.
-    bool ContinuesAnswer(std::size_t index);
+    // The paragraph at index as the rule sees it, without the look-ahead of an answer.
+    detail::SPasteLook LookAt(std::size_t index);
+    // The rule (ReadParagraphAt) for the paragraph at index, with the parser standing where.
+    EPasteRead Read(EPasteWhere where, std::size_t index);
+    // A bold header line or a passage instruction.
+    bool OpensHeader(std::size_t index);
+    // In an answer, the next expected label comes after the paragraph at index before anything opens a
+    // question (an answer's second paragraph, a picture on a line of its own, a numbered line, a header).
+    // Remembers where that label stands, so the paragraphs up to it are not looked through again.
+    bool NextLabelAhead(std::size_t index);
     // A bold line that begins with a chapter, passage or section word.
     bool IsHeaderLine(const SPasteParagraph& paragraph, std::string_view trimmed) const;
     // An italic line that names the questions a passage is for ("Use the following information to answer
@@ -101,6 +101,7 @@ private:
     const std::string m_FirstLabel;
     // Some numbered paragraph has the first answer label after it; without one the paste makes nothing.
     bool m_AnyLabelled = false;
+    std::vector<signed char> m_Headers; // per paragraph: 1 a header line or passage instruction, -1 not known
 
     // Carried over between questions.
     std::int32_t m_ChapterCount = 0;
@@ -125,17 +126,13 @@ private:
 SParseResult CQuestionsParser::Run()
 {
     const std::size_t count = m_Doc.Paragraphs().size();
-    for (std::size_t index = 0, next = 0; index < count && !m_AnyLabelled; index = next)
-    {
-        next = NextNotBlank(index);
-        m_AnyLabelled = !detail::QuestionNumber(m_Doc.Paragraphs()[index].Trimmed()).empty() &&
-                        next < count &&
-                        detail::StartsWithLabel(m_Doc.Paragraphs()[next].Trimmed(), m_FirstLabel);
-    }
+    for (std::size_t index = 0; index < count && !m_AnyLabelled; ++index)
+        m_AnyLabelled = !IsBlank(index) && Read(EPasteWhere::BeforeQuestion, index) == EPasteRead::Opens;
     for (std::size_t index = 0; index < count; ++index)
     {
+        // A paragraph is looked at again at most once for each place it moves the parser to.
         EStep step = Examine(index);
-        if (step == EStep::Again)
+        for (int again = 0; step == EStep::Again && again < 4; ++again)
             step = Examine(index);
         if (step == EStep::Stop)
             return m_Result;
@@ -183,51 +180,81 @@ std::size_t CQuestionsParser::NextNotBlank(std::size_t index) const
     return next;
 }
 
-bool CQuestionsParser::Opens(EPasteWhere where, std::size_t index) const
+detail::SPasteLook CQuestionsParser::LookAt(std::size_t index)
 {
     const std::vector<SPasteParagraph>& paragraphs = m_Doc.Paragraphs();
+    const auto textAt = [&paragraphs](std::size_t at)
+    { return at < paragraphs.size() ? paragraphs[at].Trimmed() : std::string_view(); };
     const std::size_t next = NextNotBlank(index);
-    const std::string_view following =
-        next < paragraphs.size() ? paragraphs[next].Trimmed() : std::string_view();
-    return OpensQuestionAt(where, paragraphs[index].Trimmed(), index > 0 && IsBlank(index - 1), following,
-                           m_FirstLabel, m_Label);
+    detail::SPasteLook look;
+    look.trimmed = paragraphs[index].Trimmed();
+    look.header = OpensHeader(index);
+    look.afterEmpty = index > 0 && IsBlank(index - 1);
+    look.following = textAt(next);
+    look.afterFollowing = next < paragraphs.size() ? textAt(NextNotBlank(next)) : std::string_view();
+    look.openNumber = m_PlainNumber;
+    return look;
 }
 
-bool CQuestionsParser::OpensHeader(std::size_t index) const
+EPasteRead CQuestionsParser::Read(EPasteWhere where, std::size_t index)
 {
-    const SPasteParagraph& paragraph = m_Doc.Paragraphs()[index];
-    const std::string_view trimmed = paragraph.Trimmed();
-    std::vector<std::int32_t> instructionNumbers;
-    return IsHeaderLine(paragraph, trimmed) ||
-           IsPassageInstruction(paragraph, lf::sys::LowerCase(trimmed), instructionNumbers);
+    detail::SPasteLook look = LookAt(index);
+    if (where == EPasteWhere::Answer)
+    {
+        // Only the last rows of an answer need the look-ahead.
+        const EPasteRead read = detail::ReadParagraphAt(where, look, m_FirstLabel, m_Label);
+        if (read != EPasteRead::Ends)
+            return read;
+        look.labelAhead = NextLabelAhead(index);
+    }
+    return detail::ReadParagraphAt(where, look, m_FirstLabel, m_Label);
+}
+
+bool CQuestionsParser::OpensHeader(std::size_t index)
+{
+    // Asked again and again by the look-ahead of an answer: worked out once a paragraph.
+    if (m_Headers.empty())
+        m_Headers.assign(m_Doc.Paragraphs().size(), -1);
+    if (m_Headers[index] < 0)
+    {
+        const SPasteParagraph& paragraph = m_Doc.Paragraphs()[index];
+        const std::string_view trimmed = paragraph.Trimmed();
+        std::vector<std::int32_t> instructionNumbers;
+        m_Headers[index] = IsHeaderLine(paragraph, trimmed) ||
+                           IsPassageInstruction(paragraph, lf::sys::LowerCase(trimmed), instructionNumbers);
+    }
+    return m_Headers[index] == 1;
 }
 
 CQuestionsParser::EStep CQuestionsParser::Examine(std::size_t index)
 {
     const SPasteParagraph& paragraph = m_Doc.Paragraphs()[index];
-    const std::string_view trimmed = paragraph.Trimmed();
     switch (m_Where)
     {
     case EPasteWhere::BeforeQuestion:
-        return trimmed.empty() ? EStep::Next : ExamineFirst(index);
+        return paragraph.Trimmed().empty() ? EStep::Next : ExamineFirst(index);
     case EPasteWhere::AfterAnswer:
         if (IsBlank(index))
         {
             m_Where = EPasteWhere::BeforeQuestion;
             return EStep::Next;
         }
-        // A count among the lines after the last answer ("2 marks", "1.5 kg") belongs to no text.
-        if (!detail::LeadingNumber(trimmed).empty() && !Opens(EPasteWhere::AfterAnswer, index) &&
-            !OpensHeader(index))
+        if (Read(EPasteWhere::AfterAnswer, index) == EPasteRead::LeftOut)
             return EStep::Next;
         m_Where = EPasteWhere::BeforeQuestion;
-        return ExamineFirst(index);
+        return EStep::Again;
     case EPasteWhere::QuestionText:
-        if (detail::StartsWithLabel(trimmed, m_Label))
+        if (IsBlank(index))
+            return EStep::Next; // more of the question's text
+        switch (Read(EPasteWhere::QuestionText, index))
+        {
+        case EPasteRead::NextAnswer:
             return OpenAnswer(paragraph);
-        if (!IsBlank(index) && Opens(EPasteWhere::QuestionText, index))
+        case EPasteRead::Stays:
+            return EStep::Next;
+        default:
             return StoreWithoutAnswers(index);
-        return EStep::Next; // more of the question's text
+        }
     case EPasteWhere::Answer:
         return ExamineInAnswer(index);
     }
@@ -241,35 +268,39 @@ CQuestionsParser::EStep CQuestionsParser::ExamineInAnswer(std::size_t index)
         return EStep::Next; // more of the answer's text
     if (IsBlank(index))
     {
-        // The answer goes on past an empty paragraph only when what comes next stays in it; otherwise the
-        // empty paragraph ends the question and what follows is looked at before a question.
+        // The answer goes on past an empty paragraph only when what comes next stays in it or is its next
+        // answer; otherwise the empty paragraph ends the question and what follows is looked at before a
+        // question.
         const std::size_t next = NextNotBlank(index);
-        if (next >= paragraphs.size() || (!Opens(EPasteWhere::Answer, next) &&
-                                          detail::StartsWithLabel(paragraphs[next].Trimmed(), m_Label)))
+        if (next >= paragraphs.size())
         {
             m_AnswerRunsTo = next;
             return EStep::Next;
         }
-        if (!Opens(EPasteWhere::Answer, next) && ContinuesAnswer(next))
+        const EPasteRead read = Read(EPasteWhere::Answer, next);
+        if (read == EPasteRead::NextAnswer || read == EPasteRead::Stays)
             return EStep::Next;
         const EStep step = EndQuestion(index);
         return step == EStep::Again ? EStep::Next : step;
     }
-    if (Opens(EPasteWhere::Answer, index))
-        return EndQuestion(index);
-    if (detail::StartsWithLabel(paragraphs[index].Trimmed(), m_Label))
+    switch (Read(EPasteWhere::Answer, index))
+    {
+    case EPasteRead::NextAnswer:
         return OpenAnswer(paragraphs[index]);
-    if (ContinuesAnswer(index))
+    case EPasteRead::Stays:
         return EStep::Next;
-    // Any other paragraph ends the question. A bold header line or a passage instruction is looked at
-    // again, so what follows without an empty paragraph is not lost; any other ("Answer: b", "2 marks", a
-    // second paragraph of the last answer) belongs to no text.
-    const bool header = OpensHeader(index);
-    const EStep step = EndQuestion(index);
-    if (step != EStep::Again || header)
+    case EPasteRead::Ends:
+    {
+        // Looked at again right after the question it ended: it may open the next one or be a header;
+        // otherwise it and the paragraphs after it up to an empty one are left out.
+        const EStep step = EndQuestion(index);
+        if (step == EStep::Again)
+            m_Where = EPasteWhere::AfterAnswer;
         return step;
-    m_Where = EPasteWhere::AfterAnswer;
-    return EStep::Next;
+    }
+    default:
+        return EndQuestion(index);
+    }
 }
 
 CQuestionsParser::EStep CQuestionsParser::EndQuestion(std::size_t index)
@@ -307,23 +338,23 @@ CQuestionsParser::EStep CQuestionsParser::StoreWithoutAnswers(std::size_t index)
     return EStep::Again;
 }
 
-bool CQuestionsParser::ContinuesAnswer(std::size_t index)
+bool CQuestionsParser::NextLabelAhead(std::size_t index)
 {
     const std::vector<SPasteParagraph>& paragraphs = m_Doc.Paragraphs();
-    if (OpensHeader(index))
-        return NextNotBlank(index) < paragraphs.size() &&
-               detail::StartsWithLabel(paragraphs[NextNotBlank(index)].Trimmed(), m_Label);
     for (std::size_t next = NextNotBlank(index); next < paragraphs.size(); next = NextNotBlank(next))
     {
-        if (Opens(EPasteWhere::Answer, next))
-            return false;
-        if (detail::StartsWithLabel(paragraphs[next].Trimmed(), m_Label))
+        // Without the look-ahead of its own: only whether it opens or is the next label counts here.
+        switch (detail::ReadParagraphAt(EPasteWhere::Answer, LookAt(next), m_FirstLabel, m_Label))
         {
+        case EPasteRead::NextAnswer:
             m_AnswerRunsTo = next;
             return true;
-        }
-        if (OpensHeader(next))
+        case EPasteRead::Opens:
+        case EPasteRead::OpensAlone:
             return false;
+        default:
+            break;
+        }
     }
     return false;
 }
@@ -345,21 +376,34 @@ CQuestionsParser::EStep CQuestionsParser::ExamineFirst(std::size_t index)
     const std::string_view trimmed = paragraph.Trimmed();
     const std::string lower = lf::sys::LowerCase(trimmed);
 
-    if (IsHeaderLine(paragraph, trimmed))
+    const EPasteRead read = Read(EPasteWhere::BeforeQuestion, index);
+    if (read == EPasteRead::Header && IsHeaderLine(paragraph, trimmed))
     {
+        // It empties the shared texts, the ones not yet taken too.
         m_PassageNumbers.clear();
         m_AdditionalXMLStr.clear();
         m_CommonXMLStr.clear();
+        m_HeaderPending = false;
+        m_HeaderStart = -1;
         if (IsCommonHeader(lower, true))
             ++m_ChapterCount;
         return EStep::Next;
     }
-    if (IsPassageInstruction(paragraph, lower, m_PassageNumbers))
+    // An italic line with the instruction's phrase empties the passage numbers even when it names none.
+    std::vector<std::int32_t> numbers = m_PassageNumbers;
+    if (IsPassageInstruction(paragraph, lower, numbers))
     {
+        // The text before it goes in front of the questions as it would before a question; its own
+        // passage starts after it.
+        if (m_HeaderPending && m_HeaderStart >= 0 && !TakeHeader(paragraph))
+            return EStep::Stop;
+        m_HeaderStart = -1;
+        m_PassageNumbers = numbers;
         m_HeaderPending = true;
         return EStep::Next;
     }
-    if (!Opens(EPasteWhere::BeforeQuestion, index))
+    m_PassageNumbers = numbers;
+    if (read != EPasteRead::Opens && read != EPasteRead::OpensAlone)
     {
         // Header or passage text, a count ("3 apples", "1.5 kg of flour") as any other.
         m_HeaderPending = true;
@@ -490,29 +534,62 @@ void CQuestionsParser::ResetQuestion()
 namespace lf::parsers::detail
 {
 
-bool OpensQuestionAt(EPasteWhere where, std::string_view trimmed, bool afterEmpty, std::string_view following,
-                     std::string_view firstLabel, std::string_view nextLabel)
+namespace
 {
-    const std::string_view number = QuestionNumber(trimmed);
-    if (number.empty())
-        return false;
-    const bool pointOrBracket = number.back() == '.' || NumberWithDelimiter(trimmed).ends_with(')');
-    const bool firstFollows = StartsWithLabel(following, firstLabel);
+
+// The question's number is one more than the open question's.
+bool NumberedNext(std::string_view trimmed, std::string_view openNumber)
+{
+    std::int64_t open = 0;
+    std::int64_t number = 0;
+    return lf::sys::ReadNumber(openNumber, open) &&
+           lf::sys::ReadNumber(StoredNumber(LeadingNumber(trimmed)), number) && number == open + 1;
+}
+
+} // namespace
+
+EPasteRead ReadParagraphAt(EPasteWhere where, const SPasteLook& look, std::string_view firstLabel,
+                           std::string_view nextLabel)
+{
+    const std::string_view number = QuestionNumber(look.trimmed);
+    const bool numbered = !number.empty();
+    const bool pointOrBracket =
+        numbered && (number.back() == '.' || NumberWithDelimiter(look.trimmed).ends_with(')'));
+    const bool firstFollows = IsLabelled(look.following, firstLabel);
     switch (where)
     {
     case EPasteWhere::BeforeQuestion:
     case EPasteWhere::AfterAnswer:
-        return firstFollows || pointOrBracket;
+        if (look.header)
+            return EPasteRead::Header;
+        if (numbered && firstFollows)
+            return EPasteRead::Opens;
+        if (pointOrBracket)
+            return EPasteRead::OpensAlone;
+        return where == EPasteWhere::BeforeQuestion ? EPasteRead::Stays : EPasteRead::LeftOut;
     case EPasteWhere::QuestionText:
-        return !StartsWithLabel(trimmed, firstLabel) && afterEmpty && pointOrBracket;
+        if (IsLabelled(look.trimmed, firstLabel))
+            return EPasteRead::NextAnswer;
+        if (look.header && (look.afterEmpty || !firstFollows))
+            return EPasteRead::Ends;
+        if (look.afterEmpty && numbered && firstFollows)
+            return EPasteRead::Opens;
+        if (look.afterEmpty && pointOrBracket && NumberedNext(look.trimmed, look.openNumber))
+            return EPasteRead::OpensAlone;
+        return EPasteRead::Stays;
     case EPasteWhere::Answer:
-        if (StartsWithLabel(trimmed, nextLabel))
-            return afterEmpty && firstFollows;
-        if (StartsWithLabel(following, nextLabel))
-            return false;
-        return firstFollows || (afterEmpty && pointOrBracket);
+        if (numbered && firstFollows)
+            return EPasteRead::Opens;
+        if (IsLabelled(look.trimmed, nextLabel))
+            return EPasteRead::NextAnswer;
+        if (IsLabelled(look.following, nextLabel) &&
+            !(!QuestionNumber(look.following).empty() && IsLabelled(look.afterFollowing, firstLabel)))
+            return EPasteRead::Stays;
+        if (look.afterEmpty && pointOrBracket)
+            return EPasteRead::OpensAlone;
+        return look.labelAhead ? EPasteRead::Stays : EPasteRead::Ends;
     }
-    return false;
+    return EPasteRead::Stays;
 }
 
 } // namespace lf::parsers::detail

@@ -1,33 +1,42 @@
-// A pasted exam built from fuzz bytes, with the questions the many-questions parser must make of it: the
-// generator mode of the paste fuzz target. The first input byte picks the answer labels as in the byte
-// mode (PastedLinesOptions; bit 7 set picks this mode); every later byte is one choice, and a missing byte
-// chooses 0.
+// A pasted exam built of shapes, with the questions the many-questions parser must make of it: the
+// generator mode of the paste fuzz target and the test that pastes every ordered pair of neighbouring
+// shapes. The first input byte picks the answer labels as in the byte mode (PastedLinesOptions; bit 7 set
+// picks this mode); every later byte is one choice, and a missing byte chooses 0.
 //
-// The exam: numbered questions ("2.", "2)" or "2 R?") with up to five answers or none, numbered statements
-// right under a question, an empty paragraph between a question and its first answer, answers over two
-// paragraphs (a second paragraph of words, a numbered line "2. words", a count "3 apples"), an empty
-// paragraph between two answers, a line right after the last answer that is left out ("Answer: b",
-// "2 marks"), bold chapter and section headers, shared text in front of the questions (a count among it),
-// and passages named by an italic instruction.
+// The shapes: a choice question (numbered "2.", "2)" or "2 ", in the labels' own form too; an answer's
+// second paragraph, a numbered line, a picture, a bold header or an empty paragraph between its two
+// answers), an open question, numbered statements under a question, a count or decimal line, "Answer: x"
+// and an explanation, plain text, a bold chapter or section header, and an italic passage instruction with
+// its passage. Any shape may follow any other, with or without empty paragraphs between them.
 //
-// It only builds what the parser's rule reads one way (OpensQuestionAt in PasteDocument.h):
-// - a question without answers, or with statements under it, is numbered "2." or "2)" and follows an
-//   empty paragraph (or opens the paste); after a question without answers comes only an empty paragraph
-//   and the next question, so headers, shared text and passages never follow one;
-// - shared text follows an empty paragraph (right after an answer it ends the question and is left out),
-//   and so does whatever follows a left-out line;
-// - no paragraph but a label begins with the first label or the next expected one (counts such as "1.5 kg"
-//   with labels "1." are written as words instead), statements are numbered in a form the labels do not
-//   have, and a question is numbered in the labels' own form only right after the last answer of a
-//   question, with answers of its own, no statements and no shared text, after an empty paragraph when its
-//   number is the next label;
-// - the second paragraph of an answer is never that of the last answer (it would be left out);
-// - no header text runs on into a header line (a header comes first, then an instruction, then text),
-//   and an instruction always has passage text after it.
+// What the parser must make of them is written here from the paste rules, shape by shape, apart from
+// the parser:
+// - a paragraph that the first answer label follows opens a question, whatever its number, except in a
+//   question's text without an empty paragraph before it (numbered statements right under a question stay
+//   in its text); after an empty paragraph in a question's text, a question numbered "2." or "2)" one more
+//   than that question opens the next one;
+// - a question numbered "2." or "2)" right after a question's last answer opens the next question, with no
+//   answers when no label follows; one whose number is the next expected label ("3." after two answers
+//   labelled "1.") is that answer;
+// - the paragraphs after a question's last answer up to the next empty paragraph, question or header are
+//   left out; text after an empty paragraph goes in front of the following questions;
+// - a header or passage instruction ends an open question (with an empty paragraph before it, or when the
+//   first label does not follow it) and is read as one; right after a question's last answer it is read
+//   as one too; a header line empties the shared texts, the ones not yet taken too; a passage instruction
+//   takes the text before it as a question would;
+// - the paragraphs up to the next expected label stay in the answer before it, a header among them.
+// What it does not build: a question numbered 1 in the labels' own form after other paragraphs (it is the
+// first label), and an open question numbered like the next expected label of the answers above it with
+// other paragraphs between them (the label's look-ahead makes it that answer and keeps everything before
+// it in the answer before; right under the answers it is built, as that answer).
 #pragma once
 
 #include "interchange/parsers/PasteDocument.h"
 #include "interchange/parsers/PasteParsers.h"
+#include "model/collection/Itemsarray.h"
+#include "model/items/Datatypes.h"
+#include "platform/richtext/RichDocument.h"
+#include "platform/richtext/RichTextOps.h"
 #include "platform/sys/NumberText.h"
 #include "tests/fuzz/PastedLines.h"
 
@@ -62,6 +71,44 @@ inline bool IsGeneratedExam(const std::uint8_t* data, std::size_t size)
     return size > 0 && (data[0] & 0x80) != 0;
 }
 
+enum class EExamShape
+{
+    Choice,     // variant: number form (".", ")", " ") x what stands between its two answers (7 kinds)
+    Open,       // variant: number form (".", ")")
+    Statements, // a question with numbered statements under its first paragraph; variant: number form
+    Count,      // variant: "3 marks", "1.5 kg of ..."
+    Tail,       // "Answer: x" and an explanation
+    Text,       // plain text
+    Header,     // variant: bold "Chapter n", "Section n"
+    Passage,    // an italic passage instruction naming the next two questions, and its passage
+};
+
+struct SExamShape
+{
+    EExamShape kind;
+    int variant = 0;
+};
+
+// Every shape in every variant.
+inline std::vector<SExamShape> AllExamShapes()
+{
+    std::vector<SExamShape> shapes;
+    for (int v = 0; v < 21; ++v)
+        shapes.push_back({EExamShape::Choice, v});
+    for (int v = 0; v < 2; ++v)
+        shapes.push_back({EExamShape::Open, v});
+    for (int v = 0; v < 2; ++v)
+        shapes.push_back({EExamShape::Statements, v});
+    for (int v = 0; v < 2; ++v)
+        shapes.push_back({EExamShape::Count, v});
+    shapes.push_back({EExamShape::Tail, 0});
+    shapes.push_back({EExamShape::Text, 0});
+    for (int v = 0; v < 2; ++v)
+        shapes.push_back({EExamShape::Header, v});
+    shapes.push_back({EExamShape::Passage, 0});
+    return shapes;
+}
+
 namespace detail_exam
 {
 
@@ -88,208 +135,424 @@ inline std::string Words(CChoices& choices, int count)
     return text;
 }
 
+// Stands for a paragraph that holds a picture: no text, but kept at the end of a stored text.
+inline const std::string kPictureParagraph = "\x01";
+
+// Paragraphs joined by "|" without the empty ones at the end (a stored text drops them).
+inline std::string Joined(std::vector<std::string> paragraphs)
+{
+    while (!paragraphs.empty() && paragraphs.back().empty())
+        paragraphs.pop_back();
+    std::string text;
+    for (std::size_t i = 0; i < paragraphs.size(); ++i)
+        text += (i ? "|" : "") + (paragraphs[i] == kPictureParagraph ? std::string() : paragraphs[i]);
+    return text;
+}
+
 inline std::string JoinShared(const std::string& shared, const std::string& text)
 {
     return shared + "||***************||" + text;
 }
 
+// Builds the exam shape by shape and keeps what the parser must make of it.
+class CExamBuilder
+{
+public:
+    CExamBuilder(const SParserOptions& options, CChoices& choices) : m_Choices(choices)
+    {
+        m_Exam.options = options;
+        m_LabelForm = options.numberingType == 0 && options.numberingFormat < 2
+                          ? (options.numberingFormat == 0 ? '.' : ')')
+                          : '\0';
+    }
+
+    // Adds the shape after that many empty paragraphs.
+    void Add(const SExamShape& shape, int empties)
+    {
+        for (int i = 0; i < empties; ++i)
+            Empty();
+        const bool afterEmpty = empties > 0;
+        switch (shape.kind)
+        {
+        case EExamShape::Choice:
+            Question(".) "[shape.variant % 3], false, shape.variant / 3, true, afterEmpty);
+            break;
+        case EExamShape::Open:
+            Question(".)"[shape.variant % 2], false, 0, false, afterEmpty);
+            break;
+        case EExamShape::Statements:
+            Question(".)"[shape.variant % 2], true, 0, true, afterEmpty);
+            break;
+        case EExamShape::Count:
+            Plain(shape.variant == 0 ? "3 marks" : "1.5 kg of " + Words(m_Choices, 1) + ".", afterEmpty);
+            break;
+        case EExamShape::Tail:
+            Plain("Answer: " + Words(m_Choices, 1), afterEmpty);
+            Plain("Explanation: " + Words(m_Choices, 2) + ".", false);
+            break;
+        case EExamShape::Text:
+            Plain("Shared " + Words(m_Choices, 2) + ".", afterEmpty);
+            break;
+        case EExamShape::Header:
+            HeaderLine(shape.variant == 0, afterEmpty);
+            break;
+        case EExamShape::Passage:
+            Instruction(afterEmpty);
+            Plain("Passage " + Words(m_Choices, 2) + ".", false);
+            break;
+        }
+    }
+
+    SGeneratedExam Finish()
+    {
+        EndOpenQuestion();
+        // Without a question that has answers the paste makes nothing.
+        const bool anyAnswered = std::any_of(m_Made.begin(), m_Made.end(),
+                                             [](const SMade& made) { return !made.answers.empty(); });
+        if (anyAnswered)
+        {
+            for (const SMade& made : m_Made)
+            {
+                SExpectedQuestion question;
+                question.number = made.number;
+                const std::string own = Joined(made.own);
+                if (!made.common.empty() && !made.additional.empty())
+                    question.text = JoinShared(JoinShared(made.common, made.additional), own);
+                else if (!made.common.empty())
+                    question.text = JoinShared(made.common, own);
+                else if (!made.additional.empty())
+                    question.text = JoinShared(made.additional, own);
+                else
+                    question.text = own;
+                for (const std::vector<std::string>& answer : made.answers)
+                    question.answers.push_back(Joined(answer));
+                m_Exam.questions.push_back(question);
+            }
+        }
+        return m_Exam;
+    }
+
+private:
+    enum class EPhase
+    {
+        Before,  // before a question: what stays is text in front of the next questions
+        Answers, // in the last answer of the last question
+        Open,    // in the text of a question without answers yet
+        Tail,    // after a question's last answer, before an empty paragraph: left out
+    };
+
+    struct SMade
+    {
+        std::string number;
+        int plain = 0;
+        std::vector<std::string> own;
+        std::string common;
+        std::string additional;
+        std::vector<std::vector<std::string>> answers;
+    };
+
+    void Line(const std::string& line) { m_Exam.lines.push_back(line); }
+
+    void Empty()
+    {
+        Line("");
+        switch (m_Phase)
+        {
+        case EPhase::Open:
+            m_Made.back().own.emplace_back();
+            break;
+        case EPhase::Answers:
+            m_Made.back().answers.back().emplace_back();
+            break;
+        case EPhase::Tail:
+            m_Phase = EPhase::Before;
+            break;
+        case EPhase::Before:
+            if (!m_Pending.empty())
+                m_Pending.emplace_back();
+            break;
+        }
+    }
+
+    // A paragraph that opens nothing where it stands.
+    void Plain(const std::string& text, bool afterEmpty)
+    {
+        Line(text);
+        if (m_Phase == EPhase::Answers)
+            m_Phase = afterEmpty ? EPhase::Before : EPhase::Tail;
+        switch (m_Phase)
+        {
+        case EPhase::Open:
+            m_Made.back().own.push_back(text);
+            break;
+        case EPhase::Before:
+            m_Pending.push_back(text);
+            break;
+        default:
+            break; // left out
+        }
+    }
+
+    void EndOpenQuestion()
+    {
+        if (m_Phase == EPhase::Open || m_Phase == EPhase::Answers)
+            m_Phase = EPhase::Before;
+    }
+
+    void HeaderLine(bool chapter, bool afterEmpty)
+    {
+        (void)afterEmpty; // a header ends what stands before it, after an empty paragraph or not
+        Line(std::string("*") + (chapter ? "Chapter " : "Section ") +
+             lf::sys::NumberText(1 + m_Choices.Take(9)));
+        EndOpenQuestion();
+        m_Phase = EPhase::Before;
+        if (chapter)
+            ++m_Chapter;
+        m_Common.clear();
+        m_Additional.clear();
+        m_Passage.clear();
+        m_Pending.clear();
+    }
+
+    void Instruction(bool afterEmpty)
+    {
+        (void)afterEmpty;
+        const int from = m_Next;
+        Line("/Use the following information to answer questions " + lf::sys::NumberText(from) + " through " +
+             lf::sys::NumberText(from + 1) + ".");
+        EndOpenQuestion();
+        m_Phase = EPhase::Before;
+        TakePending();
+        m_Passage = {from, from + 1};
+    }
+
+    // The text in front of the next questions becomes the passage (when an instruction named questions)
+    // or the common text.
+    void TakePending()
+    {
+        if (m_Pending.empty())
+            return;
+        (m_Passage.empty() ? m_Common : m_Additional) = Joined(m_Pending);
+        m_Pending.clear();
+    }
+
+    void Question(char form, bool statements, int between, bool answered, bool afterEmpty)
+    {
+        const int number = m_Next++;
+        // A question is not numbered in the labels' form where that reads as a label: the first one (it
+        // is the first label), one with statements, and an open one where the look-ahead of the answers
+        // above would reach it.
+        if (form == m_LabelForm &&
+            (number == 1 || statements || (number == m_LabelAhead && m_Phase != EPhase::Answers)))
+            form = form == '.' ? ')' : '.';
+        const std::string own = Words(m_Choices, 1 + m_Choices.Take(3)) + (answered ? "?" : ".");
+        const std::string written =
+            lf::sys::NumberText(number) + (form == ' ' ? " " : std::string(1, form) + " ");
+        Line(written + own);
+        const bool labelFollows = answered && !statements;
+        // The first label does not follow it: a question numbered "2." or "2)".
+        const bool pointOrBracket = form != ' ';
+
+        bool opens = true;
+        bool asAnswer = false;
+        switch (m_Phase)
+        {
+        case EPhase::Before:
+        case EPhase::Tail:
+            break;
+        case EPhase::Open:
+            opens = afterEmpty && (labelFollows || (pointOrBracket && number == m_Made.back().plain + 1));
+            break;
+        case EPhase::Answers:
+            asAnswer =
+                !labelFollows && form == m_LabelForm && number == int(m_Made.back().answers.size()) + 1;
+            opens = !asAnswer;
+            break;
+        }
+        if (asAnswer)
+        {
+            m_Made.back().answers.push_back({own});
+            m_LabelAhead = number + 1;
+            return;
+        }
+        if (opens)
+        {
+            SMade made;
+            made.plain = number;
+            made.number = m_Chapter > 0 ? lf::sys::NumberText(m_Chapter) + "." + lf::sys::NumberText(number)
+                                        : lf::sys::NumberText(number);
+            made.own.push_back(own);
+            TakePending();
+            made.common = m_Common;
+            if (std::find(m_Passage.begin(), m_Passage.end(), number) != m_Passage.end())
+                made.additional = m_Additional;
+            m_Made.push_back(made);
+        }
+        else
+        {
+            m_Made.back().own.push_back(written + own);
+        }
+        m_Phase = EPhase::Open;
+        if (statements)
+        {
+            const char statementForm = m_LabelForm == '.' ? ')' : '.';
+            for (int s = 1; s <= 2; ++s)
+            {
+                const std::string statement =
+                    lf::sys::NumberText(s) + statementForm + " " + Words(m_Choices, 2) + ".";
+                Line(statement);
+                m_Made.back().own.push_back(statement);
+            }
+        }
+        if (!answered)
+            return;
+        Answers(between);
+        m_LabelAhead = 3;
+    }
+
+    // Two answers; between them: 0 nothing, 1 a second paragraph, 2 a numbered line, 3 a picture, 4 a
+    // second paragraph and a bold header, 5 a bold header, 6 an empty paragraph.
+    void Answers(int between)
+    {
+        SMade& made = m_Made.back();
+        const SParserOptions& options = m_Exam.options;
+        const std::string first = Words(m_Choices, 1 + m_Choices.Take(2));
+        Line(options.Label(1) + " " + first);
+        made.answers.push_back({first});
+        std::vector<std::string>& answer = made.answers.back();
+        switch (between)
+        {
+        case 1:
+        case 4:
+        {
+            const std::string more = Words(m_Choices, 2);
+            Line(more);
+            answer.push_back(more);
+            if (between == 4)
+            {
+                Line("*Section B");
+                answer.push_back("Section B");
+            }
+            break;
+        }
+        case 2:
+        {
+            const std::string line = "7" + std::string(m_Choices.Take(2) ? ". " : ") ") + Words(m_Choices, 1);
+            Line(line);
+            answer.push_back(line);
+            break;
+        }
+        case 3:
+            Line("#");
+            answer.push_back(kPictureParagraph);
+            break;
+        case 5:
+            Line("*Section B");
+            answer.push_back("Section B");
+            break;
+        case 6:
+            Line("");
+            break;
+        default:
+            break;
+        }
+        const std::string second = Words(m_Choices, 1 + m_Choices.Take(2));
+        Line(options.Label(2) + " " + second);
+        made.answers.push_back({second});
+        m_Phase = EPhase::Answers;
+    }
+
+    CChoices& m_Choices;
+    SGeneratedExam m_Exam;
+    char m_LabelForm = '\0'; // the form of question numbers the labels have; none for letters or "(1)"
+    EPhase m_Phase = EPhase::Before;
+    int m_Next = 1;       // the next question's number
+    int m_LabelAhead = 0; // the label the answers above expect next while their look-ahead reaches on
+    int m_Chapter = 0;
+    std::string m_Common;
+    std::string m_Additional;
+    std::vector<int> m_Passage;
+    std::vector<std::string> m_Pending;
+    std::vector<SMade> m_Made;
+};
+
 } // namespace detail_exam
 
+// An exam of up to 40 shapes chosen by the input.
 inline SGeneratedExam GenerateExam(const std::uint8_t* data, std::size_t size)
 {
-    using detail_exam::CChoices;
-    using detail_exam::Words;
-    using lf::parsers::detail::StartsWithLabel;
-    SGeneratedExam exam;
-    exam.options = PastedLinesOptions(data[0]);
-    CChoices choices(data + 1, size - 1);
-    const SParserOptions& options = exam.options;
-    const std::string first = options.Label(1);
-    // The form of question numbers the labels have ("." for "1.", ")" for "1)"); none for letters or "(1)".
-    const char labelForm = options.numberingType == 0 && options.numberingFormat < 2
-                               ? (options.numberingFormat == 0 ? '.' : ')')
-                               : '\0';
-    const char statementForm = labelForm == '.' ? ')' : '.';
-
-    enum class ELast
+    detail_exam::CChoices choices(data + 1, size - 1);
+    detail_exam::CExamBuilder builder(PastedLinesOptions(data[0]), choices);
+    const std::vector<SExamShape> shapes = AllExamShapes();
+    for (int i = 0; choices.Left() && i < 40; ++i)
     {
-        Start,
-        Answered,
-        Open,
-    };
-    ELast last = ELast::Start;
-    int lastAnswers = 0;
-    int chapter = 0;
-    std::string common;
-    std::string additional;
-    std::vector<int> passage;
-    bool anyAnswered = false;
-    std::vector<SExpectedQuestion> made;
-
-    // A paragraph that must not read as a label where it stands: it begins with neither the first label
-    // nor the one expected next; else plain words stand in its place.
-    const auto safe = [&](std::string text, int next, CChoices& c)
-    {
-        if (StartsWithLabel(text, first) || (next > 1 && StartsWithLabel(text, options.Label(next))))
-            return Words(c, 2);
-        return text;
-    };
-
-    for (int number = 1; choices.Left() && number <= 40; ++number)
-    {
-        int answers = choices.Take(6); // 0: a question without answers
-        char form = ".) "[choices.Take(3)];
-        const int statements = choices.Take(4) == 0 ? 1 + choices.Take(2) : 0;
-        int preamble = choices.Take(8); // 0-3 none, 4 header, 5 text, 6 instruction, 7 header and text
-        int empties = choices.Take(3);
-        const bool trailer = last == ELast::Answered && choices.Take(5) == 0;
-        const bool emptyBeforeAnswers = answers > 0 && choices.Take(4) == 0;
-
-        if (last == ELast::Open)
-            preamble = 0;
-        const bool header = preamble == 4 || preamble == 7;
-        const bool instruction = preamble == 6;
-        const bool text = preamble == 5 || preamble == 6 || preamble == 7;
-        const std::string numberText = lf::sys::NumberText(number);
-        const auto startsWithNextLabel = [&](char f) {
-            return last == ELast::Answered && StartsWithLabel(numberText + f, options.Label(lastAnswers + 1));
-        };
-        // The labels' own form only right after an answer, for a question with answers and nothing else.
-        const bool ownFormAllowed =
-            last == ELast::Answered && answers > 0 && statements == 0 && !trailer && preamble == 0;
-        if (form == ' ' && (answers == 0 || statements > 0 || last == ELast::Open))
-            form = '.';
-        if (form == labelForm && !ownFormAllowed)
-            form = labelForm == '.' ? ')' : '.';
-        // What must follow an empty paragraph.
-        if (last != ELast::Start &&
-            (trailer || last == ELast::Open || (text && !header && !instruction) || answers == 0 ||
-             statements > 0 || (form == labelForm && startsWithNextLabel(form))))
-            empties = std::max(empties, 1);
-
-        if (trailer)
-        {
-            const int kind = choices.Take(3);
-            exam.lines.push_back(safe(kind == 0   ? "Answer: " + Words(choices, 1)
-                                      : kind == 1 ? "2 marks"
-                                                  : "1.5 kg of " + Words(choices, 1),
-                                      lastAnswers + 1, choices));
-        }
-        for (int i = 0; i < empties; ++i)
-            exam.lines.emplace_back();
-
-        if (header)
-        {
-            const int kind = choices.Take(3);
-            exam.lines.push_back(std::string("*") +
-                                 (kind == 0   ? "Chapter "
-                                  : kind == 1 ? "Section "
-                                              : "Passage ") +
-                                 lf::sys::NumberText(1 + choices.Take(9)));
-            if (kind != 1)
-                ++chapter;
-            common.clear();
-            additional.clear();
-            passage.clear();
-        }
-        if (instruction)
-        {
-            const int to = number + 1 + choices.Take(3);
-            exam.lines.push_back("/Use the following information to answer questions " + numberText +
-                                 " through " + lf::sys::NumberText(to) + ".");
-            passage.clear();
-            for (int n = number; n <= to; ++n)
-                passage.push_back(n);
-        }
-        if (text)
-        {
-            std::string shared;
-            const int paragraphs = 1 + choices.Take(2);
-            for (int i = 0; i < paragraphs; ++i)
-            {
-                std::string paragraph = i == 0 && choices.Take(3) == 0
-                                            ? safe("3 apples and " + Words(choices, 1), 1, choices)
-                                            : "Shared " + Words(choices, 2) + ".";
-                exam.lines.push_back(paragraph);
-                shared += (i ? "|" : "") + paragraph;
-            }
-            (passage.empty() ? common : additional) = shared;
-        }
-
-        // The question's own paragraphs.
-        const std::string own = Words(choices, 1 + choices.Take(3)) + "?";
-        exam.lines.push_back(numberText + (form == ' ' ? " " : std::string(1, form) + " ") + own);
-        std::string ownText = own;
-        for (int s = 1; s <= statements; ++s)
-        {
-            const std::string statement =
-                safe(lf::sys::NumberText(s) + statementForm + " " + Words(choices, 2) + ".", 1, choices);
-            exam.lines.push_back(statement);
-            ownText += "|" + statement;
-        }
-        if (emptyBeforeAnswers)
-            exam.lines.emplace_back();
-
-        SExpectedQuestion question;
-        question.number = chapter > 0 ? lf::sys::NumberText(chapter) + "." + numberText : numberText;
-        const bool inPassage =
-            !additional.empty() && std::find(passage.begin(), passage.end(), number) != passage.end();
-        question.text = ownText;
-        if (!common.empty() && inPassage)
-            question.text = detail_exam::JoinShared(detail_exam::JoinShared(common, additional), ownText);
-        else if (!common.empty())
-            question.text = detail_exam::JoinShared(common, ownText);
-        else if (inPassage)
-            question.text = detail_exam::JoinShared(additional, ownText);
-
-        for (int a = 1; a <= answers; ++a)
-        {
-            const std::string answer = Words(choices, 1 + choices.Take(2));
-            exam.lines.push_back(options.Label(a) + " " + answer);
-            std::string answerText = answer;
-            if (a < answers)
-            {
-                switch (choices.Take(6))
-                {
-                case 0:
-                {
-                    const std::string more = Words(choices, 2);
-                    exam.lines.push_back(more);
-                    answerText += "|" + more;
-                    break;
-                }
-                case 1:
-                case 2:
-                {
-                    const int kind = choices.Take(3);
-                    const std::string line = safe(lf::sys::NumberText(1 + choices.Take(9)) +
-                                                      (kind == 0   ? ". "
-                                                       : kind == 1 ? ") "
-                                                                   : " ") +
-                                                      Words(choices, 1),
-                                                  a + 1, choices);
-                    exam.lines.push_back(line);
-                    answerText += "|" + line;
-                    break;
-                }
-                case 3:
-                    exam.lines.emplace_back();
-                    break;
-                default:
-                    break;
-                }
-            }
-            question.answers.push_back(answerText);
-        }
-        anyAnswered = anyAnswered || answers > 0;
-        made.push_back(question);
-        last = answers > 0 ? ELast::Answered : ELast::Open;
-        lastAnswers = answers;
+        const SExamShape shape =
+            shapes[static_cast<std::size_t>(choices.Take(static_cast<int>(shapes.size())))];
+        builder.Add(shape, i == 0 ? 0 : choices.Take(3));
     }
-    // Without a question that has answers the paste makes nothing.
-    if (anyAnswered)
-        exam.questions = made;
-    return exam;
+    return builder.Finish();
+}
+
+// A choice question, then the two shapes with that many empty paragraphs between them, each after an
+// empty paragraph from what stands around it, and a choice question after an empty paragraph.
+inline SGeneratedExam PairExam(const SParserOptions& options, const SExamShape& first,
+                               const SExamShape& second, int empties)
+{
+    detail_exam::CChoices choices(nullptr, 0);
+    detail_exam::CExamBuilder builder(options, choices);
+    builder.Add({EExamShape::Choice, 0}, 0);
+    builder.Add(first, 1);
+    builder.Add(second, empties);
+    builder.Add({EExamShape::Choice, 0}, 1);
+    return builder.Finish();
+}
+
+// Pastes the exam, parses it as a whole and answers the first way the questions made differ from the
+// expected ones (empty when they do not): every question with exactly its own number, text and answers,
+// in order, and nothing else.
+inline std::string ParseDifference(const SGeneratedExam& exam)
+{
+    lf::RichDocument doc;
+    for (const std::string& line : exam.lines)
+        AddPastedLine(doc, line);
+    CItemsArray2 items;
+    items.SetCurrentMode(eamEditMode, true);
+    const SParseResult result =
+        ParseAndInsertQuestionsFromClipboard(doc, nullptr, false, {items, exam.options, {}});
+    if (result.ok != !exam.questions.empty())
+        return result.ok ? "a paste without answers made questions" : "the exam failed to parse";
+    const auto joined = [](const std::string& stored) { return JoinedParagraphs(stored); };
+    for (int i = 0; i < std::max(items.GetCount(), static_cast<int>(exam.questions.size())); ++i)
+    {
+        if (i >= items.GetCount())
+            return "question " + std::to_string(i + 1) + " (" + exam.questions[std::size_t(i)].number +
+                   ") was not made";
+        CBaseItem* question = items.GetItem(i);
+        if (i >= static_cast<int>(exam.questions.size()))
+            return "made a question too many: " + question->GetLayersStr() + " [" +
+                   joined(question->GetQuestionText()) + "]";
+        const SExpectedQuestion& expected = exam.questions[static_cast<std::size_t>(i)];
+        const std::string where = "question " + std::to_string(i + 1) + " (" + expected.number + "): ";
+        if (question->GetLayersStr() != expected.number)
+            return where + "numbered " + question->GetLayersStr();
+        const std::string text = joined(question->GetQuestionText());
+        if (text != expected.text)
+            return where + "text [" + text + "], not [" + expected.text + "]";
+        if (question->GetAnswerCount() != static_cast<int>(expected.answers.size()))
+            return where + std::to_string(question->GetAnswerCount()) + " answers, not " +
+                   std::to_string(expected.answers.size());
+        for (int a = 0; a < question->GetAnswerCount(); ++a)
+        {
+            SAnswerItem* answer = nullptr;
+            if (!question->GetAnswer(a, answer) || !answer || answer->ID != a + 1 || answer->Correct != "0")
+                return where + "answers not numbered upwards from 1 or not all wrong";
+            const std::string got = joined(answer->AnswerText);
+            if (got != expected.answers[static_cast<std::size_t>(a)])
+                return where + "answer " + std::to_string(a + 1) + " [" + got + "], not [" +
+                       expected.answers[static_cast<std::size_t>(a)] + "]";
+        }
+    }
+    return {};
 }
 
 } // namespace lf::fuzz

@@ -1,6 +1,7 @@
 // The many-questions paste parser, in two modes chosen by the input's first byte. With bit 7 set, the
-// generator mode builds an exam from the input (GeneratedExam.h) and checks that every question comes
-// back with exactly its own number, text and answers, in order (LF_PASTE_FUZZ_MODE=generator or bytes
+// generator mode builds an exam of shapes from the input (GeneratedExam.h) and checks that every question
+// comes back with exactly its own number, text, answers and shared texts, in order, and nothing else
+// (LF_PASTE_FUZZ_MODE=generator or bytes
 // keeps a campaign to one mode). Otherwise, the byte mode pastes the input's paragraphs (the input's
 // shape: PastedLines.h) and checks these properties: every question made is in the book with one undo entry,
 // numbered with digits and "." only, its answers numbered upwards from 1 and all wrong; a parse that answers
@@ -99,7 +100,7 @@ void CheckAnswersStayInTheirQuestion(CItemsArray2& items, const SParserOptions& 
             for (auto paragraph = paragraphs.begin(); paragraph != shared - 1; ++paragraph)
             {
                 const std::string trimmed(Trim(*paragraph));
-                if (detail::StartsWithLabel(trimmed, next) &&
+                if (detail::IsLabelled(trimmed, next) &&
                     std::find(pasted.begin(), pasted.end(), trimmed) != pasted.end() &&
                     std::find(before.begin(), before.end(), *paragraph) == before.end())
                     lf::fuzz::Fail("an answer went in front of the next question: " + *paragraph);
@@ -137,7 +138,7 @@ void CheckQuestionsKeepTheirNumbers(CItemsArray2& items, const SParserOptions& o
             const std::string_view after = paragraphs[next].Trimmed();
             if (after.empty() && !paragraphs[next].hasOther)
                 continue;
-            if (detail::StartsWithLabel(after, options.Label(1)))
+            if (detail::IsLabelled(after, options.Label(1)))
             {
                 openers.push_back(trimmed);
                 firstLabels.emplace_back(after);
@@ -175,60 +176,6 @@ void CheckQuestionsKeepTheirNumbers(CItemsArray2& items, const SParserOptions& o
     }
 }
 
-std::string JoinedParagraphs(const std::string& stored, lf::RichDocument& view)
-{
-    const std::vector<std::string> paragraphs = ParagraphsOf(stored, view);
-    std::string joined;
-    for (std::size_t i = 0; i < paragraphs.size(); ++i)
-        joined += (i ? "|" : "") + paragraphs[i];
-    return joined;
-}
-
-// Generator mode: every generated question comes back, in order, with exactly its own number, text and
-// answers; nothing else is made.
-void CheckGeneratedExam(const std::uint8_t* data, std::size_t size)
-{
-    const lf::fuzz::SGeneratedExam exam = lf::fuzz::GenerateExam(data, size);
-    lf::RichDocument doc;
-    for (const std::string& line : exam.lines)
-        lf::fuzz::AddPastedLine(doc, line);
-    CItemsArray2 items;
-    items.SetCurrentMode(eamEditMode, true);
-    const SParseResult result =
-        ParseAndInsertQuestionsFromClipboard(doc, nullptr, false, {items, exam.options, {}});
-    if (result.ok != !exam.questions.empty())
-        lf::fuzz::Fail(result.ok ? "a paste without answers made questions"
-                                 : "the generated exam failed to parse");
-    if (items.GetCount() != static_cast<int>(exam.questions.size()))
-        lf::fuzz::Fail("made " + std::to_string(items.GetCount()) + " questions of " +
-                       std::to_string(exam.questions.size()));
-    lf::RichDocument view;
-    for (int i = 0; i < items.GetCount(); ++i)
-    {
-        const lf::fuzz::SExpectedQuestion& expected = exam.questions[static_cast<std::size_t>(i)];
-        CBaseItem* question = items.GetItem(i);
-        const std::string where = "question " + std::to_string(i + 1) + " (" + expected.number + "): ";
-        if (question->GetLayersStr() != expected.number)
-            lf::fuzz::Fail(where + "numbered " + question->GetLayersStr());
-        const std::string text = JoinedParagraphs(question->GetQuestionText(), view);
-        if (text != expected.text)
-            lf::fuzz::Fail(where + "text [" + text + "], not [" + expected.text + "]");
-        if (question->GetAnswerCount() != static_cast<int>(expected.answers.size()))
-            lf::fuzz::Fail(where + std::to_string(question->GetAnswerCount()) + " answers, not " +
-                           std::to_string(expected.answers.size()));
-        for (int a = 0; a < question->GetAnswerCount(); ++a)
-        {
-            SAnswerItem* answer = nullptr;
-            if (!question->GetAnswer(a, answer) || !answer || answer->ID != a + 1 || answer->Correct != "0")
-                lf::fuzz::Fail(where + "answers not numbered upwards from 1 or not all wrong");
-            const std::string got = JoinedParagraphs(answer->AnswerText, view);
-            if (got != expected.answers[static_cast<std::size_t>(a)])
-                lf::fuzz::Fail(where + "answer " + std::to_string(a + 1) + " [" + got + "], not [" +
-                               expected.answers[static_cast<std::size_t>(a)] + "]");
-        }
-    }
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -244,7 +191,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }();
     if (mode == "generator" || (mode != "bytes" && lf::fuzz::IsGeneratedExam(data, size)))
     {
-        CheckGeneratedExam(data, size);
+        const lf::fuzz::SGeneratedExam exam = lf::fuzz::GenerateExam(data, size);
+        const std::string difference = lf::fuzz::ParseDifference(exam);
+        if (!difference.empty())
+        {
+            std::string pasted;
+            for (const std::string& line : exam.lines)
+                pasted += "\n  [" + line + "]";
+            lf::fuzz::Fail(difference + "\npasted:" + pasted);
+        }
         return 0;
     }
     const SParserOptions options = lf::fuzz::PastedLinesOptions(data[0]);

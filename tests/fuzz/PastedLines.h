@@ -6,6 +6,7 @@
 
 #include "interchange/parsers/PasteParsers.h"
 #include "platform/richtext/RichDocument.h"
+#include "platform/richtext/RichTextOps.h"
 
 #include <algorithm>
 #include <string>
@@ -64,6 +65,26 @@ inline void AddPastedLines(lf::RichDocument& doc, std::string_view text)
         AddPastedLine(doc, text.substr(start, end - start));
         start = end + 1;
     }
+}
+
+// The plain text of a stored text, its paragraphs joined by "|".
+inline std::string JoinedParagraphs(const std::string& stored)
+{
+    lf::RichDocument view;
+    std::string plain;
+    GetPlainTextFromXML(stored, view, plain, false);
+    std::string joined;
+    for (std::size_t i = 0; i < plain.size(); ++i)
+    {
+        if (plain.compare(i, 2, "\r\n") == 0)
+        {
+            joined += '|';
+            ++i;
+        }
+        else
+            joined += plain[i];
+    }
+    return joined;
 }
 
 } // namespace lf::fuzz

@@ -4,6 +4,7 @@
 #include "interchange/parsers/PasteParsers.h"
 #include "platform/richtext/RichDocument.h"
 #include "platform/richtext/RichTextOps.h"
+#include "tests/fuzz/PastedLines.h"
 #include "tests/model/BookBuilder.h"
 
 #include <string>
@@ -58,21 +59,7 @@ private:
 // The plain text of a stored text, paragraphs joined by "|".
 inline std::string Plain(const std::string& xml)
 {
-    lf::RichDocument view;
-    std::string out;
-    GetPlainTextFromXML(xml, view, out, false);
-    std::string joined;
-    for (std::size_t i = 0; i < out.size(); ++i)
-    {
-        if (out.compare(i, 2, "\r\n") == 0)
-        {
-            joined += '|';
-            ++i;
-        }
-        else
-            joined += out[i];
-    }
-    return joined;
+    return lf::fuzz::JoinedParagraphs(xml);
 }
 
 // Whether any run of a stored text is bold.

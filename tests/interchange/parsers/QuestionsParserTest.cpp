@@ -346,6 +346,16 @@ std::vector<SParsedQuestion> Parsed(ParserBook& book)
     return parsed;
 }
 
+// A clipboard of the test's own while it runs.
+struct ScopedClipboard
+{
+    ScopedClipboard() { lf::sys::SetClipboard(&clipboard); }
+    ~ScopedClipboard() { lf::sys::SetClipboard(nullptr); }
+    ScopedClipboard(const ScopedClipboard&) = delete;
+    ScopedClipboard& operator=(const ScopedClipboard&) = delete;
+    lf::sys::MemoryClipboard clipboard;
+};
+
 // Shapes a real exam has. A paragraph between two answer labels (an answer's second paragraph, a picture
 // on a line of its own, an empty paragraph) belongs to the answer before it, and the next label goes on
 // with the same question: no answer ever goes in front of another question. A line after the last answer
@@ -507,6 +517,47 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      {{"1", "Q?", {"one", "two"}}, {"2", "R?", {"x", "y"}}},
                      Brackets()},
+        // After an empty paragraph in a question's text, statements numbered from 1 again stay in it; the
+        // next question number opens the next question.
+        SAnswerShape{"StatementsAfterAnEmptyParagraphStayInTheText",
+                     [](PasteBuilder& p) {
+                         p.lines({"1. Which are true?", "", "1. The sky is blue.", "2. Grass is green.",
+                                  "a. 1 only", "b. both"});
+                     },
+                     {{"1", "Which are true?||1. The sky is blue.|2. Grass is green.", {"1 only", "both"}}}},
+        SAnswerShape{"OpenQuestionsNumberedOnAfterEmptyParagraphs",
+                     [](PasteBuilder& p) {
+                         p.lines({"1. A?", "", "2. B?", "", "3. C?", "a. x"});
+                     },
+                     {{"1", "A?", {}}, {"2", "B?", {}}, {"3", "C?", {"x"}}}},
+        // Answers numbered like the questions: a paragraph that the first label follows opens a question,
+        // also when it is the next expected label.
+        SAnswerShape{"AnswersInTheQuestionsOwnFormOverThreeQuestions",
+                     [](PasteBuilder& p) {
+                         p.lines({"1) Q?", "1) a", "2) b", "2) R?", "1) c", "2) d", "3) S?", "1) e", "2) f"});
+                     },
+                     {{"1", "Q?", {"a", "b"}}, {"2", "R?", {"c", "d"}}, {"3", "S?", {"e", "f"}}},
+                     Brackets()},
+        // A header line or passage instruction after an empty paragraph ends a question without answers.
+        SAnswerShape{"ChapterHeaderAfterAnOpenQuestion",
+                     [](PasteBuilder& p)
+                     {
+                         p.bold("Chapter 1")
+                             .lines({"1. Which colour is the sky?", "a. blue", "b. green", "",
+                                     "2. Explain why the sky is blue.", ""});
+                         p.bold("Chapter 2").lines({"3. Which is a planet?", "a. Mars", "b. Moon"});
+                     },
+                     {{"1.1", "Which colour is the sky?", {"blue", "green"}},
+                      {"1.2", "Explain why the sky is blue.", {}},
+                      {"2.3", "Which is a planet?", {"Mars", "Moon"}}}},
+        SAnswerShape{"PassageInstructionAfterAnOpenQuestion",
+                     [](PasteBuilder& p)
+                     {
+                         p.lines({"1. Q?", "a. x", "", "2. Explain.", ""})
+                             .italic("Use the following information to answer questions 3 through 4.")
+                             .lines({"Passage.", "3. S?", "a. y"});
+                     },
+                     {{"1", "Q?", {"x"}}, {"2", "Explain.", {}}, {"3", Joined({"Passage.", "S?"}), {"y"}}}},
         // A paragraph that begins with a count is text like any other after an empty paragraph.
         SAnswerShape{"CountAfterAnEmptyParagraphGoesInFront",
                      [](PasteBuilder& p)
@@ -519,73 +570,129 @@ INSTANTIATE_TEST_SUITE_P(
                       {"3", Joined({"kg of flour", "S?"}), {"y"}}}}),
     [](const testing::TestParamInfo<SAnswerShape>& info) { return std::string(info.param.name); });
 
-// The rule that decides whether a paragraph opens a question, row by row of its table (PasteDocument.h).
-TEST(QuestionsParser, OneRuleDecidesWhereAQuestionStarts)
+// The rule that decides how a paragraph is read where the parser stands, row by row of its table
+// (PasteDocument.h).
+TEST(QuestionsParser, OneRuleDecidesHowAParagraphIsRead)
 {
+    using lf::parsers::detail::EPasteRead;
     using lf::parsers::detail::EPasteWhere;
     constexpr EPasteWhere kBefore = EPasteWhere::BeforeQuestion;
     constexpr EPasteWhere kText = EPasteWhere::QuestionText;
     constexpr EPasteWhere kAnswer = EPasteWhere::Answer;
     constexpr EPasteWhere kAfter = EPasteWhere::AfterAnswer;
+    constexpr EPasteRead kOpens = EPasteRead::Opens;
+    constexpr EPasteRead kAlone = EPasteRead::OpensAlone;
+    constexpr EPasteRead kAnswerNext = EPasteRead::NextAnswer;
+    constexpr EPasteRead kStays = EPasteRead::Stays;
+    constexpr EPasteRead kHeader = EPasteRead::Header;
+    constexpr EPasteRead kEnds = EPasteRead::Ends;
+    constexpr EPasteRead kLeftOut = EPasteRead::LeftOut;
     struct SRow
     {
         EPasteWhere where;
         const char* paragraph;
+        bool header;
         bool afterEmpty;
         const char* following;
+        bool labelAhead;
+        const char* openNumber;
         const char* firstLabel;
         const char* nextLabel;
-        bool opens;
+        EPasteRead read;
+        const char* afterFollowing = ""; // the paragraph after the following one
     };
     const SRow rows[] = {
-        // anywhere: no question number
-        {kBefore, "Read the text.", true, "a. x", "a.", "a.", false},
-        {kAnswer, "Answer: b", false, "a. x", "a.", "c.", false},
-        {kBefore, "2x R?", false, "a. x", "a.", "a.", false},
+        // before a question: a header line or passage instruction
+        {kBefore, "Chapter 2", true, false, "1. Q?", false, "", "a.", "a.", kHeader},
         // before a question: a number in any form that the first label follows
-        {kBefore, "2. R?", false, "a. x", "a.", "a.", true},
-        {kBefore, "2) R?", false, "a. x", "a.", "a.", true},
-        {kBefore, "2 R?", false, "a. x", "a.", "a.", true},
+        {kBefore, "2. R?", false, false, "a. x", false, "", "a.", "a.", kOpens},
+        {kBefore, "2) R?", false, false, "a. x", false, "", "a.", "a.", kOpens},
+        {kBefore, "2 R?", false, false, "a. x", false, "", "a.", "a.", kOpens},
+        {kBefore, "3 marks", false, true, "1. x", false, "", "1.", "1.", kOpens},
+        // a label is followed by a blank or the paragraph's end: "1.5" is a number
+        {kBefore, "3 marks", false, true, "1.5 kg of flour.", false, "", "1.", "1.", kStays},
+        {kBefore, "2. R?", false, false, "a.", false, "", "a.", "a.", kOpens},
         // before a question: the point or bracket form whatever follows (a question without answers)
-        {kBefore, "2. R?", true, "3. S?", "a.", "a.", true},
-        {kBefore, "2 ) R?", false, "", "a.", "a.", true},
-        // before a question: the blank form followed by anything else is text
-        {kBefore, "3 apples", false, "1) Q?", "a.", "a.", false},
-        {kBefore, "1.5 kg of flour is in the bag.", true, "2. R?", "a.", "a.", false},
-        // question text: the first label is its first answer
-        {kText, "1. x", true, "2. y", "1.", "1.", false},
-        // question text: the point or bracket form after an empty paragraph
-        {kText, "3. S?", true, "a. x", "a.", "a.", true},
-        {kText, "3) S?", true, "4) T?", "a.", "a.", true},
-        // question text: any other number is its text
-        {kText, "2. Grass is green.", false, "a. 1 only", "a.", "a.", false},
-        {kText, "2 R?", true, "a. x", "a.", "a.", false},
-        // in an answer: the next label after an empty paragraph with the first label after it
-        {kAnswer, "3. R?", true, "1. x", "1.", "3.", true},
-        // in an answer: the next label otherwise is the next answer
-        {kAnswer, "3. R?", false, "1. x", "1.", "3.", false},
-        {kAnswer, "3) three", true, "4) four", "1)", "3)", false},
+        {kBefore, "2. R?", false, true, "3. S?", false, "", "a.", "a.", kAlone},
+        {kBefore, "2 ) R?", false, false, "", false, "", "a.", "a.", kAlone},
+        // before a question: anything else is text in front
+        {kBefore, "Read the text.", false, true, "a. x", false, "", "a.", "a.", kStays},
+        {kBefore, "2x R?", false, false, "a. x", false, "", "a.", "a.", kStays},
+        {kBefore, "3 apples", false, false, "1) Q?", false, "", "a.", "a.", kStays},
+        {kBefore, "1.5 kg of flour is in the bag.", false, true, "2. R?", false, "", "a.", "a.", kStays},
+        // question text: the first label is its first answer, "1.5" is not
+        {kText, "1. x", false, true, "2. y", false, "1", "1.", "1.", kAnswerNext},
+        {kText, "1.5 kg were bought.", false, false, "1. 1 kg", false, "1", "1.", "1.", kStays},
+        // question text: a header after an empty paragraph ends it, whatever follows
+        {kText, "Chapter 2", true, true, "a. x", false, "2", "a.", "a.", kEnds},
+        {kText, "Use the following information to answer questions 3 through 4.", true, true, "Text.", false,
+         "2", "a.", "a.", kEnds},
+        // question text: a header right under it ends it unless its first label follows
+        {kText, "Section 2", true, false, "3. S?", false, "2", "a.", "a.", kEnds},
+        {kText, "Section 2 of the act", true, false, "a. x", false, "2", "a.", "a.", kStays},
+        // question text: after an empty paragraph, a number in any form that the first label follows
+        {kText, "3. S?", false, true, "a. x", false, "2", "a.", "a.", kOpens},
+        {kText, "7 S?", false, true, "a. x", false, "2", "a.", "a.", kOpens},
+        // question text: after an empty paragraph, the next question number in the point or bracket form
+        {kText, "3) S?", false, true, "4) T?", false, "2", "a.", "a.", kAlone},
+        {kText, "2. B?", false, true, "", false, "1", "a.", "a.", kAlone},
+        // question text: anything else is its text (statements from 1 again, a number not the next one)
+        {kText, "1. The sky is blue.", false, true, "2. Grass is green.", false, "1", "a.", "a.", kStays},
+        {kText, "5. S?", false, true, "", false, "2", "a.", "a.", kStays},
+        {kText, "2. Grass is green.", false, false, "a. 1 only", false, "1", "a.", "a.", kStays},
+        {kText, "3 apples", false, true, "more", false, "2", "a.", "a.", kStays},
+        // in an answer: a number in any form that the first label follows, the next label too
+        {kAnswer, "2) R?", false, false, "1) x", false, "", "1)", "3)", kOpens},
+        {kAnswer, "2 R?", false, false, "a. x", false, "", "a.", "c.", kOpens},
+        {kAnswer, "3) S?", false, false, "1) e", false, "", "1)", "3)", kOpens},
+        {kAnswer, "2) R?", false, false, "1) x", false, "", "1)", "2)", kOpens},
+        // in an answer: the next label is the next answer
+        {kAnswer, "3. R?", false, false, "4. S?", false, "", "1.", "3.", kAnswerNext},
+        {kAnswer, "3) three", false, true, "4) four", false, "", "1)", "3)", kAnswerNext},
+        {kAnswer, "1.5 kg", false, false, "", false, "", "1.", "1.", kEnds},
         // in an answer: what the next label follows stays in the answer
-        {kAnswer, "2. words", false, "b. two", "a.", "b.", false},
-        {kAnswer, "2. words", true, "b. two", "a.", "b.", false},
-        // in an answer: a number in any form that the first label follows
-        {kAnswer, "2) R?", false, "1) x", "1)", "3)", true},
-        {kAnswer, "2 R?", false, "a. x", "a.", "c.", true},
+        {kAnswer, "2. words", false, false, "b. two", false, "", "a.", "b.", kStays},
+        {kAnswer, "2. words", false, true, "b. two", false, "", "a.", "b.", kStays},
+        {kAnswer, "Section B", true, false, "b. two", false, "", "a.", "b.", kStays},
+        // in an answer: the next label that the first label follows opens a question, so it keeps nothing
+        {kAnswer, "2. Explain.", false, true, "3. S?", false, "", "1.", "3.", kAlone, "1. x"},
+        {kAnswer, "2. words", false, true, "3. three", false, "", "1.", "3.", kStays, "4. four"},
         // in an answer: the point or bracket form after an empty paragraph
-        {kAnswer, "2. R?", true, "3. S?", "a.", "c.", true},
-        {kAnswer, "2. words", false, "3. R?", "a.", "c.", false},
-        {kAnswer, "2 marks", true, "2. R?", "a.", "c.", false},
-        // after an answer: as before a question
-        {kAfter, "1.5 kg", false, "2) R?", "a.", "a.", false},
-        {kAfter, "2) R?", false, "a. x", "a.", "a.", true},
-        {kAfter, "2. R?", false, "", "a.", "a.", true},
+        {kAnswer, "2. R?", false, true, "3. S?", false, "", "a.", "c.", kAlone},
+        {kAnswer, "2. R?", false, true, "more", true, "", "a.", "c.", kAlone},
+        // in an answer: anything, a header too, when the next label comes before anything that opens
+        {kAnswer, "more words", false, false, "Section B", true, "", "a.", "b.", kStays},
+        {kAnswer, "Section B", true, true, "more", true, "", "a.", "b.", kStays},
+        {kAnswer, "2. words", false, false, "3. R?", true, "", "a.", "c.", kStays},
+        // in an answer: anything else ends the question
+        {kAnswer, "2. words", false, false, "3. R?", false, "", "a.", "c.", kEnds},
+        {kAnswer, "2 marks", false, true, "2. R?", false, "", "a.", "c.", kEnds},
+        {kAnswer, "Answer: b", false, false, "a. x", false, "", "a.", "c.", kEnds},
+        {kAnswer, "Chapter 2", true, false, "3. S?", false, "", "a.", "c.", kEnds},
+        // right after the paragraph that ended a question: a header, a question or left out
+        {kAfter, "Chapter 2", true, false, "3. S?", false, "", "a.", "a.", kHeader},
+        {kAfter, "2) R?", false, false, "a. x", false, "", "a.", "a.", kOpens},
+        {kAfter, "2 R?", false, false, "a. x", false, "", "a.", "a.", kOpens},
+        {kAfter, "2. R?", false, false, "", false, "", "a.", "a.", kAlone},
+        {kAfter, "2. Which are true?", false, false, "1. The sky is blue.", false, "", "a.", "a.", kAlone},
+        {kAfter, "1.5 kg", false, false, "2) R?", false, "", "a.", "a.", kLeftOut},
+        {kAfter, "Explanation: because.", false, false, "", false, "", "a.", "a.", kLeftOut},
     };
     for (const SRow& row : rows)
-        EXPECT_EQ(lf::parsers::detail::OpensQuestionAt(row.where, row.paragraph, row.afterEmpty,
-                                                       row.following, row.firstLabel, row.nextLabel),
-                  row.opens)
+    {
+        lf::parsers::detail::SPasteLook look;
+        look.trimmed = row.paragraph;
+        look.header = row.header;
+        look.afterEmpty = row.afterEmpty;
+        look.following = row.following;
+        look.labelAhead = row.labelAhead;
+        look.openNumber = row.openNumber;
+        look.afterFollowing = row.afterFollowing;
+        EXPECT_EQ(lf::parsers::detail::ReadParagraphAt(row.where, look, row.firstLabel, row.nextLabel),
+                  row.read)
             << static_cast<int>(row.where) << " [" << row.paragraph << "] empty before " << row.afterEmpty
             << " then [" << row.following << "]";
+    }
 }
 
 // The fuzz inputs that showed answers put in front of the next question, a line after the last answer
@@ -618,6 +725,31 @@ TEST(QuestionsParser, FuzzInputsKeepEveryAnswerInItsQuestion)
          {{"1", "Q?", {"one|2. words", "two", "three"}}, {"3", "R?", {"x"}}}},
         {DataFile("fuzz/pasteq-numberedline-2.txt"),
          {{"1", "Q?", {"one", "two|2. R?", "three"}}, {"3", "S?", {"x"}}}},
+        // A question right after the last answer of the one before, with or without answers of its own,
+        // numbered statements under it, or numbered in the answers' own form.
+        {DataFile("fuzz/pasteq-openafter-1.txt"),
+         {{"1", "Q?", {"one"}}, {"2", "R?", {}}, {"3", "S?", {"x"}}}},
+        {DataFile("fuzz/pasteq-openafter-last.txt"),
+         {{"1", "Q?", {"one", "two"}}, {"2", "Explain why.", {}}}},
+        {DataFile("fuzz/pasteq-stmt-1.txt"),
+         {{"1", "Which is red?", {"sky", "blood"}},
+          {"2", "Which are true?|1. The sky is blue.|2. Grass is green.", {"1 only", "both"}}}},
+        {DataFile("fuzz/pasteq-openafter-own.txt"), {{"1", "Q?", {"one"}}, {"2", "R?", {"x", "y"}}}},
+        // A header among the paragraphs up to the next label stays in the answer.
+        {DataFile("fuzz/pasteq-header-1.txt"),
+         {{"1", "Q?", {"one|more words|Section B", "two"}}, {"2", "R?", {"x"}}}},
+        {DataFile("fuzz/pasteq-header-2.txt"),
+         {{"1", "Q?", {"one|2. words|Section B", "two"}}, {"2", "R?", {"x"}}}},
+        {DataFile("fuzz/pasteq-header-3.txt"), {{"1", "Q?", {"one||Section B", "two"}}, {"2", "R?", {"x"}}}},
+        // "1.5" is a number, not the label "1.".
+        {DataFile("fuzz/pasteq-decimal-2.txt"),
+         {{"1", "How much flour is left?|1.5 kg were bought and 0.5 kg used.", {"1 kg", "2 kg"}},
+          {"2", "R?", {"x", "y"}}}},
+        {DataFile("fuzz/pasteq-decimal-1.txt"),
+         {{"1", "Q?", {"one", "two"}}, {"2", Joined({"3 marks|1.5 kg of flour.", "R?"}), {"x"}}}},
+        // The lines after the last answer up to an empty paragraph are left out.
+        {DataFile("fuzz/pasteq-explanation-1.txt"),
+         {{"1", "Q?", {"one", "two"}}, {"2", "R?", {"x"}}, {"3", "S?", {"y"}}}},
         {DataFile("../fuzz/corpus/paste_questions/brackets-runs-picture"),
          {{"1", "Q?", {"one more|", "two"}}, {"2", "R?", {"three"}}}},
     };
@@ -645,12 +777,8 @@ class QuestionsParserWriterExam : public testing::TestWithParam<const char*>
 
 TEST_P(QuestionsParserWriterExam, PastedAsHtmlKeepsEveryAnswerInItsQuestion)
 {
-    lf::sys::MemoryClipboard clipboard;
-    lf::sys::SetClipboard(&clipboard);
-    struct SRestore
-    {
-        ~SRestore() { lf::sys::SetClipboard(nullptr); }
-    } restore;
+    ScopedClipboard scoped;
+    lf::sys::MemoryClipboard& clipboard = scoped.clipboard;
     clipboard.SetData(lf::sys::kClipboardHtml, ReadFile(DataFile(std::string("writer/") + GetParam())));
 
     std::vector<std::string> asked;
@@ -695,12 +823,8 @@ INSTANTIATE_TEST_SUITE_P(Numberings, QuestionsParserWriterExam,
 // count line after an empty paragraph goes in front of the questions that follow it.
 TEST(QuestionsParser, WriterExamMixingChoiceAndOpenQuestions)
 {
-    lf::sys::MemoryClipboard clipboard;
-    lf::sys::SetClipboard(&clipboard);
-    struct SRestore
-    {
-        ~SRestore() { lf::sys::SetClipboard(nullptr); }
-    } restore;
+    ScopedClipboard scoped;
+    lf::sys::MemoryClipboard& clipboard = scoped.clipboard;
     clipboard.SetData(lf::sys::kClipboardHtml, ReadFile(DataFile("writer/exam-mixed.html")));
     ParserBook book;
     PasteBuilder paste;
@@ -720,6 +844,72 @@ TEST(QuestionsParser, WriterExamMixingChoiceAndOpenQuestions)
                   {"5", Joined({flour, "Explain why the sky is blue."}), {}},
               }));
 }
+
+// An exam written in a word processor (tests/data/writer/README.md) with open questions right after
+// answers and before a bold chapter header, a bold header after an answer's second paragraph, decimals in
+// questions with answers numbered "1.", and "Answer:" and "Explanation:" lines after the last answers, put
+// on the clipboard as the word processor's HTML or as its plain text and parsed as a whole exam. In plain
+// text nothing is bold: the chapter lines are text, in front of the questions after them (the second one
+// in the text of the open question before it, as any text after an empty paragraph there).
+struct SWriterPaste
+{
+    const char* name;
+    const char* format;
+    const char* file;
+    std::vector<SParsedQuestion> questions;
+};
+
+class QuestionsParserWriterTails : public testing::TestWithParam<SWriterPaste>
+{
+};
+
+TEST_P(QuestionsParserWriterTails, EveryQuestionKeepsItsOwnTextAndAnswers)
+{
+    ScopedClipboard scoped;
+    lf::sys::MemoryClipboard& clipboard = scoped.clipboard;
+    std::string data = ReadFile(DataFile(std::string("writer/") + GetParam().file));
+    if (data.starts_with("\xEF\xBB\xBF")) // the text file's byte-order mark, which no clipboard text has
+        data.erase(0, 3);
+    clipboard.SetData(GetParam().format, data);
+    ParserBook book;
+    PasteBuilder paste;
+    ASSERT_TRUE(PasteClipboardIntoScratch(paste.doc, {}, true));
+    ASSERT_TRUE(ParseMany(book, paste, Numbers()).ok);
+    EXPECT_EQ(Parsed(book), GetParam().questions);
+}
+
+const std::string kApples = "A shop bought 2.5 kg of apples and sold 1.5 kg. How much is left?";
+const std::string kJug =
+    "How much water is in the jug?|1.25 litres were poured in and 0.5 litres poured out.";
+const std::vector<std::string> kPlants = {"Carbon dioxide|Plants use it to make sugar.|Section A", "Oxygen",
+                                          "Nitrogen"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, QuestionsParserWriterTails,
+    testing::Values(
+        SWriterPaste{"Html",
+                     lf::sys::kClipboardHtml,
+                     "exam-tails.html",
+                     {{"1.1", kApples, {"1 kg", "1.5 kg", "4 kg"}},
+                      {"1.2", "Which planet is the largest?", {"Jupiter", "Mars", "Venus", "Saturn"}},
+                      {"1.3", "Explain why the sky is blue.", {}},
+                      {"1.4", kJug, {"0.75 litres", "1.75 litres"}},
+                      {"1.5", "Describe the water cycle.", {}},
+                      {"2.6", "Which gas do plants take in?", kPlants},
+                      {"2.7", "Name the capital of France.", {}}}},
+        SWriterPaste{"PlainText",
+                     lf::sys::kClipboardText,
+                     "exam-tails.txt",
+                     {{"1", Joined({"Chapter 1", kApples}), {"1 kg", "1.5 kg", "4 kg"}},
+                      {"2",
+                       Joined({"Chapter 1", "Which planet is the largest?"}),
+                       {"Jupiter", "Mars", "Venus", "Saturn"}},
+                      {"3", Joined({"Chapter 1", "Explain why the sky is blue."}), {}},
+                      {"4", Joined({"Chapter 1", kJug}), {"0.75 litres", "1.75 litres"}},
+                      {"5", Joined({"Chapter 1", "Describe the water cycle.||Chapter 2"}), {}},
+                      {"6", Joined({"Chapter 1", "Which gas do plants take in?"}), kPlants},
+                      {"7", Joined({"Chapter 1", "Name the capital of France."}), {}}}}),
+    [](const testing::TestParamInfo<SWriterPaste>& info) { return std::string(info.param.name); });
 
 TEST(QuestionsParser, QuestionRightAfterAnAnswerKeepsBothAnswerLists)
 {
