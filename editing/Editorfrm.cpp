@@ -244,7 +244,7 @@ void TEditorForm::WireFormatting()
 
 void TEditorForm::InsertPicture()
 {
-    lf::editing::InsertPictureFile(*ui->m_pDescriptionStr, this);
+    lf::editing::InsertPictureFile(*ui->m_pDescriptionStr, this, m_Prefs);
 }
 
 // ---------------------------------------------------------------------------------------------------------

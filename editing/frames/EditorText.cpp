@@ -1,9 +1,11 @@
 #include "editing/frames/EditorText.h"
 
+#include "model/support/Prefs.h"
 #include "platform/qt/Dialogs.h"
 #include "platform/qt/Pictures.h"
 #include "platform/qt/RichViewEdit.h"
 #include "platform/richtext/RichTextOps.h"
+#include "platform/sys/PathText.h"
 
 namespace lf::editing
 {
@@ -33,14 +35,20 @@ void LoadEditorText(lf::qt::RichViewEdit& editor, const std::string& text)
     editor.Format();
 }
 
-void InsertPictureFile(lf::qt::RichViewEdit& editor, QWidget* owner)
+// The types the picture reader takes (LoadPictureFile).
+const char* const kInsertPictureFilter = "Pictures|*.png;*.jpg;*.jpeg;*.gif;*.bmp;*.dib;*.ico|All Files|*";
+
+void InsertPictureFile(lf::qt::RichViewEdit& editor, QWidget* owner, CPrefs& prefs)
 {
     lf::qt::SFileDialog dialog;
     dialog.owner = owner;
-    dialog.filter = "Pictures (*.png *.jpg *.jpeg *.gif *.bmp *.ico)";
+    dialog.initialFolder =
+        prefs.m_LastPictureFolder.empty() ? prefs.GetBooksDirectory() : prefs.m_LastPictureFolder;
+    dialog.filter = kInsertPictureFilter;
     const std::optional<std::string> path = lf::qt::CurrentDialogs().OpenFile(dialog);
     if (!path)
         return;
+    prefs.m_LastPictureFolder = lf::sys::FolderOf(*path);
     lf::qt::SPictureFile file = lf::qt::LoadPictureFile(*path);
     if (!file.ok)
     {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+class CPrefs;
 class QWidget;
 
 namespace lf::qt
@@ -19,8 +20,11 @@ namespace lf::editing
 bool ReadEditorText(lf::qt::RichViewEdit* editor, const std::string& stored, std::string& text);
 // Shows a stored text in an editor, replacing what it showed; the empty text empties it.
 void LoadEditorText(lf::qt::RichViewEdit& editor, const std::string& text);
-// Asks for a picture file and inserts the picture at the editor's caret as one step; a file that cannot
-// be read is reported and nothing is inserted.
-void InsertPictureFile(lf::qt::RichViewEdit& editor, QWidget* owner);
+// The open dialog's filter of the pictures the editors insert, in the form the dialog service reads.
+extern const char* const kInsertPictureFilter;
+// Asks for a picture file, starting in the folder a picture was last inserted from (at first the books
+// folder), and inserts the picture at the editor's caret as one step; a file that cannot be read is
+// reported and nothing is inserted.
+void InsertPictureFile(lf::qt::RichViewEdit& editor, QWidget* owner, CPrefs& prefs);
 
 } // namespace lf::editing

@@ -526,6 +526,10 @@ void Tm_MainFrm::OpenBrowsedBook(bool useBooksFolder)
         folder = m_Prefs.GetBooksDirectory();
     else if (m_DataStorage.IsBookLoaded() || m_DataStorage.IsCategoriesOnlyLoaded())
         folder = GetBookFolder(m_DataStorage.GetFileName());
+    // Without an open book the dialog would start wherever the program was started from: it starts among
+    // the books, as Save As does.
+    if (folder.empty())
+        folder = m_Prefs.GetBooksDirectory();
     const auto chosen = ChooseBookFile(folder, ".pdb");
     if (!chosen)
         return;

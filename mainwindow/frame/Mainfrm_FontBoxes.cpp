@@ -211,7 +211,7 @@ void Tm_MainFrm::CreateFormattingCommands()
         onEditor(ui.get()->*action,
                  [align = align](lf::qt::RichViewEdit& editor) { editor.SetParagraphAlign(align); });
     onEditor(ui->Photo1,
-             [this](lf::qt::RichViewEdit& editor) { lf::editing::InsertPictureFile(editor, this); });
+             [this](lf::qt::RichViewEdit& editor) { lf::editing::InsertPictureFile(editor, this, m_Prefs); });
     for (QAction* table : {ui->Table1, ui->ToolButton15, ui->TableInsert1})
         onEditor(table, [](lf::qt::RichViewEdit& editor) { editor.InsertTable(2, 2); });
     // The row commands act on the table the caret is in; elsewhere they beep.

@@ -499,12 +499,6 @@ bool CDataStorage::LoadContentsFromXML(pugi::xml_node root, CItemsArray2* items,
         PumpEvents();
         const std::string name = content.attribute("FileName").value();
         const std::string hex = content.first_child().value();
-        // An empty file travels as an empty text and has nothing to restore.
-        if (hex.empty())
-        {
-            cameIn.insert(name);
-            continue;
-        }
         std::string place = placeOf(name);
         if (places.contains(name))
             WriteLog(
@@ -517,8 +511,9 @@ bool CDataStorage::LoadContentsFromXML(pugi::xml_node root, CItemsArray2* items,
             skip(name, "the name names no file", "its name names no file");
             continue;
         }
+        // An empty file travels as an empty text.
         std::string bytes;
-        if (!HexTextToBytes(hex, bytes))
+        if (!hex.empty() && !HexTextToBytes(hex, bytes))
         {
             skip(name, "not a file's bytes", "not hexadecimal text");
             continue;
@@ -530,6 +525,13 @@ bool CDataStorage::LoadContentsFromXML(pugi::xml_node root, CItemsArray2* items,
         if (look.state == EPlaceState::Unreadable)
         {
             skip(name, look.reason, "its place cannot be looked at (" + look.path + ": " + look.reason + ")");
+            continue;
+        }
+        // An empty file has nothing to restore where the open book has nothing of that name. Where it has,
+        // the empty file is another picture like any other: the questions must not show the open book's.
+        if (look.state == EPlaceState::Free && bytes.empty())
+        {
+            cameIn.insert(name);
             continue;
         }
         if (look.state == EPlaceState::Taken)

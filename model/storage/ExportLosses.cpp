@@ -228,13 +228,15 @@ bool QuestionHoldsPicture(CBaseItem& item)
     return false;
 }
 
-// Answers with a text beside the one a delimited line writes.
+// Answers beside the one a delimited line writes that hold a choice: a character or a picture once read as
+// the program reads them. A stored rich text of no character is an empty slot, no choice lost.
 bool HasAnswersBesideTheWrittenOne(CBaseItem& item)
 {
     const std::int32_t written = FindShownCreditedAnswer(item);
     for (std::int32_t i = 0; i < item.GetAnswerCount(); ++i)
         if (SAnswerItem* answer = nullptr;
-            i != written && item.GetAnswer(i, answer) && answer && !Blank(answer->AnswerText))
+            i != written && item.GetAnswer(i, answer) && answer &&
+            (TextHoldsCharacters(answer->AnswerText) || TextHoldsPicture(answer->AnswerText)))
             return true;
     return false;
 }

@@ -211,6 +211,7 @@ public:
     bool m_bListFormActive = false;          // the list window is the active window
     int m_PrintPhase = 0;                    // chosen in the print settings dialog
     bool m_IgnoreMediaFolderWarning = false; // the warning on keeping media beside the book was ignored
+    std::string m_LastPictureFolder;         // the folder a picture was last inserted from
     bool m_bAndroidExportRunning = false;
     std::string m_AndroidExportPictureFolder;
     int m_AndroidExportPictureCounter = 0;

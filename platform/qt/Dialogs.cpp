@@ -5,6 +5,7 @@
 #include "platform/qt/QtText.h"
 #include "platform/qt/WindowPlacement.h"
 #include "platform/sys/PathText.h"
+#include "platform/sys/TextTrim.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -26,6 +27,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
 namespace lf::qt
@@ -427,7 +429,11 @@ std::string DefaultCaption(MsgKind kind)
     return {};
 }
 
-std::string ToQtFileFilter(const std::string& filter)
+namespace
+{
+
+// The names and patterns of a filter, in turn.
+std::vector<std::string> FilterParts(const std::string& filter)
 {
     std::vector<std::string> parts;
     std::size_t start = 0;
@@ -439,18 +445,64 @@ std::string ToQtFileFilter(const std::string& filter)
             break;
         start = bar + 1;
     }
+    return parts;
+}
+
+// The patterns of a list written with ";", "," or blanks between them.
+std::vector<std::string> PatternsOf(std::string_view list)
+{
+    std::vector<std::string> patterns;
+    std::string pattern;
+    for (const char c : list)
+    {
+        if (c == ';' || c == ',' || c == ' ' || c == '\t')
+        {
+            if (!pattern.empty())
+                patterns.push_back(std::move(pattern));
+            pattern.clear();
+        }
+        else
+            pattern += c;
+    }
+    if (!pattern.empty())
+        patterns.push_back(std::move(pattern));
+    return patterns;
+}
+
+} // namespace
+
+bool IsFileFilterForm(const std::string& filter)
+{
+    const std::vector<std::string> parts = FilterParts(filter);
+    if (parts.size() % 2 != 0)
+        return false;
+    for (std::size_t i = 1; i < parts.size(); i += 2)
+        if (PatternsOf(parts[i]).empty())
+            return false;
+    return true;
+}
+
+std::string ToQtFileFilter(const std::string& filter)
+{
+    const std::vector<std::string> parts = FilterParts(filter);
     std::string result;
     for (std::size_t i = 0; i + 1 < parts.size(); i += 2)
     {
-        const std::string& name = parts[i];
-        const std::string patterns = Replace(parts[i + 1], ";", " ");
-        std::string entry = name;
-        const std::string shown = "(" + patterns + ")";
-        if (name.size() < shown.size() || name.compare(name.size() - shown.size(), shown.size(), shown) != 0)
-            entry += (name.empty() ? "" : " ") + shown;
+        const std::vector<std::string> patterns = PatternsOf(parts[i + 1]);
+        std::string shown;
+        for (const std::string& pattern : patterns)
+            shown += (shown.empty() ? "" : " ") + pattern;
+        shown = "(" + shown + ")";
+        // Qt reads the patterns from the parentheses that end the name: a name that already shows its
+        // patterns, in the design's form "Audio(*.mp3;*.wav)" too, shows them once, written as Qt reads them.
+        std::string name = parts[i];
+        const std::size_t open = name.rfind('(');
+        if (!name.empty() && name.back() == ')' && open != std::string::npos &&
+            PatternsOf(std::string_view(name).substr(open + 1, name.size() - open - 2)) == patterns)
+            name = lf::sys::Trim(name.substr(0, open));
         if (!result.empty())
             result += ";;";
-        result += entry;
+        result += name + (name.empty() ? "" : " ") + shown;
     }
     return result;
 }

@@ -130,8 +130,11 @@ void ShowMessage(const std::string& text); // information; OK
 int EscapeAnswer(MsgButtons buttons);
 // The caption a message box of that kind gets when the caller names none.
 std::string DefaultCaption(MsgKind kind);
-// "Name|*.a;*.b|Other|*.c" as Qt's name filters ("Name (*.a *.b)"); a name that already ends in its
-// pattern in parentheses keeps it once. An empty filter gives no filters.
+// True when a file dialog's filter has the form "Name|*.a;*.b|Other|*.c": each name followed by its
+// patterns. The empty filter has it too (no filters).
+bool IsFileFilterForm(const std::string& filter);
+// That form as Qt's name filters ("Name (*.a *.b)"); a name that already ends in its patterns in
+// parentheses, written with ";" or blanks between them, shows them once. An empty filter gives no filters.
 std::string ToQtFileFilter(const std::string& filter);
 // The path with the default extension appended when its file name has no extension ("a" -> "a.lnf",
 // "a.txt" stays, ".lnf" or "lnf" both accepted); an empty extension changes nothing.

@@ -12,6 +12,8 @@
 #include <set>
 #include <string_view>
 
+#include <unistd.h>
+
 namespace lf::reg
 {
 
@@ -51,15 +53,15 @@ std::vector<std::string> HomeFolder(const char* variable, const char* below)
     return {(fs::path(home) / below).string()};
 }
 
-// The values of a key in a group of a desktop-entry style file ("[Default Applications]",
-// "x-scheme-handler/mailto=a.desktop;b.desktop;"), split at ";"; empty when the file, group or key is
-// missing.
-std::vector<std::string> ListValue(const std::string& path, std::string_view group, std::string_view key)
+// The values of the keys of a group of a desktop-entry style file ("[Default Applications]",
+// "x-scheme-handler/mailto=a.desktop;b.desktop;"), as written; the first line of a key counts. Empty when
+// the file or the group is missing.
+std::map<std::string, std::string, std::less<>> GroupValues(const std::string& path, std::string_view group)
 {
     std::string text;
     if (!lf::sys::ReadWholeFile(path, text))
         return {};
-    std::vector<std::string> values;
+    std::map<std::string, std::string, std::less<>> values;
     bool inGroup = false;
     for (const std::string_view rawLine : lf::sys::SplitLines(text))
     {
@@ -70,20 +72,102 @@ std::vector<std::string> ListValue(const std::string& path, std::string_view gro
             continue;
         }
         const std::size_t equals = line.find('=');
-        if (!inGroup || equals == std::string_view::npos || lf::sys::TrimView(line.substr(0, equals)) != key)
-            continue;
-        std::string_view rest = line.substr(equals + 1);
-        while (!rest.empty())
-        {
-            const std::size_t end = std::min(rest.find(';'), rest.size());
-            const std::string_view value = lf::sys::TrimView(rest.substr(0, end));
-            if (!value.empty())
-                values.emplace_back(value);
-            rest.remove_prefix(std::min(end + 1, rest.size()));
-        }
-        return values; // the first line of the key counts
+        if (inGroup && equals != std::string_view::npos)
+            values.emplace(lf::sys::TrimView(line.substr(0, equals)),
+                           lf::sys::TrimView(line.substr(equals + 1)));
     }
     return values;
+}
+
+// A value split at ";", without empty parts.
+std::vector<std::string> SplitList(std::string_view rest)
+{
+    std::vector<std::string> values;
+    while (!rest.empty())
+    {
+        const std::size_t end = std::min(rest.find(';'), rest.size());
+        const std::string_view value = lf::sys::TrimView(rest.substr(0, end));
+        if (!value.empty())
+            values.emplace_back(value);
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+    }
+    return values;
+}
+
+// The values of a key in a group, split at ";"; empty when the file, group or key is missing.
+std::vector<std::string> ListValue(const std::string& path, std::string_view group, std::string_view key)
+{
+    const auto values = GroupValues(path, group);
+    const auto value = values.find(key);
+    return value != values.end() ? SplitList(value->second) : std::vector<std::string>{};
+}
+
+// The program an Exec line starts: its first word, which may be quoted ("\"/opt/my mail/mail\" %u"), after
+// the escapes every string of a desktop entry may hold.
+std::string ExecProgram(std::string_view exec)
+{
+    std::string line;
+    for (std::size_t i = 0; i < exec.size(); ++i)
+    {
+        if (exec[i] != '\\' || i + 1 == exec.size())
+        {
+            line += exec[i];
+            continue;
+        }
+        switch (const char next = exec[++i])
+        {
+        case 's':
+            line += ' ';
+            break;
+        case 't':
+            line += '\t';
+            break;
+        case 'n':
+            line += '\n';
+            break;
+        case 'r':
+            line += '\r';
+            break;
+        case '\\':
+            line += '\\';
+            break;
+        default:
+            line += '\\';
+            line += next;
+        }
+    }
+    std::size_t at = line.find_first_not_of(" \t");
+    if (at == std::string::npos)
+        return {};
+    std::string program;
+    if (line[at] != '"')
+        return line.substr(at, line.find_first_of(" \t", at) - at);
+    for (++at; at < line.size() && line[at] != '"'; ++at)
+    {
+        if (line[at] == '\\' && at + 1 < line.size())
+            ++at;
+        program += line[at];
+    }
+    return program;
+}
+
+// True when a program can be started: a path names an executable file, a bare name one in a folder of
+// $PATH.
+bool ProgramFound(const std::string& program)
+{
+    const auto executable = [](const fs::path& path)
+    {
+        std::error_code error;
+        return fs::is_regular_file(path, error) && access(path.c_str(), X_OK) == 0;
+    };
+    if (program.empty())
+        return false;
+    if (program.find('/') != std::string::npos)
+        return executable(program);
+    for (const std::string& folder : FolderList("PATH", "/usr/local/bin:/usr/bin:/bin"))
+        if (executable(fs::path(folder) / program))
+            return true;
+    return false;
 }
 
 // The installed desktop entries by their ID (the path below an applications folder with "/" written as
@@ -112,11 +196,26 @@ std::map<std::string, std::string> InstalledEntries(const SXdgFolders& folders)
     return entries;
 }
 
-// True when the entry is a program's entry that its installer or the user did not hide.
+// True when the entry is a program's entry that its installer or the user did not hide, and its program
+// is there: an entry left behind by a program removed since starts nothing, so it takes nothing either.
+// An entry started through the session bus names no program to look for.
 bool IsUsable(const std::string& path)
 {
-    const std::vector<std::string> hidden = ListValue(path, "Desktop Entry", "Hidden");
-    return hidden.empty() || lf::sys::AsciiLower(hidden.front()) != "true";
+    const auto values = GroupValues(path, "Desktop Entry");
+    const auto isTrue = [&values](std::string_view key)
+    {
+        const auto value = values.find(key);
+        return value != values.end() && lf::sys::AsciiLower(value->second) == "true";
+    };
+    if (isTrue("Hidden"))
+        return false;
+    if (const auto tryExec = values.find("TryExec");
+        tryExec != values.end() && !ProgramFound(tryExec->second))
+        return false;
+    const auto exec = values.find("Exec");
+    if (exec == values.end() || exec->second.empty())
+        return isTrue("DBusActivatable");
+    return ProgramFound(ExecProgram(exec->second));
 }
 
 // The mimeapps.list files in the order of precedence: for each config folder, then each applications

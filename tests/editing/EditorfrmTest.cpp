@@ -4,12 +4,14 @@
 #include "model/support/Prefs.h"
 #include "platform/qt/RichViewEdit.h"
 #include "tests/model/BookBuilder.h"
+#include "tests/support/TestSupport.h"
 #include "tests/support/qt/RecordingDesktop.h"
 #include "tests/support/qt/ScriptedDialogs.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QFontDatabase>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -17,6 +19,9 @@
 #include <QTextCursor>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
 
 using lf::test::BookBuilder;
 
@@ -68,6 +73,36 @@ protected:
     CPrefs prefs;
     TEditorForm form{items, prefs};
 };
+
+// Quick Edit's picture command offers the picture types, starting among the books and then in the folder
+// a picture was last taken from, and puts the picture into the field.
+TEST_F(EditorfrmTest, PictureCommandOffersPicturesFromTheBooksThenFromTheLastFolder)
+{
+    lf::test::TempDir dir;
+    prefs.SetBooksDirectory(dir.folder() + "books/");
+    std::filesystem::create_directories(dir.file("trip"));
+    QImage image(6, 4, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(QString::fromStdString(dir.file("trip/red.png"))));
+    Open(0);
+    QAction* command = form.findChild<QAction*>("m_InsertPictureAct");
+    ASSERT_TRUE(command);
+
+    dialogs.AnswerOpen(dir.file("trip/red.png"));
+    command->trigger();
+    dialogs.AnswerOpen(std::nullopt);
+    command->trigger();
+    ASSERT_EQ(dialogs.openRequests.size(), 2u);
+    for (const lf::qt::SFileDialog& request : dialogs.openRequests)
+        EXPECT_EQ(lf::qt::ToQtFileFilter(request.filter),
+                  "Pictures (*.png *.jpg *.jpeg *.gif *.bmp *.dib *.ico);;All Files (*)");
+    EXPECT_EQ(dialogs.openRequests[0].initialFolder, dir.folder() + "books/");
+    EXPECT_EQ(dialogs.openRequests[1].initialFolder, dir.folder() + "trip/");
+    const auto& items = form.Editor().Document().content.items;
+    EXPECT_EQ(
+        std::count_if(items.begin(), items.end(), [](const lf::SRichItem& item) { return item.IsPicture(); }),
+        1);
+}
 
 TEST_F(EditorfrmTest, SwitchingAfterTypingStoresTheFieldAndLoadsTheNextOne)
 {

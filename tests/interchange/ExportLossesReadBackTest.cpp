@@ -105,13 +105,25 @@ bool HasAnswerList(const CBaseItem& item)
            kind == EQuestionType::qtNumerical;
 }
 
+// The pictures a stored text shows, read as the views read it (no picture is fetched).
+std::size_t PicturesIn(const std::string& stored)
+{
+    lf::RichDocument view;
+    SetXMLToRE(stored, view, true, true, false, {});
+    return static_cast<std::size_t>(std::count_if(view.content.items.begin(), view.content.items.end(),
+                                                  [](const lf::SRichItem& item)
+                                                  { return item.IsPicture(); }));
+}
+
+// The answers that show something: a word or a picture.
 std::vector<SAnswerItem> AnswersOf(CBaseItem& item)
 {
     std::vector<SAnswerItem> answers;
     if (HasAnswerList(item))
         for (std::int32_t i = 0; i < item.GetAnswerCount(); ++i)
             if (SAnswerItem* answer = nullptr;
-                item.GetAnswer(i, answer) && answer && !Blank(answer->AnswerText))
+                item.GetAnswer(i, answer) && answer &&
+                (!Plain(answer->AnswerText).empty() || PicturesIn(answer->AnswerText) > 0))
                 answers.push_back(*answer);
     return answers;
 }
@@ -129,16 +141,6 @@ std::vector<std::string> FormulaGradesOf(CBaseItem& item)
 std::string ChapterOf(const CItemsArray2& items, const CBaseItem& item)
 {
     return item.GetCategoryID() == 0 ? std::string() : items.GetCategoryName(item.GetCategoryID());
-}
-
-// The pictures a stored text shows, read as the views read it (no picture is fetched).
-std::size_t PicturesIn(const std::string& stored)
-{
-    lf::RichDocument view;
-    SetXMLToRE(stored, view, true, true, false, {});
-    return static_cast<std::size_t>(std::count_if(view.content.items.begin(), view.content.items.end(),
-                                                  [](const lf::SRichItem& item)
-                                                  { return item.IsPicture(); }));
 }
 
 // What of one question the read-back lost.
@@ -430,7 +432,7 @@ std::vector<SWrittenBook> WrittenBooks()
 }
 
 // The books written: one of every kind, and books whose texts look as though they held what they do not
-// (an explanation of no characters, a plain text with "<img" in it).
+// (an explanation or an answer of no characters, a plain text with "<img" in it).
 struct SSourceBook
 {
     const char* name;
@@ -441,6 +443,7 @@ constexpr SSourceBook kSourceBooks[] = {
     {"every kind", ""},
     {"explanations without characters", "fuzz/exportloss-emptyexpl-1.lnf"},
     {"plain text reading like a picture", "fuzz/exportloss-imgtext-1.lnf"},
+    {"answers without characters", "fuzz/exportloss-emptyanswer-1.lnf"},
 };
 
 TEST(ExportLossesReadBack, EveryWarningCountsWhatItsReadBackLoses)

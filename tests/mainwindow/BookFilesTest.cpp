@@ -769,6 +769,25 @@ TEST_F(BookFilesTest, DialogsStartInTheirFoldersWithTheirExtensions)
         EXPECT_EQ(request.filter, kBookFilter);
 }
 
+// With no book open, File > Open Book > Open and the session panel's browse button start among the books,
+// not wherever the program was started from.
+TEST_F(BookFilesTest, OpenDialogsWithoutABookStartAmongTheBooks)
+{
+    WriteBook(BookPath("a.lnf"), ThreeQuestions);
+    Start();
+    ASSERT_FALSE(Storage().IsBookLoaded());
+    for (const char* command : {"OtherBook1", "m_pBrowseBtn"})
+    {
+        SCOPED_TRACE(command);
+        dialogs.openRequests.clear();
+        dialogs.AnswerOpen(std::nullopt);
+        Click(command);
+        ASSERT_EQ(dialogs.openRequests.size(), 1u);
+        EXPECT_EQ(dialogs.openRequests[0].initialFolder, BooksFolder());
+        EXPECT_EQ(dialogs.openRequests[0].filter, kBookFilter);
+    }
+}
+
 TEST_F(BookFilesTest, OpenWithoutAPhaseEntersFlashFirst)
 {
     WriteBook(BookPath("a.lnf"), ThreeQuestions);

@@ -789,7 +789,7 @@ TEST_F(EditFrames, InsertPictureAsksForAFileAndPutsThePictureAtTheCaret)
     dialogs.AnswerOpen(std::nullopt);
     Trigger("Photo1");
     EXPECT_EQ(editor->Document().ItemCount(), 1);
-    dialogs.AnswerOpen(BookPath("missing.png"));
+    dialogs.AnswerOpen(BookPath("elsewhere/missing.png"));
     dialogs.AnswerMessage(lf::qt::mrOk);
     Trigger("Photo1");
     ASSERT_EQ(dialogs.messages.size(), 1u);
@@ -798,6 +798,14 @@ TEST_F(EditFrames, InsertPictureAsksForAFileAndPutsThePictureAtTheCaret)
     dialogs.AnswerOpen(path);
     Trigger("Photo1");
     ASSERT_EQ(editor->Document().ItemCount(), 2);
+    // The dialog offers the picture types, and starts among the books, then where a picture was chosen.
+    ASSERT_EQ(dialogs.openRequests.size(), 3u);
+    for (const lf::qt::SFileDialog& request : dialogs.openRequests)
+        EXPECT_EQ(lf::qt::ToQtFileFilter(request.filter),
+                  "Pictures (*.png *.jpg *.jpeg *.gif *.bmp *.dib *.ico);;All Files (*)");
+    EXPECT_EQ(dialogs.openRequests[0].initialFolder, BooksFolder());
+    EXPECT_EQ(dialogs.openRequests[1].initialFolder, BooksFolder());
+    EXPECT_EQ(dialogs.openRequests[2].initialFolder, BooksFolder() + "elsewhere/");
     const lf::SRichItem& picture = editor->Document().content.items.back();
     EXPECT_EQ(picture.width, 12);
     EXPECT_EQ(picture.height, 8);

@@ -5,6 +5,7 @@
 #include "model/items/Datatypes_Kinds.h"
 #include "model/support/Folders.h"
 #include "platform/sys/NumberText.h"
+#include "platform/sys/PathText.h"
 #include "tests/support/ObeyFilePermissions.h"
 #include "tests/support/TestSupport.h"
 
@@ -615,6 +616,74 @@ TEST_F(DatastorageMedia, ImportedPictureNamedLikeOneBesideTheBookTakesAFreeName)
     ExpectColleaguePicturesShown(items, book);
     EXPECT_TRUE(sinks.warnings.empty());
 }
+
+// A colleague's picture whose stored content is empty, named like a picture of the open book.
+struct SEmptyPictureCase
+{
+    const char* label;
+    const char* book;       // the colleague's book, of the test data
+    std::string own;        // the open book's picture of that name, below the book's folder
+    std::string ownBytes;   // its bytes
+    std::string shownUnder; // the name the colleague's question then shows its picture under
+};
+
+void PrintTo(const SEmptyPictureCase& c, std::ostream* os)
+{
+    *os << c.label;
+}
+
+class DatastorageMediaEmptyPicture : public DatastorageMedia,
+                                     public ::testing::WithParamInterface<SEmptyPictureCase>
+{
+};
+
+// An empty picture is a picture like any other: where the open book has a picture of its name with other
+// bytes, in its media folder or beside the book, the empty one comes in under a free name as an empty file,
+// and the colleague's question, its sound and its links show that one, never the open book's; an empty
+// picture of the open book is the same picture and is used as it is.
+TEST_P(DatastorageMediaEmptyPicture, IsNeverShownAsTheOpenBooksPictureOfThatName)
+{
+    const SEmptyPictureCase& c = GetParam();
+    CItemsArray2& items = OpenNewBook("mine.lnf");
+    const std::string book = dir.file("mine.lnf");
+    fs::create_directories(dir.file("mine"));
+    WriteFile(dir.file(c.own), c.ownBytes);
+    BookBuilder(items).description("mine").name("my picture");
+    items.GetItem(items.GetCount() - 1)->SetImageToDisplay(lf::sys::NamePart(c.own));
+
+    sinks.warnings.clear();
+    ASSERT_TRUE(storage.LoadWithContentXML(DataFile(c.book), &items, 0, false));
+    EXPECT_EQ(ReadFile(dir.file(c.own)), c.ownBytes);
+    EXPECT_EQ(ShownBytes(FindByName(items, "my picture")->GetImageToDisplay(), book), c.ownBytes);
+    const CBaseItem* colleague = FindByName(items, "colleague");
+    ASSERT_TRUE(colleague);
+    EXPECT_EQ(colleague->GetImageToDisplay(), c.shownUnder);
+    EXPECT_EQ(ShownBytes(colleague->GetImageToDisplay(), book), "");
+    // The sound and the links of the question name the same file.
+    CStringArray names;
+    names.Add(colleague->GetAudioFileName());
+    CollectLinkedFileNames(colleague->GetQuestionText(), names);
+    for (std::int32_t i = 0; i < names.GetSize(); ++i)
+    {
+        if (!names[i].empty())
+        {
+            EXPECT_EQ(names[i], c.shownUnder);
+        }
+    }
+    EXPECT_TRUE(sinks.warnings.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Books, DatastorageMediaEmptyPicture,
+    ::testing::Values(SEmptyPictureCase{"MapInTheMediaFolder", "fuzz/lnf4-emptyclash-1.lnf4", "mine/map.png",
+                                        "my map", "map_1.png"},
+                      SEmptyPictureCase{"MapBesideTheBook", "fuzz/lnf4-emptyclash-1.lnf4", "map.png",
+                                        "my map", "map_1.png"},
+                      SEmptyPictureCase{"NameLeadingOutOfTheFolder", "fuzz/lnf4-emptyclash-2.lnf4",
+                                        "mine/a.png", "my a", "a_1.png"},
+                      SEmptyPictureCase{"EmptyPictureOfTheOpenBook", "fuzz/lnf4-emptyclash-1.lnf4",
+                                        "mine/map.png", "", "map.png"}),
+    [](const ::testing::TestParamInfo<SEmptyPictureCase>& info) { return info.param.label; });
 
 // Where a picture cannot be placed: what the open book's media folder looks like first, and the picture's
 // name in the imported book.

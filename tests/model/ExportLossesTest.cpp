@@ -57,6 +57,20 @@ void LongNamesAndAnswers(BookBuilder& book)
         .multipleChoice("six", {"1", "2", "3", "4", "5", "6"}, 0);
 }
 
+// A right answer beside a second answer that holds nothing but looks as if it did (a stored rich text of no
+// character, blanks), a picture alone, or a word.
+void SecondAnswers(BookBuilder& book)
+{
+    const std::string noCharacter =
+        "<?xml version=\"1.0\"?>\n<LFDRoot><style><font name=\"Normal text\" fontname=\"Arial\" size=\"12\" "
+        "/></style><document><text textstyleno=\"0\" parastyleno=\"0\"></text></document></LFDRoot>";
+    book.multipleChoice("rich text of no character", {"yes", noCharacter}, 0);
+    book.multipleChoice("blanks", {"yes", " \r\n"}, 0);
+    book.multipleChoice("empty", {"yes", ""}, 0);
+    book.multipleChoice("a picture alone", {"yes", "<IMG SRC=\"x.png\">"}, 0);
+    book.multipleChoice("a word", {"yes", "no"}, 0);
+}
+
 class ExportLossesTest : public ::testing::TestWithParam<SLossCase>
 {
 protected:
@@ -118,6 +132,16 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"Cell biology and genetics", "Cell biology an"},
                    {"Caf\xC3\xA9 \xE2\x82\xAC and \xE2\x80\x9Cmore\xE2\x80\x9D",
                     "Caf\xC3\xA9 \xE2\x82\xAC and \xE2\x80\x9Cmor"}},
+                  {},
+                  2},
+        SLossCase{
+            "DelimitedTextSecondAnswers", SecondAnswers, EExportFormat::DelimitedText, {}, 0, {}, {}, 2},
+        SLossCase{"DelimitedTextWithExplanationSecondAnswers",
+                  SecondAnswers,
+                  EExportFormat::DelimitedTextWithExplanation,
+                  {},
+                  0,
+                  {},
                   {},
                   2},
         SLossCase{"ReaderBookLongNamesAndAnswers",

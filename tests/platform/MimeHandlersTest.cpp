@@ -36,12 +36,24 @@ struct SDesktop
         std::filesystem::create_directories(path.parent_path());
         ASSERT_TRUE(lf::sys::WriteFileAtomically(path.string(), text)) << path;
     }
-    // A program's desktop entry installed by the system.
-    void Install(const std::string& id, const std::string& mimeTypes, bool hidden = false) const
+    // A program's desktop entry installed by the system, starting a program found on the path unless
+    // another command line is given.
+    void Install(const std::string& id, const std::string& mimeTypes, bool hidden = false,
+                 const std::string& exec = "true %u") const
     {
         Write(system, "share/applications/" + id,
-              "[Desktop Entry]\nType=Application\nName=" + id + "\nExec=true %u\nMimeType=" + mimeTypes +
+              "[Desktop Entry]\nType=Application\nName=" + id + "\nExec=" + exec + "\nMimeType=" + mimeTypes +
                   "\n" + (hidden ? "Hidden=true\n" : ""));
+    }
+    // A program of the user's own, in a folder whose name holds a blank; executable or not.
+    std::string UserProgram(bool executable) const
+    {
+        const std::string path = user.file("my programs/mailer");
+        Write(user, "my programs/mailer", "#!/bin/sh\n");
+        std::filesystem::permissions(path, executable ? std::filesystem::perms::owner_all
+                                                      : std::filesystem::perms::owner_read |
+                                                            std::filesystem::perms::owner_write);
+        return path;
     }
 };
 
@@ -83,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                      [](const SDesktop& d)
                      {
                          d.Write(d.system, "share/applications/kde/mail.desktop",
-                                 "[Desktop Entry]\nMimeType=x-scheme-handler/mailto;\n");
+                                 "[Desktop Entry]\nExec=true\nMimeType=x-scheme-handler/mailto;\n");
                      },
                      "kde-mail.desktop"},
         SHandlerCase{"HiddenProgram",
@@ -120,11 +132,75 @@ INSTANTIATE_TEST_SUITE_P(
         SHandlerCase{"MimeInfoCacheOfTheSystem",
                      [](const SDesktop& d)
                      {
-                         d.Write(d.system, "share/applications/post.desktop", "[Desktop Entry]\nName=Post\n");
+                         d.Write(d.system, "share/applications/post.desktop",
+                                 "[Desktop Entry]\nName=Post\nExec=true %u\n");
                          d.Write(d.system, "share/applications/mimeinfo.cache",
                                  "[MIME Cache]\nx-scheme-handler/mailto=post.desktop;\n");
                      },
-                     "post.desktop"}),
+                     "post.desktop"},
+        // The entry a mail program removed since left behind, with the user's default naming it.
+        SHandlerCase{"DefaultWhoseProgramIsGone",
+                     [](const SDesktop& d)
+                     {
+                         d.Write(d.user, "data/applications/mailer.desktop",
+                                 "[Desktop Entry]\nType=Application\nName=Mailer\nExec=/nonexistent/mailer "
+                                 "%u\nMimeType=x-scheme-handler/mailto;\n");
+                         d.Write(d.user, "config/mimeapps.list",
+                                 "[Default Applications]\nx-scheme-handler/mailto=mailer.desktop\n");
+                     },
+                     ""},
+        SHandlerCase{"GoneDefaultBeforeAProgramThatIsThere",
+                     [](const SDesktop& d)
+                     {
+                         d.Install("gone.desktop", "x-scheme-handler/mailto;", false,
+                                   "/nonexistent/mailer %u");
+                         d.Install("post.desktop", "x-scheme-handler/mailto;");
+                         d.Write(d.user, "config/mimeapps.list",
+                                 "[Default Applications]\nx-scheme-handler/mailto=gone.desktop\n");
+                     },
+                     "post.desktop"},
+        SHandlerCase{"ProgramNotOnThePath",
+                     [](const SDesktop& d) {
+                         d.Install("mail.desktop", "x-scheme-handler/mailto;", false,
+                                   "lernfold-no-such-mailer %u");
+                     },
+                     ""},
+        SHandlerCase{"TryExecThatIsGone",
+                     [](const SDesktop& d)
+                     {
+                         d.Write(d.system, "share/applications/mail.desktop",
+                                 "[Desktop Entry]\nTryExec=/nonexistent/mailer\nExec=true "
+                                 "%u\nMimeType=x-scheme-handler/mailto;\n");
+                     },
+                     ""},
+        SHandlerCase{"EntryWithoutAProgram",
+                     [](const SDesktop& d)
+                     {
+                         d.Write(d.system, "share/applications/mail.desktop",
+                                 "[Desktop Entry]\nName=Mail\nMimeType=x-scheme-handler/mailto;\n");
+                     },
+                     ""},
+        SHandlerCase{"ProgramStartedThroughTheSessionBus",
+                     [](const SDesktop& d)
+                     {
+                         d.Write(
+                             d.system, "share/applications/org.example.Mail.desktop",
+                             "[Desktop Entry]\nDBusActivatable=true\nMimeType=x-scheme-handler/mailto;\n");
+                     },
+                     "org.example.Mail.desktop"},
+        SHandlerCase{"QuotedPathWithABlank",
+                     [](const SDesktop& d)
+                     {
+                         d.Install("mail.desktop", "x-scheme-handler/mailto;", false,
+                                   "\"" + d.UserProgram(true) + "\" --compose %u");
+                     },
+                     "mail.desktop"},
+        SHandlerCase{"FileThatIsNoProgram",
+                     [](const SDesktop& d) {
+                         d.Install("mail.desktop", "x-scheme-handler/mailto;", false,
+                                   "\"" + d.UserProgram(false) + "\" %u");
+                     },
+                     ""}),
     [](const ::testing::TestParamInfo<SHandlerCase>& info) { return std::string(info.param.name); });
 
 TEST(XdgFolders, EnvironmentGivesTheFoldersInOrderAndTheDefaultsForWhatIsUnset)

@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 
 namespace
 {
@@ -50,21 +51,24 @@ public slots:
     void Open(const QUrl& url) { urls.push_back(url); }
 };
 
-// The desktop's folders, with a mail program installed or none.
+// A mail program the desktop starts: one that is there.
+constexpr const char* kMailProgram = "true %u";
+
+// The desktop's folders, with the desktop entry of a mail program starting that command line, or none.
 class DesktopFolders
 {
 public:
-    explicit DesktopFolders(bool mailProgram)
+    explicit DesktopFolders(const char* mailProgram)
     {
         for (const char* name : {"XDG_CONFIG_HOME", "XDG_CONFIG_DIRS", "XDG_DATA_HOME", "XDG_DATA_DIRS"})
             m_environment.Set(name, m_root.file(name).c_str());
-        if (!mailProgram)
+        if (mailProgram == nullptr)
             return;
         const std::filesystem::path entry = m_root.path() / "XDG_DATA_DIRS" / "applications" / "mail.desktop";
         std::filesystem::create_directories(entry.parent_path());
         EXPECT_TRUE(lf::sys::WriteFileAtomically(
-            entry.string(),
-            "[Desktop Entry]\nType=Application\nExec=mail %u\nMimeType=x-scheme-handler/mailto;\n"));
+            entry.string(), "[Desktop Entry]\nType=Application\nExec=" + std::string(mailProgram) +
+                                "\nMimeType=x-scheme-handler/mailto;\n"));
     }
 
 private:
@@ -74,7 +78,7 @@ private:
 
 TEST(QtDesktop, ShellOpensAddressesAsTheyAreAndPathsAsFiles)
 {
-    DesktopFolders desktop(/*mailProgram=*/true);
+    DesktopFolders desktop(kMailProgram);
     UrlCatcher catcher;
     for (const char* scheme : {"http", "https", "mailto", "file"})
         QDesktopServices::setUrlHandler(scheme, &catcher, "Open");
@@ -93,20 +97,25 @@ TEST(QtDesktop, ShellOpensAddressesAsTheyAreAndPathsAsFiles)
 }
 
 // With the desktop's opener at hand but no mail program, the opener would take a mail address and fail
-// out of sight: the address is refused at once, so the caller can show it.
+// out of sight: the address is refused at once, so the caller can show it. An entry left behind by a mail
+// program removed since is no mail program.
 TEST(QtDesktop, MailAddressIsRefusedWhenTheDesktopHasNoMailProgram)
 {
-    DesktopFolders desktop(/*mailProgram=*/false);
-    UrlCatcher catcher;
-    for (const char* scheme : {"https", "mailto"})
-        QDesktopServices::setUrlHandler(scheme, &catcher, "Open");
-    EXPECT_FALSE(lf::qt::OpenWithShell("mailto:support@example.org"));
-    EXPECT_FALSE(lf::qt::OpenWithShell("MAILTO:support@example.org"));
-    EXPECT_TRUE(lf::qt::OpenWithShell("https://example.org/"));
-    for (const char* scheme : {"https", "mailto"})
-        QDesktopServices::unsetUrlHandler(scheme);
-    ASSERT_EQ(catcher.urls.size(), 1u);
-    EXPECT_EQ(catcher.urls[0].toString(), "https://example.org/");
+    for (const char* mailProgram : {static_cast<const char*>(nullptr), "/nonexistent/mailer %u"})
+    {
+        SCOPED_TRACE(mailProgram ? mailProgram : "no entry");
+        DesktopFolders desktop(mailProgram);
+        UrlCatcher catcher;
+        for (const char* scheme : {"https", "mailto"})
+            QDesktopServices::setUrlHandler(scheme, &catcher, "Open");
+        EXPECT_FALSE(lf::qt::OpenWithShell("mailto:support@example.org"));
+        EXPECT_FALSE(lf::qt::OpenWithShell("MAILTO:support@example.org"));
+        EXPECT_TRUE(lf::qt::OpenWithShell("https://example.org/"));
+        for (const char* scheme : {"https", "mailto"})
+            QDesktopServices::unsetUrlHandler(scheme);
+        ASSERT_EQ(catcher.urls.size(), 1u);
+        EXPECT_EQ(catcher.urls[0].toString(), "https://example.org/");
+    }
 }
 
 TEST(QtDesktop, BusyCursorComesBackAlsoWhenNested)

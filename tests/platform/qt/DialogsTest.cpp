@@ -106,6 +106,34 @@ TEST(ScriptedDialogs, FileDialogsRecordTheRequestAndApplyTheDefaultExtension)
     EXPECT_EQ(dialogs.openRequests.size(), 1u);
 }
 
+lf::qt::SFileDialog FilterOnly(const char* filter)
+{
+    lf::qt::SFileDialog request;
+    request.filter = filter;
+    return request;
+}
+
+// The double refuses what the product's dialogs could not read: a filter without its patterns would offer
+// all files alone.
+TEST(ScriptedDialogs, FileDialogWithAFilterTheServiceCannotReadFailsTheTest)
+{
+    // The checks below may use no local of the test.
+    EXPECT_NONFATAL_FAILURE(
+        {
+            ScriptedDialogs dialogs;
+            dialogs.AnswerOpen(std::nullopt);
+            lf::qt::CurrentDialogs().OpenFile(FilterOnly("Pictures (*.png *.jpg)"));
+        },
+        "not in the form");
+    EXPECT_NONFATAL_FAILURE(
+        {
+            ScriptedDialogs dialogs;
+            dialogs.AnswerSave(std::nullopt);
+            lf::qt::CurrentDialogs().SaveFile(FilterOnly("Pictures|*.png|All"));
+        },
+        "not in the form");
+}
+
 TEST(ScriptedDialogs, ModalWindowGetsTheHandlerAndItsResult)
 {
     ScriptedDialogs dialogs;
@@ -158,11 +186,24 @@ TEST(FileDialogRules, PipeSeparatedFilterBecomesQtNameFilters)
          "Lernfold v4 (*.lnf);;Lernfold v3 (*.lnf3);;PDB file (*.pdb)"},
         {"Pictures|*.jpg;*.png", "Pictures (*.jpg *.png)"},
         {"RTF file|*.rtf|TXT file|*.txt", "RTF file (*.rtf);;TXT file (*.txt)"},
+        // Names that show their patterns in the design's form show them once, as Qt reads them.
+        {"Graphics(*.bmp;*.ico;*.png)|*.bmp;*.ico;*.png|All(*.*)|*.*",
+         "Graphics (*.bmp *.ico *.png);;All (*.*)"},
+        {"Audio(*.mp3;*.wav;*.ogg)|*.mp3;*.wav;*.ogg|Video(*.avi)|*.avi",
+         "Audio (*.mp3 *.wav *.ogg);;Video (*.avi)"},
+        {"FlashCardExchange file (*.csv; *.tsv)|*.csv; *.tsv", "FlashCardExchange file (*.csv *.tsv)"},
+        // A name showing other patterns than it offers keeps them and gets the ones offered.
+        {"Pictures (*.png)|*.png;*.gif", "Pictures (*.png) (*.png *.gif)"},
         {"", ""},
         {"Name without pattern", ""},
+        {"Pictures (*.png *.jpg)", ""},
     };
     for (const auto& c : cases)
+    {
         EXPECT_EQ(lf::qt::ToQtFileFilter(c.filter), c.qt) << c.filter;
+        // The service reads a filter exactly when it is in the form; one it cannot read offers nothing.
+        EXPECT_EQ(lf::qt::IsFileFilterForm(c.filter), *c.qt != '\0' || *c.filter == '\0') << c.filter;
+    }
 }
 
 TEST(FileDialogRules, DefaultExtensionOnlyWhenTheNameHasNone)

@@ -34,6 +34,13 @@ std::string Describe(const lf::qt::SFileDialog& dialog)
            dialog.fileName + "\"";
 }
 
+// A filter the dialog service cannot read offers nothing but all files: the request fails the test.
+void ExpectReadableFilter(const lf::qt::SFileDialog& dialog)
+{
+    if (!lf::qt::IsFileFilterForm(dialog.filter))
+        ADD_FAILURE() << "File dialog filter not in the form \"Name|*.a;*.b\": " << Describe(dialog);
+}
+
 bool Offers(MsgButtons buttons, int result)
 {
     switch (buttons)
@@ -92,6 +99,7 @@ void ScriptedDialogs::Notice(QWidget*, MsgKind kind, const std::string& text)
 std::optional<std::string> ScriptedDialogs::OpenFile(const lf::qt::SFileDialog& dialog)
 {
     openRequests.push_back(dialog);
+    ExpectReadableFilter(dialog);
     const auto answer = Next(m_openAnswers, "open dialog, " + Describe(dialog));
     if (!answer || !*answer)
         return std::nullopt;
@@ -101,6 +109,7 @@ std::optional<std::string> ScriptedDialogs::OpenFile(const lf::qt::SFileDialog& 
 std::optional<std::string> ScriptedDialogs::SaveFile(const lf::qt::SFileDialog& dialog)
 {
     saveRequests.push_back(dialog);
+    ExpectReadableFilter(dialog);
     const auto answer = Next(m_saveAnswers, "save dialog, " + Describe(dialog));
     if (!answer || !*answer)
         return std::nullopt;

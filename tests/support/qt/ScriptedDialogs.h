@@ -4,7 +4,8 @@
 //
 // ScriptedDialogs answers every dialog from queues the test fills beforehand, one queue per dialog
 // kind, and records what was shown. A dialog nobody scripted fails the test at once with what it
-// showed, and is answered as if the user cancelled, so the window unwinds.
+// showed, and is answered as if the user cancelled, so the window unwinds; so does a file dialog whose
+// filter the product's dialogs cannot read.
 #pragma once
 
 #include "platform/qt/Dialogs.h"
