@@ -219,8 +219,11 @@ void Tm_MainFrm::ConnectCommands()
     bind(ui->RestoreBook1, &Tm_MainFrm::m_RestoreBookBtnClick);
     bind(ui->m_ScoreBtn, &Tm_MainFrm::m_ScoreBtnClick);
     bind(ui->m_EndSessionBtn, &Tm_MainFrm::m_EndSessionBtnClick);
+    bind(ui->EndSession1, &Tm_MainFrm::m_EndSessionBtnClick);
     bind(ui->m_PauseBtn, &Tm_MainFrm::m_PauseBtnClick);
+    bind(ui->Pause1, &Tm_MainFrm::m_PauseBtnClick);
     bind(ui->m_BackToolBarBtn, &Tm_MainFrm::m_BackToolBarBtnClick);
+    bind(ui->Back1, &Tm_MainFrm::m_BackToolBarBtnClick);
     bind(ui->m_TimerBtn, &Tm_MainFrm::m_TimerBtnClick);
     bind(ui->m_PrintBtn, &Tm_MainFrm::m_PrintBtnClick);
     bind(ui->Print1, &Tm_MainFrm::m_PrintBtnClick);

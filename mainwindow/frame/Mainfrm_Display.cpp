@@ -220,15 +220,17 @@ void Tm_MainFrm::OnUpdateForm(CViewParts parts, bool focus)
         m_pHighlightedCell.Reset();
     }
     CItemsArray2& items = *m_DataStorage.GetItemsPtr2();
-    if (pane || parts.Has(EViewPart::Clock))
+    const EPhase phase = m_DataStorage.GetPhase();
+    // The label shows the clock in the phase that runs it; elsewhere it is the phase's own (Flash's
+    // "Correct!", Review's verdict), which the clock's tick leaves alone. A new pane starts it empty.
+    if (pane || (parts.Has(EViewPart::Clock) && PhaseTraitsOf(phase).runsClock))
     {
         SetLabelColour(ui->m_TimeStr, display::kWindowTextColour);
         ui->m_TimeStr->setText(ToQString(items.GetTimerText(false)));
-        if (parts.IsOnly(EViewPart::Clock))
-            return;
     }
+    if (parts.IsOnly(EViewPart::Clock))
+        return;
     CBaseItem* item = items.GetCurrentItem();
-    const EPhase phase = m_DataStorage.GetPhase();
     if (parts.IsAll())
     {
         UpdateToolbars(false);

@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QHash>
+#include <QKeySequence>
 #include <QPointer>
 #include <QStatusBar>
 #include <QToolBar>
@@ -47,6 +48,21 @@ void SetHint(QWidget* widget, const std::string& hint)
     const std::size_t bar = hint.find('|');
     widget->setToolTip(ToQString(hint.substr(0, bar)));
     widget->setStatusTip(ToQString(bar == std::string::npos ? hint : hint.substr(bar + 1)));
+}
+
+// The button's own tool tip, followed by its key in brackets when it has one now.
+void SetKeyInToolTip(QAction& button, const QKeySequence& key)
+{
+    static const char* const kOwnToolTip = "lfOwnToolTip";
+    QVariant own = button.property(kOwnToolTip);
+    if (!own.isValid())
+    {
+        own = button.toolTip();
+        button.setProperty(kOwnToolTip, own);
+    }
+    const QString tip = own.toString();
+    button.setToolTip(
+        key.isEmpty() ? tip : QStringLiteral("%1 (%2)").arg(tip, key.toString(QKeySequence::NativeText)));
 }
 
 } // namespace
@@ -184,6 +200,14 @@ void Tm_MainFrm::ApplyToolbarState(const SToolbarState& state)
     for (const auto& [name, hint] : state.hints)
         if (auto* button = named.Find<QWidget>(name))
             SetHint(button, hint);
+    for (const SCommandKey& command : state.keys)
+    {
+        const QKeySequence key(ToQString(command.key));
+        if (QAction* item = named.Find<QAction>(command.menuItem))
+            item->setShortcut(key);
+        if (QAction* button = named.Find<QAction>(command.button))
+            SetKeyInToolTip(*button, key);
+    }
     // The style button names the question style.
     static const char* const styleNames[] = {"Flashcard", "Flashcard+", "Multiple Choice", "Moodle"};
     const int style = state.viewModeImage - 66;

@@ -54,6 +54,8 @@ SToolbarState ComputeToolbarState(const SToolbarInput& input)
     const bool studying = IsStudying(input);
     const bool editing = studying && edit;
     const bool studyPhase = test || review || flash;
+    // Pause takes the place of Back while a Test runs against a time limit.
+    const bool pause = test && input.timerOn;
 
     // 1. Phase commands are always at hand.
     SetAll(state.enabled,
@@ -95,7 +97,6 @@ SToolbarState ComputeToolbarState(const SToolbarInput& input)
                 "m_pAddNewQuestionPopupMenu", "m_pDuplicatePopupMenu", "m_pConvertPopupMenu"},
                edit && input.viewMode == EQuestionStyle::Moodle);
         state.visible["m_ScoreBtn"] = studyPhase;
-        const bool pause = test && input.timerOn;
         state.visible["m_PauseBtn"] = pause;
         state.visible["m_BackToolBarBtn"] = !pause;
         state.visible["m_EndSessionBtn"] = test;
@@ -121,6 +122,17 @@ SToolbarState ComputeToolbarState(const SToolbarInput& input)
     SetAll(state.visible, {"Zoom1", "N_Zoom1"}, studying && studyPhase);
     SetAll(state.visible, {"ClearAnswers1", "ClearMarks1", "N_ClearAnswers1"}, test);
     SetAll(state.visible, {"Score1", "N_Score1"}, studying && studyPhase);
+    // The ways from the question on show back to the session panel, and the end of a Test chapter.
+    state.visible["N_Back1"] = studying;
+    state.visible["Back1"] = studying && !pause;
+    state.visible["Pause1"] = studying && pause;
+    state.visible["EndSession1"] = studying && test;
+    // Escape leaves a question of a study phase. In the Edit phase it stays with the fields that take it
+    // (the chapter number ends its entry with it), and a slip of the key would leave the question.
+    const char* leave = studying && studyPhase ? "Esc" : "";
+    state.keys = {{"Back1", "m_BackToolBarBtn", pause ? "" : leave},
+                  {"Pause1", "m_PauseBtn", pause ? leave : ""},
+                  {"EndSession1", "m_EndSessionBtn", studying && test ? "Ctrl+W" : ""}};
     SetAll(state.visible, {"AppendBook1", "SaveBook1", "SaveBookas1", "DeleteBook1", "N5"},
            edit && input.wholeBookLoaded);
     state.visible["N4"] = state.IsVisible("NewBook1") || state.IsVisible("OpenBook1") ||

@@ -26,6 +26,17 @@ struct SToolbarInput
     bool keepButtons = false; // only panels, menus and hints; the buttons keep their visibility
 };
 
+// The key of a command that has one only in some states: set on its menu item, named in the tool tip of
+// its toolbar button. An empty key: the command has none in this state.
+struct SCommandKey
+{
+    std::string menuItem;
+    std::string button;
+    std::string key; // in the portable text of key sequences ("Esc", "Ctrl+W")
+
+    bool operator==(const SCommandKey&) const = default;
+};
+
 struct SToolbarState
 {
     // The toolbar panels shown, from the top.
@@ -38,6 +49,7 @@ struct SToolbarState
     std::map<std::string, bool> pressed;
     // Hints ("short|long") of the navigation buttons.
     std::map<std::string, std::string> hints;
+    std::vector<SCommandKey> keys;
     // Picture of the question style button: 66 plus the style's number.
     int viewModeImage = 66;
 

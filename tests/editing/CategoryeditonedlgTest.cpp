@@ -11,7 +11,9 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -154,4 +156,47 @@ TEST_F(CategoryeditonedlgTest, TabLeavesTheInformationAndEnterInTheNameIsOk)
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), Tm_CategoryEditOneDlg::kOk);
     EXPECT_EQ(dialog.NameText(), "Genetics");
+}
+
+// The dialog opens in the name, and Tab goes on to the information, so what is typed after the name lands
+// there; OK and Cancel follow, and the Copy and Paste buttons come last, where no Tab taken for the next
+// field reaches them (Space on Copy would replace the clipboard). Shift+Tab walks the same way back.
+TEST_F(CategoryeditonedlgTest, TabGoesFromTheNameToTheInformationThenTheButtonsAndCopyAndPasteLast)
+{
+    clipboard.SetData(lf::sys::kClipboardText, "kept");
+    Tm_CategoryEditOneDlg dialog;
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    auto* name = Control<QLineEdit>(dialog, "m_NameStr");
+    ASSERT_EQ(QApplication::focusWidget(), name);
+
+    QTest::keyClicks(name, "Genetics");
+    QTest::keyClick(name, Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), "About genes");
+    EXPECT_EQ(dialog.NameText(), "Genetics");
+    EXPECT_EQ(dialog.DescriptionText(), "About genes");
+    EXPECT_EQ(ClipboardText(), "kept");
+
+    const std::vector<std::string> order = {"m_NameStr", "m_DescriptionStr", "m_OkBtn",    "m_CancelBtn",
+                                            "m_CopyBtn", "m_PasteBtn",       "m_Copy2Btn", "m_Paste2Btn"};
+    const auto focused = [] { return QApplication::focusWidget()->objectName().toStdString(); };
+    for (const bool forwards : {true, false})
+    {
+        name->setFocus(Qt::TabFocusReason);
+        std::vector<std::string> walked = {focused()};
+        for (std::size_t i = 0; i < order.size(); ++i)
+        {
+            QTest::keyClick(QApplication::focusWidget(), forwards ? Qt::Key_Tab : Qt::Key_Backtab,
+                            forwards ? Qt::NoModifier : Qt::ShiftModifier);
+            walked.push_back(focused());
+        }
+        std::vector<std::string> expected = order;
+        if (!forwards)
+            std::reverse(expected.begin() + 1, expected.end());
+        expected.push_back("m_NameStr");
+        EXPECT_EQ(walked, expected) << (forwards ? "Tab" : "Shift+Tab");
+    }
+    EXPECT_EQ(dialog.DescriptionText(), "About genes");
+    EXPECT_EQ(ClipboardText(), "kept");
 }

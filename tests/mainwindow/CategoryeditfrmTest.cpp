@@ -7,7 +7,9 @@
 #include "tests/support/qt/ScriptedDialogs.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QListWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using lf::qt::MsgButtons;
@@ -216,4 +218,26 @@ TEST_F(CategoryeditfrmTest, SelectionIsRememberedBetweenShowingsWhileTheChapterE
     editor.FormShow();
     EXPECT_EQ(List()->currentRow(), -1);
     EXPECT_EQ(editor.SelectedCategoryID(), -1);
+}
+
+// The keyboard reaches every command: Enter on the button Tab gave the focus to presses that button (New
+// opens the chapter dialog, the editor stays), and Enter elsewhere is Done.
+TEST_F(CategoryeditfrmTest, EnterPressesTheButtonTabReachedAndElsewhereIsDone)
+{
+    editor.show();
+    editor.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    List()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(List(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), Tool("m_NewBtn"));
+    AnswerChapterDialog("Genetics", "Genes", Tm_CategoryEditOneDlg::kOk);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(dialogs.modalWindows, std::vector<std::string>{"m_CategoryEditOneDlg"});
+    EXPECT_TRUE(editor.isVisible());
+    EXPECT_EQ(ChapterNames(items), (std::vector<std::string>{"Unfiled", "Bio", "Chem", "Phys", "Genetics"}));
+
+    List()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(List(), Qt::Key_Return);
+    EXPECT_FALSE(editor.isVisible());
+    EXPECT_EQ(editor.result(), Tm_CategoryEditFrm::kDone);
 }

@@ -4,6 +4,8 @@
 #include "mainwindow/dialogs/Helpfrm.h"
 #include "mainwindow/dialogs/Onevaluefrm.h"
 #include "platform/qt/RichView.h"
+#include "platform/richtext/PlainText.h"
+#include "platform/sys/SystemServices.h"
 #include "tests/mainwindow/MainWindowTestSupport.h"
 #include "tests/support/qt/RecordingDesktop.h"
 
@@ -16,6 +18,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -192,6 +199,152 @@ protected:
     lf::test::TempDir folder;
     QString previous;
 };
+
+// --- The help pages against the program ---
+
+// The rows of the page's table that begins with the header cell, as the first column's names (split at
+// ", ") beside the second column's text.
+std::vector<std::pair<std::string, std::string>> TableRows(const char* page, const std::string& header)
+{
+    Tm_pHelpFrm help;
+    EXPECT_TRUE(LoadHelpPage(help.RichView(), std::string(LF_HELP_DIR) + "/" + page)) << page;
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (const lf::SRichItem& item : help.RichView().Document().content.items)
+    {
+        if (!item.IsTable() || lf::RichPlainText(item.table->Cell(0, 0).content) != header)
+            continue;
+        for (int r = 1; r < item.table->RowCount(); ++r)
+        {
+            const std::string names = lf::RichPlainText(item.table->Cell(r, 0).content);
+            const std::string says = lf::RichPlainText(item.table->Cell(r, 1).content);
+            for (const QString& name : QString::fromStdString(names).split(QStringLiteral(", ")))
+                rows.emplace_back(name.trimmed().toStdString(), says);
+        }
+    }
+    return rows;
+}
+
+// A caption as the page names the button: no letter mark, no arrows, no blanks around it.
+std::string Bare(const QString& caption)
+{
+    return QString(caption)
+        .remove(QLatin1Char('&'))
+        .remove(QLatin1Char('<'))
+        .remove(QLatin1Char('>'))
+        .trimmed()
+        .toStdString();
+}
+
+class HelpPagesAgainstTheProgram : public testing::Test, public MainWindowHarness
+{
+protected:
+    // The captions of the buttons and toolbar buttons on show.
+    void NoteShownButtons(std::set<std::string>& shown)
+    {
+        for (QToolBar* bar : Main().findChildren<QToolBar*>())
+            if (bar->isVisibleTo(&Main()))
+                for (QAction* action : bar->actions())
+                    if (action->isVisible() && !action->isSeparator())
+                        shown.insert(Bare(action->text()));
+        for (QAbstractButton* button : Main().findChildren<QAbstractButton*>())
+            if (button->isVisibleTo(&Main()) && !qobject_cast<const QDialog*>(button->window()))
+                shown.insert(Bare(button->text()));
+    }
+};
+
+// Each phase's page names only buttons that the phase shows, on its session panel or with a question on
+// show, in one question style or another (a Test also against a time limit).
+TEST_F(HelpPagesAgainstTheProgram, EveryButtonAPhasePageNamesIsOnShowInThatPhase)
+{
+    const struct
+    {
+        const char* page;
+        EPhase phase;
+    } pages[] = {{"Test.rvf", EPhase::Test},
+                 {"Review.rvf", EPhase::Review},
+                 {"Flash.rvf", EPhase::Flash},
+                 {"Edit.rvf", EPhase::Edit}};
+    for (const auto& page : pages)
+    {
+        std::set<std::string> shown;
+        for (const char* style :
+             {"Flashcard1MenuItem", "Flashcard1PlusMenuItem", "MultipleChoice1MenuItem", "Moodle1MenuItem"})
+            for (const bool limit : {false, true})
+            {
+                OpenBook(lf::test::ThreeQuestions, page.phase);
+                Trigger(style);
+                if (limit)
+                    Items().SetTimer(true, false, lf::sys::Services().TickCount(), 600);
+                NoteShownButtons(shown);
+                StartSession();
+                NoteShownButtons(shown);
+                // Previous shows from the second question on.
+                Click("m_NextBtn");
+                NoteShownButtons(shown);
+                Items().StopTimer();
+            }
+        const auto rows = TableRows(page.page, "Button");
+        EXPECT_FALSE(rows.empty()) << page.page;
+        for (const auto& [name, says] : rows)
+            EXPECT_TRUE(shown.count(name))
+                << page.page << " names \"" << name << "\", which its phase does not show";
+    }
+}
+
+// The Edit page's Alt+digit keys say where each goes, and they go there: the pane's editor, or a field of
+// the frame docked with it (in the Moodle style's question pane Alt+1 is Question name, the editor Alt+6).
+TEST_F(HelpPagesAgainstTheProgram, EditPageSaysWhereAltDigitsGoAndTheyGoThere)
+{
+    const struct
+    {
+        const char* style;
+        const char* pane;
+        Qt::Key key;
+        const char* focus; // the control that has the focus afterwards
+    } cases[] = {
+        {"Flashcard1MenuItem", "m_QuestionBtn", Qt::Key_1, "m_DescriptionStr"},
+        {"Flashcard1MenuItem", "m_AnswerBtn", Qt::Key_1, "m_DescriptionStr"},
+        {"Flashcard1MenuItem", "m_ExplainBtn", Qt::Key_0, "m_DescriptionStr"},
+        {"MultipleChoice1MenuItem", "m_QuestionBtn", Qt::Key_1, "m_DescriptionStr"},
+        {"MultipleChoice1MenuItem", "m_AnswerBtn", Qt::Key_1, "m_pAnswer1RVE"},
+        {"MultipleChoice1MenuItem", "m_AnswerBtn", Qt::Key_2, "m_pAnswer2RVE"},
+        {"MultipleChoice1MenuItem", "m_ExplainBtn", Qt::Key_1, "m_DescriptionStr"},
+        {"Moodle1MenuItem", "m_QuestionBtn", Qt::Key_1, "m_pQuestionNameStr"},
+        {"Moodle1MenuItem", "m_QuestionBtn", Qt::Key_2, "m_pImageStr"},
+        {"Moodle1MenuItem", "m_QuestionBtn", Qt::Key_6, "m_DescriptionStr"},
+        {"Moodle1MenuItem", "m_QuestionBtn", Qt::Key_0, "m_DescriptionStr"},
+        {"Moodle1MenuItem", "m_AnswerBtn", Qt::Key_1, "m_pAnswer1RVE"},
+        {"Moodle1MenuItem", "m_ExplainBtn", Qt::Key_1, "m_DescriptionStr"},
+        {"Moodle1MenuItem", "m_ExplainBtn", Qt::Key_2, "m_pOverallFeedback1RVE"},
+    };
+    const char* style = "";
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.style) + " " + c.pane + " Alt+" +
+                     QKeySequence(c.key).toString().toStdString());
+        if (std::string(style) != c.style)
+        {
+            style = c.style;
+            OpenBook(lf::test::ThreeQuestions, EPhase::Edit);
+            Trigger(style);
+            StartSession();
+        }
+        Click(c.pane);
+        Main().activateWindow();
+        QApplication::setActiveWindow(&Main());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&Main()));
+        Child<QPushButton>(c.pane)->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), c.key, Qt::AltModifier);
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), c.focus);
+    }
+    std::map<std::string, std::string> keys;
+    for (const auto& [key, says] : TableRows("Edit.rvf", "Key"))
+        keys[key] += says;
+    EXPECT_NE(keys["Alt+0"].find("editor"), std::string::npos) << keys["Alt+0"];
+    for (const char* words : {"Question name", "Alt+6", "first answer"})
+        EXPECT_NE(keys["Alt+1"].find(words), std::string::npos) << words << " in " << keys["Alt+1"];
+}
 
 TEST_F(HelpCommandTest, TutorialAndHelpButtonOpenThePageOfThePhase)
 {

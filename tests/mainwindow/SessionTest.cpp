@@ -100,6 +100,16 @@ protected:
         Child<QScrollBar>("m_QuestionScroll")->triggerAction(action);
     }
     void DragThumbTo(int position) { Child<QScrollBar>("m_QuestionScroll")->setSliderPosition(position); }
+    // A key pressed in the active main window, where the focus is, as the user presses it.
+    void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        Main().activateWindow();
+        QApplication::setActiveWindow(&Main());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&Main()));
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &Main();
+        QTest::keyClick(target, static_cast<Qt::Key>(key), modifiers);
+    }
+    QAction* Action(const char* name) { return Probe().FindAction(name); }
 };
 
 } // namespace
@@ -496,4 +506,144 @@ TEST_F(SessionTest, TickWithoutALimitStopsAndResetsThePanelCaption)
     clock.Advance(200);
     EXPECT_FALSE(Probe().TestTimer().Enabled());
     EXPECT_EQ(button->text(), "Timer");
+}
+
+// --- Keys of the session ---
+
+// Every way from the question on show back to the session panel has a key, which the tool tip of its
+// toolbar button and its item of the Session menu name: Escape is Back in the study phases, and Pause
+// (the clock stands still until Start Session) while a Test runs against a limit; an answer typed when it
+// is pressed is kept.
+TEST_F(SessionTest, EscapeGoesBackToTheSessionPanelFromEveryStudyPhase)
+{
+    const struct
+    {
+        const char* name;
+        EPhase phase;
+        bool limit;
+        const char* button; // on the toolbar
+        const char* toolTip;
+        const char* item; // in the Session menu
+    } cases[] = {
+        {"Test", EPhase::Test, false, "m_BackToolBarBtn", "Go Back (Esc)", "Back1"},
+        {"TestAgainstALimit", EPhase::Test, true, "m_PauseBtn", "Pause (Esc)", "Pause1"},
+        {"Review", EPhase::Review, false, "m_BackToolBarBtn", "Go Back (Esc)", "Back1"},
+        {"Flash", EPhase::Flash, false, "m_BackToolBarBtn", "Go Back (Esc)", "Back1"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        OpenBook(
+            [](BookBuilder& book) {
+                book.chapter("Words")
+                    .shortAnswer("Say hello.", {{"hello", "1"}})
+                    .multipleChoice("q", {"a", "b"}, 0);
+            },
+            c.phase);
+        // The style where a short answer takes part in every phase.
+        Trigger("Moodle1MenuItem");
+        if (c.limit)
+            Items().SetTimer(true, false, System().tick, 600);
+        Click("m_StartSessionBtn");
+        ASSERT_TRUE(Shows("m_MainView"));
+        EXPECT_EQ(Action(c.button)->toolTip().toStdString(), c.toolTip);
+        EXPECT_TRUE(Action(c.item)->isVisible());
+        EXPECT_EQ(Action(c.item)->shortcut(), QKeySequence(Qt::Key_Escape));
+        // In Test the key of the answers' pane puts the keyboard into the typed answer.
+        Press(Qt::Key_A);
+        if (c.phase == EPhase::Test)
+        {
+            ASSERT_EQ(QApplication::focusWidget(), Probe().DescriptionEditor());
+            QTest::keyClicks(Probe().DescriptionEditor(), "hello");
+        }
+        clock.Advance(10'000);
+
+        Press(Qt::Key_Escape);
+        EXPECT_TRUE(Shows("m_SessionView"));
+        EXPECT_FALSE(Shows("m_MainView"));
+        EXPECT_EQ(Storage().GetPhase(), c.phase);
+        EXPECT_EQ(Probe().IsClockPaused(), c.phase == EPhase::Test);
+        if (c.phase == EPhase::Test)
+        {
+            EXPECT_TRUE(Items().GetItem(0)->IsAnswered());
+        }
+        // Back on the panel nothing is left to go back from.
+        EXPECT_FALSE(Action(c.item)->isVisible());
+        if (c.limit)
+        {
+            clock.Advance(90'000);
+            Probe().OnUpdateSeesionView();
+            ChooseTestChapter(kAllCategoriesID);
+            Click("m_StartSessionBtn");
+            EXPECT_EQ(Items().GetTimerText(false), "0:09:50");
+        }
+    }
+}
+
+// Ctrl+W is Stop in a Test: it asks before it ends the chapter; Escape and Ctrl+W have no say in the
+// Edit phase, whose fields take Escape, and Back there has no key.
+TEST_F(SessionTest, CtrlWStopsATestAfterAskingAndTheEditPhaseKeepsEscape)
+{
+    OpenBook(Planets, EPhase::Test);
+    Click("m_StartSessionBtn");
+    EXPECT_EQ(Action("m_EndSessionBtn")->toolTip().toStdString(), "Stop (Ctrl+W)");
+    EXPECT_EQ(Action("EndSession1")->shortcut(), QKeySequence(QStringLiteral("Ctrl+W")));
+    dialogs.AnswerMessage(lf::qt::mrNo);
+    Press(Qt::Key_W, Qt::ControlModifier);
+    ASSERT_EQ(MessageTexts(), std::vector<std::string>{"Do you want to end the chapter?"});
+    EXPECT_TRUE(Shows("m_MainView"));
+    AnswerScore(Tm_ScoreDlg::kHome);
+    dialogs.AnswerMessage(lf::qt::mrYes);
+    Press(Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(dialogs.modalWindows, std::vector<std::string>{"Tm_ScoreDlg"});
+    EXPECT_FALSE(Shows("m_MainView"));
+
+    OpenBook(Planets, EPhase::Edit);
+    Click("m_StartSessionBtn");
+    ASSERT_TRUE(Shows("m_MainView"));
+    EXPECT_EQ(Action("m_BackToolBarBtn")->toolTip().toStdString(), "Go Back");
+    EXPECT_TRUE(Action("Back1")->isVisible());
+    EXPECT_TRUE(Action("Back1")->shortcut().isEmpty());
+    EXPECT_FALSE(Action("EndSession1")->isVisible());
+    Press(Qt::Key_Escape);
+    EXPECT_TRUE(Shows("m_MainView"));
+}
+
+// The clock's tick, which runs in every phase while a limit is on, leaves the label beside the text size
+// buttons to the phase that shows it: Flash's verdict of a click and Review's of the stored answer.
+TEST_F(SessionTest, TheClockTickLeavesTheVerdictsOfFlashAndReviewInPlace)
+{
+    ShowEveryChoice();
+    OpenBook(Planets, EPhase::Test);
+    Items().SetTimer(true, false, System().tick, 600);
+    Click("m_StartSessionBtn");
+    AnswerCurrent(false);
+    clock.Advance(1'000);
+    EXPECT_EQ(Label(), "0:09:59");
+
+    // To Flash by the toolbar, the limit still on.
+    ASSERT_TRUE(ChoosePhase(EPhase::Flash));
+    ChooseTestChapter(kAllCategoriesID);
+    Click("m_StartSessionBtn");
+    ASSERT_TRUE(Items().IsTimerOn());
+    ASSERT_TRUE(Probe().TestTimer().Enabled());
+    EXPECT_EQ(Label(), "");
+    Click("m_AnswerBtn");
+    ClickAnswerRow(RowOfAnswer(0));
+    EXPECT_EQ(Label(), "Correct!");
+    clock.Advance(400);
+    EXPECT_EQ(Label(), "Correct!");
+    clock.Advance(600);
+    EXPECT_EQ(Label(), "");
+    ClickAnswerRow(RowOfAnswer(1));
+    clock.Advance(400);
+    EXPECT_EQ(Label(), "Nope.");
+
+    ASSERT_TRUE(ChoosePhase(EPhase::Review));
+    ChooseTestChapter(kAllCategoriesID);
+    Click("m_StartSessionBtn");
+    ASSERT_TRUE(Probe().TestTimer().Enabled());
+    EXPECT_EQ(Label(), "Incorrect");
+    clock.Advance(1'000);
+    EXPECT_EQ(Label(), "Incorrect");
 }

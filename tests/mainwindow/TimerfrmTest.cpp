@@ -4,11 +4,15 @@
 #include "model/collection/Itemsarray.h"
 #include "tests/model/BookBuilder.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTest>
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace
 {
@@ -102,4 +106,34 @@ TEST_F(TimerfrmTest, TimeLeftIsEmptyOutsideTheTestPhase)
     EXPECT_EQ(Label("m_pInitialTimeSetStr"), "0:01:30");
     EXPECT_EQ(Label("m_pTimeLeftStr"), "");
     EXPECT_TRUE(Control<QRadioButton>("m_pUpRadioButton")->isChecked());
+}
+
+// Enter is OK, as in the other dialogs, from each of the three boxes where the limit is typed: the limit
+// typed is taken and the dialog closes.
+TEST_F(TimerfrmTest, EnterInEveryTimeBoxIsOk)
+{
+    for (const char* box : {"m_hour", "m_minute", "m_sec"})
+        for (const Qt::Key enter : {Qt::Key_Return, Qt::Key_Enter})
+        {
+            SCOPED_TRACE(std::string(box) + (enter == Qt::Key_Return ? " Return" : " Enter"));
+            items.StopTimer();
+            SetTime(0, 0, 0);
+            dialog.show();
+            dialog.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+            auto* spin = Control<QSpinBox>(box);
+            spin->setFocus(Qt::TabFocusReason);
+            spin->selectAll();
+            QTest::keyClicks(QApplication::focusWidget(), "7");
+            QTest::keyClick(QApplication::focusWidget(), enter,
+                            enter == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+            EXPECT_FALSE(dialog.isVisible());
+            EXPECT_EQ(dialog.result(), Tm_TimerFrm::kOk);
+            EXPECT_EQ(spin->value(), 7);
+            EXPECT_TRUE(items.IsTimerOn());
+            EXPECT_EQ(dialog.GetSeconds(), std::string(box) == "m_hour"     ? 7u * 3600
+                                           : std::string(box) == "m_minute" ? 7u * 60
+                                                                            : 7u);
+            dialog.hide();
+        }
 }
