@@ -62,14 +62,15 @@ bool PrintPdf(const lf::RichDocument& doc, std::vector<QImage> pictures, const S
 }
 
 // A stored text of the given paragraphs, each a few sentences long.
-std::string LongAnswer(int n, int paragraphs)
+std::string LongText(int n, int paragraphs)
 {
     lf::RichDocument doc;
     for (int i = 0; i < paragraphs; ++i)
-        doc.content.AddText("Answer " + lf::sys::NumberText(n) + ", paragraph " + lf::sys::NumberText(i + 1) +
-                                ": a sentence long enough to wrap on a printed page, and a second one that "
-                                "makes the answer take several lines in its row of the answers table.",
-                            0, 0);
+        doc.content.AddText(
+            "Text " + lf::sys::NumberText(n) + ", paragraph " + lf::sys::NumberText(i + 1) +
+                ": a sentence long enough to wrap on a printed page, and a second one that "
+                "makes the text take several lines on the page, in a row of the answers table too.",
+            0, 0);
     return lf::WriteRichXml(doc);
 }
 
@@ -130,10 +131,22 @@ int main(int argc, char** argv)
         CItemsArray2 generated;
         lf::bench::BuildBook(generated, 200);
         for (std::int32_t i = 0; i < generated.GetCount(); ++i)
-            if (auto* choice = generated.GetItem(i)->GetMultipleChoice())
+        {
+            CBaseItem* item = generated.GetItem(i);
+            // Paragraphs of several lines, so that pages end between the lines of a paragraph too.
+            item->SetQuestionText(LongText(i, 1 + i % 3));
+            item->SetGeneralFeedback(LongText(i, 1 + i % 4));
+            if (item->GetQuestionType() == EQuestionType::qtEssay)
+            {
+                SCommonUserAnswerInfo info = item->GetCommonUserAnswerInfo();
+                info.UserAnswer = LongText(i, 2 + i % 5);
+                item->SetCommonUserAnswerInfo(info);
+            }
+            if (auto* choice = item->GetMultipleChoice())
                 for (std::int32_t a = 0; a < choice->GetAnswerCount(); ++a)
                     if (SAnswerItem* answer = nullptr; choice->GetAnswer(a, answer))
-                        answer->AnswerText = LongAnswer(i, 1 + (i + a) % 7);
+                        answer->AnswerText = LongText(i, 1 + (i + a) % 7);
+        }
         result |= PrintBook(generated, out, "long200") ? 0 : 1;
 
         CItemsArray2 chapters;
