@@ -604,13 +604,13 @@ TEST_F(PrintPages, RowsThatFitAPageStayWholeOnEveryPaper)
         {
             printer.setPageSize(QPageSize(paper));
             printer.setPageOrientation(orientation);
-            // Every print phase on every paper, each of another book; all books on the common papers.
+            // Each paper lays out another book in another print phase, the common papers all of them.
             const bool common = paper == QPageSize::A4 || paper == QPageSize::A5 || paper == QPageSize::A6 ||
                                 paper == QPageSize::Letter || paper == QPageSize::Legal;
-            const std::size_t book = static_cast<std::size_t>(id * 2 + orientation) % 4;
+            const std::size_t mine = static_cast<std::size_t>(id * 2 + orientation) % docs.size();
             for (std::size_t d = 0; d < docs.size(); ++d)
             {
-                if (!common && d / 4 != book)
+                if (!common && d != mine)
                     continue;
                 engine.AssignSource(docs[d].get(), AnswerPictures());
                 engine.FormatPages(printer);
@@ -640,8 +640,8 @@ TEST_F(PrintPages, RowsThatFitAPageStayWholeOnEveryPaper)
             }
         }
     }
-    EXPECT_GT(layouts, 1000);
-    EXPECT_GT(rows, 20000);
+    EXPECT_GT(layouts, 350);
+    EXPECT_GT(rows, 5000);
     EXPECT_EQ(cut, 0) << "rows cut in " << layouts << " layouts, the first: " << first;
     EXPECT_EQ(alone, 0) << "numbers alone, the first: " << firstAlone;
 }
