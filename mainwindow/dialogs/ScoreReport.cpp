@@ -31,6 +31,11 @@ std::int32_t MeasureChartText(const std::string& text, bool bold)
     return QFontMetrics(ChartFont(bold)).horizontalAdvance(ToQString(text));
 }
 
+SScoreChartLayout ChartLayoutOf(const std::vector<SScoreInfo>& rows)
+{
+    return LayoutScoreChart(rows, MeasureChartText, QFontMetrics(ChartFont(false)).height());
+}
+
 struct SSegmentColours
 {
     QColor upper;
@@ -110,9 +115,14 @@ lf::RichTable BuildScoreTable(const CItemsArray2& items)
 // Chart and table of the rows the collection holds now.
 void AddSection(const CItemsArray2& items, lf::RichContent& content)
 {
-    const QImage chart = DrawScoreChart(ReadScoreRows(items));
+    const std::vector<SScoreInfo> rows = ReadScoreRows(items);
+    const QImage chart = DrawScoreChart(rows);
     if (!chart.isNull())
-        content.AddPicture(lf::qt::ToPng(chart), chart.width(), chart.height(), ScoreReport::kParaLeft, true);
+    {
+        // A chart of many rows is taller than a printed page: a page ends between two bars.
+        content.AddPicture(lf::qt::ToPng(chart), chart.width(), chart.height(), ScoreReport::kParaLeft, true)
+            .tag = lf::RichCutPlacesTag(ScoreChartCutPlaces(ChartLayoutOf(rows)));
+    }
     AddEmptyLeft(content);
     content.AddTable(BuildScoreTable(items), "", ScoreReport::kParaLeft);
 }
@@ -166,8 +176,7 @@ void DrawBarSegment(QImage& image, const SOneBarInfo& segment)
 
 QImage DrawScoreChart(const std::vector<SScoreInfo>& rows)
 {
-    const std::int32_t textHeight = QFontMetrics(ChartFont(false)).height();
-    const SScoreChartLayout chart = LayoutScoreChart(rows, MeasureChartText, textHeight);
+    const SScoreChartLayout chart = ChartLayoutOf(rows);
     QImage image(chart.width, chart.height, QImage::Format_ARGB32);
     if (image.isNull())
         return image;

@@ -119,3 +119,11 @@ SScoreChartLayout LayoutScoreChart(const std::vector<SScoreInfo>& rows, const Ch
     }
     return chart;
 }
+
+std::vector<std::int32_t> ScoreChartCutPlaces(const SScoreChartLayout& chart)
+{
+    std::vector<std::int32_t> places;
+    for (std::size_t i = 1; i < chart.rows.size(); ++i)
+        places.push_back((chart.rows[i - 1].band.bottom + chart.rows[i].band.top) / 2);
+    return places;
+}

@@ -97,3 +97,7 @@ std::vector<SOneBarInfo> LayoutScoreBar(const SScoreInfo& row, std::int32_t band
 // The whole chart of the given rows; textHeight is the height of a line of the chart's font.
 SScoreChartLayout LayoutScoreChart(const std::vector<SScoreInfo>& rows, const ChartTextWidth& width,
                                    std::int32_t textHeight);
+
+// Where a page may end inside the chart without cutting a bar or its name: the middle of each gap between
+// two rows, from the chart's top.
+std::vector<std::int32_t> ScoreChartCutPlaces(const SScoreChartLayout& chart);

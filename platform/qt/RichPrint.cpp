@@ -6,7 +6,9 @@
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QGuiApplication>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPen>
 #include <QPrinter>
 #include <QScreen>
@@ -16,7 +18,9 @@
 #include <QTextTable>
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
+#include <optional>
 
 namespace lf::qt
 {
@@ -25,8 +29,6 @@ namespace
 {
 
 constexpr double kMillimetresPerInch = 25.4;
-// Less than any line is tall, in layout pixels.
-constexpr double kClearOfNeighbours = 0.5;
 
 double ScreenDpi()
 {
@@ -76,17 +78,70 @@ const SSpan* SpanAt(const std::vector<SSpan>& joined, double y)
     return beyond != joined.end() && beyond->top < y ? &*beyond : nullptr;
 }
 
-// The lines of a laid-out block in layout coordinates.
-void AddLines(const QAbstractTextDocumentLayout& layout, const QTextBlock& block, std::vector<SSpan>& lines)
+// The top of a picture inside its line, as the layout places it for its vertical alignment.
+double PictureTop(const QTextLine& line, const QTextImageFormat& format)
+{
+    switch (format.verticalAlignment())
+    {
+    case QTextCharFormat::AlignTop:
+        return line.y();
+    case QTextCharFormat::AlignBottom:
+        return line.y() + line.height() - format.height();
+    case QTextCharFormat::AlignMiddle:
+        return line.y() + (line.height() - format.height()) / 2;
+    default:
+        return line.y() + line.ascent() - format.height();
+    }
+}
+
+// The places (from the block's top) inside the block's pictures where a page may end, for pictures that
+// list them.
+std::vector<double> PictureCutPlaces(const QTextBlock& block)
+{
+    std::vector<double> places;
+    const QTextLayout* text = block.layout();
+    for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it)
+    {
+        const QTextFragment fragment = it.fragment();
+        const QTextCharFormat format = fragment.charFormat();
+        if (!format.isImageFormat())
+            continue;
+        const std::vector<int> own = RichCutPlacesOf(ToStdString(format.property(richprop::Tag).toString()));
+        if (own.empty())
+            continue;
+        const QTextLine line = text->lineForTextPosition(fragment.position() - block.position());
+        if (!line.isValid())
+            continue;
+        const double top = PictureTop(line, format.toImageFormat());
+        for (const int place : own)
+            places.push_back(top + place);
+    }
+    return places;
+}
+
+// The lines of a laid-out block in layout coordinates; with cutPlaces, a line that holds a picture which
+// lists where a page may end inside it is given as the stretches between those places.
+void AddLines(const QAbstractTextDocumentLayout& layout, const QTextBlock& block, std::vector<SSpan>& lines,
+              bool cutPlaces = false)
 {
     const QTextLayout* text = block.layout();
     if (!text || text->lineCount() == 0)
         return;
     const double origin = layout.blockBoundingRect(block).top();
+    std::vector<double> places = cutPlaces ? PictureCutPlaces(block) : std::vector<double>();
+    std::sort(places.begin(), places.end());
     for (int i = 0; i < text->lineCount(); ++i)
     {
         const QTextLine line = text->lineAt(i);
-        lines.push_back({origin + line.y(), origin + line.y() + line.height()});
+        double top = line.y();
+        const double bottom = line.y() + line.height();
+        for (const double place : places)
+            if (place > top && place < bottom)
+            {
+                lines.push_back({origin + top, origin + place});
+                top = place;
+            }
+        lines.push_back({origin + top, origin + bottom});
     }
 }
 
@@ -98,6 +153,141 @@ bool HoldsKeepWithNext(const QTextBlock& block)
             return true;
     return false;
 }
+
+// A page to draw on that passes what is drawn on it to the painter of the real page, but for text outside
+// the part of the page on show. The layout draws, with a paragraph that reaches onto the page, its last line
+// above the page too: the clip hides it, but the text would still be written into the page's file (unseen,
+// and found by a search, a copy or a screen reader of the printed page).
+class ShownTextOnly final : public QPaintDevice, private QPaintEngine
+{
+public:
+    ShownTextOnly(QPainter& target, const QRectF& shown)
+        : QPaintEngine(QPaintEngine::AllFeatures), m_Target(target), m_Device(*target.device()),
+          m_Base(target.transform()), m_Shown(shown)
+    {
+    }
+
+    QPaintEngine* paintEngine() const override { return const_cast<ShownTextOnly*>(this); }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric)
+        {
+        case PdmWidth:
+            return m_Device.width();
+        case PdmHeight:
+            return m_Device.height();
+        case PdmWidthMM:
+            return m_Device.widthMM();
+        case PdmHeightMM:
+            return m_Device.heightMM();
+        case PdmNumColors:
+            return m_Device.colorCount();
+        case PdmDepth:
+            return m_Device.depth();
+        case PdmDpiX:
+            return m_Device.logicalDpiX();
+        case PdmDpiY:
+            return m_Device.logicalDpiY();
+        case PdmPhysicalDpiX:
+            return m_Device.physicalDpiX();
+        case PdmPhysicalDpiY:
+            return m_Device.physicalDpiY();
+        case PdmDevicePixelRatio:
+            return static_cast<int>(m_Device.devicePixelRatio());
+        case PdmDevicePixelRatioScaled:
+            return static_cast<int>(m_Device.devicePixelRatioF() * devicePixelRatioFScale());
+        }
+        return QPaintDevice::metric(metric);
+    }
+
+private:
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    Type type() const override { return QPaintEngine::User; }
+
+    void updateState(const QPaintEngineState& state) override
+    {
+        const DirtyFlags dirty = state.state();
+        if (dirty & DirtyTransform)
+        {
+            m_Transform = state.transform();
+            m_Target.setTransform(m_Transform * m_Base);
+        }
+        if (dirty & DirtyPen)
+            m_Target.setPen(state.pen());
+        if (dirty & DirtyBrush)
+            m_Target.setBrush(state.brush());
+        if (dirty & DirtyBrushOrigin)
+            m_Target.setBrushOrigin(state.brushOrigin());
+        if (dirty & DirtyFont)
+            m_Target.setFont(state.font());
+        if (dirty & DirtyBackground)
+            m_Target.setBackground(state.backgroundBrush());
+        if (dirty & DirtyBackgroundMode)
+            m_Target.setBackgroundMode(state.backgroundMode());
+        if (dirty & DirtyHints)
+            m_Target.setRenderHints(state.renderHints());
+        if (dirty & DirtyCompositionMode)
+            m_Target.setCompositionMode(state.compositionMode());
+        if (dirty & DirtyOpacity)
+            m_Target.setOpacity(state.opacity());
+        if (dirty & DirtyClipRegion)
+            m_Target.setClipRegion(state.clipRegion(), state.clipOperation());
+        if (dirty & DirtyClipPath)
+            m_Target.setClipPath(state.clipPath(), state.clipOperation());
+        if (dirty & DirtyClipEnabled)
+            m_Target.setClipping(state.isClipEnabled());
+    }
+
+    void drawTextItem(const QPointF& at, const QTextItem& text) override
+    {
+        const QRectF box(at.x(), at.y() - text.ascent(), text.width(), text.ascent() + text.descent());
+        if (m_Shown.contains(m_Transform.mapRect(box).center()))
+            m_Target.drawTextItem(at, text);
+    }
+    void drawRects(const QRectF* rects, int count) override { m_Target.drawRects(rects, count); }
+    void drawLines(const QLineF* lines, int count) override { m_Target.drawLines(lines, count); }
+    void drawEllipse(const QRectF& rect) override { m_Target.drawEllipse(rect); }
+    void drawPath(const QPainterPath& path) override { m_Target.drawPath(path); }
+    void drawPoints(const QPointF* points, int count) override { m_Target.drawPoints(points, count); }
+    void drawPolygon(const QPointF* points, int count, PolygonDrawMode mode) override
+    {
+        switch (mode)
+        {
+        case PolylineMode:
+            m_Target.drawPolyline(points, count);
+            break;
+        case ConvexMode:
+            m_Target.drawConvexPolygon(points, count);
+            break;
+        case OddEvenMode:
+        case WindingMode:
+            m_Target.drawPolygon(points, count, mode == WindingMode ? Qt::WindingFill : Qt::OddEvenFill);
+            break;
+        }
+    }
+    void drawPixmap(const QRectF& target, const QPixmap& pixmap, const QRectF& source) override
+    {
+        m_Target.drawPixmap(target, pixmap, source);
+    }
+    void drawTiledPixmap(const QRectF& target, const QPixmap& pixmap, const QPointF& offset) override
+    {
+        m_Target.drawTiledPixmap(target, pixmap, offset);
+    }
+    void drawImage(const QRectF& target, const QImage& image, const QRectF& source,
+                   Qt::ImageConversionFlags flags) override
+    {
+        m_Target.drawImage(target, image, source, flags);
+    }
+
+    QPainter& m_Target;
+    const QPaintDevice& m_Device;
+    const QTransform m_Base;
+    const QRectF m_Shown;
+    QTransform m_Transform;
+};
 
 } // namespace
 
@@ -148,8 +338,9 @@ private:
     void Block(const QTextBlock& block)
     {
         // Blocks that start no paragraph of the source (the empty ones Qt keeps around tables) take no
-        // room that matters.
-        if (!block.blockFormat().hasProperty(richprop::ParaStyle))
+        // room that matters; an empty paragraph holds nothing a page could cut (the layout lets one before
+        // a table reach into the table's first row).
+        if (!block.blockFormat().hasProperty(richprop::ParaStyle) || block.length() <= 1)
             return;
         std::vector<SSpan> own;
         AddLines(m_Layout, block, own);
@@ -164,7 +355,7 @@ private:
         piece.keepWithNext = HoldsKeepWithNext(block);
         pieces.push_back(piece);
         whole.insert(whole.end(), own.begin(), own.end());
-        lines.insert(lines.end(), own.begin(), own.end());
+        AddLines(m_Layout, block, lines, true);
     }
 
     void Table(QTextTable& table)
@@ -184,7 +375,7 @@ private:
                 // Every block of the cell, those of a table inside it too.
                 for (QTextBlock block = m_Doc.findBlock(cell.firstPosition());
                      block.isValid() && block.position() <= cell.lastPosition(); block = block.next())
-                    AddLines(m_Layout, block, own);
+                    AddLines(m_Layout, block, own, true);
             }
             if (own.empty())
                 continue;
@@ -229,12 +420,11 @@ void RichPrint::AssignSource(const RichDocument* doc, std::vector<QImage> hotspo
     m_Pieces.clear();
 }
 
-QRectF RichPrint::BodyRect(QPrinter& printer) const
+QRectF RichPrint::BodyRect(const QPageLayout& paper, double resolution) const
 {
-    const double dpi = printer.resolution();
-    const QRectF paper = printer.pageLayout().fullRectPixels(printer.resolution());
-    const double margin = m_Margins / kMillimetresPerInch * dpi;
-    return paper.adjusted(margin, margin, -margin, -margin);
+    const QRectF full = paper.fullRectPixels(static_cast<int>(resolution));
+    const double margin = m_Margins / kMillimetresPerInch * resolution;
+    return full.adjusted(margin, margin, -margin, -margin);
 }
 
 int RichPrint::FormatPages(QPrinter& printer)
@@ -247,7 +437,7 @@ int RichPrint::FormatPages(QPrinter& printer)
         return 0;
     printer.setFullPage(true);
     m_LayoutDpi = ScreenDpi();
-    const QRectF body = BodyRect(printer);
+    const QRectF body = BodyRect(printer.pageLayout(), printer.resolution());
     const double scale = m_LayoutDpi / printer.resolution();
     m_Layout = std::make_unique<QTextDocument>();
     SRichRenderOptions options;
@@ -276,16 +466,26 @@ void RichPrint::CutPages(double pageHeight)
     m_Layout->documentLayout()->documentSize(); // lays the whole document out
     walk.Frame(*m_Layout->rootFrame());
     walk.KeepTogether();
-    const std::vector<SSpan> whole = Joined(std::move(walk.whole));
-    const std::vector<SSpan> lines = Joined(std::move(walk.lines));
     double end = 0;
     for (const SPiece& piece : walk.pieces)
         end = std::max(end, piece.bottom);
-    // Each page ends above the line, row or kept pair that would reach past it. What is taller than a page
-    // (a row, a pair, a picture) is begun on the page all the same, and cut between lines; a line taller
-    // than a page where the page ends.
-    const auto fits = [this](const SSpan* span, double pageTop)
-    { return span && span->top > pageTop && span->bottom - span->top <= m_PageHeight; };
+    // The first choice keeps whole every line, row and kept pair that fits on a page, each judged by its own
+    // height: a row that fits stays whole also where it touches a pair that does not. Of a row or a pair
+    // taller than a page only the lines are kept whole, so it begins on the page where there is room and is
+    // cut between its lines; a line taller than a page (a picture) is cut where the page ends, or at one of
+    // the places the picture lists.
+    const auto fitting = [this](const std::vector<SSpan>& spans, std::vector<SSpan> into)
+    {
+        std::copy_if(spans.begin(), spans.end(), std::back_inserter(into),
+                     [this](const SSpan& span) { return span.bottom - span.top <= m_PageHeight; });
+        return Joined(std::move(into));
+    };
+    const std::vector<SSpan> lines = fitting(walk.lines, {});
+    const std::vector<SSpan> whole = fitting(walk.whole, lines);
+    // Each page ends above what would reach past it; where that began on the page before, above the line
+    // that would; a line taller than a page is cut where the page ends.
+    const auto above = [](const SSpan* span, double pageTop)
+    { return span && span->top > pageTop ? std::optional<double>(span->top) : std::nullopt; };
     double top = 0;
     m_PageTops.assign(1, top);
     while (top + m_PageHeight < end)
@@ -293,12 +493,7 @@ void RichPrint::CutPages(double pageHeight)
         const double limit = top + m_PageHeight;
         double cut = limit;
         if (const SSpan* span = SpanAt(whole, limit))
-        {
-            if (fits(span, top))
-                cut = span->top;
-            else if (const SSpan* line = SpanAt(lines, limit); fits(line, top))
-                cut = line->top;
-        }
+            cut = above(span, top).value_or(above(SpanAt(lines, limit), top).value_or(limit));
         m_PageTops.push_back(cut);
         top = cut;
     }
@@ -337,9 +532,10 @@ std::vector<SPrintedPiece> RichPrint::PrintedPieces() const
     return printed;
 }
 
-void RichPrint::DrawPage(QPainter& painter, QPrinter& printer, int page, bool showMargins)
+void RichPrint::DrawPage(QPainter& painter, const QPageLayout& paper, double resolution, int page,
+                         bool showMargins)
 {
-    const QRectF body = BodyRect(printer);
+    const QRectF body = BodyRect(paper, resolution);
     if (showMargins)
     {
         painter.save();
@@ -352,22 +548,23 @@ void RichPrint::DrawPage(QPainter& painter, QPrinter& printer, int page, bool sh
     }
     if (!m_Layout || page < 1 || page > m_Pages)
         return;
-    const double scale = printer.resolution() / m_LayoutDpi * m_Fit;
+    const double scale = resolution / m_LayoutDpi * m_Fit;
     const double top = m_PageTops[static_cast<std::size_t>(page - 1)];
     const double bottom = page < m_Pages ? m_PageTops[static_cast<std::size_t>(page)] : top + m_PageHeight;
     const QRectF view(0, top, m_Layout->textWidth(), bottom - top);
     painter.save();
-    painter.translate(body.topLeft());
-    painter.scale(scale, scale);
-    painter.translate(0, -view.top());
-    painter.setClipRect(view);
-    QAbstractTextDocumentLayout::PaintContext context;
-    // A page ends where a line or a row begins: the layout draws what touches its clip, so the clip it
-    // is given stays clear of the neighbouring pages, whose text would otherwise be written into this
-    // page's file too (unseen, but found by a search or a copy of the page).
-    context.clip = view.adjusted(0, kClearOfNeighbours, 0, -kClearOfNeighbours);
-    context.palette.setColor(QPalette::Text, Qt::black);
-    m_Layout->documentLayout()->draw(&painter, context);
+    ShownTextOnly shownOnly(painter, QRectF(body.topLeft(), view.size() * scale));
+    {
+        QPainter onPage(&shownOnly);
+        onPage.translate(body.topLeft());
+        onPage.scale(scale, scale);
+        onPage.translate(0, -view.top());
+        onPage.setClipRect(view);
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.clip = view;
+        context.palette.setColor(QPalette::Text, Qt::black);
+        m_Layout->documentLayout()->draw(&onPage, context);
+    }
     painter.restore();
 }
 
@@ -391,7 +588,7 @@ bool RichPrint::PrintPages(QPrinter& printer, int from, int to, const std::strin
         if (!first && !printer.newPage())
             return false;
         first = false;
-        DrawPage(painter, printer, page, false);
+        DrawPage(painter, printer.pageLayout(), printer.resolution(), page);
         return true;
     };
     bool ok = true;
@@ -417,7 +614,7 @@ void RichPrint::RenderPreview(QPrinter& printer)
     {
         if (page > 1)
             printer.newPage();
-        DrawPage(painter, printer, page, true);
+        DrawPage(painter, printer.pageLayout(), printer.resolution(), page, true);
     }
 }
 

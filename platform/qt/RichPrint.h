@@ -5,7 +5,8 @@
 // The pages are cut from one unbroken layout by the engine itself: a page ends above a line of text, above
 // a table row (a row is never cut, unless it is taller than a page, and is then cut between its lines), and
 // above a paragraph that holds an item tagged kRichKeepWithNextTag, which stays on the page of the line or
-// row that follows it.
+// row that follows it. A picture taller than a page is cut where the page ends, or at the nearest place
+// above that its RichCutPlacesTag lists. Each page draws only the text it shows.
 #pragma once
 
 #include "platform/richtext/RichDocument.h"
@@ -18,6 +19,7 @@
 #include <string>
 #include <vector>
 
+class QPageLayout;
 class QPainter;
 class QPrinter;
 class QTextDocument;
@@ -68,10 +70,13 @@ public:
     // Draws every page into the preview's printer, the margins shown dotted.
     void RenderPreview(QPrinter& printer);
 
+    // Draws one page (1-based) with the painter, on a device of the resolution given (dots per inch)
+    // whose paper is laid out as the paper the pages were formatted for.
+    void DrawPage(QPainter& painter, const QPageLayout& paper, double resolution, int page,
+                  bool showMargins = false);
+
 private:
-    // Draws one page (1-based) with the painter on the printer.
-    void DrawPage(QPainter& painter, QPrinter& printer, int page, bool showMargins);
-    QRectF BodyRect(QPrinter& printer) const; // in device pixels
+    QRectF BodyRect(const QPageLayout& paper, double resolution) const; // in device pixels
     // Cuts the layout into pages of at most pageHeight (layout units) and records where each begins.
     void CutPages(double pageHeight);
     int PageOfTop(double y) const;

@@ -2,9 +2,37 @@
 #include "platform/sys/TextLines.h"
 
 #include <algorithm>
+#include <sstream>
+#include <string_view>
 
 namespace lf
 {
+
+namespace
+{
+constexpr std::string_view kCutPlacesTag = "CutBetween";
+} // namespace
+
+std::string RichCutPlacesTag(const std::vector<int>& places)
+{
+    std::string tag(kCutPlacesTag);
+    for (const int place : places)
+        tag += " " + std::to_string(place);
+    return tag;
+}
+
+std::vector<int> RichCutPlacesOf(const std::string& tag)
+{
+    std::vector<int> places;
+    if (tag.rfind(kCutPlacesTag, 0) != 0 ||
+        (tag.size() > kCutPlacesTag.size() && tag[kCutPlacesTag.size()] != ' '))
+        return places;
+    std::istringstream words(tag.substr(kCutPlacesTag.size()));
+    int place = 0;
+    while (words >> place)
+        places.push_back(place);
+    return places;
+}
 
 SRichItem::SRichItem() = default;
 SRichItem::~SRichItem() = default;

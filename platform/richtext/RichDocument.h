@@ -23,6 +23,12 @@ inline constexpr int kRichStyleTable = -60;
 // printed question's number stays with the question).
 inline constexpr const char* kRichKeepWithNextTag = "KeepWithNext";
 
+// Tag of a picture that a page may end inside only at the places it lists: a chart's gaps between its bars.
+// The places are distances from the picture's top in pixels of its display size.
+std::string RichCutPlacesTag(const std::vector<int>& places);
+// The places of such a tag, in the order written; empty for any other tag.
+std::vector<int> RichCutPlacesOf(const std::string& tag);
+
 enum class RichPictureAlign
 {
     Baseline,

@@ -1,6 +1,8 @@
 // Where the print engine ends its pages, read from the laid-out pages: an answer row is never cut by a
 // page break (a row taller than a page aside) and a question's number is printed on the page of the
-// question's first line, in every print type and on the score sheet.
+// question's first line, in every print type, on every paper and on the score sheet; a chart taller than a
+// page is cut between its bars; and what each page draws, as a printer receives it: every line once, on the
+// page that shows it.
 #include "bench/GeneratedBook.h"
 #include "mainwindow/dialogs/ScoreReport.h"
 #include "mainwindow/rules/PrintDocument.h"
@@ -12,9 +14,16 @@
 #include "tests/model/BookBuilder.h"
 
 #include <QImage>
+#include <QPageSize>
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPainter>
 #include <QPrinter>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -84,6 +93,66 @@ void LongBook(CItemsArray2& items, int count)
     }
 }
 
+// A stored text of the given paragraphs, each a random number of words, with a picture of the given height
+// (none for 0) after the first one.
+std::string RandomText(std::mt19937& random, int paragraphs, int pictureHeight = 0)
+{
+    static const char* const kWords[] = {"a",  "cell",        "membrane", "photosynthesis",
+                                         "of", "the",         "water",    "mitochondrion",
+                                         "is", "chlorophyll", "light",    "carbon"};
+    lf::RichDocument doc;
+    for (int i = 0; i < paragraphs; ++i)
+    {
+        std::string text;
+        for (int words = 1 + static_cast<int>(random() % 70); words > 0; --words)
+            text += std::string(text.empty() ? "" : " ") + kWords[random() % std::size(kWords)];
+        doc.content.AddText(text, 0, 0);
+        if (i == 0 && pictureHeight > 0)
+        {
+            QImage picture(120, pictureHeight, QImage::Format_RGB32);
+            picture.fill(Qt::darkCyan);
+            doc.content.AddPicture(lf::qt::ToPng(picture), 120, pictureHeight, 0, true);
+        }
+    }
+    return lf::WriteRichXml(doc);
+}
+
+// A book of every kind whose questions, answers, feedback, essays and explanations are of random length,
+// some with pictures; some of the choices and essays are answered.
+void RandomBook(CItemsArray2& items, std::mt19937& random)
+{
+    lf::bench::BuildBook(items, 10 + random() % 14);
+    const auto picture = [&random] { return random() % 5 == 0 ? 20 + static_cast<int>(random() % 260) : 0; };
+    for (std::int32_t i = 0; i < items.GetCount(); ++i)
+    {
+        CBaseItem* item = items.GetItem(i);
+        item->SetQuestionText(RandomText(random, 1 + random() % 3, picture()));
+        item->SetGeneralFeedback(RandomText(random, random() % 4, picture()));
+        if (item->GetQuestionType() == EQuestionType::qtEssay && random() % 2 == 0)
+        {
+            SCommonUserAnswerInfo info = item->GetCommonUserAnswerInfo();
+            info.UserAnswer = RandomText(random, 1 + random() % 5);
+            item->SetCommonUserAnswerInfo(info);
+        }
+        if (auto* choice = item->GetMultipleChoice())
+        {
+            for (std::int32_t a = 0; a < choice->GetAnswerCount(); ++a)
+            {
+                SAnswerItem* answer = nullptr;
+                if (!choice->GetAnswer(a, answer))
+                    continue;
+                answer->AnswerText = RandomText(random, 1 + random() % 6, picture());
+                if (random() % 2 == 0)
+                    answer->Feedback = RandomText(random, 1 + random() % 3);
+            }
+            SAnswerItem* first = nullptr;
+            if (random() % 2 == 0 && choice->GetAnswer(0, first))
+                choice->ToggleUserChoice(0, first, true);
+        }
+        item->SetStatus(qsPrint, true);
+    }
+}
+
 struct SPagesFault
 {
     int numbers = 0;
@@ -137,6 +206,138 @@ SPagesFault FaultsOf(const lf::RichDocument& doc, const std::vector<SPrintedPiec
         }
     }
     return fault;
+}
+
+// What a painter draws on a page, as a printer or a PDF file receives it: each run of text with the box it
+// takes on the device, and each picture with the part of it that the clip leaves on show.
+struct SDrawnText
+{
+    QString text;
+    QRectF box;
+};
+
+struct SDrawnPicture
+{
+    QRectF target; // where the whole picture is drawn
+    QRectF shown;  // the part of the target inside the clip
+    QSizeF size;   // of the picture drawn, in its own pixels
+};
+
+struct SDrawnPage
+{
+    std::vector<SDrawnText> texts;
+    std::vector<SDrawnPicture> pictures;
+};
+
+class RecordingEngine final : public QPaintEngine
+{
+public:
+    RecordingEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState&) override {}
+    Type type() const override { return QPaintEngine::User; }
+    void drawPath(const QPainterPath&) override {}
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+    void drawPixmap(const QRectF& target, const QPixmap& pixmap, const QRectF&) override
+    {
+        Picture(target, pixmap.size());
+    }
+    void drawImage(const QRectF& target, const QImage& image, const QRectF&,
+                   Qt::ImageConversionFlags) override
+    {
+        Picture(target, image.size());
+    }
+    void drawTextItem(const QPointF& at, const QTextItem& item) override
+    {
+        const QRectF box(at.x(), at.y() - item.ascent(), item.width(), item.ascent() + item.descent());
+        drawn.texts.push_back({item.text(), painter()->combinedTransform().mapRect(box)});
+    }
+
+    SDrawnPage drawn;
+
+private:
+    void Picture(const QRectF& target, const QSize& size)
+    {
+        const QTransform transform = painter()->combinedTransform();
+        QRectF shown = transform.mapRect(target);
+        if (painter()->hasClipping())
+            shown &= transform.mapRect(painter()->clipBoundingRect());
+        drawn.pictures.push_back({transform.mapRect(target), shown, QSizeF(size)});
+    }
+};
+
+// A page of the printer's size and resolution that keeps what is drawn on it.
+class RecordingDevice final : public QPaintDevice
+{
+public:
+    RecordingDevice(const QPrinter& printer)
+        : m_Resolution(printer.resolution()), m_Size(printer.pageLayout().fullRectPixels(m_Resolution).size())
+    {
+    }
+
+    QPaintEngine* paintEngine() const override { return &engine; }
+    mutable RecordingEngine engine;
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric)
+        {
+        case PdmWidth:
+            return m_Size.width();
+        case PdmHeight:
+            return m_Size.height();
+        case PdmWidthMM:
+            return m_Size.width() * 254 / m_Resolution / 10;
+        case PdmHeightMM:
+            return m_Size.height() * 254 / m_Resolution / 10;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return m_Resolution;
+        case PdmDepth:
+            return 32;
+        case PdmNumColors:
+            return std::numeric_limits<int>::max();
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return static_cast<int>(devicePixelRatioFScale());
+        default:
+            return QPaintDevice::metric(metric);
+        }
+    }
+
+private:
+    int m_Resolution;
+    QSize m_Size;
+};
+
+// What each formatted page draws (the first page first), drawn as the printer draws it.
+std::vector<SDrawnPage> DrawnPages(lf::qt::RichPrint& engine, const QPrinter& printer)
+{
+    std::vector<SDrawnPage> pages;
+    for (int page = 1; page <= engine.PagesCount(); ++page)
+    {
+        RecordingDevice device(printer);
+        {
+            QPainter painter(&device);
+            engine.DrawPage(painter, printer.pageLayout(), printer.resolution(), page);
+        }
+        pages.push_back(std::move(device.engine.drawn));
+    }
+    return pages;
+}
+
+// The part of the paper inside the margins, in device pixels.
+QRectF BodyOf(const QPrinter& printer, double margins)
+{
+    const double margin = margins / 25.4 * printer.resolution();
+    return QRectF(printer.pageLayout().fullRectPixels(printer.resolution()))
+        .adjusted(margin, margin, -margin, -margin);
 }
 
 class PrintPages : public ::testing::Test
@@ -228,6 +429,221 @@ TEST_F(PrintPages, TheScoreSheetKeepsItsRowsWhole)
     const SPagesFault fault = FaultsOf(doc, pieces, -1);
     EXPECT_EQ(fault.cutRows, 0) << fault.first;
     EXPECT_EQ(fault.tallRows, 0);
+}
+
+// How often each text is drawn on the pages.
+std::map<QString, int> TextCounts(const std::vector<SDrawnPage>& pages)
+{
+    std::map<QString, int> counts;
+    for (const SDrawnPage& page : pages)
+        for (const SDrawnText& text : page.texts)
+            ++counts[text.text];
+    return counts;
+}
+
+// The texts drawn more or less often than the reference has them, for a failure's message.
+std::string CountsDiffer(const std::map<QString, int>& reference, const std::map<QString, int>& counts)
+{
+    std::string differ;
+    std::map<QString, int> all = reference;
+    all.insert(counts.begin(), counts.end());
+    for (const auto& [text, unused] : all)
+    {
+        const auto once = reference.find(text);
+        const auto drawn = counts.find(text);
+        const int want = once == reference.end() ? 0 : once->second;
+        const int got = drawn == counts.end() ? 0 : drawn->second;
+        if (want != got)
+            differ += "\n  \"" + text.toStdString() + "\" drawn " + lf::sys::NumberText(got) +
+                      " times, not " + lf::sys::NumberText(want);
+    }
+    return differ;
+}
+
+// Every line of text is written once, into the page that shows it: a line drawn outside the page's body,
+// hidden there by the clip, is still found by a search, a copy or a screen reader of the printed file.
+TEST_F(PrintPages, EveryPrintTypeWritesEachLineOnceIntoThePageThatShowsIt)
+{
+    CItemsArray2 items;
+    LongBook(items, 200);
+    CFormulaManager manager;
+    // One page as wide as the printer's and long enough for the whole document: each line drawn once.
+    QPrinter tall(QPrinter::HighResolution);
+    tall.setPageSize(
+        QPageSize(QSizeF(printer.pageLayout().fullRectPoints().width(), 400000), QPageSize::Point));
+    const QRectF body = BodyOf(printer, 20.0);
+    for (const EPhase phase : {EPhase::Test, EPhase::Review, EPhase::Flash, EPhase::Edit})
+        for (const bool presentation : {false, true})
+        {
+            SCOPED_TRACE(testing::Message() << "print phase " << static_cast<int>(ToNumber(phase))
+                                            << (presentation ? ", presentation" : ", page saver"));
+            lf::print::CItemLayerSortArray order;
+            lf::print::BuildPrintOrder(items, phase, order);
+            lf::RichDocument doc(lf::print::PrintStyleSheet());
+            ASSERT_TRUE(lf::print::BuildPrintDocument(doc, order, {phase, false, presentation}, manager));
+            engine.AssignSource(&doc, AnswerPictures());
+            ASSERT_EQ(engine.FormatPages(tall), 1);
+            const std::map<QString, int> once = TextCounts(DrawnPages(engine, tall));
+
+            ASSERT_GE(engine.FormatPages(printer), 5);
+            const std::vector<SDrawnPage> pages = DrawnPages(engine, printer);
+            int hidden = 0;
+            std::string first;
+            for (std::size_t p = 0; p < pages.size(); ++p)
+                for (const SDrawnText& text : pages[p].texts)
+                    if (!body.contains(text.box.center()))
+                    {
+                        if (hidden++ == 0)
+                            first = "\"" + text.text.toStdString() + "\" on page " +
+                                    lf::sys::NumberText(static_cast<int>(p + 1)) + " at y " +
+                                    lf::sys::NumberText(static_cast<int>(text.box.top())) + " to " +
+                                    lf::sys::NumberText(static_cast<int>(text.box.bottom())) +
+                                    ", the body from " + lf::sys::NumberText(static_cast<int>(body.top())) +
+                                    " to " + lf::sys::NumberText(static_cast<int>(body.bottom()));
+                    }
+            EXPECT_EQ(hidden, 0) << "drawn outside the page's body: " << first;
+            const std::map<QString, int> printed = TextCounts(pages);
+            EXPECT_TRUE(printed == once) << CountsDiffer(once, printed);
+        }
+}
+
+// A chart taller than a page (a book of many chapters) is cut between its bars: each page shows a part of
+// it that begins and ends in a gap between two bars, and the parts together show all of it.
+TEST_F(PrintPages, TheScoreChartIsCutBetweenItsBars)
+{
+    CItemsArray2 items;
+    lf::test::BookBuilder book(items);
+    for (int chapter = 1; chapter <= 60; ++chapter)
+    {
+        book.chapter("Chapter " + lf::sys::NumberText(chapter));
+        book.multipleChoice("Right?", {"a", "b"}, 0).answered(true);
+        book.multipleChoice("Wrong?", {"a", "b"}, 0).answered(chapter % 3 == 0);
+        book.multipleChoice("Open?", {"a", "b"}, 0);
+    }
+    items.SetCurrentMode(EPhase::Test, false);
+    items.SetActiveCategory(kAllCategoriesID, true);
+    lf::RichDocument doc;
+    ASSERT_TRUE(BuildScoreReport(items, "Many chapters.lnf", "1/2/2027", doc));
+    // The bars do not depend on the names' widths.
+    const SScoreChartLayout chart = LayoutScoreChart(
+        ReadScoreRows(items), [](const std::string&, bool) { return 0; }, 0);
+    ASSERT_EQ(chart.rows.size(), 61u); // the chapters and the total
+    std::vector<QImage> squares;
+    for (int square = 0; square < lf::qt::kLegendSquareCount; ++square)
+        squares.push_back(lf::qt::LegendSquare(square));
+
+    for (const QPageSize::PageSizeId paper : {QPageSize::A4, QPageSize::Letter, QPageSize::A5})
+        for (const QPageLayout::Orientation orientation : {QPageLayout::Portrait, QPageLayout::Landscape})
+        {
+            SCOPED_TRACE(testing::Message() << QPageSize::name(paper).toStdString()
+                                            << (orientation == QPageLayout::Landscape ? " landscape" : ""));
+            printer.setPageSize(QPageSize(paper));
+            printer.setPageOrientation(orientation);
+            Format(doc, squares);
+            std::vector<std::pair<double, double>> shown; // the rows of the chart on show, page by page
+            for (const SDrawnPage& page : DrawnPages(engine, printer))
+                for (const SDrawnPicture& picture : page.pictures)
+                    if (picture.size.height() == chart.height && !picture.shown.isEmpty())
+                    {
+                        const double scale = chart.height / picture.target.height();
+                        shown.emplace_back((picture.shown.top() - picture.target.top()) * scale,
+                                           (picture.shown.bottom() - picture.target.top()) * scale);
+                    }
+            ASSERT_GE(shown.size(), 3u);
+            EXPECT_NEAR(shown.front().first, 0, 0.5);
+            EXPECT_NEAR(shown.back().second, chart.height, 0.5);
+            for (std::size_t part = 0; part + 1 < shown.size(); ++part)
+            {
+                const double cut = shown[part].second;
+                EXPECT_NEAR(shown[part + 1].first, cut, 1.0) << "the parts on show leave out a strip";
+                for (const SScoreChartRow& row : chart.rows)
+                    EXPECT_FALSE(cut > row.band.top && cut < row.band.bottom)
+                        << "a page ends at " << cut << ", across the bar from " << row.band.top << " to "
+                        << row.band.bottom;
+            }
+        }
+}
+
+// The paper sizes the print dialog offers for a PDF file (a printer offers some of them), each upright and
+// on its side, with the program's margins: a presentation page never cuts a table row that fits on it, nor
+// parts a question's number from its first line.
+TEST_F(PrintPages, RowsThatFitAPageStayWholeOnEveryPaper)
+{
+    std::mt19937 random(92);
+    CFormulaManager manager;
+    std::vector<std::unique_ptr<CItemsArray2>> books;
+    std::vector<std::unique_ptr<lf::RichDocument>> docs;
+    std::vector<std::string> names;
+    for (int book = 0; book < 4; ++book)
+    {
+        books.push_back(std::make_unique<CItemsArray2>());
+        RandomBook(*books.back(), random);
+        for (const EPhase phase : {EPhase::Test, EPhase::Review, EPhase::Flash, EPhase::Edit})
+        {
+            lf::print::CItemLayerSortArray order;
+            lf::print::BuildPrintOrder(*books.back(), phase, order);
+            docs.push_back(std::make_unique<lf::RichDocument>(lf::print::PrintStyleSheet()));
+            ASSERT_TRUE(
+                lf::print::BuildPrintDocument(*docs.back(), order, {phase, book % 2 == 1, true}, manager));
+            names.push_back("book " + lf::sys::NumberText(book) + ", print phase " +
+                            lf::sys::NumberText(static_cast<int>(ToNumber(phase))));
+        }
+    }
+    int layouts = 0;
+    int rows = 0;
+    int cut = 0;
+    int alone = 0;
+    std::string first;
+    std::string firstAlone;
+    for (int id = 0; id <= QPageSize::LastPageSize; ++id)
+    {
+        const auto paper = static_cast<QPageSize::PageSizeId>(id);
+        if (paper == QPageSize::Custom)
+            continue;
+        for (const QPageLayout::Orientation orientation : {QPageLayout::Portrait, QPageLayout::Landscape})
+        {
+            printer.setPageSize(QPageSize(paper));
+            printer.setPageOrientation(orientation);
+            // Each paper lays out another book in another print phase, the common papers all of them.
+            const bool common = paper == QPageSize::A4 || paper == QPageSize::A5 || paper == QPageSize::A6 ||
+                                paper == QPageSize::Letter || paper == QPageSize::Legal;
+            const std::size_t mine = static_cast<std::size_t>(id * 2 + orientation) % docs.size();
+            for (std::size_t d = 0; d < docs.size(); ++d)
+            {
+                if (!common && d != mine)
+                    continue;
+                engine.AssignSource(docs[d].get(), AnswerPictures());
+                engine.FormatPages(printer);
+                ++layouts;
+                const std::vector<SPrintedPiece> pieces = engine.PrintedPieces();
+                const SPagesFault fault = FaultsOf(*docs[d], pieces, 1);
+                // On a paper hardly larger than its margins a number and its line may not fit together.
+                const QSizeF paperSize = printer.pageLayout().fullRect(QPageLayout::Millimeter).size();
+                const bool roomy = paperSize.width() >= 80 && paperSize.height() >= 80;
+                if (roomy && fault.numbersAlone > 0 && alone == 0)
+                    firstAlone =
+                        names[d] + " on " + QPageSize::name(paper).toStdString() + ": " + fault.first;
+                alone += roomy ? fault.numbersAlone : 0;
+                for (const SPrintedPiece& piece : pieces)
+                {
+                    if (piece.row < 0 || piece.tallerThanPage)
+                        continue;
+                    ++rows;
+                    if (piece.topPage != piece.bottomPage && cut++ == 0)
+                        first = names[d] + " on " + QPageSize::name(paper).toStdString() +
+                                (orientation == QPageLayout::Landscape ? " landscape" : " portrait") +
+                                ": item " + lf::sys::NumberText(piece.item) + " row " +
+                                lf::sys::NumberText(piece.row) + ", pages " +
+                                lf::sys::NumberText(piece.topPage) + " to " +
+                                lf::sys::NumberText(piece.bottomPage);
+                }
+            }
+        }
+    }
+    EXPECT_GT(layouts, 350);
+    EXPECT_GT(rows, 5000);
+    EXPECT_EQ(cut, 0) << "rows cut in " << layouts << " layouts, the first: " << first;
+    EXPECT_EQ(alone, 0) << "numbers alone, the first: " << firstAlone;
 }
 
 } // namespace

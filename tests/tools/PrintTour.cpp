@@ -1,0 +1,174 @@
+// Prints to PDF files what File > Print and the score dialog's Print send to the printer after their
+// dialogs, for looking at the pages and reading their text back: the sample book (or the book given) and a
+// generated book of 200 questions with long answers in every print type, on A4 and Letter paper, upright and
+// on its side, and the score sheet of a book of 60 chapters.
+//   lf_print_tour <output folder> [book file]
+#include "bench/GeneratedBook.h"
+#include "mainwindow/dialogs/ScoreReport.h"
+#include "mainwindow/rules/PrintDocument.h"
+#include "model/collection/Itemsarray.h"
+#include "model/formulas/Formulamanager.h"
+#include "model/items/Datatypes.h"
+#include "model/storage/Datastorage.h"
+#include "model/storage/NativeBook.h"
+#include "platform/qt/Pictures.h"
+#include "platform/qt/RichPrint.h"
+#include "platform/richtext/RichXml.h"
+#include "platform/sys/NumberText.h"
+#include "tests/model/BookBuilder.h"
+#include "tests/support/ScratchHome.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPageSize>
+#include <QPrinter>
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+constexpr double kPrintMargins = 20.0; // as the program prints
+
+struct SPaper
+{
+    QPageSize::PageSizeId size;
+    QPageLayout::Orientation orientation;
+    const char* name;
+};
+
+const SPaper kPapers[] = {{QPageSize::A4, QPageLayout::Portrait, "a4"},
+                          {QPageSize::A4, QPageLayout::Landscape, "a4-landscape"},
+                          {QPageSize::Letter, QPageLayout::Portrait, "letter"},
+                          {QPageSize::Letter, QPageLayout::Landscape, "letter-landscape"}};
+
+bool PrintPdf(const lf::RichDocument& doc, std::vector<QImage> pictures, const SPaper& paper,
+              const QString& file)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    printer.setPageSize(QPageSize(paper.size));
+    printer.setPageOrientation(paper.orientation);
+    lf::qt::RichPrint engine;
+    engine.SetMargins(kPrintMargins);
+    engine.AssignSource(&doc, std::move(pictures));
+    const int pages = engine.FormatPages(printer);
+    const bool printed = engine.Print(printer, "Lernfold");
+    std::cout << file.toStdString() << ": " << pages << " pages" << (printed ? "" : ", NOT PRINTED") << "\n";
+    return printed;
+}
+
+// A stored text of the given paragraphs, each a few sentences long.
+std::string LongText(int n, int paragraphs)
+{
+    lf::RichDocument doc;
+    for (int i = 0; i < paragraphs; ++i)
+        doc.content.AddText(
+            "Text " + lf::sys::NumberText(n) + ", paragraph " + lf::sys::NumberText(i + 1) +
+                ": a sentence long enough to wrap on a printed page, and a second one that "
+                "makes the text take several lines on the page, in a row of the answers table too.",
+            0, 0);
+    return lf::WriteRichXml(doc);
+}
+
+bool PrintBook(CItemsArray2& items, const QString& out, const std::string& name)
+{
+    std::vector<QImage> pictures;
+    for (int i = 0; i < lf::qt::kAnswerPictureCount; ++i)
+        pictures.push_back(lf::qt::AnswerPicture(i));
+    for (std::int32_t i = 0; i < items.GetCount(); ++i)
+        items.GetItem(i)->SetStatus(qsPrint, true);
+    const char* const phases[] = {"test", "review", "flash", "edit"};
+    bool printed = true;
+    for (int phase = 0; phase <= 3; ++phase)
+        for (const bool presentation : {false, true})
+        {
+            lf::print::SPrintSettings print{PhaseFromNumber(phase), false, presentation};
+            lf::print::CItemLayerSortArray order;
+            lf::print::BuildPrintOrder(items, print.printPhase, order);
+            lf::RichDocument doc(lf::print::PrintStyleSheet());
+            CFormulaManager manager;
+            if (!lf::print::BuildPrintDocument(doc, order, print, manager))
+                return false;
+            for (const SPaper& paper : kPapers)
+                printed =
+                    PrintPdf(doc, pictures, paper,
+                             out + "/" + QString::fromStdString(name) + "_" + phases[phase] +
+                                 (presentation ? "_presentation_" : "_pagesaver_") + paper.name + ".pdf") &&
+                    printed;
+        }
+    return printed;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2)
+    {
+        std::cerr << "usage: lf_print_tour <output folder> [book file]\n";
+        return 2;
+    }
+    const auto home = lf::test::EnterScratchHome();
+    int result = 0;
+    {
+        QApplication app(argc, argv);
+        const QString out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+        QDir().mkpath(out);
+
+        CItemsArray2 sample;
+        const std::string file = argc > 2 ? argv[2] : LF_SOURCE_DIR "/samples/The Sample Book.lnf";
+        if (!LoadNativeBook(file, &sample, SBookReadOptions{}, SBookProgress{}))
+        {
+            std::cerr << file << " cannot be read\n";
+            return 1;
+        }
+        result |= PrintBook(sample, out, "sample") ? 0 : 1;
+
+        CItemsArray2 generated;
+        lf::bench::BuildBook(generated, 200);
+        for (std::int32_t i = 0; i < generated.GetCount(); ++i)
+        {
+            CBaseItem* item = generated.GetItem(i);
+            // Paragraphs of several lines, so that pages end between the lines of a paragraph too.
+            item->SetQuestionText(LongText(i, 1 + i % 3));
+            item->SetGeneralFeedback(LongText(i, 1 + i % 4));
+            if (item->GetQuestionType() == EQuestionType::qtEssay)
+            {
+                SCommonUserAnswerInfo info = item->GetCommonUserAnswerInfo();
+                info.UserAnswer = LongText(i, 2 + i % 5);
+                item->SetCommonUserAnswerInfo(info);
+            }
+            if (auto* choice = item->GetMultipleChoice())
+                for (std::int32_t a = 0; a < choice->GetAnswerCount(); ++a)
+                    if (SAnswerItem* answer = nullptr; choice->GetAnswer(a, answer))
+                        answer->AnswerText = LongText(i, 1 + (i + a) % 7);
+        }
+        result |= PrintBook(generated, out, "long200") ? 0 : 1;
+
+        CItemsArray2 chapters;
+        lf::test::BookBuilder book(chapters);
+        for (int chapter = 1; chapter <= 60; ++chapter)
+        {
+            book.chapter("Chapter " + lf::sys::NumberText(chapter));
+            book.multipleChoice("Right?", {"a", "b"}, 0).answered(true);
+            book.multipleChoice("Wrong?", {"a", "b"}, 0).answered(chapter % 3 == 0);
+            book.multipleChoice("Open?", {"a", "b"}, 0);
+        }
+        chapters.SetCurrentMode(EPhase::Test, false);
+        chapters.SetActiveCategory(kAllCategoriesID, true);
+        lf::RichDocument score;
+        if (!BuildScoreReport(chapters, "Sixty chapters.lnf", "1/2/2027", score))
+            return 1;
+        std::vector<QImage> squares;
+        for (int square = 0; square < lf::qt::kLegendSquareCount; ++square)
+            squares.push_back(lf::qt::LegendSquare(square));
+        for (const SPaper& paper : kPapers)
+            result |= PrintPdf(score, squares, paper, out + "/score60_" + paper.name + ".pdf") ? 0 : 1;
+    }
+    lf::test::LeaveScratchHome(home);
+    return result;
+}
