@@ -100,15 +100,6 @@ protected:
     void Click(int row, int col = 1) { ClickAnswerRow(row, col); }
     int Picture(int row) { return Table().Cell(row, 0).content.items.at(0).imageIndex; }
     std::string Partner(int row) { return lf::RichPlainText(Table().Cell(row, 1).content); }
-    // A key pressed in the active main window, where the focus is, as the user presses it.
-    void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        Main().activateWindow();
-        QApplication::setActiveWindow(&Main());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&Main()));
-        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &Main();
-        QTest::keyClick(target, static_cast<Qt::Key>(key), modifiers);
-    }
     QColor LabelColour() { return Child<QLabel>("m_TimeStr")->palette().color(QPalette::WindowText); }
 };
 

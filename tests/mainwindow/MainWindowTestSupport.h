@@ -207,6 +207,15 @@ public:
     bool Started() const { return windows != nullptr; }
     Tm_MainFrm& Main() { return windows->MainFrm(); }
     Tm_MainFrmProbe Probe() { return Tm_MainFrmProbe(Main()); }
+    // A key pressed in the active main window, where the focus is, as the user presses it.
+    void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        Main().activateWindow();
+        QApplication::setActiveWindow(&Main());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&Main()));
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &Main();
+        QTest::keyClick(target, static_cast<Qt::Key>(key), modifiers);
+    }
     // What no control of the list window shows.
     Tm_ListFrmProbe ListProbe() { return Tm_ListFrmProbe(windows->ListFrm()); }
     CPrefs& Prefs() { return windows->Prefs(); }

@@ -100,15 +100,6 @@ protected:
         Child<QScrollBar>("m_QuestionScroll")->triggerAction(action);
     }
     void DragThumbTo(int position) { Child<QScrollBar>("m_QuestionScroll")->setSliderPosition(position); }
-    // A key pressed in the active main window, where the focus is, as the user presses it.
-    void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        Main().activateWindow();
-        QApplication::setActiveWindow(&Main());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&Main()));
-        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &Main();
-        QTest::keyClick(target, static_cast<Qt::Key>(key), modifiers);
-    }
     QAction* Action(const char* name) { return Probe().FindAction(name); }
 };
 
