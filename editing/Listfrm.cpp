@@ -1,6 +1,7 @@
 #include "editing/Listfrm.h"
 
 #include "editing/ListTable.h"
+#include "editing/rules/KeyRouting.h"
 #include "model/collection/Itemsarray.h"
 #include "model/items/Datatypes.h"
 #include "model/support/Log.h"
@@ -32,6 +33,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <optional>
 
 #include <unordered_set>
 #include <utility>
@@ -1040,6 +1042,15 @@ void Tm_ListFrm::m_NewQuestionClick()
 
 // --- Keys and mouse ---
 
+lf::keys::EFocusKind Tm_ListFrm::FocusKindOf(const QWidget* control) const
+{
+    if (control == ui->m_TableView)
+        return lf::keys::EFocusKind::ListTable;
+    if (qobject_cast<const QLineEdit*>(control) && isAncestorOf(control))
+        return lf::keys::EFocusKind::ListTextField;
+    return lf::keys::EFocusKind::ListControl;
+}
+
 bool Tm_ListFrm::FormKeyDown(QKeyEvent* key)
 {
     const bool ctrl = key->modifiers() & Qt::ControlModifier;
@@ -1065,6 +1076,12 @@ bool Tm_ListFrm::FormKeyDown(QKeyEvent* key)
     case EListShortcut::None:
         return false;
     }
+    // In the Find box and an in-place cell editor the keys act on the text typed there.
+    const std::optional<lf::keys::ECommandKey> command =
+        lf::keys::CommandKeyOf(VirtualKeyOf(key->key()), ctrl, shift, key->modifiers() & Qt::AltModifier);
+    if (!command || lf::keys::RouteCommandKey(*command, FocusKindOf(QApplication::focusWidget())) !=
+                        lf::keys::EKeyTarget::Command)
+        return false;
     // A shortcut acts only while its button is enabled; otherwise the key goes on to the focused control.
     if (!ButtonEnabled(button) || ui->m_MitiRecordActionsView->isHidden())
         return false;
@@ -1222,6 +1239,14 @@ bool Tm_ListFrm::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::FocusIn && watched == view)
         UpdateButtons();
     return QWidget::eventFilter(watched, event);
+}
+
+void Tm_ListFrm::keyPressEvent(QKeyEvent* event)
+{
+    if (FormKeyDown(event))
+        event->accept();
+    else
+        QWidget::keyPressEvent(event);
 }
 
 // --- Window life ---
