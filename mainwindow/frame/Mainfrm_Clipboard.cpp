@@ -295,6 +295,9 @@ void Tm_MainFrm::NoteTyping(QWidget* field)
     {
         m_DataStorage.GetItemsPtr2()->GetBackupItem().DropRedoTail();
         SeeBookHistory();
+        // The list's Redo button has nothing left to do.
+        if (m_pListWindow && m_pListWindow->IsListVisible())
+            m_pListWindow->RefreshSelectionAndButtons();
     }
 }
 

@@ -118,6 +118,11 @@ TEST_P(RedoAfterTyping, NeverDoesAgainADeleteTakenBackBeforeTheTyping)
     Click("m_NextBtn");
     EXPECT_NE(second->GetQuestionText().find("abc"), std::string::npos);
     EXPECT_FALSE(Items().CanRedo());
+    // Nor does the list window's Redo button offer it.
+    if (windows->ListFrm().isVisible())
+    {
+        EXPECT_FALSE(windows->ListFrm().findChild<QAbstractButton*>("m_RedoBtn")->isEnabled());
+    }
 }
 
 TEST_P(RedoAfterTyping, NeverDoesAgainADuplicateIntoTakenBackBeforeTheTyping)
