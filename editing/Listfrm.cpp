@@ -1,6 +1,7 @@
 #include "editing/Listfrm.h"
 
 #include "editing/ListTable.h"
+#include "editing/rules/KeyRouting.h"
 #include "model/collection/Itemsarray.h"
 #include "model/collection/SearchQueryText.h"
 #include "model/items/Datatypes.h"
@@ -34,6 +35,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <iterator>
+#include <optional>
 
 #include <unordered_set>
 #include <utility>
@@ -1053,6 +1055,15 @@ void Tm_ListFrm::m_NewQuestionClick()
 
 // --- Keys and mouse ---
 
+lf::keys::EFocusKind Tm_ListFrm::FocusKindOf(const QWidget* control) const
+{
+    if (control == ui->m_TableView)
+        return lf::keys::EFocusKind::ListTable;
+    if (qobject_cast<const QLineEdit*>(control) && isAncestorOf(control))
+        return lf::keys::EFocusKind::ListTextField;
+    return lf::keys::EFocusKind::ListControl;
+}
+
 bool Tm_ListFrm::FormKeyDown(QKeyEvent* key)
 {
     const bool ctrl = key->modifiers() & Qt::ControlModifier;
@@ -1078,6 +1089,12 @@ bool Tm_ListFrm::FormKeyDown(QKeyEvent* key)
     case EListShortcut::None:
         return false;
     }
+    // In the Find box and an in-place cell editor the keys act on the text typed there.
+    const std::optional<lf::keys::ECommandKey> command =
+        lf::keys::CommandKeyOf(VirtualKeyOf(key->key()), ctrl, shift, key->modifiers() & Qt::AltModifier);
+    if (!command || lf::keys::RouteCommandKey(*command, FocusKindOf(QApplication::focusWidget())) !=
+                        lf::keys::EKeyTarget::Command)
+        return false;
     // A shortcut acts only while its button is enabled; otherwise the key goes on to the focused control.
     if (!ButtonEnabled(button) || ui->m_MitiRecordActionsView->isHidden())
         return false;
@@ -1296,6 +1313,14 @@ bool Tm_ListFrm::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::FocusIn && watched == view)
         UpdateButtons();
     return QWidget::eventFilter(watched, event);
+}
+
+void Tm_ListFrm::keyPressEvent(QKeyEvent* event)
+{
+    if (FormKeyDown(event))
+        event->accept();
+    else
+        QWidget::keyPressEvent(event);
 }
 
 // --- Window life ---

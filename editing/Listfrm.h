@@ -3,6 +3,7 @@
 // rows selected in the row-number column, and the chapter boxes of its command panel.
 #pragma once
 
+#include "editing/rules/KeyRouting.h"
 #include "editing/rules/ListCells.h"
 #include "windows/Managerfrm.h"
 
@@ -76,6 +77,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // A key that a button or box of the command bar leaves: the form's shortcuts (its key preview).
+    void keyPressEvent(QKeyEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -159,6 +162,9 @@ private:
     // A one-cell refresh with the text of an event code, as an in-place edit or a field event writes it.
     bool SetCellText(int row, int col, const std::string& text);
     bool FormKeyDown(QKeyEvent* key);
+    // The kind of control the command keys see: the table, a text field (Find, the cell editors) or a
+    // control of the command bar.
+    lf::keys::EFocusKind FocusKindOf(const QWidget* control) const;
     bool m_TableViewKeyDown(QKeyEvent* key);
     // Shift with Up, Down, Page Up, Page Down, Home or End in the Edit phase: the highlight of whole rows
     // reaches from the anchor row to the row the key moves to. False for any other key.

@@ -31,6 +31,7 @@
 // Tests read its state and reach its few internal steps through Tm_MainFrmProbe (MainfrmProbe.h).
 #pragma once
 
+#include "editing/rules/KeyRouting.h"
 #include "mainwindow/frame/StorageSinks.h"
 #include "mainwindow/frame/ViewParts.h"
 #include "mainwindow/rules/AnswerSlots.h"
@@ -55,6 +56,8 @@
 #include "windows/pictures/RichPictures.h"
 
 #include <QMainWindow>
+#include <QPointer>
+#include <QString>
 
 #include <array>
 #include <cstdint>
@@ -776,8 +779,35 @@ private:
     // The clipboard's text into a plain field; the chapter-number field takes its digits and points only.
     void PasteIntoField(QLineEdit& field);
     void m_UndoBtnClick();
-    // Whether a focused line or memo has an edit of its own to take back.
+    // Whether a line, memo or rich editor has an edit of its own to take back, or to do again.
     static bool FieldCanUndo(QWidget* field);
+    static bool FieldCanRedo(QWidget* field);
+    // The focused line, memo or rich editor of this window that the command keys act on, else null.
+    QWidget* FocusedTextField() const;
+    // The kind of control the command keys see in a control of this window.
+    static lf::keys::EFocusKind FocusKindOf(const QWidget* control);
+    // Where the focus is, and the focus given back there (or to the control of that name in its place)
+    // after the pane shows another question.
+    struct SFocusPlace
+    {
+        QPointer<QWidget> control;
+        QString name;
+        int index = 0; // among the shown controls of that name before it
+        bool chosen = false;
+    };
+    SFocusPlace FocusPlace() const;
+    void ReturnFocus(const SFocusPlace& place);
+    // The timeline brought up to date with the book's history; a typing in a field noted in it (it drops
+    // what Redo could do again, in the book's history too).
+    void SeeBookHistory();
+    void NoteTyping(QWidget* field);
+    // A key typed into a field of this window whose effect is not yet noted is noted now.
+    void SettleTyping();
+    // What Undo and Redo decide by for the focused field; no question command counts outside the phase
+    // that edits the book.
+    lf::keys::SHistoryFacts HistoryFacts(QWidget* field);
+    // The latest change taken back, or the last one taken back done again, wherever it was made.
+    void TakeBackLatest(bool redo);
     // The book's last change (new, duplicate, delete, convert, paste) taken back, or done again, through
     // the collection's history; the window then shows the question it concerns.
     void TakeBackBookChange(bool redo);
@@ -926,6 +956,8 @@ private:
     lf::display::CPaneCellRef m_pHighlightedCell;
     bool m_bShown = false;
     CKeyHook* m_pKeyHook = nullptr; // owned by the window as its child
+    // The order of the typings in this window's fields and the book's question commands.
+    lf::keys::CEditTimeline m_EditTimeline;
     // The new-version check: the request of the last check, the notification kept for the run, and the
     // page and time limit (settings of the build; tests point them at a server of their own).
     std::unique_ptr<lf::qt::HttpClient> m_pUpdateBrowser;

@@ -20,7 +20,10 @@
 #include "platform/sys/SystemServices.h"
 #include "ui_Mainfrm.h"
 
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
@@ -29,6 +32,7 @@
 #include <QTextCursor>
 
 #include <functional>
+#include <optional>
 
 namespace
 {
@@ -149,15 +153,87 @@ void Tm_MainFrm::PasteIntoField(QLineEdit& field)
 
 void Tm_MainFrm::m_UndoBtnClick()
 {
-    QWidget* plain = GetFocusedEdit();
-    lf::qt::RichViewEdit* rich = GetFocusedRichEdit();
-    const bool fieldCanUndo = plain ? FieldCanUndo(plain) : rich && rich->document()->isUndoAvailable();
-    if (!fieldCanUndo)
+    SettleTyping();
+    SeeBookHistory();
+    QWidget* focused = FocusedControl();
+    QWidget* field = FocusedTextField();
+    switch (lf::keys::RouteCommandKey(lf::keys::ECommandKey::Undo, FocusKindOf(field ? field : focused),
+                                      HistoryFacts(field)))
     {
-        TakeBackBookChange(false);
+    case lf::keys::EKeyTarget::Control:
+        if (field && FieldCanUndo(field))
+        {
+            RunOnFocusedField(field, qobject_cast<lf::qt::RichViewEdit*>(field), &QLineEdit::undo,
+                              &QPlainTextEdit::undo, &QTextEdit::undo);
+            m_EditTimeline.TookBack({field});
+        }
+        break;
+    case lf::keys::EKeyTarget::Command:
+        if (field)
+            TakeBackBookChange(false);
+        else
+            TakeBackLatest(false);
+        break;
+    case lf::keys::EKeyTarget::Nothing:
+        break;
+    }
+    SeeBookHistory();
+}
+
+void Tm_MainFrm::m_RedoBtnClick()
+{
+    SettleTyping();
+    SeeBookHistory();
+    QWidget* focused = FocusedControl();
+    QWidget* field = FocusedTextField();
+    switch (lf::keys::RouteCommandKey(lf::keys::ECommandKey::Redo, FocusKindOf(field ? field : focused),
+                                      HistoryFacts(field)))
+    {
+    case lf::keys::EKeyTarget::Control:
+        // Only the field's own typing that an Undo took back, and that no change since has dropped.
+        if (field && m_EditTimeline.HasUndoneTyping(field) && FieldCanRedo(field))
+        {
+            RunOnFocusedField(field, qobject_cast<lf::qt::RichViewEdit*>(field), &QLineEdit::redo,
+                              &QPlainTextEdit::redo, &QTextEdit::redo);
+            m_EditTimeline.DidAgain({field});
+        }
+        break;
+    case lf::keys::EKeyTarget::Command:
+        if (field)
+            TakeBackBookChange(true);
+        else
+            TakeBackLatest(true);
+        break;
+    case lf::keys::EKeyTarget::Nothing:
+        break;
+    }
+    SeeBookHistory();
+}
+
+void Tm_MainFrm::TakeBackLatest(bool redo)
+{
+    const std::optional<lf::keys::CEditTimeline::SStep> step =
+        redo ? m_EditTimeline.Next() : m_EditTimeline.Latest();
+    if (!step || !m_DataStorage.IsBookLoaded() || !PhaseTraits().editsBook)
+        return;
+    auto* field = const_cast<QWidget*>(static_cast<const QWidget*>(step->field));
+    if (!field)
+    {
+        TakeBackBookChange(redo);
         return;
     }
-    RunOnFocusedField(plain, rich, &QLineEdit::undo, &QPlainTextEdit::undo, &QTextEdit::undo);
+    // A typing in a field that no longer has the focus: taken back there, and stored as its leaving did.
+    if (redo ? FieldCanRedo(field) : FieldCanUndo(field))
+    {
+        RunOnFocusedField(
+            field, qobject_cast<lf::qt::RichViewEdit*>(field), redo ? &QLineEdit::redo : &QLineEdit::undo,
+            redo ? &QPlainTextEdit::redo : &QPlainTextEdit::undo, redo ? &QTextEdit::redo : &QTextEdit::undo);
+        OnStorageData();
+    }
+    if (redo)
+        m_EditTimeline.DidAgain(*step);
+    else
+        m_EditTimeline.TookBack(*step);
 }
 
 bool Tm_MainFrm::FieldCanUndo(QWidget* field)
@@ -166,7 +242,70 @@ bool Tm_MainFrm::FieldCanUndo(QWidget* field)
         return line->isUndoAvailable();
     if (auto* memo = qobject_cast<QPlainTextEdit*>(field))
         return memo->document()->isUndoAvailable();
+    if (auto* text = qobject_cast<QTextEdit*>(field))
+        return text->document()->isUndoAvailable();
     return false;
+}
+
+bool Tm_MainFrm::FieldCanRedo(QWidget* field)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(field))
+        return line->isRedoAvailable();
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(field))
+        return memo->document()->isRedoAvailable();
+    if (auto* text = qobject_cast<QTextEdit*>(field))
+        return text->document()->isRedoAvailable();
+    return false;
+}
+
+QWidget* Tm_MainFrm::FocusedTextField() const
+{
+    if (QWidget* plain = GetFocusedEdit())
+        return plain;
+    // A spin box types into a line of its own.
+    if (auto* spin = qobject_cast<QAbstractSpinBox*>(FocusedControl()); spin && isAncestorOf(spin))
+        return spin->findChild<QLineEdit*>();
+    return GetFocusedRichEdit();
+}
+
+lf::keys::EFocusKind Tm_MainFrm::FocusKindOf(const QWidget* control)
+{
+    using lf::keys::EFocusKind;
+    if (const auto* text = qobject_cast<const QTextEdit*>(control); text && !text->isReadOnly())
+        return EFocusKind::RichEditor;
+    if (qobject_cast<const QLineEdit*>(control) || qobject_cast<const QPlainTextEdit*>(control) ||
+        qobject_cast<const QAbstractSpinBox*>(control))
+        return EFocusKind::TextField;
+    if (qobject_cast<const QComboBox*>(control) || qobject_cast<const QAbstractItemView*>(control))
+        return EFocusKind::ChoiceBox;
+    return EFocusKind::Button;
+}
+
+void Tm_MainFrm::SeeBookHistory()
+{
+    CBackupItem& history = m_DataStorage.GetItemsPtr2()->GetBackupItem();
+    const int undoable = history.GetCursor() + 1;
+    m_EditTimeline.SeeBook(history.GetRecordedCount(), undoable, history.GetCount() - undoable);
+}
+
+void Tm_MainFrm::NoteTyping(QWidget* field)
+{
+    SeeBookHistory();
+    if (m_EditTimeline.Typed(field))
+    {
+        m_DataStorage.GetItemsPtr2()->GetBackupItem().DropRedoTail();
+        SeeBookHistory();
+        // The list's Redo button has nothing left to do.
+        if (m_pListWindow && m_pListWindow->IsListVisible())
+            m_pListWindow->RefreshSelectionAndButtons();
+    }
+}
+
+lf::keys::SHistoryFacts Tm_MainFrm::HistoryFacts(QWidget* field)
+{
+    if (!m_DataStorage.IsBookLoaded() || !PhaseTraits().editsBook)
+        return {};
+    return m_EditTimeline.Facts(field);
 }
 
 void Tm_MainFrm::TakeBackBookChange(bool redo)

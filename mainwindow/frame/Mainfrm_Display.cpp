@@ -218,6 +218,8 @@ void Tm_MainFrm::OnUpdateForm(CViewParts parts, bool focus)
     {
         m_pAnswerTable.Reset();
         m_pHighlightedCell.Reset();
+        // The fields take the question's texts afresh, with no typing of theirs to take back.
+        m_EditTimeline.ForgetTypings();
     }
     CItemsArray2& items = *m_DataStorage.GetItemsPtr2();
     const EPhase phase = m_DataStorage.GetPhase();

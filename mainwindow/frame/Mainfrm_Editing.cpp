@@ -217,6 +217,14 @@ bool IsNavigationKey(const QKeyEvent* event)
            key != Qt::Key_Escape && key != Qt::Key_Backspace;
 }
 
+// A key with Ctrl (Undo, Redo, Select All, the clipboard's keys): the number fields' digit filter lets it
+// through to the field, as it does the keys that move the caret. Ctrl+Enter stays the filter's.
+bool IsControlKey(const QKeyEvent* event)
+{
+    return (event->modifiers() & Qt::ControlModifier) && event->key() != Qt::Key_Return &&
+           event->key() != Qt::Key_Enter;
+}
+
 // The right Ctrl key is held. Without native scan codes a Ctrl key counts as the left one.
 bool RightCtrlDown(const QKeyEvent*)
 {
@@ -260,6 +268,8 @@ void Tm_MainFrm::DestroyEditFrame()
         m_pFrameScroll->takeWidget();
     if (m_pEditFrame && m_pActiveRichEdit && m_pEditFrame->isAncestorOf(m_pActiveRichEdit))
         m_pActiveRichEdit = m_DescriptionStr;
+    // The frame's fields go; a field made later at the same place is another.
+    m_EditTimeline.ForgetTypings();
     m_pEditFrame.reset();
     ui->m_pFrameParent->hide();
 }
@@ -660,7 +670,7 @@ void Tm_MainFrm::FormDeactivate()
 }
 
 // ---------------------------------------------------------------------------------------------------------
-// Keys, Redo and the popup menu
+// Keys and the popup menu
 
 bool Tm_MainFrm::m_LayerStrKeyPress(QKeyEvent* event)
 {
@@ -689,7 +699,7 @@ bool Tm_MainFrm::m_LayerStrKeyPress(QKeyEvent* event)
 
 bool Tm_MainFrm::OnKeyPressLetInteger(QKeyEvent* event)
 {
-    if (IsNavigationKey(event))
+    if (IsNavigationKey(event) || IsControlKey(event))
         return false;
     return !lf::pages::NumericKeyPasses(TypedChar(event), (event->modifiers() & Qt::ControlModifier) != 0,
                                         RightCtrlDown(event), false);
@@ -697,28 +707,10 @@ bool Tm_MainFrm::OnKeyPressLetInteger(QKeyEvent* event)
 
 bool Tm_MainFrm::OnKeyPressLetFloat(QKeyEvent* event)
 {
-    if (IsNavigationKey(event))
+    if (IsNavigationKey(event) || IsControlKey(event))
         return false;
     return !lf::pages::NumericKeyPasses(TypedChar(event), (event->modifiers() & Qt::ControlModifier) != 0,
                                         RightCtrlDown(event), true);
-}
-
-void Tm_MainFrm::m_RedoBtnClick()
-{
-    // A focused field with nothing to take back or do again leaves Redo to the book's last change.
-    QWidget* focused = FocusedControl();
-    auto* line = qobject_cast<QLineEdit*>(focused);
-    if (line && line->isRedoAvailable())
-        line->redo();
-    else if (line && line->isUndoAvailable())
-        line->undo();
-    else if (auto* memo = qobject_cast<QPlainTextEdit*>(focused); memo && FieldCanUndo(memo))
-        memo->undo();
-    else if (auto* rich = qobject_cast<lf::qt::RichViewEdit*>(focused);
-             rich && rich != m_pRichViewEditTMP && rich->document()->isRedoAvailable())
-        rich->redo();
-    else
-        TakeBackBookChange(true);
 }
 
 void Tm_MainFrm::ShowEditorPopupMenu(lf::qt::RichViewEdit* editor, const QPoint& globalPos)

@@ -2,6 +2,7 @@
 // wheel event into a snapshot of the window, asks the key rules and carries out their actions, and the
 // navigation buttons' own key handlers.
 #include "editing/frames/Baseeditanswerframe.h"
+#include "editing/rules/KeyRouting.h"
 #include "mainwindow/frame/Mainfrm.h"
 #include "mainwindow/rules/KeyRules.h"
 #include "mainwindow/rules/QuestionPane.h"
@@ -19,6 +20,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -27,6 +29,7 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -147,6 +150,46 @@ std::optional<bool> LeavesByCtrlTab(const QObject* control, const QKeyEvent& key
     return key.key() == Qt::Key_Tab && !(mods & Qt::ShiftModifier);
 }
 
+// A number that changes whenever the text of a field or editor changes.
+std::size_t TextRevision(const QWidget* field)
+{
+    if (const auto* line = qobject_cast<const QLineEdit*>(field))
+        return qHash(line->text());
+    if (const auto* text = qobject_cast<const QTextEdit*>(field))
+        return static_cast<std::size_t>(text->document()->revision());
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(field))
+        return static_cast<std::size_t>(plain->document()->revision());
+    return 0;
+}
+
+// Undo or Redo of a command key; none for any other key.
+std::optional<ECommandKey> HistoryKeyOf(const QKeyEvent& key)
+{
+    const Qt::KeyboardModifiers mods = key.modifiers();
+    const std::optional<ECommandKey> command = CommandKeyOf(
+        KeyCodeOfQt(key.key()), mods & Qt::ControlModifier, mods & Qt::ShiftModifier, mods & Qt::AltModifier);
+    if (command == ECommandKey::Undo || command == ECommandKey::Redo)
+        return command;
+    return std::nullopt;
+}
+
+// The text field a key sent to the control goes to: the control itself, or the line of a spin box.
+QWidget* TextFieldOfKey(QObject* watched)
+{
+    QObject* field = qobject_cast<QAbstractSpinBox*>(watched) ? watched->findChild<QLineEdit*>() : watched;
+    return TakesTyping(field) ? static_cast<QWidget*>(field) : nullptr;
+}
+
+void RedoIn(QWidget* field)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(field))
+        line->redo();
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(field))
+        plain->redo();
+    else if (auto* text = qobject_cast<QTextEdit*>(field))
+        text->redo();
+}
+
 } // namespace
 
 // Sees every key and wheel event of the application. An event that the widget it was sent to ignores
@@ -166,6 +209,16 @@ public:
     // The control that had the focus last, the menu bar aside: the one the menu bar gives it back to.
     QPointer<QWidget> m_LastControl;
 
+    // A key typed into a field of the main window changed its text: the timeline learns of the typing
+    // before the next input is handled.
+    void SettleTyping()
+    {
+        QWidget* field = m_TypingField;
+        m_TypingField = nullptr;
+        if (field && TextRevision(field) != m_TypingRevision)
+            m_Main.NoteTyping(field);
+    }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -178,6 +231,7 @@ protected:
         if (type == QEvent::KeyRelease || type == QEvent::MouseButtonPress ||
             type == QEvent::MouseButtonRelease)
         {
+            SettleTyping();
             // Another input event: what comes next is a new event, wherever it lies in memory.
             m_LastEvent = nullptr;
             return false;
@@ -205,6 +259,38 @@ protected:
             return m_Main.ApplicationMessageHook(EInput::Wheel, 0, notches, wheel->modifiers(), false);
         }
         auto* key = static_cast<QKeyEvent*>(event);
+        if (type == QEvent::KeyPress)
+            SettleTyping();
+        // Undo and Redo follow the window's one timeline from every control of the main window; in the
+        // fields of the other windows (dialogs, the list window) Ctrl+Y redoes as Ctrl+Shift+Z does.
+        if (const std::optional<ECommandKey> history = HistoryKeyOf(*key))
+        {
+            auto* widget = static_cast<QWidget*>(watched);
+            QWidget* modal = QApplication::activeModalWidget();
+            if (widget->window() == &m_Main && (!modal || modal == &m_Main))
+            {
+                if (type == QEvent::KeyPress)
+                    *history == ECommandKey::Undo ? m_Main.m_UndoBtnClick() : m_Main.m_RedoBtnClick();
+                event->accept();
+                return true;
+            }
+            // The key scheme of some desktops gives the fields Ctrl+Shift+Z alone.
+            QWidget* field = TextFieldOfKey(watched);
+            if (*history == ECommandKey::Redo && key->key() == Qt::Key_Y && field &&
+                RouteCommandKey(ECommandKey::Redo, EFocusKind::TextField) == EKeyTarget::Control)
+            {
+                if (type == QEvent::KeyPress)
+                    RedoIn(field);
+                event->accept();
+                return true;
+            }
+        }
+        if (QWidget* field = TextFieldOfKey(watched);
+            type == QEvent::KeyPress && field && field->window() == &m_Main)
+        {
+            m_TypingField = field;
+            m_TypingRevision = TextRevision(field);
+        }
         // A toolbar's overflow button opens its menu of the commands cut off by Space, Enter and Down.
         if (lf::qt::IsOverflowButton(*watched) &&
             (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
@@ -297,6 +383,8 @@ private:
     }
 
     Tm_MainFrm& m_Main;
+    QPointer<QWidget> m_TypingField;
+    std::size_t m_TypingRevision = 0;
     const QEvent* m_LastEvent = nullptr;
     QEvent::Type m_LastType = QEvent::None;
     quint64 m_LastTimestamp = 0;
@@ -352,6 +440,12 @@ QWidget* Tm_MainFrm::FocusedControl() const
     if (qobject_cast<QMenuBar*>(focused) && m_pKeyHook)
         return m_pKeyHook->m_LastControl;
     return focused;
+}
+
+void Tm_MainFrm::SettleTyping()
+{
+    if (m_pKeyHook)
+        m_pKeyHook->SettleTyping();
 }
 
 std::uint64_t Tm_MainFrm::KeyHookDecisions() const
@@ -503,12 +597,21 @@ bool Tm_MainFrm::RunKeyAction(const SKeyAction& action, const SKeySnapshot& s)
         return true;
     }
     case EKeyAction::EditMove:
+    {
+        // The focus stays on the control that had it, so that what is typed next goes where the user
+        // typed before, not into the next question's text.
+        const SFocusPlace place = FocusPlace();
         if (MoveBy(action.arg))
         {
             OnUpdateForm(EViewPart::Pane, true);
-            SyncListView(ListSyncCode(m_ActiveView), true);
+            // A key typed in the list window leaves that window active.
+            SyncListView(ListSyncCode(m_ActiveView), place.control != nullptr);
+            ReturnFocus(place);
+            // A frame built for the question gives its first control the focus once it shows.
+            QTimer::singleShot(0, this, [this, place] { ReturnFocus(place); });
         }
         return true;
+    }
     case EKeyAction::StudyMove:
         // A clock that has run out ends the chapter before any move, backwards too, so that no answer
         // changes once the time is over and the question on show stays the current one.
@@ -561,6 +664,45 @@ bool Tm_MainFrm::RunKeyAction(const SKeyAction& action, const SKeySnapshot& s)
         return true;
     }
     return true;
+}
+
+Tm_MainFrm::SFocusPlace Tm_MainFrm::FocusPlace() const
+{
+    SFocusPlace place;
+    QWidget* focused = QApplication::focusWidget();
+    if (!focused || focused->window() != this)
+        return place;
+    place.control = focused;
+    place.name = focused->objectName();
+    for (QWidget* same : ui->m_MainView->findChildren<QWidget*>(place.name))
+    {
+        if (same == focused)
+            break;
+        place.index += same->isHidden() ? 0 : 1;
+    }
+    place.chosen = m_pKeyHook && m_pKeyHook->m_ChosenFocus == focused;
+    return place;
+}
+
+void Tm_MainFrm::ReturnFocus(const SFocusPlace& place)
+{
+    QWidget* target = place.control;
+    // A frame built anew for the next question's kind has a control of that name in its place (shown
+    // with the frame, which may not show yet).
+    if (!target || target->isHidden())
+    {
+        target = nullptr;
+        int index = 0;
+        for (QWidget* same : ui->m_MainView->findChildren<QWidget*>(place.name))
+            if (!place.name.isEmpty() && !same->isHidden() && index++ == place.index)
+                target = same;
+    }
+    if (!target || !target->isEnabled() || target->isHidden() || target->focusPolicy() == Qt::NoFocus ||
+        QApplication::focusWidget() == target)
+        return;
+    target->setFocus(Qt::OtherFocusReason);
+    if (m_pKeyHook && place.chosen)
+        m_pKeyHook->m_ChosenFocus = target;
 }
 
 bool Tm_MainFrm::MoveBy(int count)

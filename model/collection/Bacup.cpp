@@ -49,6 +49,7 @@ void CBackupItem::Add(std::int32_t recordIndex, std::uint8_t action, std::uint8_
     entry.OldValue = oldValue;
     entry.SavedItem = std::shared_ptr<CBaseItem>(std::move(copy));
     m_Cursor = m_Entries.Add(entry);
+    ++m_Recorded;
 }
 
 void CBackupItem::PushRecordAdded(std::int32_t recordIndex)

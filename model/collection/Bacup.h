@@ -73,6 +73,11 @@ public:
 
     // Removes every entry with its saved copy; the cursor becomes -1.
     void Clear();
+    // Removes the entries after the cursor (all of them when the cursor is -1): a change that is no entry
+    // of its own (a typing) ends what Redo could do again, as a new entry does.
+    void DropRedoTail();
+    // How many entries were ever added: a change of it tells a watcher that a command was recorded.
+    std::uint64_t GetRecordedCount() const { return m_Recorded; }
 
     std::int32_t GetCount() const { return m_Entries.GetSize(); }
     std::int32_t GetCursor() const { return m_Cursor; }
@@ -80,9 +85,7 @@ public:
     bool GetEntry(std::int32_t i, SItemInfo& entry) const;
 
 private:
-    // Removes the entries after the cursor (all of them when the cursor is -1).
-    void DropRedoTail();
-
     SItemInfoArray m_Entries; // oldest first
     std::int32_t m_Cursor = -1;
+    std::uint64_t m_Recorded = 0;
 };

@@ -294,8 +294,9 @@ struct SCommandWindow : SWindowInState
         case EPrep::TypedUndone:
             editor->moveCursor(QTextCursor::End);
             QTest::keyClicks(editor, QStringLiteral(" word"));
+            // Taken back as the user does, so that the window's Redo knows the typing it may do again.
             if (prep == EPrep::TypedUndone)
-                editor->undo();
+                QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
             break;
         case EPrep::CaretOnly:
             editor->moveCursor(QTextCursor::End);

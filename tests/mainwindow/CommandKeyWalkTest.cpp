@@ -1,0 +1,489 @@
+// A walk over every control of the Edit phase's Tab chain, in each question style, on a question of every
+// kind and in each view, and over the list window's: each control takes the focus in turn and gets every
+// command key and a typed letter. After each key the book is what the key rule says: a key in a text field
+// changes nothing but that field's text, a typed letter lands only in the focused control, the focus stays
+// where it was (after a move by keys, on the control of that name), and nothing reaches a question.
+#include "editing/Listfrm.h"
+#include "editing/ListfrmProbe.h"
+#include "editing/rules/KeyRouting.h"
+#include "model/storage/NativeBook.h"
+#include "tests/mainwindow/MainWindowTestSupport.h"
+#include "tests/mainwindow/TypedFields.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+#include <QTextEdit>
+
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lf::test
+{
+namespace
+{
+
+using lf::keys::ECommandKey;
+using lf::keys::EFocusKind;
+using lf::keys::EKeyTarget;
+using lf::keys::RouteCommandKey;
+
+// A key of the walk as the user presses it.
+struct SWalkKey
+{
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+};
+
+constexpr Qt::KeyboardModifiers kCtrl = Qt::ControlModifier;
+constexpr Qt::KeyboardModifiers kCtrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+
+const SWalkKey kLetter{"letter z", Qt::Key_Z, Qt::NoModifier};
+const SWalkKey kUndo{"Ctrl+Z", Qt::Key_Z, kCtrl};
+const SWalkKey kRedoY{"Ctrl+Y", Qt::Key_Y, kCtrl};
+const SWalkKey kRedoShiftZ{"Ctrl+Shift+Z", Qt::Key_Z, kCtrlShift};
+const SWalkKey kSelectAll{"Ctrl+A", Qt::Key_A, kCtrl};
+const SWalkKey kCopy{"Ctrl+C", Qt::Key_C, kCtrl};
+const SWalkKey kCut{"Ctrl+X", Qt::Key_X, kCtrl};
+const SWalkKey kPaste{"Ctrl+V", Qt::Key_V, kCtrl};
+const SWalkKey kAltDown{"Alt+Down", Qt::Key_Down, Qt::AltModifier};
+const SWalkKey kAltUp{"Alt+Up", Qt::Key_Up, Qt::AltModifier};
+
+// Every question of the book as its element in a book file: the book as a reader would see it.
+std::vector<std::string> BookDigest(CItemsArray2& items)
+{
+    std::vector<std::string> digest;
+    for (int i = 0; i < items.GetCount(); ++i)
+    {
+        pugi::xml_document doc;
+        pugi::xml_node questions = doc.append_child("Questions");
+        WriteQuestionXml(questions, &items, items.GetRecord(i), true);
+        std::ostringstream out;
+        doc.save(out, "", pugi::format_raw);
+        digest.push_back(out.str());
+    }
+    return digest;
+}
+
+// The first question that differs, for the message.
+std::string FirstDifference(const std::vector<std::string>& a, const std::vector<std::string>& b)
+{
+    if (a.size() != b.size())
+        return "questions " + std::to_string(a.size()) + " -> " + std::to_string(b.size());
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i])
+            return "question " + std::to_string(i + 1) + ":\n" + a[i].substr(0, 400) + "\n->\n" +
+                   b[i].substr(0, 400);
+    return "";
+}
+
+// The control a key typed there goes to as text: the control, or a spin box's line.
+QWidget* TextTarget(QWidget* control)
+{
+    if (qobject_cast<QAbstractSpinBox*>(control))
+        return control->findChild<QLineEdit*>();
+    return TakesText(control) ? control : nullptr;
+}
+
+class CommandKeyWalk : public MainWindowHarness, public testing::Test
+{
+public:
+    void OpenSample()
+    {
+        Start();
+        std::filesystem::copy_file(SampleBookPath(), BookPath("The Sample Book.lnf"));
+        OpenBookFile("The Sample Book.lnf", EPhase::Edit);
+        StartSession();
+        QApplication::setActiveWindow(&Main());
+        QApplication::processEvents();
+    }
+
+    // The controls of the main view in the order of the window's Tab chain, shown and enabled.
+    std::vector<QWidget*> TabChain(QWidget& window, QWidget& area)
+    {
+        std::vector<QWidget*> chain;
+        std::set<QWidget*> seen;
+        for (QWidget* w = window.nextInFocusChain(); w && w != &window && seen.insert(w).second;
+             w = w->nextInFocusChain())
+        {
+            if (!area.isAncestorOf(w) || !w->isVisibleTo(&window) || !w->isEnabled() ||
+                !(w->focusPolicy() & Qt::TabFocus) || w->focusProxy())
+                continue;
+            // A spin box's or combo box's line is the box itself.
+            if (qobject_cast<QAbstractSpinBox*>(w->parentWidget()) ||
+                qobject_cast<QComboBox*>(w->parentWidget()))
+                continue;
+            chain.push_back(w);
+        }
+        return chain;
+    }
+
+    // The texts of the fields on show, by field key.
+    std::map<std::string, QString> FieldTexts(QWidget& area, QWidget& window)
+    {
+        std::map<std::string, QString> texts;
+        const std::vector<QWidget*> fields = ShownTextFields(area, window);
+        for (QWidget* field : fields)
+            texts[FieldKey("", field, fields)] = TextOf(field);
+        return texts;
+    }
+
+    // The question on show in the view, its pane loaded anew.
+    void ShowAfresh(CBaseItem* item, const char* view)
+    {
+        ASSERT_TRUE(Items().SetCurrentItem(item)) << item->GetQuestionTypeName() << " " << view;
+        if (Shows(view))
+            Click(view);
+        Probe().OnUpdateForm(EViewPart::Pane, false);
+        QApplication::processEvents();
+    }
+
+    void Send(QWidget* control, const SWalkKey& key)
+    {
+        QTest::keyClick(control, key.key, key.modifiers);
+        QApplication::processEvents();
+        ++pairs;
+    }
+
+    // What the walk found wrong, one line each.
+    void Fail(const std::string& where, const std::string& what)
+    {
+        failures << where << ": " << what << "\n";
+    }
+
+    std::ostringstream failures;
+    int pairs = 0;
+};
+
+// Walks one control of the main window's pane: the command keys and a letter, each checked at once.
+class MainWindowWalk
+{
+public:
+    MainWindowWalk(CommandKeyWalk& t, QWidget& window, QWidget& area, std::string where)
+        : t(t), window(window), area(area), where(std::move(where))
+    {
+    }
+
+    void Walk(QWidget* control, CItemsArray2& items)
+    {
+        const std::vector<QWidget*> fields = ShownTextFields(area, window);
+        const std::string name = control->objectName().toStdString();
+        const std::string at = where + " " + control->metaObject()->className() + " '" + name + "'";
+        QWidget* text = TextTarget(control);
+        const auto book = BookDigest(items);
+        const auto texts = t.FieldTexts(area, window);
+        const std::string key = text ? FieldKey("", text, fields) : "";
+        const QString start = text ? TextOf(text) : QString();
+        CBaseItem* current = items.GetCurrentItem();
+
+        control->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+        if (QApplication::focusWidget() != control)
+            return; // a control that gives its focus to another one (a frame's panel)
+        if (auto* line = qobject_cast<QLineEdit*>(text))
+            line->end(false);
+        else if (auto* editor = qobject_cast<QTextEdit*>(text))
+            editor->moveCursor(QTextCursor::End);
+
+        // After each key: the focus stays, the book is as it was and no other field changed.
+        const auto check = [&](const SWalkKey& k, const char* expectText, const QString* expected)
+        {
+            const std::string here = at + " after " + k.name;
+            if (QApplication::focusWidget() != control)
+                t.Fail(here,
+                       "the focus moved to " + (QApplication::focusWidget()
+                                                    ? QApplication::focusWidget()->objectName().toStdString()
+                                                    : std::string("nothing")));
+            if (items.GetCurrentItem() != current)
+                t.Fail(here, "another question is on show");
+            if (const std::string diff = FirstDifference(book, BookDigest(items)); !diff.empty())
+                t.Fail(here, "the book changed: " + diff);
+            auto now = t.FieldTexts(area, window);
+            for (const auto& [field, value] : texts)
+                if (field != key && now[field] != value)
+                    t.Fail(here, "the field " + field + " changed");
+            if (expected && text && TextOf(text) != *expected)
+                t.Fail(here, std::string(expectText) + ": '" + TextOf(text).toStdString() + "' where '" +
+                                 expected->toStdString() + "'");
+        };
+        const auto press = [&](const SWalkKey& k) { t.Send(control, k); };
+
+        // A typed letter: into the focused text (a number field's filter may drop it), nowhere else.
+        press(kLetter);
+        const QString typed = text ? TextOf(text) : QString();
+        check(kLetter, nullptr, nullptr);
+        const bool letterIn = text && typed != start;
+        // The history keys: the field's own typing back and forth, nothing else.
+        press(kUndo);
+        check(kUndo, "Undo in the field", &start);
+        press(kRedoY);
+        check(kRedoY, "Redo in the field", letterIn ? &typed : &start);
+        press(kRedoShiftZ);
+        check(kRedoShiftZ, "a second Redo", letterIn ? &typed : &start);
+        press(kUndo);
+        check(kUndo, "Undo in the field", &start);
+        // Select All, Copy, Cut and Paste on the field's text.
+        QApplication::clipboard()->setText("clip");
+        press(kSelectAll);
+        check(kSelectAll, "Select All", &start);
+        press(kCopy);
+        check(kCopy, "Copy", &start);
+        const QString copied = QApplication::clipboard()->text();
+        if (text && qobject_cast<QLineEdit*>(text) && !start.isEmpty() && copied != start)
+            t.Fail(at + " after Ctrl+C", "the clipboard holds '" + copied.toStdString() + "'");
+        if (!text && !qobject_cast<QLineEdit*>(control) && copied != "clip")
+            t.Fail(at + " after Ctrl+C", "a control without text copied '" + copied.toStdString() + "'");
+        press(kCut);
+        const QString empty;
+        check(kCut, "Cut", text ? &empty : nullptr);
+        press(kPaste);
+        // The cut text comes back; a field that was empty copied nothing, so the clipboard's text comes.
+        const QString pasted = start.isEmpty() ? QString("clip") : start;
+        check(kPaste, "Paste", text && !qobject_cast<QTextEdit*>(text) ? &pasted : nullptr);
+        // Paste and Cut taken back: the field as it was, formats and all.
+        press(kUndo);
+        if (text && TextOf(text).isEmpty() && !start.isEmpty())
+            press(kUndo);
+        check(kUndo, "Undo of Paste and Cut", text ? &start : nullptr);
+
+        // Moves by keys: to the next question and back, the focus each time on the control of the name
+        // that had it (a frame built anew for another kind has controls of its own).
+        for (const SWalkKey& k : {kAltDown, kAltUp})
+        {
+            const int at0 = items.IndexOfItem(items.GetCurrentItem());
+            QWidget* target = QApplication::focusWidget();
+            if (!target)
+                break;
+            const QString had = target->objectName();
+            t.Send(target, k);
+            const int at1 = items.IndexOfItem(items.GetCurrentItem());
+            const bool moved = at1 != at0;
+            if (!moved && !(k.key == Qt::Key_Down ? at0 == items.GetSequenceCount() - 1 : at0 == 0))
+                t.Fail(at + " after " + k.name, "no move");
+            QWidget* focus = QApplication::focusWidget();
+            bool sameNameShown = false;
+            for (QWidget* same : area.findChildren<QWidget*>(had))
+                sameNameShown = sameNameShown || (same->isVisibleTo(&window) && same->isEnabled());
+            if (sameNameShown && (!focus || focus->objectName() != had))
+                t.Fail(at + " after " + k.name,
+                       "the focus went from " + had.toStdString() + " to " +
+                           (focus ? focus->objectName().toStdString() : std::string("nothing")));
+        }
+        if (const std::string diff = FirstDifference(book, BookDigest(items)); !diff.empty())
+            t.Fail(at + " after the moves", "the book changed: " + diff);
+    }
+
+private:
+    CommandKeyWalk& t;
+    QWidget& window;
+    QWidget& area;
+    std::string where;
+};
+
+TEST_F(CommandKeyWalk, EveryControlOfTheEditPhaseInEachStyleKindAndView)
+{
+    OpenSample();
+    QElapsedTimer clock;
+    clock.start();
+    QWidget* area = Child<QWidget>("m_MainView");
+    ASSERT_NE(area, nullptr);
+    int controls = 0;
+    std::ostringstream kindsShown;
+    // Moodle first: there its Edit menu makes a question of each kind the sample has none of. (Another
+    // style starts the session again with the sample's own kinds.)
+    for (const char* style :
+         {"Moodle1MenuItem", "MultipleChoice1MenuItem", "Flashcard1MenuItem", "Flashcard1PlusMenuItem"})
+    {
+        Trigger(style);
+        std::set<EQuestionType> kinds;
+        for (int i = 0; i < Items().GetCount(); ++i)
+            kinds.insert(Items().GetRecord(i)->GetQuestionType());
+        for (const EQuestionType kind : kQuestionTypes)
+            if (!kinds.count(kind) && std::string_view(style) == "Moodle1MenuItem")
+                Trigger(std::string(KindTraitsOf(kind).newMenuItem).c_str());
+        CItemsArray2& items = Items();
+        // Each question shown and stored once in each view before: a new question takes its defaults
+        // (its name "Unnamed", say) at its first store, which is no key's doing.
+        items.First();
+        Probe().OnUpdateForm(EViewPart::Pane, false);
+        for (int i = 0; i < items.GetSequenceCount(); ++i)
+        {
+            for (const char* view : {"m_QuestionBtn", "m_AnswerBtn", "m_ExplainBtn"})
+                if (Shows(view))
+                {
+                    Click(view);
+                    Probe().OnStorageData(nullptr);
+                }
+            if (i + 1 < items.GetSequenceCount())
+                Click("m_NextBtn");
+        }
+        // The walk starts with nothing to take back.
+        items.GetBackupItem().Clear();
+        std::vector<CBaseItem*> ofEachKind;
+        kinds.clear();
+        for (int i = 0; i < items.GetCount(); ++i)
+            if (CBaseItem* item = items.GetItem(i);
+                item->IsInSequence() && kinds.insert(item->GetQuestionType()).second)
+                ofEachKind.push_back(item);
+        // The Moodle style shows every kind; the others show the multiple-choice questions alone.
+        if (std::string_view(style) == "Moodle1MenuItem")
+            EXPECT_EQ(ofEachKind.size(), kQuestionTypes.size());
+        else
+            EXPECT_GE(ofEachKind.size(), 1u) << style;
+        kindsShown << " " << style << " " << ofEachKind.size() << " kinds;";
+        for (CBaseItem* item : ofEachKind)
+        {
+            for (const char* view : {"m_QuestionBtn", "m_AnswerBtn", "m_ExplainBtn"})
+            {
+                ShowAfresh(item, view);
+                if (!Shows(view))
+                    continue;
+                const std::string where = std::string(style) + " " + item->GetQuestionTypeName() + " " + view;
+                const std::size_t count = TabChain(Main(), *area).size();
+                for (std::size_t at = 0; at < count; ++at)
+                {
+                    // Each control starts from the question as shown afresh (its frame built anew): no
+                    // typing of another control is left to take back.
+                    ShowAfresh(item, view);
+                    const std::vector<QWidget*> chain = TabChain(Main(), *area);
+                    if (at >= chain.size())
+                        break;
+                    MainWindowWalk(*this, Main(), *area, where).Walk(chain[at], items);
+                    ++controls;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(failures.str(), "");
+    EXPECT_GT(controls, 100);
+    std::cout << "[ walk     ]" << kindsShown.str() << "\n";
+    std::cout << "[ walk     ] main window: " << controls << " controls, " << pairs
+              << " (control, key) pairs in " << clock.elapsed() << " ms\n";
+}
+
+// The list window beside the Edit phase: its text fields (Find, the "#" cell being edited) keep every key
+// for their text; on the table and the command bar the history keys are the list's and Copy copies rows.
+// Cut, Paste and Select All of rows, and a letter on the table, are the rows' own commands, tried by the
+// list's clipboard tests.
+TEST_F(CommandKeyWalk, EveryControlOfTheListWindow)
+{
+    OpenSample();
+    if (!windows->ListFrm().isVisible())
+        Click("m_ListBtn");
+    Tm_ListFrm& list = windows->ListFrm();
+    ASSERT_TRUE(list.isVisible());
+    list.activateWindow();
+    QApplication::setActiveWindow(&list);
+    QApplication::processEvents();
+    CItemsArray2& items = Items();
+    Tm_ListFrmProbe probe(list);
+    int controls = 0;
+
+    const auto walk = [&](QWidget* control, const SWalkKey& letter, bool moves)
+    {
+        const std::string at = std::string("list ") + control->metaObject()->className() + " '" +
+                               control->objectName().toStdString() + "'";
+        control->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+        if (QApplication::focusWidget() != control)
+            return;
+        ++controls;
+        auto* text = qobject_cast<QLineEdit*>(control);
+        const auto book = BookDigest(items);
+        const QString start = text ? text->text() : QString();
+        CBaseItem* current = items.GetCurrentItem();
+        const auto check = [&](const SWalkKey& k, const QString* expected)
+        {
+            const std::string here = at + " after " + k.name;
+            if (QApplication::focusWidget() != control)
+                Fail(here, "the focus moved");
+            if (const std::string diff = FirstDifference(book, BookDigest(items)); !diff.empty())
+                Fail(here, "the book changed: " + diff);
+            if (expected && text && text->text() != *expected)
+                Fail(here, "'" + text->text().toStdString() + "' where '" + expected->toStdString() + "'");
+        };
+        const auto press = [&](const SWalkKey& k, const QString* expected)
+        {
+            Send(control, k);
+            check(k, expected);
+        };
+        if (text)
+        {
+            text->end(false);
+            Send(control, letter);
+            const QString typed = text->text();
+            check(letter, nullptr);
+            if (typed == start)
+                Fail(at, "the letter did not land in the field");
+            press(kUndo, &start);
+            press(kRedoY, &typed);
+            press(kRedoShiftZ, &typed);
+            press(kUndo, &start);
+            QApplication::clipboard()->setText("clip");
+            press(kSelectAll, &start);
+            press(kCopy, &start);
+            if (!start.isEmpty() && QApplication::clipboard()->text() != start)
+                Fail(at + " after Ctrl+C", "the clipboard holds no text of the field");
+            const QString empty;
+            press(kCut, &empty);
+            // A field that was empty copied nothing: the clipboard's text comes.
+            const QString pasted = start.isEmpty() ? QString("clip") : start;
+            press(kPaste, &pasted);
+        }
+        else
+        {
+            if (!qobject_cast<QTableView*>(control) && !qobject_cast<QComboBox*>(control))
+                press(letter, nullptr);
+            press(kUndo, nullptr);
+            press(kRedoY, nullptr);
+            press(kRedoShiftZ, nullptr);
+            press(kCopy, nullptr);
+        }
+        // A move by keys shows another question in the main window and leaves the focus here. (A cell
+        // being edited belongs to its row: a move ends it, as a click elsewhere does.)
+        for (const SWalkKey& k : {kAltDown, kAltUp})
+        {
+            if (!moves)
+                break;
+            Send(control, k);
+            if (QApplication::focusWidget() != control)
+                Fail(at + " after " + k.name, "the focus moved");
+        }
+        if (items.GetCurrentItem() != current)
+            Fail(at + " after the moves", "another question is on show");
+        if (const std::string diff = FirstDifference(book, BookDigest(items)); !diff.empty())
+            Fail(at + " after the moves", "the book changed: " + diff);
+    };
+
+    for (QWidget* control : TabChain(list, list))
+        walk(control, kLetter, true);
+    // The "#" cell editor, opened on the current row as a second click opens it; its filter takes digits.
+    QTableView* view = probe.TableView();
+    const QRect layer = view->visualRect(probe.Model().index(probe.ActiveRow(), 3));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, layer.center());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, layer.center());
+    ASSERT_TRUE(probe.LayerEditor()->isVisible());
+    walk(probe.LayerEditor(), {"digit 7", Qt::Key_7, Qt::NoModifier}, false);
+    EXPECT_EQ(failures.str(), "");
+    EXPECT_GE(controls, 8);
+    std::cout << "[ walk     ] list window: " << controls << " controls, " << pairs
+              << " (control, key) pairs\n";
+}
+
+} // namespace
+} // namespace lf::test
