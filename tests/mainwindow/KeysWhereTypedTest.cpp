@@ -20,7 +20,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <ostream>
 #include <string>
 
 namespace lf::test
@@ -83,11 +82,6 @@ struct SRedoCase
     const char* name;
     std::function<void(KeysWhereTyped&)> redo;
 };
-
-std::ostream& operator<<(std::ostream& out, const SRedoCase& c)
-{
-    return out << c.name;
-}
 
 const SRedoCase kRedoCases[] = {
     {"CtrlY", [](KeysWhereTyped& t) { t.Press(Qt::Key_Y, Qt::ControlModifier); }},
@@ -172,11 +166,6 @@ struct SUndoFocusCase
     const char* typed; // typed there before the Delete; null for none
 };
 
-std::ostream& operator<<(std::ostream& out, const SUndoFocusCase& c)
-{
-    return out << c.name;
-}
-
 const SUndoFocusCase kUndoFocusCases[] = {
     {"EditorTypedInto", "m_DescriptionStr", " abc"},
     {"EditorUntouched", "m_DescriptionStr", nullptr},
@@ -229,11 +218,6 @@ struct SMoveFocusCase
     const char* viewButton;
     Qt::Key key;
 };
-
-std::ostream& operator<<(std::ostream& out, const SMoveFocusCase& c)
-{
-    return out << c.name;
-}
 
 const SMoveFocusCase kMoveFocusCases[] = {
     {"SetToAltUp", "m_RecordCategoryList", "m_QuestionBtn", Qt::Key_Up},
