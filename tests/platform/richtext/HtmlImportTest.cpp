@@ -66,8 +66,29 @@ INSTANTIATE_TEST_SUITE_P(
                    "<html><head><title>T</title><style>p{}</style></head><body><script>var a;</script>body"
                    "</body></html>",
                    "body"},
+        // A numbered list's items start with their numbers as a browser shows them, followed by a blank;
+        // a bullet is no number and is left out.
         SPlainCase{"ListsFlattened", "<ul><li>one</li><li>two <i>2</i></li></ul><ol><li>three</li></ol>",
-                   "one\r\ntwo 2\r\nthree"},
+                   "one\r\ntwo 2\r\n1. three"},
+        SPlainCase{"LetteredAnswersUnderNumberedQuestions",
+                   "<ol><li><p>Q?</p><ol type=\"a\"><li><p>x</p><li><p>y</p></ol><li><p>R?</p></ol>",
+                   "1. Q?\r\na. x\r\nb. y\r\n2. R?"},
+        SPlainCase{"StartAndItemValues", "<ol start=\"3\"><li>c<li value=\"7\">g<li>h</ol>",
+                   "3. c\r\n7. g\r\n8. h"},
+        SPlainCase{"ListTypes",
+                   "<ol type=\"A\"><li>x</ol><ol type=\"i\"><li>x<li>y<li>z<li>w</ol><ol type=\"I\" "
+                   "start=\"9\"><li>n</ol><ol type=\"a\" start=\"26\"><li>z<li>aa</ol>",
+                   "A. x\r\ni. x\r\nii. y\r\niii. z\r\niv. w\r\nIX. n\r\nz. z\r\naa. aa"},
+        SPlainCase{"CssListStyleType",
+                   "<ol style=\"list-style-type: lower-alpha\"><li>x</ol><ul style=\"list-style: upper-roman "
+                   "inside\"><li>y</ul><ol style=\"list-style-type:none\"><li>z</ol><ol><li "
+                   "style=\"list-style-type:upper-alpha\">w</ol>",
+                   "a. x\r\nI. y\r\nz\r\nA. w"},
+        SPlainCase{"ReversedCountsDown", "<ol reversed><li>x<li>y</ol>", "2. x\r\n1. y"},
+        SPlainCase{"EmptyItemCountsButShowsNothing", "<ol><li></li><li>b</ol>", "2. b"},
+        SPlainCase{"ItemOpeningWithAListOrTable",
+                   "<ol><li><ol type=\"a\"><li>x</ol><li><table><tr><td>t</td></tr></table></ol>",
+                   "1.\r\na. x\r\n2.\r\nt"},
         SPlainCase{"PreKeepsBlanksAndLines", "<pre>a  b\n  c</pre>", "a  b\r\n  c"},
         SPlainCase{"PreformattedSpanKeepsTabsAndBlanks",
                    "a <span style=\"white-space:pre\">\t\t  </span>b\t <span "
