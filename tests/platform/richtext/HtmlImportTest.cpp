@@ -89,6 +89,33 @@ INSTANTIATE_TEST_SUITE_P(
         SPlainCase{"ItemOpeningWithAListOrTable",
                    "<ol><li><ol type=\"a\"><li>x</ol><li><table><tr><td>t</td></tr></table></ol>",
                    "1.\r\na. x\r\n2.\r\nt"},
+        // A footnote's or endnote's text comes right after the paragraph holding its mark, as paragraphs
+        // of its own, once; a note no mark links to, or one marked only inside another note, stays where
+        // the page had it.
+        SPlainCase{"NoteFollowsTheParagraphOfItsMark",
+                   "<p>Q?<a class=\"sdfootnoteanc\" name=\"sdfootnote1anc\" "
+                   "href=\"#sdfootnote1sym\"><sup>1</sup></a></p><p>a. x</p><div id=\"sdfootnote1\"><p "
+                   "class=\"sdfootnote\"><a class=\"sdfootnotesym\" name=\"sdfootnote1sym\" "
+                   "href=\"#sdfootnote1anc\">1</a>Note one.</p><p>More.</p></div>",
+                   "Q?1\r\n1Note one.\r\nMore.\r\na. x"},
+        SPlainCase{"EndnoteInTheOtherWordProcessorsForm",
+                   "<p>Q?<a href=\"#_edn1\" name=\"_ednref1\">[i]</a> more</p><p>next</p><div id=edn1><p><a "
+                   "href=\"#_ednref1\" name=\"_edn1\">[i]</a> An endnote.</p></div>",
+                   "Q?[i] more\r\n[i] An endnote.\r\nnext"},
+        SPlainCase{"NoteMarkedInAListItemComesBeforeTheNestedList",
+                   "<ol><li><p>Q?<a href=\"#sdendnote1sym\">i</a></p><ol type=\"a\"><li>x</ol></ol><div "
+                   "id=\"sdendnote1\"><p>N.</p></div>",
+                   "1. Q?i\r\nN.\r\na. x"},
+        SPlainCase{
+            "NotesMarkedTwiceOrNotAtAll",
+            "<p>a<a href=\"#sdfootnote1sym\">1</a></p><div id=\"sdfootnote3\">Alone.</div><p>b<a "
+            "href=\"#sdfootnote1sym\">1</a>c<a href=\"#sdfootnote9sym\">9</a></p><div "
+            "id=\"sdfootnote1\">N<a href=\"#sdfootnote2sym\">2</a></div><div id=\"sdfootnote2\">M.</div>",
+            "a1\r\nN2\r\nAlone.\r\nb1c9\r\nM."},
+        SPlainCase{"NoteMarkedInATableCellStaysInTheCell",
+                   "<table><tr><td>a<a href=\"#sdfootnote1sym\">1</a></td><td>b</td></tr></table><div "
+                   "id=\"sdfootnote1\">N.</div>",
+                   "a1\r\nN.\tb"},
         SPlainCase{"PreKeepsBlanksAndLines", "<pre>a  b\n  c</pre>", "a  b\r\n  c"},
         SPlainCase{"PreformattedSpanKeepsTabsAndBlanks",
                    "a <span style=\"white-space:pre\">\t\t  </span>b\t <span "
@@ -102,6 +129,25 @@ INSTANTIATE_TEST_SUITE_P(
         SPlainCase{"UnknownTagsKeepText", "<LFDRoot><document><text>a</text></document></LFDRoot>", "a"},
         SPlainCase{"Comment", "a<!-- hidden -->b", "ab"}, SPlainCase{"LessThanAsText", "a < b", "a < b"}),
     [](const testing::TestParamInfo<SPlainCase>& info) { return info.param.name; });
+
+// The marks of a note that was moved to its mark link nowhere: the text's mark stays raised as the page
+// had it, and the note's own mark, which linked back to it, is raised.
+TEST(HtmlImport, MovedNotesMarksLinkNowhereAndAreRaised)
+{
+    const RichDocument doc = Import(lf::test::ReadFile(lf::test::DataFile("writer/numbered-exam.html")));
+    int raised = 0;
+    for (std::size_t i = 0; i < doc.content.items.size(); ++i)
+    {
+        const SRichItem& item = doc.content.items[i];
+        EXPECT_TRUE(item.tag.empty()) << item.text;
+        if (item.text == "1")
+        {
+            EXPECT_EQ(StyleOf(doc, static_cast<int>(i)).subSuper, RichSubSuper::Super);
+            ++raised;
+        }
+    }
+    EXPECT_EQ(raised, 2);
+}
 
 // Blanks at a line's end stay where HTML keeps them: in pre and white-space:pre text, and a no-break
 // space; the blank that white space folds into at a line's end goes, also before a picture-free end.
