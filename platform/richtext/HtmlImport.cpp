@@ -634,7 +634,7 @@ public:
             if (std::binary_search(unplaced.begin(), unplaced.end(), div))
                 m_pendingNotes.push_back({div, f, 1});
         m_notes->bodies.clear();
-        PutNotes();
+        PutNotes(false);
     }
 
     void Node(const GumboNode* node, const SFormat& f, int depth)
@@ -892,18 +892,33 @@ private:
         EndParagraph();
     }
 
-    // The notes whose marks the paragraph just ended holds, each as paragraphs of its own.
-    void PutNotes()
+    // The notes whose marks the paragraph just ended holds go on at the end of that paragraph, each of
+    // their paragraphs a line of it, so that no reading of the paragraphs (a parser cutting a pasted exam
+    // into questions and answers) parts a note from its mark. Notes put at the page's end keep their
+    // paragraphs.
+    void PutNotes(bool afterTheirMarks)
     {
         std::vector<SPendingNote> notes;
         notes.swap(m_pendingNotes);
         std::vector<SListLevel> lists;
         lists.swap(m_lists); // a note's lists count on their own
         ++m_inNote;
+        const bool continues = afterTheirMarks && m_out.items.size() > m_paragraphStart &&
+                               m_out.items.back().styleNo != kRichStyleTable;
         for (const SPendingNote& note : notes)
         {
-            EndParagraph();
+            if (continues)
+            {
+                m_noteLines = true;
+                m_pendingParagraph = false;
+                m_pendingBreak = true;
+                m_lastSpace = true;
+                m_afterBlank = true;
+            }
+            else
+                EndParagraph();
             Children(note.body->v.element.children, note.format, note.depth);
+            m_noteLines = false;
             EndParagraph();
         }
         --m_inNote;
@@ -1080,12 +1095,17 @@ private:
         if (!m_pendingParagraph)
             TrimLineEnd();
         m_trailingCollapsed = false;
-        m_pendingParagraph = true;
-        m_pendingBreak = false;
+        if (m_noteLines && !m_pendingParagraph)
+            m_pendingBreak = true; // a paragraph of a note put after its mark is a line
+        else
+        {
+            m_pendingParagraph = true;
+            m_pendingBreak = false;
+        }
         m_lastSpace = true;
         m_afterBlank = true;
         if (!m_pendingNotes.empty())
-            PutNotes();
+            PutNotes(true);
     }
 
     void LineBreak(const SFormat& f)
@@ -1279,6 +1299,7 @@ private:
     SPageNotes* m_notes = nullptr;
     std::vector<SPendingNote> m_pendingNotes; // notes whose marks the current paragraph holds
     int m_inNote = 0;
+    bool m_noteLines = false; // the paragraphs read are lines of the paragraph holding the note's mark
 };
 
 // The HTML library reads the number of a character reference into an int without a bound: past 32 bits

@@ -562,9 +562,9 @@ private:
         m_noteLead = false;
     }
 
-    // Footnotes and endnotes. A note's text is read into paragraphs of its own that go right after the
-    // paragraph holding its mark, so that it stays with the mark when the text is cut into parts (a pasted
-    // exam into its questions). Its mark is written where "\chftn" stands, numbered as the document
+    // Footnotes and endnotes. A note's text is read aside and put at the end of the paragraph holding its
+    // mark, so that it stays with the mark when the text is cut into parts (a pasted exam into its
+    // questions). Its mark is written where "\chftn" stands, numbered as the document
     // numbers its notes, and the tab or blanks a word processor puts between the mark and the note's text
     // go. A note inside a note, or inside a destination read past, is read past.
     void BeginNote()
@@ -619,13 +619,27 @@ private:
         m_align = m_outside.align;
     }
 
-    // The notes read in the paragraph that just ended.
+    // The notes read in the paragraph that just ended go on at its end, each of their paragraphs a line of
+    // it, so that no reading of the paragraphs (a parser cutting a pasted exam into questions and answers)
+    // parts a note from its mark.
     void PutNotes()
     {
         if (m_notes.Empty())
             return;
+        std::vector<SRichItem>& items = m_doc.content.items;
+        const bool continues = !items.empty();
+        const int paraNo = continues ? items.back().paraNo : 0;
         for (SRichItem& item : m_notes.items)
-            m_doc.content.items.push_back(std::move(item));
+        {
+            if (continues && item.newParagraph)
+            {
+                item.newParagraph = false;
+                item.lineBreak = true;
+            }
+            if (continues)
+                item.paraNo = paraNo;
+            items.push_back(std::move(item));
+        }
         m_notes.Clear();
         m_newParagraph = true;
         m_lineBreak = false;

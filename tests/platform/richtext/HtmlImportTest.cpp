@@ -89,8 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
         SPlainCase{"ItemOpeningWithAListOrTable",
                    "<ol><li><ol type=\"a\"><li>x</ol><li><table><tr><td>t</td></tr></table></ol>",
                    "1.\r\na. x\r\n2.\r\nt"},
-        // A footnote's or endnote's text comes right after the paragraph holding its mark, as paragraphs
-        // of its own, once; a note no mark links to, or one marked only inside another note, stays where
+        // A footnote's or endnote's text ends the paragraph holding its mark, its paragraphs lines of it,
+        // once; a note no mark links to, or one marked only inside another note, stays where
         // the page had it.
         SPlainCase{"NoteFollowsTheParagraphOfItsMark",
                    "<p>Q?<a class=\"sdfootnoteanc\" name=\"sdfootnote1anc\" "
@@ -130,12 +130,13 @@ INSTANTIATE_TEST_SUITE_P(
         SPlainCase{"Comment", "a<!-- hidden -->b", "ab"}, SPlainCase{"LessThanAsText", "a < b", "a < b"}),
     [](const testing::TestParamInfo<SPlainCase>& info) { return info.param.name; });
 
-// The marks of a note that was moved to its mark link nowhere: the text's mark stays raised as the page
-// had it, and the note's own mark, which linked back to it, is raised.
-TEST(HtmlImport, MovedNotesMarksLinkNowhereAndAreRaised)
+// A note moved to its mark is lines of the mark's paragraph, no paragraph of its own; its marks link
+// nowhere: the text's mark stays raised as the page had it, and the note's own mark, which linked back to
+// it, is raised.
+TEST(HtmlImport, MovedNotesAreLinesOfTheirMarksParagraphAndTheirMarksLinkNowhere)
 {
     const RichDocument doc = Import(lf::test::ReadFile(lf::test::DataFile("writer/numbered-exam.html")));
-    int raised = 0;
+    std::vector<std::size_t> marks;
     for (std::size_t i = 0; i < doc.content.items.size(); ++i)
     {
         const SRichItem& item = doc.content.items[i];
@@ -143,10 +144,15 @@ TEST(HtmlImport, MovedNotesMarksLinkNowhereAndAreRaised)
         if (item.text == "1")
         {
             EXPECT_EQ(StyleOf(doc, static_cast<int>(i)).subSuper, RichSubSuper::Super);
-            ++raised;
+            marks.push_back(i);
         }
     }
-    EXPECT_EQ(raised, 2);
+    ASSERT_EQ(marks.size(), 2u);
+    const SRichItem& noteMark = doc.content.items[marks[1]];
+    EXPECT_FALSE(noteMark.newParagraph);
+    EXPECT_TRUE(noteMark.lineBreak);
+    EXPECT_EQ(doc.content.items[marks[1] + 1].text, "Zero counts as an even number.");
+    EXPECT_EQ(StyleOf(doc, static_cast<int>(marks[1] + 1)).subSuper, RichSubSuper::Normal);
 }
 
 // Blanks at a line's end stay where HTML keeps them: in pre and white-space:pre text, and a no-break

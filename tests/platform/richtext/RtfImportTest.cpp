@@ -157,10 +157,11 @@ TEST(RtfImport, SkipsDestinationsAndSurvivesBrokenInput)
 
 // A list paragraph's number, written out for readers without lists ("\listtext", or "\pntext" of the older
 // form), is the start of its text followed by a blank; a bullet is no number; a paragraph with nothing in
-// it stays empty; the formatting inside the number changes nothing after it. A note's text comes right
-// after the paragraph holding its mark, the mark ("\chftn", numbered as the document numbers its
-// footnotes or endnotes, or one written as text) in front of it without the tab or blanks between them.
-TEST(RtfImport, ListNumbersStartTheirParagraphsAndNotesFollowTheirMarks)
+// it stays empty; the formatting inside the number changes nothing after it. A note's text ends the
+// paragraph holding its mark, each of its paragraphs a line of it, its mark ("\chftn", numbered as the
+// document numbers its footnotes or endnotes, or one written as text) in front of it without the tab or
+// blanks between them.
+TEST(RtfImport, ListNumbersStartTheirParagraphsAndNotesEndTheParagraphsOfTheirMarks)
 {
     struct SCase
     {
@@ -197,7 +198,8 @@ TEST(RtfImport, ListNumbersStartTheirParagraphsAndNotesFollowTheirMarks)
     EXPECT_EQ(runs[1].style.subSuper, RichSubSuper::Super);
     EXPECT_EQ(runs[2].text, "1");
     EXPECT_EQ(runs[2].style.subSuper, RichSubSuper::Super);
-    EXPECT_TRUE(runs[2].newParagraph);
+    EXPECT_FALSE(runs[2].newParagraph);
+    EXPECT_TRUE(runs[2].lineBreak);
     EXPECT_EQ(runs[3].style.subSuper, RichSubSuper::Normal);
 }
 

@@ -57,7 +57,7 @@ class WriterNumberedExam : public testing::TestWithParam<SWriterFile>
 // Every question and answer starts with the number or letter the word processor showed before it, and a
 // blank: numbering continued after a paragraph outside the list and a list's start value included. HTML
 // shows a list's numbers as a browser does ("1." and "a."); RTF keeps the word processor's own ("11)",
-// "(a)"). A note's text comes right after the paragraph holding its mark, its own mark in front of it.
+// "(a)"). A note's text ends the paragraph holding its mark, on lines of its own, its own mark in front.
 TEST_P(WriterNumberedExam, EveryParagraphStartsWithTheNumberShown)
 {
     EXPECT_EQ(Paragraphs(ImportWriterFile(GetParam().file).content), GetParam().paragraphs);
@@ -65,19 +65,19 @@ TEST_P(WriterNumberedExam, EveryParagraphStartsWithTheNumberShown)
 
 const std::vector<std::string> kNumberedExam = {
     "Chapter 1: Numbers",
-    "Read the passage and answer questions 1 and 2.",
+    "Use the following information to answer questions 1 through 2.",
     "Ten apples were shared equally between two children.",
     "1. How many apples did each child get?",
     "a. Four",
     "b. Five",
     "c. Six",
-    "2. Is the number of apples even?",
+    "2. Is the number of apples even?1",
+    "1Zero counts as an even number.",
     "a. Yes",
     "b. No",
     "Answer: b",
     "3. Explain why zero is an even number.",
-    "4. Which number is larger?1",
-    "1Compare the decimals digit by digit.",
+    "4. Which number is larger?",
     "a. 0.5",
     "b. 0.25",
     "Answer: a",
@@ -89,19 +89,20 @@ const std::vector<std::string> kNumberedExam = {
     "Answer: b",
 };
 
-std::vector<std::string> BracketedExam(const std::string& question, const std::string& open,
-                                       const std::string& close)
+std::vector<std::string> BracketedExam(const std::string& open, const std::string& close)
 {
-    return {question + "11" + close + " Which gas do plants take in?",
+    return {"11" + close + " Which gas do plants take in?",
             open + "a" + close + " Oxygen",
             open + "b" + close + " Carbon dioxidei",
             "iPlants also give off some of it at night.",
-            question + "12" + close + " Which planet is closest to the Sun?",
+            "12" + close + " Which planet is closest to the Sun?1",
+            "1Dwarf planets are not counted.",
             open + "a" + close + " Mercury",
             open + "b" + close + " Venus",
+            "",
             "Use the following information to answer question 13.",
             "A train leaves at 9:00 and arrives at 11:30.",
-            question + "13" + close + " How long is the journey?",
+            "13" + close + " How long is the journey?",
             open + "a" + close + " 2 hours",
             open + "b" + close + " 2.5 hours",
             open + "c" + close + " 3 hours"};
@@ -111,6 +112,6 @@ INSTANTIATE_TEST_SUITE_P(
     Files, WriterNumberedExam,
     testing::Values(SWriterFile{"NumberedHtml", "numbered-exam.html", kNumberedExam},
                     SWriterFile{"NumberedRtf", "numbered-exam.rtf", kNumberedExam},
-                    SWriterFile{"BracketedHtml", "bracketed-exam.html", BracketedExam("", "", ".")},
-                    SWriterFile{"BracketedRtf", "bracketed-exam.rtf", BracketedExam("", "(", ")")}),
+                    SWriterFile{"BracketedHtml", "bracketed-exam.html", BracketedExam("", ".")},
+                    SWriterFile{"BracketedRtf", "bracketed-exam.rtf", BracketedExam("(", ")")}),
     [](const testing::TestParamInfo<SWriterFile>& info) { return info.param.name; });
