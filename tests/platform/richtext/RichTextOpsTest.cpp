@@ -121,6 +121,14 @@ TEST_F(RichTextOps, WordsWithABoldTagLoadThroughTheHtmlImporter)
     EXPECT_TRUE(view.styles.textStyles[view.content.items[1].styleNo].bold);
 }
 
+// A stored text or a quiz file's text that is HTML keeps a numbered list's numbers, as a paste does.
+TEST_F(RichTextOps, NumberedListOfAStoredHtmlTextKeepsItsNumbers)
+{
+    RichDocument view;
+    SetXMLToRE("<p>Put in order:</p><ol type=\"a\"><li>one</li><li>two</li></ol>", view, true, true, true);
+    EXPECT_EQ(PlainOf(view), "Put in order:\r\na. one\r\nb. two");
+}
+
 TEST_F(RichTextOps, PlainTextKeepsItsLineBreaks)
 {
     RichDocument view;
