@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -96,6 +97,247 @@ std::optional<ListNumberStyle> NoteNumberStyle(std::string_view ending)
                              : std::nullopt;
 }
 
+char32_t Windows1252(unsigned char byte)
+{
+    return byte < 0x80 ? static_cast<char32_t>(byte) : lf::sys::Windows1252CodePoint(byte);
+}
+
+// The document's list table, for list paragraphs that come without their number written out: each list
+// level's number style, start and text ("\'02\'00." is two characters: the level's own number and a point),
+// the list overrides that paragraphs name with "\ls", and the counts so far.
+class RtfListTable
+{
+public:
+    // Reads the list table's group, from after its "\listtable" to its end.
+    void ReadTable(std::string_view group)
+    {
+        enum class EGroup
+        {
+            Other,
+            List,
+            Level,
+            LevelText,
+        };
+        std::vector<EGroup> groups;
+        std::vector<SLevel> levels;
+        SLevel level;
+        int listId = 0;
+        int skipNext = 0; // the characters standing in for a "\u" character
+        bool groupStart = false;
+        for (std::size_t at = 0; at < group.size();)
+        {
+            const char c = group[at++];
+            const EGroup in = groups.empty() ? EGroup::Other : groups.back();
+            if (c == '{')
+            {
+                groups.push_back(EGroup::Other);
+                groupStart = true;
+                continue;
+            }
+            if (c == '}')
+            {
+                if (groups.empty())
+                    return;
+                if (in == EGroup::Level && levels.size() < kLevels)
+                    levels.push_back(level);
+                else if (in == EGroup::List)
+                    m_lists[listId] = levels;
+                groups.pop_back();
+                continue;
+            }
+            if (c == '\\' && at < group.size() && group[at] == '\'')
+            {
+                const int high = at + 1 < group.size() ? lf::sys::HexDigitValue(group[at + 1]) : -1;
+                const int low = at + 2 < group.size() ? lf::sys::HexDigitValue(group[at + 2]) : -1;
+                at += 3;
+                if (in == EGroup::LevelText && high >= 0 && low >= 0 && !Skipped(skipNext))
+                {
+                    const auto byte = static_cast<unsigned char>(high * 16 + low);
+                    level.text += byte < kLevels ? static_cast<char32_t>(byte) : Windows1252(byte);
+                }
+                continue;
+            }
+            if (c == '\\' && at < group.size() && IsLetter(group[at]))
+            {
+                const std::size_t start = at;
+                while (at < group.size() && IsLetter(group[at]) && at - start < 32)
+                    ++at;
+                const std::string_view word = group.substr(start, at - start);
+                const bool negative = at < group.size() && group[at] == '-';
+                if (negative)
+                    ++at;
+                long long param = 0;
+                while (at < group.size() && group[at] >= '0' && group[at] <= '9')
+                    param = std::min(param * 10 + (group[at++] - '0'), 100000000LL);
+                if (at < group.size() && group[at] == ' ')
+                    ++at;
+                const int value = static_cast<int>(negative ? -param : param);
+                const bool first = std::exchange(groupStart, false);
+                if (first && word == "list" && !groups.empty())
+                {
+                    groups.back() = EGroup::List;
+                    levels.clear();
+                    listId = 0;
+                }
+                else if (first && word == "listlevel" && !groups.empty())
+                {
+                    groups.back() = EGroup::Level;
+                    level = SLevel{};
+                }
+                else if (first && word == "leveltext" && in == EGroup::Other && !groups.empty())
+                    groups.back() = EGroup::LevelText;
+                else if (word == "listid" && in == EGroup::List)
+                    listId = value;
+                else if ((word == "levelnfc" || word == "levelnfcn") && in == EGroup::Level)
+                    level.format = value;
+                else if (word == "levelstartat" && in == EGroup::Level)
+                    level.startAt = std::clamp(value, -kLargest, kLargest);
+                else if (word == "u" && in == EGroup::LevelText)
+                {
+                    level.text += static_cast<char32_t>(value < 0 ? value + 65536 : value) & 0xFFFF;
+                    skipNext = 1;
+                }
+                continue;
+            }
+            if (c == '\\')
+            {
+                ++at; // a control symbol
+                continue;
+            }
+            groupStart = false;
+            if (in == EGroup::LevelText && c != '\r' && c != '\n' && !Skipped(skipNext))
+                level.text += Windows1252(static_cast<unsigned char>(c));
+        }
+    }
+
+    // Reads the list override table's group, from after its "\listoverridetable" to its end: which list
+    // each "\ls" number stands for.
+    void ReadOverrides(std::string_view group)
+    {
+        int depth = 0;
+        int listId = 0;
+        int ls = 0;
+        for (std::size_t at = 0; at < group.size();)
+        {
+            const char c = group[at++];
+            if (c == '{')
+            {
+                ++depth;
+                listId = ls = 0;
+            }
+            else if (c == '}')
+            {
+                if (depth == 0)
+                    return;
+                if (--depth == 0 && ls > 0)
+                    m_overrides[ls] = listId;
+            }
+            else if (c == '\\' && at < group.size() && IsLetter(group[at]))
+            {
+                const std::size_t start = at;
+                while (at < group.size() && IsLetter(group[at]) && at - start < 32)
+                    ++at;
+                const std::string_view word = group.substr(start, at - start);
+                int value = 0;
+                while (at < group.size() && group[at] >= '0' && group[at] <= '9' && value < 100000000)
+                    value = value * 10 + (group[at++] - '0');
+                if (word == "listid")
+                    listId = value;
+                else if (word == "ls")
+                    ls = value;
+            }
+            else if (c == '\\')
+                ++at;
+        }
+    }
+
+    // Counts a paragraph of the list that "\ls" names, at a level, and gives the number it shows; empty
+    // when the table does not have that list and level.
+    std::string Count(int ls, int levelNo)
+    {
+        const auto override = m_overrides.find(ls);
+        const auto list = m_lists.find(override == m_overrides.end() ? -1 : override->second);
+        if (list == m_lists.end() || levelNo < 0 || static_cast<std::size_t>(levelNo) >= list->second.size())
+            return {};
+        const std::vector<SLevel>& levels = list->second;
+        const auto [found, added] = m_counts.try_emplace(list->first);
+        std::array<int, kLevels>& counts = found->second;
+        if (added)
+            counts.fill(kUncounted);
+        const auto level = static_cast<std::size_t>(levelNo);
+        counts[level] =
+            counts[level] == kUncounted ? levels[level].startAt : std::min(counts[level] + 1, kLargest);
+        std::fill(counts.begin() + static_cast<std::ptrdiff_t>(level) + 1, counts.end(), kUncounted);
+        const std::u32string& text = levels[level].text;
+        std::string shown;
+        // The text's first character is its length.
+        const std::size_t length = text.empty() ? 0 : std::min<std::size_t>(text[0], text.size() - 1);
+        for (std::size_t i = 1; i <= length; ++i)
+        {
+            if (text[i] >= kLevels)
+            {
+                lf::sys::AppendUtf8(shown, text[i]);
+                continue;
+            }
+            const std::size_t shownLevel = text[i];
+            if (shownLevel >= levels.size())
+                continue;
+            const int count =
+                counts[shownLevel] == kUncounted ? levels[shownLevel].startAt : counts[shownLevel];
+            shown += LevelNumber(levels[shownLevel].format, count);
+        }
+        return shown;
+    }
+
+private:
+    static constexpr std::size_t kLevels = 9;
+    static constexpr int kLargest = 1000000000;
+    static constexpr int kUncounted = -kLargest - 1;
+
+    struct SLevel
+    {
+        int format = 0;
+        int startAt = 1;
+        std::u32string text;
+    };
+
+    static bool Skipped(int& skipNext)
+    {
+        if (skipNext == 0)
+            return false;
+        --skipNext;
+        return true;
+    }
+
+    // A number in a level's style: Arabic, Roman numerals, letters, two digits; a bullet or none shows
+    // none.
+    static std::string LevelNumber(int format, int number)
+    {
+        switch (format)
+        {
+        case 1:
+            return ListNumberText(number, ListNumberStyle::UpperRoman);
+        case 2:
+            return ListNumberText(number, ListNumberStyle::LowerRoman);
+        case 3:
+            return ListNumberText(number, ListNumberStyle::UpperAlpha);
+        case 4:
+            return ListNumberText(number, ListNumberStyle::LowerAlpha);
+        case 22:
+            return lf::sys::NumberText(number, 2);
+        case 23:
+        case 255:
+            return {};
+        default:
+            return ListNumberText(number, ListNumberStyle::Decimal);
+        }
+    }
+
+    std::map<int, std::vector<SLevel>> m_lists; // by list id
+    std::map<int, int> m_overrides;             // the list id of each "\ls" number
+    std::map<int, std::array<int, kLevels>> m_counts;
+};
+
 // What a paragraph being read has so far, kept aside while a note inside it is read.
 struct SRtfParagraph
 {
@@ -107,6 +349,10 @@ struct SRtfParagraph
     bool lineHasText = false;
     int paraNo = 0;
     RichAlign align = RichAlign::Left;
+    int listOverride = 0; // the "\ls" the paragraph names, 0 for none
+    int listLevel = 0;
+    bool listCounted = false;
+    bool labelRead = false; // its number was written out
 };
 
 class RtfReader
@@ -143,11 +389,6 @@ public:
 private:
     SRtfState& State() { return m_stack.back(); }
 
-    static char32_t Windows1252(unsigned char byte)
-    {
-        return byte < 0x80 ? static_cast<char32_t>(byte) : lf::sys::Windows1252CodePoint(byte);
-    }
-
     void OpenGroup()
     {
         m_pendingSkip = 0;
@@ -183,7 +424,10 @@ private:
             EndNote();
         const SRtfState& closing = m_stack.back();
         if (closing.label && !m_stack[m_stack.size() - 2].label)
+        {
             m_label = ListLabelPrefix(m_labelText);
+            m_labelRead = true;
+        }
         if (closing.styleEntry && !m_stack[m_stack.size() - 2].styleEntry && closing.entryStyle == 0)
         {
             m_normalDeclared = true;
@@ -313,6 +557,16 @@ private:
             m_labelText.clear();
             return;
         }
+        if (word == "listtable" && !m_listTableRead)
+        {
+            m_listTableRead = true;
+            m_listTable.ReadTable(std::string_view(m_rtf).substr(m_at));
+        }
+        else if (word == "listoverridetable" && !m_overridesRead)
+        {
+            m_overridesRead = true;
+            m_listTable.ReadOverrides(std::string_view(m_rtf).substr(m_at));
+        }
         if (std::find(kSkippedDestinations.begin(), kSkippedDestinations.end(), word) !=
             kSkippedDestinations.end())
         {
@@ -378,7 +632,14 @@ private:
         else if (word == "plain")
             s.Plain();
         else if (word == "pard")
+        {
             m_align = RichAlign::Left;
+            m_listOverride = m_listLevel = 0;
+        }
+        else if (word == "ls")
+            m_listOverride = std::max(param, 0);
+        else if (word == "ilvl")
+            m_listLevel = std::clamp(param, 0, 8);
         else if (word == "ql")
             m_align = RichAlign::Left;
         else if (word == "qc")
@@ -530,6 +791,7 @@ private:
         if (m_run.empty())
             return;
         // A list paragraph's number is the start of its text.
+        CountListParagraph();
         if (!m_label.empty())
             m_run.insert(0, std::exchange(m_label, std::string()));
         AddRun(m_run, m_runState);
@@ -545,8 +807,10 @@ private:
         m_newParagraph = true;
         m_lineBreak = false;
         m_lineHasText = false;
-        // A paragraph with no text shows no number: an empty paragraph stays empty.
+        // A paragraph with no text shows no number: an empty paragraph stays empty, and counts.
+        CountListParagraph();
         m_label.clear();
+        m_listCounted = m_labelRead = false;
         m_noteLead = false;
         if (m_noteDepth == 0)
             PutNotes();
@@ -560,6 +824,18 @@ private:
         m_lineBreak = true;
         m_lineHasText = false;
         m_noteLead = false;
+    }
+
+    // A paragraph of a list counts in the list table the first time it is met; its number is the one the
+    // table gives when the paragraph did not write it out.
+    void CountListParagraph()
+    {
+        if (m_listCounted || m_listOverride == 0)
+            return;
+        m_listCounted = true;
+        const std::string number = m_listTable.Count(m_listOverride, m_listLevel);
+        if (!m_labelRead && m_label.empty())
+            m_label = ListLabelPrefix(number);
     }
 
     // Footnotes and endnotes. A note's text is read aside and put at the end of the paragraph holding its
@@ -579,7 +855,10 @@ private:
         s.label = false;
         Flush();
         m_outside = SRtfParagraph{std::move(m_run), m_runState,    std::move(m_label), m_newParagraph,
-                                  m_lineBreak,      m_lineHasText, m_paraNo,           m_align};
+                                  m_lineBreak,      m_lineHasText, m_paraNo,           m_align,
+                                  m_listOverride,   m_listLevel,   m_listCounted,      m_labelRead};
+        m_listOverride = m_listLevel = 0;
+        m_listCounted = m_labelRead = false;
         m_run.clear();
         m_label.clear();
         m_newParagraph = true;
@@ -617,6 +896,10 @@ private:
         m_lineHasText = m_outside.lineHasText;
         m_paraNo = m_outside.paraNo;
         m_align = m_outside.align;
+        m_listOverride = m_outside.listOverride;
+        m_listLevel = m_outside.listLevel;
+        m_listCounted = m_outside.listCounted;
+        m_labelRead = m_outside.labelRead;
     }
 
     // The notes read in the paragraph that just ended go on at its end, each of their paragraphs a line of
@@ -752,6 +1035,13 @@ private:
     bool m_lineBreak = false;
     bool m_lineHasText = false;
     int m_paraNo = 0;
+    RtfListTable m_listTable;
+    bool m_listTableRead = false;
+    bool m_overridesRead = false;
+    int m_listOverride = 0; // the paragraph's "\ls", 0 for none
+    int m_listLevel = 0;
+    bool m_listCounted = false;
+    bool m_labelRead = false;
     std::string m_labelText; // the list number being read
     std::string m_label;     // the number of the paragraph being read, for the start of its text
     // Notes: the one being read (its group's depth, 0 for none) and those read in the paragraph.

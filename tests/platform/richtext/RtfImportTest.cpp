@@ -175,6 +175,13 @@ TEST(RtfImport, ListNumbersStartTheirParagraphsAndNotesEndTheParagraphsOfTheirMa
         {R"({\rtf1{\listtext\u8226\'95\tab}one\par{\listtext\'b7\tab}two\par})", "one\r\ntwo"},
         {R"({\rtf1{\listtext 3.\tab}\par x})", "\r\nx"},
         {R"({\rtf1\qc{\listtext\pard\ql 1.\tab}Q?})", "1. Q?"},
+        // Without its number written out, a list paragraph shows the number its list table gives.
+        {R"({\rtf1{\*\listtable{\list\listtemplateid1{\listlevel\levelnfc0\levelstartat3{\leveltext\'02\'00.;})"
+         R"({\levelnumbers\'01;}}{\listlevel\levelnfc4\levelstartat1{\leveltext\'03(\'01);}}\listid7})"
+         R"({\list{\listlevel\levelnfc23{\leveltext\'01\u8226 ?;}}\listid8}}{\*\listoverridetable{\listoverride)"
+         R"(\listid7\listoverridecount0\ls1}{\listoverride\listid8\ls2}}\pard\ls1\ilvl0 Q?\par\pard\ls1\ilvl1 x\par)"
+         R"(\ls1\ilvl1 y\par\pard\ls1 R?\par\pard\ls1\ilvl1\par\pard\ls1\ilvl1 z\par\pard\ls2 dot\par\pard Text})",
+         "3. Q?\r\n(a) x\r\n(b) y\r\n4. R?\r\n\r\n(b) z\r\ndot\r\nText"},
         {R"({\rtf1 Q?{\super\chftn}{\footnote\pard\plain{\super\chftn} Note text.\par More.}\par a\par})",
          "Q?1\r\n1Note text.\r\nMore.\r\na"},
         {R"({\rtf1\ftnstart5\aftnnalc x{\super\chftn{\*\footnote\ftnalt\chftn\tab E.}}y{\super\chftn{\*\footnote )"

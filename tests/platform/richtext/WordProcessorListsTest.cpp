@@ -115,3 +115,17 @@ INSTANTIATE_TEST_SUITE_P(
                     SWriterFile{"BracketedHtml", "bracketed-exam.html", BracketedExam("", ".")},
                     SWriterFile{"BracketedRtf", "bracketed-exam.rtf", BracketedExam("(", ")")}),
     [](const testing::TestParamInfo<SWriterFile>& info) { return info.param.name; });
+
+// The word processor's RTF without the numbers it writes out for readers without lists: each list
+// paragraph shows the number its list table gives, counted on over the paragraphs between the lists.
+TEST(WriterNumberedExamRtf, WithoutItsWrittenOutNumbersCountsThemInTheListTable)
+{
+    std::string rtf = lf::test::ReadFile(lf::test::DataFile("writer/numbered-exam.rtf"));
+    for (std::size_t at = rtf.find("{\\listtext"); at != std::string::npos; at = rtf.find("{\\listtext", at))
+        rtf.erase(at, rtf.find('}', at) + 1 - at);
+    ASSERT_EQ(rtf.find("listtext"), std::string::npos);
+    ASSERT_NE(rtf.find("\\listtable"), std::string::npos);
+    RichDocument doc;
+    ImportRtf(rtf, doc);
+    EXPECT_EQ(Paragraphs(doc.content), kNumberedExam);
+}
