@@ -518,10 +518,10 @@ std::string NoteBodyId(std::string_view href)
     return {};
 }
 
-// The texts of a page's footnotes and endnotes whose marks are in it. A note's text is read right after
+// The texts of a page's footnotes and endnotes whose marks are in it. A note's text is read at the end of
 // the paragraph that holds its mark, so that it stays with the mark when the page is cut into parts (a
 // pasted exam into its questions); where the page wrote it, it is passed over. A note whose mark is not
-// met where the importer reads comes at the end, where the page had it.
+// met where the importer reads (only inside another note, say) comes at the end, where the page had it.
 struct SPageNotes
 {
     std::map<std::string, const GumboNode*> bodies; // by id, those not yet read
@@ -619,7 +619,7 @@ public:
 
     void SetPageNotes(SPageNotes* notes) { m_notes = notes; }
 
-    // Ends the page while its tree is still there: the notes whose marks were read go after their
+    // Ends the page while its tree is still there: the notes whose marks were read end their marks'
     // paragraphs, and those whose marks were not come at the end, in the page's order.
     void PutUnplacedNotes(const SFormat& f)
     {
