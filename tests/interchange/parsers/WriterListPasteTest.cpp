@@ -123,3 +123,48 @@ INSTANTIATE_TEST_SUITE_P(
                           {"12", "Which planet is closest to the Sun?1", kPlanets},
                           {"13", kTrain, kJourney}}}),
     [](const testing::TestParamInfo<SWriterExamPaste>& info) { return std::string(info.param.name); });
+
+// The shared text in front of a question and the question's own text, as Plain() reads the stored text.
+std::string WithShared(const std::string& shared, const std::string& own)
+{
+    return shared + "||***************||" + own;
+}
+
+const std::string kTenApples = "Ten apples were shared equally between two children.";
+const std::vector<std::string> kNumberedExam[] = {
+    {"Four", "Five", "Six"}, {"Yes", "No"}, {}, {"0.5", "0.25"}, {"Run", "Table", "Quickly"}};
+
+std::vector<SWriterQuestion> NumberedExam()
+{
+    return {{"1.1", WithShared(kTenApples, "How many apples did each child get?"), kNumberedExam[0]},
+            {"1.2", WithShared(kTenApples, "Is the number of apples even?1|1Zero counts as an even number."),
+             kNumberedExam[1]},
+            {"1.3", "Explain why zero is an even number.", kNumberedExam[2]},
+            {"1.4", "Which number is larger?", kNumberedExam[3]},
+            {"2.5", "Which word is a noun?", kNumberedExam[4]}};
+}
+
+// In plain text nothing is bold or italic: the header, the instruction and the passage are text in front
+// of every question, the second header is a line after the last answer of question 4 and is left out with
+// the "Answer:" line; the word processor's plain text leaves the footnote's text out.
+std::vector<SWriterQuestion> NumberedExamAsText()
+{
+    const std::string shared =
+        "Chapter 1: Numbers|Use the following information to answer questions 1 through 2.|" + kTenApples;
+    return {{"1", WithShared(shared, "How many apples did each child get?"), kNumberedExam[0]},
+            {"2", WithShared(shared, "Is the number of apples even?1"), kNumberedExam[1]},
+            {"3", WithShared(shared, "Explain why zero is an even number."), kNumberedExam[2]},
+            {"4", WithShared(shared, "Which number is larger?"), kNumberedExam[3]},
+            {"5", WithShared(shared, "Which word is a noun?"), kNumberedExam[4]}};
+}
+
+// The exam numbered "1." with answers "a.", an open question (3) right before a question with answers.
+INSTANTIATE_TEST_SUITE_P(
+    Numbered, WriterListPaste,
+    testing::Values(SWriterExamPaste{"Html", lf::sys::kClipboardHtml, "numbered-exam.html", AnswerLabels(0),
+                                     NumberedExam()},
+                    SWriterExamPaste{"Rtf", lf::sys::kClipboardRtf, "numbered-exam.rtf", AnswerLabels(0),
+                                     NumberedExam()},
+                    SWriterExamPaste{"PlainText", lf::sys::kClipboardText, "numbered-exam.txt",
+                                     AnswerLabels(0), NumberedExamAsText()}),
+    [](const testing::TestParamInfo<SWriterExamPaste>& info) { return std::string(info.param.name); });
