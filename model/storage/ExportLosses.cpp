@@ -213,7 +213,7 @@ bool GradeChanges(const std::string& grade, EGradesHeld held)
         return false; // no number: a wrong answer, written as one
     if (held == EGradesHeld::RightOrWrong)
         return value != 0.0 && value != 1.0;
-    return value != 0.0 && GradeFractionToPercent(grade) == "0";
+    return value != 0.0 && GradeNumberToIndex(grade) < 0;
 }
 
 bool QuestionHoldsPicture(CBaseItem& item)
