@@ -23,6 +23,7 @@ SFormatHolds HoldsOf(EExportFormat format)
         return {.everyKind = true,
                 .trash = true,
                 .pictures = true,
+                .pictureToDisplay = true,
                 .sounds = true,
                 .explanations = true,
                 .chapters = true,
@@ -37,9 +38,15 @@ SFormatHolds HoldsOf(EExportFormat format)
                 .chapters = true,
                 .numbers = true};
     case EExportFormat::ReaderBook:
-        return {
-            .grades = EGradesHeld::RightOrWrong, .pictures = true, .explanations = true, .chapters = true};
+        // The picture to display goes in as the question's last picture.
+        return {.grades = EGradesHeld::RightOrWrong,
+                .pictures = true,
+                .pictureToDisplay = true,
+                .explanations = true,
+                .chapters = true};
     case EExportFormat::QuizXml:
+        // The pictures inside the texts go beside the file; the picture to display is written by its
+        // name alone, which names no file the quiz file's readers have.
         return {.everyKind = true,
                 .grades = EGradesHeld::GradeTable,
                 .pictures = true,
@@ -216,10 +223,10 @@ bool GradeChanges(const std::string& grade, EGradesHeld held)
     return value != 0.0 && GradeNumberToIndex(grade) < 0;
 }
 
+// A picture inside the question's texts.
 bool QuestionHoldsPicture(CBaseItem& item)
 {
-    if (!Blank(item.GetImageToDisplay()) || TextHoldsPicture(item.GetQuestionText()) ||
-        TextHoldsPicture(item.GetGeneralFeedback()))
+    if (TextHoldsPicture(item.GetQuestionText()) || TextHoldsPicture(item.GetGeneralFeedback()))
         return true;
     for (std::int32_t i = 0; i < item.GetAnswerCount(); ++i)
         if (SAnswerItem* answer = nullptr;
@@ -253,7 +260,8 @@ void CountQuestionLosses(CBaseItem& item, const SFormatHolds& holds, SExportLoss
                         [&holds](const std::string& grade) { return GradeChanges(grade, holds.grades); }))
             ++losses.questionsLosingGradeSizes;
     }
-    if (!holds.pictures && QuestionHoldsPicture(item))
+    if ((!holds.pictureToDisplay && !Blank(item.GetImageToDisplay())) ||
+        (!holds.pictures && QuestionHoldsPicture(item)))
         ++losses.questionsLosingPictures;
     if (!holds.sounds && !Blank(item.GetAudioFileName()))
         ++losses.questionsLosingSounds;

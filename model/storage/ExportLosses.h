@@ -47,7 +47,8 @@ struct SFormatHolds
     bool trash = false;     // questions in the Trash
     EAnswersHeld answers = EAnswersHeld::All;
     EGradesHeld grades = EGradesHeld::All;
-    bool pictures = false; // the "Image to display" picture and pictures inside the texts
+    bool pictures = false;         // the pictures inside the texts
+    bool pictureToDisplay = false; // the "Image to display" picture's file
     bool sounds = false;
     bool explanations = false;
     bool chapters = false; // false: every question comes back in "Unfiled"

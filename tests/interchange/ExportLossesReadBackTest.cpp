@@ -8,6 +8,7 @@
 #include "model/items/Datatypes_Lists.h"
 #include "model/storage/ExportLosses.h"
 #include "model/storage/XmlUtils.h"
+#include "model/support/Folders.h"
 #include "model/support/Utils.h"
 #include "platform/qt/Pictures.h"
 #include "platform/richtext/RichTextOps.h"
@@ -143,9 +144,20 @@ std::string ChapterOf(const CItemsArray2& items, const CBaseItem& item)
     return item.GetCategoryID() == 0 ? std::string() : items.GetCategoryName(item.GetCategoryID());
 }
 
-// What of one question the read-back lost.
+// The picture to display as the book shows it: a file found where the book looks for it.
+std::size_t PictureToDisplay(const CBaseItem& item, const std::string& bookFile)
+{
+    std::string path = item.GetImageToDisplay();
+    if (Blank(path))
+        return 0;
+    ResolveMediaFileName(path, bookFile);
+    return !path.empty() && std::filesystem::is_regular_file(path) ? 1 : 0;
+}
+
+// What of one question the read-back lost (the books' files: where their pictures are looked for).
 void CompareQuestion(const CItemsArray2& beforeBook, CBaseItem& before, const CItemsArray2& afterBook,
-                     CBaseItem& after, std::set<ELoss>& seen)
+                     CBaseItem& after, const std::string& beforeFile, const std::string& afterFile,
+                     std::set<ELoss>& seen)
 {
     const std::vector<SAnswerItem> answersBefore = AnswersOf(before);
     const std::vector<SAnswerItem> answersAfter = AnswersOf(after);
@@ -163,9 +175,9 @@ void CompareQuestion(const CItemsArray2& beforeBook, CBaseItem& before, const CI
             seen.insert(ELoss::Grades);
 
     // The reader book shows the picture to display inside the question's text.
-    const auto pictures = [](const CBaseItem& item)
-    { return (Blank(item.GetImageToDisplay()) ? 0u : 1u) + PicturesIn(item.GetQuestionText()); };
-    if (pictures(before) > pictures(after))
+    const auto pictures = [](const CBaseItem& item, const std::string& bookFile)
+    { return PictureToDisplay(item, bookFile) + PicturesIn(item.GetQuestionText()); };
+    if (pictures(before, beforeFile) > pictures(after, afterFile))
         seen.insert(ELoss::Pictures);
     if (!Blank(before.GetAudioFileName()) && Blank(after.GetAudioFileName()))
         seen.insert(ELoss::Sounds);
@@ -186,8 +198,8 @@ void CompareQuestion(const CItemsArray2& beforeBook, CBaseItem& before, const CI
 // What the book read back lost of the questions written (taken: those of before a copy takes, else every
 // one): each question read back is paired with the written one of its text (else the next of its kind),
 // and a written question without a pair is left out.
-LossCounts SeenLosses(CItemsArray2& before, CItemsArray2& after,
-                      const std::function<bool(const CBaseItem&)>& taken)
+LossCounts SeenLosses(CItemsArray2& before, CItemsArray2& after, const std::string& beforeFile,
+                      const std::string& afterFile, const std::function<bool(const CBaseItem&)>& taken)
 {
     std::vector<CBaseItem*> written;
     for (std::int32_t i = 0; i < before.GetCount(); ++i)
@@ -232,7 +244,7 @@ LossCounts SeenLosses(CItemsArray2& before, CItemsArray2& after,
                             ? ELoss::Trash
                             : ELoss::Kinds);
         else
-            CompareQuestion(before, *written[w], after, *pairOf[w], lost);
+            CompareQuestion(before, *written[w], after, *pairOf[w], beforeFile, afterFile, lost);
         for (ELoss loss : lost)
             ++seen[loss];
     }
@@ -482,13 +494,14 @@ TEST(ExportLossesReadBack, EveryWarningCountsWhatItsReadBackLoses)
             StorageFixture in;
             in.storage.SetRichViews(&views[2], &views[3]);
             in.storage.SetExchangeFormats(formats.get());
-            ASSERT_TRUE(in.storage.OpenBook(in.dir.file("back.lnf")));
+            const std::string backFile = in.dir.file("back.lnf");
+            ASSERT_TRUE(in.storage.OpenBook(backFile));
             CItemsArray2& back = *in.storage.GetItemsPtr2();
             back.Clear();
             ASSERT_TRUE(format.read(in.storage, file));
 
             const LossCounts seen =
-                SeenLosses(items, back,
+                SeenLosses(items, back, bookFile, backFile,
                            [&format](const CBaseItem& item)
                            { return format.scope == ELossScope::Book || IsHighlightedRow(item); });
             EXPECT_EQ(Listed(NamedLosses(losses)), Listed(seen)) << warning;
