@@ -28,11 +28,18 @@ struct SGradeCase
 };
 
 constexpr SGradeCase kGrades[] = {
-    {"1", "100", true},           {"1.0", "100", true}, {" 1 ", "100", true},
-    {"0.50", "50", true},         {"1e0", "100", true}, {"+1", "100", true},
-    {"0.333333", "33.333", true}, {"0.42", "0", true}, // credited, but no grade of the table: the warning
-                                                       // names it
-    {"-1", "-100", false},        {"abc", "0", false},  {"0.0", "0", false},
+    {"1", "100", true},
+    {"1.0", "100", true},
+    {" 1 ", "100", true},
+    {"0.50", "50", true},
+    {"1e0", "100", true},
+    {"+1", "100", true},
+    {"0.333333", "33.333", true},
+    {"0.42", "0", true}, // credited, but no grade of the table: the warning
+                         // names it
+    {"-1", "-100", false},
+    {"abc", "0", false},
+    {"0.0", "0", false},
 };
 
 const lf::SExchangeFormat& Format(const std::string& name)
