@@ -38,12 +38,14 @@ SFormatHolds HoldsOf(EExportFormat format)
                 .chapters = true,
                 .numbers = true};
     case EExportFormat::ReaderBook:
-        // The picture to display goes in as the question's last picture.
+        // The picture to display goes in as the question's last picture; a reader's cell holds text and
+        // pictures, no table.
         return {.grades = EGradesHeld::RightOrWrong,
                 .pictures = true,
                 .pictureToDisplay = true,
                 .explanations = true,
-                .chapters = true};
+                .chapters = true,
+                .dropsTables = true};
     case EExportFormat::QuizXml:
         // The pictures inside the texts go beside the file; the picture to display is written by its
         // name alone, which names no file the quiz file's readers have.
@@ -58,6 +60,14 @@ SFormatHolds HoldsOf(EExportFormat format)
         return {.answers = EAnswersHeld::OneRightAnswer,
                 .grades = EGradesHeld::RightOrWrong,
                 .explanations = true};
+    case EExportFormat::OneLineText:
+        return {
+            .answers = EAnswersHeld::OneRightAnswer, .grades = EGradesHeld::RightOrWrong, .oneLine = true};
+    case EExportFormat::OneLineTextWithExplanation:
+        return {.answers = EAnswersHeld::OneRightAnswer,
+                .grades = EGradesHeld::RightOrWrong,
+                .explanations = true,
+                .oneLine = true};
     }
     return {};
 }
@@ -75,7 +85,8 @@ bool SExportLosses::Any() const
     return LeftOutCount() > 0 || !cutNames.empty() || !droppedChapters.empty() ||
            questionsLosingAnswers > 0 || questionsLosingGradeSizes > 0 || questionsLosingPictures > 0 ||
            questionsLosingSounds > 0 || questionsLosingExplanations > 0 || questionsLosingChapters > 0 ||
-           questionsLosingNumbers > 0 || questionsLosingNames > 0;
+           questionsLosingNumbers > 0 || questionsLosingNames > 0 || questionsLosingLineBreaks > 0 ||
+           questionsLosingTables > 0;
 }
 
 void SExportLosses::LeaveOut(EQuestionType kind)
@@ -152,6 +163,25 @@ bool TextHoldsCharacters(const std::string& stored)
     std::string plain;
     GetControlText(ReadStoredText(stored), plain, false, false);
     return plain.find_first_not_of(" \t\r\n") != std::string::npos;
+}
+
+bool TextHoldsTable(const std::string& stored)
+{
+    // A book's rich text and HTML both name a table "table": a text naming none holds none.
+    if (lf::sys::AsciiLower(stored).find("<table") == std::string::npos)
+        return false;
+    const lf::RichDocument view = ReadStoredText(stored);
+    return std::any_of(view.content.items.begin(), view.content.items.end(),
+                       [](const lf::SRichItem& item) { return item.IsTable(); });
+}
+
+bool TextHoldsLineBreaks(const std::string& stored)
+{
+    if (stored.find_first_of("\r\n") == std::string::npos && stored.find("<") == std::string::npos)
+        return false;
+    std::string plain;
+    GetControlText(ReadStoredText(stored), plain, false, false);
+    return lf::sys::TrimView(plain).find_first_of("\r\n") != std::string_view::npos;
 }
 
 bool IsHighlightedRow(const CBaseItem& item)
@@ -248,6 +278,30 @@ bool HasAnswersBesideTheWrittenOne(CBaseItem& item)
     return false;
 }
 
+// True when a text the one-line formats write of the question has more than one line.
+bool WrittenTextHoldsLineBreaks(CBaseItem& item, const SFormatHolds& holds)
+{
+    if (TextHoldsLineBreaks(item.GetQuestionText()) ||
+        (holds.explanations && TextHoldsLineBreaks(item.GetGeneralFeedback())))
+        return true;
+    SAnswerItem* answer = nullptr;
+    const std::int32_t written = FindShownCreditedAnswer(item);
+    return written >= 0 && item.GetAnswer(written, answer) && answer &&
+           TextHoldsLineBreaks(answer->AnswerText);
+}
+
+// True when the question, its explanation or one of its answers holds a table.
+bool QuestionHoldsTable(CBaseItem& item)
+{
+    if (TextHoldsTable(item.GetQuestionText()) || TextHoldsTable(item.GetGeneralFeedback()))
+        return true;
+    for (std::int32_t i = 0; i < item.GetAnswerCount(); ++i)
+        if (SAnswerItem* answer = nullptr;
+            item.GetAnswer(i, answer) && answer && TextHoldsTable(answer->AnswerText))
+            return true;
+    return false;
+}
+
 void CountQuestionLosses(CBaseItem& item, const SFormatHolds& holds, SExportLosses& losses)
 {
     ++losses.written;
@@ -273,6 +327,10 @@ void CountQuestionLosses(CBaseItem& item, const SFormatHolds& holds, SExportLoss
         ++losses.questionsLosingNumbers;
     if (!holds.names && HasGivenName(item))
         ++losses.questionsLosingNames;
+    if (holds.oneLine && WrittenTextHoldsLineBreaks(item, holds))
+        ++losses.questionsLosingLineBreaks;
+    if (holds.dropsTables && QuestionHoldsTable(item))
+        ++losses.questionsLosingTables;
 }
 
 } // namespace
@@ -398,6 +456,12 @@ std::string DescribeExportLosses(const SExportLosses& losses, const std::string&
         line(Each(losses.questionsLosingNumbers, "loses its \"#\" number", "lose their \"#\" numbers"));
     if (losses.questionsLosingNames > 0)
         line(Each(losses.questionsLosingNames, "loses its name", "lose their names"));
+    if (losses.questionsLosingTables > 0)
+        line(Each(losses.questionsLosingTables, "loses its tables", "lose their tables"));
+    if (losses.questionsLosingLineBreaks > 0)
+        line(Each(losses.questionsLosingLineBreaks,
+                  "loses its line breaks and table rows: each text goes on one line",
+                  "lose their line breaks and table rows: each text goes on one line"));
     for (const auto& [name, cut] : losses.cutNames)
         line("The chapter name " + Quoted(name) + " will be cut to " + Quoted(cut) + ".");
     return text.empty() ? text : heading + text;

@@ -22,6 +22,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
@@ -46,21 +47,25 @@ enum class ELoss
     Numbers,
     Names,
     CutNames,
+    LineBreaks,
+    Tables,
 };
 
 const char* NameOf(ELoss loss)
 {
-    constexpr const char* kNames[] = {"kinds",        "trash",    "answers", "grades", "pictures", "sounds",
-                                      "explanations", "chapters", "numbers", "names",  "cut names"};
+    constexpr const char* kNames[] = {"kinds",     "trash",        "answers",  "grades",  "pictures",
+                                      "sounds",    "explanations", "chapters", "numbers", "names",
+                                      "cut names", "line breaks",  "tables"};
     return kNames[static_cast<int>(loss)];
 }
 
 // Words of the warning that tell of each loss.
 const char* WordsOf(ELoss loss)
 {
-    constexpr const char* kWords[] = {" left out: ",  " in the Trash", " only ",          " grades ",
-                                      " picture",     " sound",        " explanation",    " chapter",
-                                      "\"#\" number", " name",         " will be cut to "};
+    constexpr const char* kWords[] = {" left out: ",  " in the Trash", " only ",           " grades ",
+                                      " picture",     " sound",        " explanation",     " chapter",
+                                      "\"#\" number", " name",         " will be cut to ", " line breaks ",
+                                      " tables"};
     return kWords[static_cast<int>(loss)];
 }
 
@@ -129,6 +134,16 @@ std::vector<SAnswerItem> AnswersOf(CBaseItem& item)
     return answers;
 }
 
+// The line breaks between the characters of a stored text's plain text (a CR LF pair is one).
+std::size_t LineBreaksIn(const std::string& stored)
+{
+    lf::RichDocument view;
+    std::string plain;
+    GetPlainTextFromXML(stored, view, plain, true);
+    const std::string_view text = lf::sys::TrimView(plain);
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
 std::vector<std::string> FormulaGradesOf(CBaseItem& item)
 {
     std::vector<std::string> grades;
@@ -165,9 +180,28 @@ void CompareQuestion(const CItemsArray2& beforeBook, CBaseItem& before, const CI
         seen.insert(ELoss::Answers);
     for (const SAnswerItem& back : answersAfter)
         for (const SAnswerItem& written : answersBefore)
-            if (Plain(written.AnswerText) == Plain(back.AnswerText) &&
-                GradeValue(written.Correct) != GradeValue(back.Correct))
-                seen.insert(ELoss::Grades);
+            if (Plain(written.AnswerText) == Plain(back.AnswerText))
+            {
+                if (GradeValue(written.Correct) != GradeValue(back.Correct))
+                    seen.insert(ELoss::Grades);
+                if (LineBreaksIn(back.AnswerText) < LineBreaksIn(written.AnswerText))
+                    seen.insert(ELoss::LineBreaks);
+            }
+    // A table whose words did not come back was left out; one whose words came back on fewer lines lost
+    // its rows' line breaks, as any other text that came back on fewer lines.
+    const auto words = [](const std::string& stored)
+    {
+        std::istringstream text(Plain(stored));
+        return static_cast<std::size_t>(
+            std::distance(std::istream_iterator<std::string>(text), std::istream_iterator<std::string>()));
+    };
+    if (TextHoldsTable(before.GetQuestionText()) &&
+        words(after.GetQuestionText()) < words(before.GetQuestionText()))
+        seen.insert(ELoss::Tables);
+    else if (LineBreaksIn(after.GetQuestionText()) < LineBreaksIn(before.GetQuestionText()) ||
+             (!Plain(after.GetGeneralFeedback()).empty() &&
+              LineBreaksIn(after.GetGeneralFeedback()) < LineBreaksIn(before.GetGeneralFeedback())))
+        seen.insert(ELoss::LineBreaks);
     const std::vector<std::string> formulasBefore = FormulaGradesOf(before);
     const std::vector<std::string> formulasAfter = FormulaGradesOf(after);
     for (std::size_t i = 0; i < std::min(formulasBefore.size(), formulasAfter.size()); ++i)
@@ -277,6 +311,8 @@ LossCounts NamedLosses(const SExportLosses& losses)
     name(losses.questionsLosingNumbers, ELoss::Numbers);
     name(losses.questionsLosingNames, ELoss::Names);
     name(losses.cutNames.empty() ? 0 : 1, ELoss::CutNames);
+    name(losses.questionsLosingLineBreaks, ELoss::LineBreaks);
+    name(losses.questionsLosingTables, ELoss::Tables);
     return named;
 }
 
@@ -306,6 +342,19 @@ void FillBook(CItemsArray2& items)
     for (std::int32_t i = 0; i < partly->GetAnswerCount(); ++i)
         if (SAnswerItem* answer = nullptr; partly->GetAnswer(i, answer) && answer)
             answer->Correct = grades[i];
+    // Texts of several lines: a question of two paragraphs with a table, an explanation of two lines.
+    lf::RichDocument lines;
+    lines.content.AddText("Which row?", 0, 0, true);
+    lines.content.AddText("Look below.", 0, 0, true);
+    lf::RichTable table(2, 2);
+    for (int row = 0; row < 2; ++row)
+        for (int col = 0; col < 2; ++col)
+            table.Cell(row, col).content.AddText(row == 0 ? "first" : "second", 0, 0, true);
+    lines.content.AddTable(std::move(table), "", 0);
+    std::string linesText;
+    GetXMLFormRE(linesText, lines);
+    lf::test::BookBuilder(items).multipleChoice(linesText, {"one", "two"}, 0).name("Lines");
+    items.GetItem(items.GetCount() - 1)->SetGeneralFeedback("Because\r\nof this.");
     // A book reading a file numbers its new questions "1", "2", ... itself: numbers it would not make
     // tell a number the file kept from one it lost.
     for (std::int32_t i = 0; i < items.GetCount(); ++i)
@@ -427,8 +476,10 @@ std::vector<SWrittenBook> WrittenBooks()
                   {"Copy Quizlet", false, false}};
     for (const auto& copy : copies)
         books.push_back({copy.name,
-                         copy.withExplanation ? EExportFormat::DelimitedTextWithExplanation
-                                              : EExportFormat::DelimitedText,
+                         copy.excel ? (copy.withExplanation ? EExportFormat::DelimitedTextWithExplanation
+                                                            : EExportFormat::DelimitedText)
+                                    : (copy.withExplanation ? EExportFormat::OneLineTextWithExplanation
+                                                            : EExportFormat::OneLineText),
                          [copy](CDataStorage& storage, const std::string&)
                          {
                              CItemsArray2& items = *storage.GetItemsPtr2();
