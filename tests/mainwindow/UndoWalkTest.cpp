@@ -807,7 +807,7 @@ TEST_P(UndoWalk, EveryStepMatchesTheModel)
 {
     const EQuestionStyle style = GetParam();
     // A fixed set of seeds in every run; the two styles walk different seeds.
-    const SWalkPlan plan = Plan(style == EQuestionStyle::Moodle ? 1000 : 2000, 6, 40);
+    const SWalkPlan plan = Plan(style == EQuestionStyle::Moodle ? 1000 : 2000, 10, 60);
     for (unsigned seed = plan.first; seed < plan.first + plan.count; ++seed)
     {
         const std::vector<SAct> walk = DrawWalk(seed, plan.steps);
