@@ -29,6 +29,7 @@
 
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -192,7 +193,8 @@ public:
         const auto texts = t.FieldTexts(area, window);
         const std::string key = text ? FieldKey("", text, fields) : "";
         const QString start = text ? TextOf(text) : QString();
-        CBaseItem* current = items.GetCurrentItem();
+        // By its record: Undo and Redo of a typing swap the question's object.
+        const std::int32_t current = items.GetRecordIndex(items.GetCurrentItem());
 
         control->setFocus(Qt::OtherFocusReason);
         QApplication::processEvents();
@@ -218,6 +220,14 @@ public:
                     }
             text = TextTarget(control);
         };
+        // An answer slot past the question's answers: what is typed there is the question's next answer
+        // (no blank answers are made before it), which shows in the first free slot once the pane shows
+        // the question again.
+        bool loose = false;
+        std::smatch slot;
+        const bool pastTheAnswers =
+            std::regex_match(name, slot, std::regex("m_pAnswer(Feedback)?([0-9])(RVE)?")) &&
+            std::stoi(slot[2]) > items.GetCurrentItem()->GetAnswerCount() + 1;
         // The book the keys leave: as it was, or with the letter stored in the question on show.
         std::vector<std::string> expectedBook = book;
         // After each key: the focus stays, the book is as expected and no other field changed.
@@ -229,10 +239,12 @@ public:
                        "the focus moved to " + (QApplication::focusWidget()
                                                     ? QApplication::focusWidget()->objectName().toStdString()
                                                     : std::string("nothing")));
-            if (items.GetCurrentItem() != current)
+            if (items.GetRecordIndex(items.GetCurrentItem()) != current)
                 t.Fail(here, "another question is on show");
             if (const std::string diff = FirstDifference(expectedBook, BookDigest(items)); !diff.empty())
                 t.Fail(here, "the book changed: " + diff);
+            if (loose)
+                return;
             auto now = t.FieldTexts(area, window);
             for (const auto& [field, value] : texts)
                 if (field != key && now[field] != value)
@@ -270,10 +282,12 @@ public:
         if (choice && redone != withLetter)
             t.Fail(at + " after Ctrl+Y", "Redo did not choose again: " + FirstDifference(withLetter, redone));
         expectedBook = redone;
+        loose = pastTheAnswers;
         check(kRedoY, "Redo in the field", letterIn ? &typed : &start);
         press(kRedoShiftZ);
         refind();
         check(kRedoShiftZ, "a second Redo", letterIn ? &typed : &start);
+        loose = false;
         press(kUndo);
         refind();
         expectedBook = afterUndo;
@@ -379,32 +393,35 @@ TEST_F(CommandKeyWalk, EveryControlOfTheEditPhaseInEachStyleKindAndView)
         }
         // The walk starts with nothing to take back.
         items.GetBackupItem().Clear();
-        std::vector<CBaseItem*> ofEachKind;
+        // By record: Undo and Redo of a typing swap a question's object.
+        std::vector<std::int32_t> ofEachKind;
         kinds.clear();
         for (int i = 0; i < items.GetCount(); ++i)
             if (CBaseItem* item = items.GetItem(i);
                 item->IsInSequence() && kinds.insert(item->GetQuestionType()).second)
-                ofEachKind.push_back(item);
+                ofEachKind.push_back(items.GetRecordIndex(item));
         // The Moodle style shows every kind; the others show the multiple-choice questions alone.
         if (std::string_view(style) == "Moodle1MenuItem")
             EXPECT_EQ(ofEachKind.size(), kQuestionTypes.size());
         else
             EXPECT_GE(ofEachKind.size(), 1u) << style;
         kindsShown << " " << style << " " << ofEachKind.size() << " kinds;";
-        for (CBaseItem* item : ofEachKind)
+        for (const std::int32_t record : ofEachKind)
         {
+            const auto item = [&items, record] { return items.GetRecord(record); };
             for (const char* view : {"m_QuestionBtn", "m_AnswerBtn", "m_ExplainBtn"})
             {
-                ShowAfresh(item, view);
+                ShowAfresh(item(), view);
                 if (!Shows(view))
                     continue;
-                const std::string where = std::string(style) + " " + item->GetQuestionTypeName() + " " + view;
+                const std::string where =
+                    std::string(style) + " " + item()->GetQuestionTypeName() + " " + view;
                 const std::size_t count = TabChain(Main(), *area).size();
                 for (std::size_t at = 0; at < count; ++at)
                 {
                     // Each control starts from the question as shown afresh (its frame built anew), with
                     // no step of another control left to take back.
-                    ShowAfresh(item, view);
+                    ShowAfresh(item(), view);
                     items.GetBackupItem().Clear();
                     const std::vector<QWidget*> chain = TabChain(Main(), *area);
                     if (at >= chain.size())
