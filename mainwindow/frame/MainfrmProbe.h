@@ -32,6 +32,8 @@ public:
     lf::RichDocument& RichViewTMP2() const { return m.m_RichViewTMP2; }
     lf::qt::RichViewEdit* RichViewEditTMP() const { return m.m_pRichViewEditTMP; }
     lf::qt::RichViewEdit* ActiveRichEdit() const { return m.m_pActiveRichEdit; }
+    // The record the pane was loaded from, which its stores write into.
+    std::int32_t PaneRecord() const { return m.m_PaneRecord; }
 
     // --- The windows the main window makes and keeps ---
 

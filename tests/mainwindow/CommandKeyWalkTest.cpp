@@ -1,8 +1,11 @@
 // A walk over every control of the Edit phase's Tab chain, in each question style, on a question of every
 // kind and in each view, and over the list window's: each control takes the focus in turn and gets every
-// command key and a typed letter. After each key the book is what the key rule says: a key in a text field
-// changes nothing but that field's text, a typed letter lands only in the focused control, the focus stays
-// where it was (after a move by keys, on the control of that name), and nothing reaches a question.
+// command key and a typed letter. After each key the book is what the key rule says: a typed letter lands
+// only in the focused control; Undo takes back what the letter changed in the question on show (the
+// typing is a step of the book's history, the pane shows the question again with the focus on the control
+// of that name) and Redo does it again; the clipboard keys change nothing but the field's text; the focus
+// stays where it was (after a move by keys, on the control of that name), and nothing reaches another
+// question.
 #include "editing/Listfrm.h"
 #include "editing/ListfrmProbe.h"
 #include "editing/rules/KeyRouting.h"
@@ -26,6 +29,7 @@
 
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -189,7 +193,8 @@ public:
         const auto texts = t.FieldTexts(area, window);
         const std::string key = text ? FieldKey("", text, fields) : "";
         const QString start = text ? TextOf(text) : QString();
-        CBaseItem* current = items.GetCurrentItem();
+        // By its record: Undo and Redo of a typing swap the question's object.
+        const std::int32_t current = items.GetRecordIndex(items.GetCurrentItem());
 
         control->setFocus(Qt::OtherFocusReason);
         QApplication::processEvents();
@@ -200,7 +205,32 @@ public:
         else if (auto* editor = qobject_cast<QTextEdit*>(text))
             editor->moveCursor(QTextCursor::End);
 
-        // After each key: the focus stays, the book is as it was and no other field changed.
+        // The control of that name once the pane shows the question again (Undo and Redo rebuild it).
+        const auto refind = [&]
+        {
+            QWidget* focused = QApplication::focusWidget();
+            if (focused && focused->objectName().toStdString() == name)
+                control = focused;
+            else
+                for (QWidget* same : area.findChildren<QWidget*>(QString::fromStdString(name)))
+                    if (same->isVisibleTo(&window))
+                    {
+                        control = same;
+                        break;
+                    }
+            text = TextTarget(control);
+        };
+        // An answer slot past the question's answers: what is typed there is the question's next answer
+        // (no blank answers are made before it), which shows in the first free slot once the pane shows
+        // the question again.
+        bool loose = false;
+        std::smatch slot;
+        const bool pastTheAnswers =
+            std::regex_match(name, slot, std::regex("m_pAnswer(Feedback)?([0-9])(RVE)?")) &&
+            std::stoi(slot[2]) > items.GetCurrentItem()->GetAnswerCount() + 1;
+        // The book the keys leave: as it was, or with the letter stored in the question on show.
+        std::vector<std::string> expectedBook = book;
+        // After each key: the focus stays, the book is as expected and no other field changed.
         const auto check = [&](const SWalkKey& k, const char* expectText, const QString* expected)
         {
             const std::string here = at + " after " + k.name;
@@ -209,10 +239,12 @@ public:
                        "the focus moved to " + (QApplication::focusWidget()
                                                     ? QApplication::focusWidget()->objectName().toStdString()
                                                     : std::string("nothing")));
-            if (items.GetCurrentItem() != current)
+            if (items.GetRecordIndex(items.GetCurrentItem()) != current)
                 t.Fail(here, "another question is on show");
-            if (const std::string diff = FirstDifference(book, BookDigest(items)); !diff.empty())
+            if (const std::string diff = FirstDifference(expectedBook, BookDigest(items)); !diff.empty())
                 t.Fail(here, "the book changed: " + diff);
+            if (loose)
+                return;
             auto now = t.FieldTexts(area, window);
             for (const auto& [field, value] : texts)
                 if (field != key && now[field] != value)
@@ -223,19 +255,42 @@ public:
         };
         const auto press = [&](const SWalkKey& k) { t.Send(control, k); };
 
-        // A typed letter: into the focused text (a number field's filter may drop it), nowhere else.
+        // A typed letter: into the focused text (a number field's filter may drop it), nowhere else. A
+        // choice box may take it as a choice, a step of its own stored at once.
+        const bool choice = !text && qobject_cast<QComboBox*>(control);
         press(kLetter);
         const QString typed = text ? TextOf(text) : QString();
+        if (choice)
+            expectedBook = BookDigest(items);
         check(kLetter, nullptr, nullptr);
         const bool letterIn = text && typed != start;
-        // The history keys: the field's own typing back and forth, nothing else.
+        // The history keys: Undo stores the letter as a step and takes it back, Redo does it again, a
+        // second Redo has nothing left to do, and Undo takes it back once more.
+        // A choice that is no step (Set to) stays; a typing or a choice of the question is a step.
+        const bool stepped = letterIn || items.CanUndo();
+        const auto withLetter = expectedBook;
+        const auto afterUndo = stepped ? book : withLetter;
         press(kUndo);
+        refind();
+        expectedBook = afterUndo;
         check(kUndo, "Undo in the field", &start);
         press(kRedoY);
+        refind();
+        const std::vector<std::string> redone = BookDigest(items);
+        if (letterIn && redone == book)
+            t.Fail(at + " after Ctrl+Y", "Redo did not bring the letter back");
+        if (choice && redone != withLetter)
+            t.Fail(at + " after Ctrl+Y", "Redo did not choose again: " + FirstDifference(withLetter, redone));
+        expectedBook = redone;
+        loose = pastTheAnswers;
         check(kRedoY, "Redo in the field", letterIn ? &typed : &start);
         press(kRedoShiftZ);
+        refind();
         check(kRedoShiftZ, "a second Redo", letterIn ? &typed : &start);
+        loose = false;
         press(kUndo);
+        refind();
+        expectedBook = afterUndo;
         check(kUndo, "Undo in the field", &start);
         // Select All, Copy, Cut and Paste on the field's text.
         QApplication::clipboard()->setText("clip");
@@ -257,8 +312,12 @@ public:
         check(kPaste, "Paste", text && !qobject_cast<QTextEdit*>(text) ? &pasted : nullptr);
         // Paste and Cut taken back: the field as it was, formats and all.
         press(kUndo);
+        refind();
         if (text && TextOf(text).isEmpty() && !start.isEmpty())
+        {
             press(kUndo);
+            refind();
+        }
         check(kUndo, "Undo of Paste and Cut", text ? &start : nullptr);
 
         // Moves by keys: to the next question and back, the focus each time on the control of the name
@@ -284,7 +343,7 @@ public:
                        "the focus went from " + had.toStdString() + " to " +
                            (focus ? focus->objectName().toStdString() : std::string("nothing")));
         }
-        if (const std::string diff = FirstDifference(book, BookDigest(items)); !diff.empty())
+        if (const std::string diff = FirstDifference(expectedBook, BookDigest(items)); !diff.empty())
             t.Fail(at + " after the moves", "the book changed: " + diff);
     }
 
@@ -334,32 +393,36 @@ TEST_F(CommandKeyWalk, EveryControlOfTheEditPhaseInEachStyleKindAndView)
         }
         // The walk starts with nothing to take back.
         items.GetBackupItem().Clear();
-        std::vector<CBaseItem*> ofEachKind;
+        // By record: Undo and Redo of a typing swap a question's object.
+        std::vector<std::int32_t> ofEachKind;
         kinds.clear();
         for (int i = 0; i < items.GetCount(); ++i)
             if (CBaseItem* item = items.GetItem(i);
                 item->IsInSequence() && kinds.insert(item->GetQuestionType()).second)
-                ofEachKind.push_back(item);
+                ofEachKind.push_back(items.GetRecordIndex(item));
         // The Moodle style shows every kind; the others show the multiple-choice questions alone.
         if (std::string_view(style) == "Moodle1MenuItem")
             EXPECT_EQ(ofEachKind.size(), kQuestionTypes.size());
         else
             EXPECT_GE(ofEachKind.size(), 1u) << style;
         kindsShown << " " << style << " " << ofEachKind.size() << " kinds;";
-        for (CBaseItem* item : ofEachKind)
+        for (const std::int32_t record : ofEachKind)
         {
+            const auto item = [&items, record] { return items.GetRecord(record); };
             for (const char* view : {"m_QuestionBtn", "m_AnswerBtn", "m_ExplainBtn"})
             {
-                ShowAfresh(item, view);
+                ShowAfresh(item(), view);
                 if (!Shows(view))
                     continue;
-                const std::string where = std::string(style) + " " + item->GetQuestionTypeName() + " " + view;
+                const std::string where =
+                    std::string(style) + " " + item()->GetQuestionTypeName() + " " + view;
                 const std::size_t count = TabChain(Main(), *area).size();
                 for (std::size_t at = 0; at < count; ++at)
                 {
-                    // Each control starts from the question as shown afresh (its frame built anew): no
-                    // typing of another control is left to take back.
-                    ShowAfresh(item, view);
+                    // Each control starts from the question as shown afresh (its frame built anew), with
+                    // no step of another control left to take back.
+                    ShowAfresh(item(), view);
+                    items.GetBackupItem().Clear();
                     const std::vector<QWidget*> chain = TabChain(Main(), *area);
                     if (at >= chain.size())
                         break;
