@@ -75,4 +75,25 @@ INSTANTIATE_TEST_SUITE_P(
                        "QQA.A..TT"}),
     [](const testing::TestParamInfo<SNumberingCase>& info) { return std::string(info.param.name); });
 
+// The reading is linear in the paste: a paste of 100,000 paragraphs, questions with numbered lines between
+// their answers and open questions among them, is read in one pass and every question is found.
+TEST(PasteNumberingSize, HundredThousandParagraphsAreReadInOnePass)
+{
+    std::vector<std::string> lines;
+    std::string roles;
+    for (int q = 1; lines.size() < 100000; ++q)
+    {
+        const std::string number = std::to_string(q);
+        if (q % 7 == 0)
+        {
+            lines.insert(lines.end(), {number + ". Explain " + number + ".", ""});
+            roles += "Q.";
+            continue;
+        }
+        lines.insert(lines.end(), {number + ". Q" + number + "?", "a. x", "3. note", "b. y", ""});
+        roles += "QATA.";
+    }
+    EXPECT_EQ(RolesOf(lines, 0x01), roles);
+}
+
 } // namespace
