@@ -651,7 +651,7 @@ inline SGeneratedExam RunExam(const std::uint8_t* data, std::size_t size)
 {
     detail_exam::CChoices choices(data, size);
     SExamStyle style;
-    const SParserOptions options = PastedLinesOptions(static_cast<unsigned char>(choices.Take(5)));
+    const SParserOptions options = PastedLinesOptions(static_cast<unsigned char>(choices.Take(6)));
     style.ownForm = choices.Take(2) == 1;
     style.indent = choices.Take(4);
     style.separator = choices.Take(3);
