@@ -263,19 +263,17 @@ public:
         case EExamShape::Block:
             // Text where it stands (left out right under an answer, in front after an empty paragraph);
             // in an open question's text its labels would be the question's answers.
-            if (m_Phase == EPhase::Open || m_Made.empty() || m_SinceChapter == 0)
+            // With labels in a question's form ("1.", "1)"), a block's answers are numbered paragraphs that
+            // another reading could take as questions: built with letters or "(1)" labels only.
+            if (m_Phase == EPhase::Open || m_Made.empty() || m_SinceChapter == 0 || m_LabelForm != '\0')
             {
                 Plain("Shared " + Words(m_Choices, 2) + ".", afterEmpty);
                 break;
             }
             Plain("Question " + lf::sys::NumberText(m_Next + 50) + ": " + Words(m_Choices, 2) + "?",
                   afterEmpty);
-            // With questions numbered like the answers, its labels would be questions: numbered in another
-            // form there.
             for (int n = 1; n <= 2; ++n)
-                Plain((m_OwnForm ? lf::sys::NumberText(n) + OtherForm() : m_Exam.options.Label(n)) + " " +
-                          Words(m_Choices, 1),
-                      false);
+                Plain(m_Exam.options.Label(n) + " " + Words(m_Choices, 1), false);
             break;
         }
     }
