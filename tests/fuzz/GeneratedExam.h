@@ -1,34 +1,39 @@
 // A pasted exam built of shapes, with the questions the many-questions parser must make of it: the
-// generator mode of the paste fuzz target and the test that pastes every ordered pair of neighbouring
-// shapes. The first input byte picks the answer labels as in the byte mode (PastedLinesOptions; bit 7 set
-// picks this mode); every later byte is one choice, and a missing byte chooses 0.
+// generator mode of the paste fuzz target, the test that pastes every ordered pair of neighbouring shapes
+// and the test that pastes runs of three to six shapes. The first input byte picks the answer labels as in
+// the byte mode (PastedLinesOptions; bit 7 set picks this mode); every later byte is one choice, and a
+// missing byte chooses 0.
 //
-// The shapes: a choice question (numbered "2.", "2)" or "2 ", in the labels' own form too; an answer's
-// second paragraph, a numbered line, a picture, a bold header or an empty paragraph between its two
-// answers), an open question, numbered statements under a question, a count or decimal line, "Answer: x"
-// and an explanation, plain text, a bold chapter or section header, and an italic passage instruction with
-// its passage. Any shape may follow any other, with or without empty paragraphs between them.
+// The shapes: a choice question (numbered "2.", "2)" or "2 "; an answer's second paragraph, a numbered
+// line, a picture, a bold header or an empty paragraph between its two answers; a "Select one:" line or a
+// picture under it), an open question, numbered statements under a question, a count or decimal line,
+// "Answer: x" and an explanation, plain text, a bold chapter or section header, an italic passage
+// instruction with its passage, numbered instructions before the first question and a block numbered
+// otherwise ("Question 7: ...?" with labelled answers). An exam's style: numbers and labels indented with
+// blanks, a tab or no-break spaces, a tab or a no-break space after them, capital labels, the questions
+// numbered like the answers, an answer key after the last question. Any shape may follow any other, with or
+// without empty paragraphs between them.
 //
 // What the parser must make of them is written here from the paste rules, shape by shape, apart from
 // the parser:
-// - a paragraph that the first answer label follows opens a question, whatever its number, except in a
-//   question's text without an empty paragraph before it (numbered statements right under a question stay
-//   in its text); after an empty paragraph in a question's text, a question numbered "2." or "2)" one more
-//   than that question opens the next one;
-// - a question numbered "2." or "2)" right after a question's last answer opens the next question, with no
-//   answers when no label follows; one whose number is the next expected label ("3." after two answers
-//   labelled "1.") is that answer;
+// - a question's number opens it wherever it stands (numbers only go up here), the open question before it
+//   ending; numbered statements under a question and numbered instructions before the questions are text;
+// - questions are numbered in the answers' own form all of them or none; then an open question numbered
+//   like the next label of the answers right above it is that answer;
 // - the paragraphs after a question's last answer up to the next empty paragraph, question or header are
-//   left out; text after an empty paragraph goes in front of the following questions;
+//   left out; text after an empty paragraph goes in front of the following questions; an answer key after
+//   the last question goes into no question;
 // - a header or passage instruction ends an open question (with an empty paragraph before it, or when the
 //   first label does not follow it) and is read as one; right after a question's last answer it is read
 //   as one too; a header line empties the shared texts, the ones not yet taken too; a passage instruction
 //   takes the text before it as a question would;
 // - the paragraphs up to the next expected label stay in the answer before it, a header among them.
-// What it does not build: a question numbered 1 in the labels' own form after other paragraphs (it is the
-// first label), and an open question numbered like the next expected label of the answers above it with
-// other paragraphs between them (the label's look-ahead makes it that answer and keeps everything before
-// it in the answer before; right under the answers it is built, as that answer).
+// What it does not build, as the reading of the numbering could read it otherwise with as few numbered
+// paragraphs left as text: a question in the labels' own form among questions in another form, numbered
+// instructions or a count before a first question numbered like the labels, a question with statements
+// right under an open question, a block numbered otherwise with labels in a question's form, and an open
+// question numbered like the next label of the answers above it with other paragraphs between them (built
+// with answers there).
 #pragma once
 
 #include "interchange/parsers/PasteDocument.h"
