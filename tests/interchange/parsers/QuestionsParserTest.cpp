@@ -575,6 +575,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(QuestionsParser, OneRuleDecidesHowAParagraphIsRead)
 {
     using lf::parsers::detail::EPasteRead;
+    using lf::parsers::detail::EPasteRole;
     using lf::parsers::detail::EPasteWhere;
     constexpr EPasteWhere kBefore = EPasteWhere::BeforeQuestion;
     constexpr EPasteWhere kText = EPasteWhere::QuestionText;
@@ -600,8 +601,25 @@ TEST(QuestionsParser, OneRuleDecidesHowAParagraphIsRead)
         const char* nextLabel;
         EPasteRead read;
         const char* afterFollowing = ""; // the paragraph after the following one
+        EPasteRole role = EPasteRole::None;
+        bool followingOpens = false;
     };
+    const EPasteRole kQ = EPasteRole::Question;
+    const EPasteRole kA = EPasteRole::Answer;
+    const EPasteRole kT = EPasteRole::Text;
     const SRow rows[] = {
+        // a paragraph the numbering gave a role is read by it, wherever the parser stands
+        {kText, "3. S?", false, false, "a. x", false, "2", "a.", "a.", kOpens, "", kQ},
+        {kAnswer, "2. R?", false, false, "b. y", false, "", "a.", "b.", kOpens, "", kQ},
+        {kAnswer, "b. y", false, false, "", false, "", "a.", "b.", kAnswerNext, "", kA},
+        {kBefore, "a. x", false, false, "", false, "", "a.", "a.", kStays, "", kA},
+        {kText, "1. The sky is blue.", false, false, "a. x", false, "2", "a.", "a.", kStays, "", kT},
+        {kAnswer, "7. words", false, false, "b. y", true, "", "a.", "b.", kStays, "", kT},
+        {kAnswer, "1. b", false, true, "2. c", false, "", "a.", "c.", kEnds, "", kT},
+        {kAfter, "2. c", false, false, "", false, "", "a.", "a.", kLeftOut, "", kT},
+        // in an answer, a next label that the numbering made a question keeps nothing in the answer
+        {kAnswer, "3 marks", false, false, "3. R?", false, "", "1.", "3.", kEnds, "#", EPasteRole::None,
+         true},
         // before a question: a header line or passage instruction
         {kBefore, "Chapter 2", true, false, "1. Q?", false, "", "a.", "a.", kHeader},
         // before a question: a number in any form that the first label follows
@@ -688,6 +706,8 @@ TEST(QuestionsParser, OneRuleDecidesHowAParagraphIsRead)
         look.labelAhead = row.labelAhead;
         look.openNumber = row.openNumber;
         look.afterFollowing = row.afterFollowing;
+        look.role = row.role;
+        look.followingOpens = row.followingOpens;
         EXPECT_EQ(lf::parsers::detail::ReadParagraphAt(row.where, look, row.firstLabel, row.nextLabel),
                   row.read)
             << static_cast<int>(row.where) << " [" << row.paragraph << "] empty before " << row.afterEmpty
