@@ -287,7 +287,10 @@ public:
     // question (not in an open question's text, and with a question after the last chapter header).
     void AddKey()
     {
-        if (!m_Style.key || m_Phase == EPhase::Open || m_SinceChapter == 0)
+        // After an open question, leaving it as text and reading the key as questions would leave fewer
+        // numbered paragraphs as text: the key comes after a question with answers only.
+        if (!m_Style.key || m_Phase == EPhase::Open || m_SinceChapter == 0 || m_Made.empty() ||
+            m_Made.back().answers.empty())
             return;
         Empty();
         Plain("Answers", true);
