@@ -884,6 +884,7 @@ private:
     std::int32_t m_HighlightedRow = 0;
     std::int32_t m_FontSizeStep = 0;
     bool m_bFetchPictures = true;
+    int m_LastParseAdded = 0; // the questions the last parse command added, for its message
     CFormulaManager m_FormulaManager;
     std::int32_t m_CalculatedPage = 0;
     std::unique_ptr<TTreeViewPopupForm> m_pTreeViewPopupForm;
