@@ -30,8 +30,10 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTableView>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <iterator>
@@ -163,7 +165,7 @@ Tm_ListFrm::Tm_ListFrm(CItemsArray2& items, CPrefs& prefs, const FormManager& fo
     // The rows of controls on toolbars, whose overflow buttons offer what a narrow window cannot show.
     QToolBar* chapterBar = RowOnToolbar(*ui->m_ChapterRow, ui->m_MitiRecordActionsView, "m_pChapterBar");
     m_pCommandBar = RowOnToolbar(*ui->m_ButtonRow, ui->m_MitiRecordActionsView, "m_pCommandBar");
-    QToolBar* findBar = RowOnToolbar(*ui->m_FindLayout, ui->m_ViewFind, "m_pFindBar");
+    m_pFindBar = RowOnToolbar(*ui->m_FindLayout, ui->m_ViewFind, "m_pFindBar");
     ShowCommand(ui->m_pRemoveDuplicatesBtn, false);
     ShowCommand(ui->m_DeleteRecordBtn, false);
 
@@ -282,13 +284,16 @@ Tm_ListFrm::Tm_ListFrm(CItemsArray2& items, CPrefs& prefs, const FormManager& fo
     for (QObject* watched : std::initializer_list<QObject*>{view, view->viewport(), m_pEdit,
                                                             m_CategorySelectorList, ui->m_FindStr})
         watched->installEventFilter(this);
+    // The find box grows with what it holds, within the room its row gives it.
+    m_pFindBar->installEventFilter(this);
+    connect(ui->m_FindStr, &QLineEdit::textChanged, this, &Tm_ListFrm::FitFindBoxToItsText);
 
     // Tab walks the window from top to bottom as it shows: the chapter row, the command bar, the table,
     // the find bar. (The rows moved onto toolbars made after the table would come after it otherwise.)
     std::vector<QWidget*> chain = lf::qt::TabChainOf(*chapterBar);
     std::ranges::copy(lf::qt::TabChainOf(*m_pCommandBar), std::back_inserter(chain));
     chain.push_back(view);
-    std::ranges::copy(lf::qt::TabChainOf(*findBar), std::back_inserter(chain));
+    std::ranges::copy(lf::qt::TabChainOf(*m_pFindBar), std::back_inserter(chain));
     for (std::size_t i = 1; i < chain.size(); ++i)
         setTabOrder(chain[i - 1], chain[i]);
 
@@ -383,7 +388,11 @@ SWindowPlacement Tm_ListFrm::GetPlacement(const SWindowPlacement& kept) const
 
 void Tm_ListFrm::SetPlacement(const SWindowPlacement& placement)
 {
-    ApplyPlacement(*this, placement);
+    // With no place kept, the list opens as any other window does: fitted into the screen it opens on.
+    if (placement.Width <= 0 || placement.Height <= 0)
+        FitToScreen(*this);
+    else
+        ApplyPlacement(*this, placement);
 }
 
 void Tm_ListFrm::ReloadAll()
@@ -1252,6 +1261,14 @@ void Tm_ListFrm::m_TableViewRVMouseDown(QMouseEvent* mouse)
 
 bool Tm_ListFrm::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_pFindBar)
+    {
+        // Once the row is laid out at its new width: a smallest size changed while the row lays itself out
+        // would leave the box hidden.
+        if (event->type() == QEvent::Resize)
+            QMetaObject::invokeMethod(this, &Tm_ListFrm::FitFindBoxToItsText, Qt::QueuedConnection);
+        return false;
+    }
     QTableView* view = ui->m_TableView;
     if (event->type() == QEvent::KeyPress)
     {
@@ -1364,6 +1381,35 @@ void Tm_ListFrm::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     PlaceLoadingPanel();
+}
+
+void Tm_ListFrm::FitFindBoxToItsText()
+{
+    // The box is as wide as its text needs (a Power Search's query is long), so it shows the search in
+    // force whole; the commands after it on the row give way to the row's overflow. A row too narrow for
+    // that beside the caption and the overflow button shares its room as it does for a short text.
+    QLineEdit& box = *ui->m_FindStr;
+    const QFontMetrics metrics = box.fontMetrics();
+    // The box's frame and margins, as its size hint counts them round the room for 17 characters.
+    const int around = box.sizeHint().width() - 17 * metrics.horizontalAdvance(QLatin1Char('x'));
+    const int wanted = std::min(metrics.horizontalAdvance(box.text()) + metrics.averageCharWidth() * 2,
+                                metrics.averageCharWidth() * 48) +
+                       around;
+    const QToolButton* overflow = m_pFindBar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"),
+                                                                      Qt::FindDirectChildrenOnly);
+    QLayout& row = *m_pFindBar->layout();
+    const QMargins margins = row.contentsMargins();
+    const int room = m_pFindBar->width() - margins.left() - margins.right() -
+                     ui->m_FindLabel->sizeHint().width() - (overflow ? overflow->sizeHint().width() : 0) -
+                     3 * row.spacing();
+    const int least = wanted <= room ? wanted : 0;
+    if (box.minimumWidth() == least)
+        return;
+    box.setMinimumWidth(least);
+    // A row that put the box away for want of room keeps it away while it is hidden, whatever room it
+    // has now: shown, the box is laid out anew with the row.
+    if (box.isHidden())
+        box.show();
 }
 
 void Tm_ListFrm::PlaceLoadingPanel()

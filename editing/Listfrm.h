@@ -175,6 +175,7 @@ private:
     // The editor's rectangle over the active cell within the view's viewport; false without one.
     bool GetEditControlRectForActiveCell(QRect& rect) const;
     void PlaceLoadingPanel();
+    void FitFindBoxToItsText();
     bool ButtonEnabled(const char* name) const;
     // Shows or hides a button of the command bar.
     void ShowCommand(QWidget* button, bool shown);
@@ -254,6 +255,7 @@ private:
     QProgressBar* m_LoadingDataProgressBar = nullptr;
     QLabel* m_CurrentNumStr = nullptr;
     QToolBar* m_pCommandBar = nullptr; // the command buttons; owned by the window
+    QToolBar* m_pFindBar = nullptr;    // the find box and its commands; owned by the window
     QMenu* m_pCutCopyPopupMenu = nullptr;
     QMenu* m_pPastePopupMenu = nullptr;
     QMenu* m_pAddNewQuestionPopupMenu = nullptr;

@@ -548,6 +548,7 @@ private:
 
     // The two boxes on the formatting toolbar, filled with the installed fonts (construction).
     void CreateFontBoxes();
+    void KeepFontBoxesBeforeViewChapter();
     // The boxes follow the font at the caret of the editor.
     void WatchCaretStyle(lf::qt::RichViewEdit* editor);
     // The size box lists the sizes of the family, keeping its text.

@@ -301,6 +301,7 @@ void Tm_MainFrm::CreateEditFrame(EView view)
     m_pEditFrame->setObjectName("m_pEditFrame");
     DockEditFrame(view);
     WireEditFrame();
+    KeepFontBoxesBeforeViewChapter();
 }
 
 void Tm_MainFrm::DockEditFrame(EView view)

@@ -106,6 +106,25 @@ void Tm_MainFrm::CreateFontBoxes()
     WatchCaretStyle(m_DescriptionStr);
 }
 
+void Tm_MainFrm::KeepFontBoxesBeforeViewChapter()
+{
+    // The font and size boxes come right before View Chapter in the Tab chain, so Shift+Tab from it
+    // reaches the size box, then the font box: the controls of a kind's frame, made after the window,
+    // would otherwise come between them.
+    if (!cmbFont || !cmbFontSize)
+        return;
+    // The boxes go after the last control before View Chapter that Tab reaches (a caption between is
+    // no place in the order).
+    QWidget* chapters = ui->m_CategoryList;
+    QWidget* before = chapters->previousInFocusChain();
+    while (before != chapters && !(before->focusPolicy() & Qt::TabFocus))
+        before = before->previousInFocusChain();
+    if (before == cmbFontSize || before == chapters)
+        return;
+    QWidget::setTabOrder(before, cmbFont);
+    QWidget::setTabOrder(cmbFont, cmbFontSize);
+}
+
 void Tm_MainFrm::WatchCaretStyle(lf::qt::RichViewEdit* editor)
 {
     if (editor)

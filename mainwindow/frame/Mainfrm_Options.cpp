@@ -38,6 +38,7 @@ constexpr int kVersionPageTimeoutMs = 30000;
 void Tm_MainFrm::m_PrefsBtnClick()
 {
     OnStorageData();
+    const std::int8_t formatBefore = m_Prefs.m_QAX_TYPE_LEARN;
     {
         Tm_PrefsFrm prefs(m_Prefs, m_DataStorage, this);
         prefs.OnFieldFontChanged = [this] { ApplyFieldFont(); };
@@ -45,7 +46,10 @@ void Tm_MainFrm::m_PrefsBtnClick()
             ApplySkin(m_Prefs);
         UpdateOpenBookMenu();
     }
-    if (m_Prefs.m_QAX_TYPE_LEARN != 0 || m_ActiveView != EView::Answers)
+    // The pane stays where it was; only a question format just changed to answer choices under the
+    // question moves the Answers view to the question, where they now show.
+    if (m_Prefs.m_QAX_TYPE_LEARN == formatBefore || m_Prefs.m_QAX_TYPE_LEARN != 0 ||
+        m_ActiveView != EView::Answers)
         OnUpdateForm(CViewParts::All(), false);
     else
         SetActiveView(EView::Question, EViewPart::Pane, true);

@@ -74,7 +74,11 @@ bool Tm_MainFrm::SetPhase(EPhase phase, bool noPanel)
     if (m_DataStorage.GetBookList()->GetCount() <= 0)
         lf::qt::MessageDlg(kBooksNotFound, lf::qt::MsgKind::Warning, lf::qt::MsgButtons::Ok);
     if (!OnSave(true, true))
+    {
+        // The phase stays: its buttons show it again, not the one the user clicked.
+        UpdateToolbars(false);
         return false;
+    }
     ui->m_MainView->hide();
     m_bPhaseChosen = true;
     HideListWindow(false, false);

@@ -355,9 +355,10 @@ SExportLosses CountExportLosses(CItemsArray2& items, EExportFormat format, ELoss
     {
         if (item.TestStatus(qsDeleted))
             return;
+        // A format without the Trash leaves every question in it out for being there, whatever its kind.
         if (IsWrittenQuestion(item, format))
             CountQuestionLosses(item, holds, losses);
-        else if (holds.everyKind || item.GetQuestionType() == EQuestionType::qtMultipleChoice)
+        else if (!holds.trash && item.TestStatus(qsInTrash))
             ++losses.leftOutInTrash;
         else
             losses.LeaveOut(item.GetQuestionType());

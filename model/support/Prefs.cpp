@@ -358,7 +358,10 @@ void PlaceSideBySide(SWindowPlacement& main, SWindowPlacement& list, const SWork
 void CPrefs::DefaultPlacements(const SWorkArea& area, SWindowPlacement& mainAlone,
                                SWindowPlacement& mainBeside, SWindowPlacement& list)
 {
-    const std::int32_t halfWidth = std::clamp<std::int32_t>(area.Width / 2, 560, 700);
+    // The main window keeps its smallest width beside the list where the area allows; on a narrow area
+    // (a small screen at a large scale) the list keeps a quarter of it, never a width of nothing.
+    const std::int32_t halfWidth =
+        std::min(std::clamp<std::int32_t>(area.Width / 2, 560, 700), area.Width - area.Width / 4);
     mainAlone = {area.Left, area.Top, area.Width, area.Height, false};
     mainBeside = {area.Left, area.Top, halfWidth, area.Height, false};
     list = {area.Left + halfWidth, area.Top, area.Width - halfWidth, area.Height, false};

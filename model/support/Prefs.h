@@ -138,7 +138,7 @@ public:
     // checked against that screen. The main window sets them before Load.
     void SetOtherScreenAreas(std::vector<SWorkArea> areas) { m_OtherScreenAreas = std::move(areas); }
     // The placements a work area gives the main window alone, the main window beside the list, and the
-    // list window.
+    // list window; each lies inside the area and has a size.
     static void DefaultPlacements(const SWorkArea& area, SWindowPlacement& mainAlone,
                                   SWindowPlacement& mainBeside, SWindowPlacement& list);
 

@@ -1,5 +1,6 @@
 #include "platform/qt/ProgramStyle.h"
 
+#include <QAbstractScrollArea>
 #include <QImage>
 #include <QPainter>
 #include <QStyleOption>
@@ -48,6 +49,20 @@ void ProgramStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* o
 {
     const FocusShown focus(option);
     QProxyStyle::drawPrimitive(element, option, painter, widget);
+    // A text box (written in or only read) shows its focus on its frame, as a line edit does: styles draw
+    // the frame of a scrolling box alike with and without the focus.
+    if (element == PE_Frame && option && (option->state & State_HasFocus) &&
+        qobject_cast<const QAbstractScrollArea*>(widget))
+    {
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing, false);
+        painter->setBrush(Qt::NoBrush);
+        painter->setPen(QPen(option->palette.color(QPalette::Highlight), 1));
+        painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
+        painter->setPen(QPen(option->palette.color(QPalette::Highlight).lighter(130), 1));
+        painter->drawRect(option->rect.adjusted(1, 1, -2, -2));
+        painter->restore();
+    }
 }
 
 void ProgramStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,

@@ -1,6 +1,6 @@
 // The program's look over the desktop's widget style, in every skin and without one: the keyboard focus
-// shows wherever it was put, a scroll bar's thumb stands out darker than its track, and the picture of a
-// disabled button is faded.
+// shows wherever it was put (on a text box's frame too), a scroll bar's thumb stands out darker than its
+// track, and the picture of a disabled button is faded.
 #pragma once
 
 #include <QProxyStyle>

@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QEventLoop>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QSignalSpy>
@@ -355,6 +356,54 @@ TEST_F(ListOverflowTest, NoTwoControlsOfARowOverlapAtAnyWidth)
     }
     // The narrow widths did cut commands off.
     EXPECT_TRUE(someCutOff);
+}
+
+// What of the box's text shows: the whole of it, or only the part the box scrolled to. The text is
+// whole when the caret, put at its end and at its start, lies as far apart as the text is wide.
+bool ShowsItsWholeText(QLineEdit& box)
+{
+    box.end(false);
+    box.grab(); // the box scrolls its text as it paints
+    const int end = box.inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+    box.home(false);
+    box.grab();
+    const int start = box.inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+    return end - start >= box.fontMetrics().horizontalAdvance(box.text());
+}
+
+// The find box has the room to show the search in force, a long Power Search query too, beside the main
+// window on a screen of 1024x768 and on a wide one; the commands after it give way to the overflow. A row
+// too narrow for the query keeps the box on it whole, beside the overflow, from a wide window down too.
+TEST_F(ListOverflowTest, FindBoxShowsTheWholeSearchInForce)
+{
+    Open(EPhase::Edit, [](BookBuilder& b) { Questions(b, 4); });
+    list->SetClipboardServices(&storage, &parser);
+    list->setMinimumWidth(0);
+    const std::string query = "?number of correct answers=1?Q";
+    ASSERT_TRUE(items.Search(query, false, true, true, true, true, true));
+    list->ReloadAll();
+    auto* box = Control<QLineEdit>("m_FindStr");
+    ASSERT_EQ(box->text().toStdString(), query);
+    QToolBar& bar = *Control<QToolBar>("m_pFindBar");
+    for (const int width : {450, 1024, 1400})
+    {
+        list->resize(width, 500);
+        QApplication::processEvents();
+        ASSERT_TRUE(box->isVisible()) << width;
+        EXPECT_TRUE(ShowsItsWholeText(*box)) << "at " << width << " the box is " << box->width() << " wide";
+        EXPECT_TRUE(bar.rect().contains(box->geometry())) << width;
+    }
+    // Narrower than the query: the box keeps its place on the row, beside the overflow.
+    for (const int width : {256, 320})
+    {
+        list->resize(width, 500);
+        QApplication::processEvents();
+        EXPECT_TRUE(box->isVisible()) << width;
+        EXPECT_TRUE(bar.rect().contains(box->geometry())) << width;
+        const QToolButton* overflow = Overflow(bar);
+        ASSERT_TRUE(overflow && overflow->isVisible()) << width;
+        EXPECT_FALSE(box->geometry().intersects(overflow->geometry())) << width;
+    }
 }
 
 } // namespace

@@ -231,9 +231,11 @@ void CompareQuestion(const CItemsArray2& beforeBook, CBaseItem& before, const CI
 
 // What the book read back lost of the questions written (taken: those of before a copy takes, else every
 // one): each question read back is paired with the written one of its text (else the next of its kind),
-// and a written question without a pair is left out.
+// and a written question without a pair is left out: for being in the Trash when the format holds no Trash,
+// else for its kind.
 LossCounts SeenLosses(CItemsArray2& before, CItemsArray2& after, const std::string& beforeFile,
-                      const std::string& afterFile, const std::function<bool(const CBaseItem&)>& taken)
+                      const std::string& afterFile, const std::function<bool(const CBaseItem&)>& taken,
+                      bool trashHeld)
 {
     std::vector<CBaseItem*> written;
     for (std::int32_t i = 0; i < before.GetCount(); ++i)
@@ -264,19 +266,12 @@ LossCounts SeenLosses(CItemsArray2& before, CItemsArray2& after, const std::stri
                 break;
             }
 
-    // A kind read back is a kind the format holds: a question of it that did not come back was left out
-    // for being in the Trash.
-    std::set<EQuestionType> kindsHeld;
-    for (std::int32_t i = 0; i < after.GetCount(); ++i)
-        kindsHeld.insert(after.GetItem(i)->GetQuestionType());
     LossCounts seen;
     for (std::size_t w = 0; w < written.size(); ++w)
     {
         std::set<ELoss> lost;
         if (!pairOf[w])
-            lost.insert(kindsHeld.contains(written[w]->GetQuestionType()) && written[w]->TestStatus(qsInTrash)
-                            ? ELoss::Trash
-                            : ELoss::Kinds);
+            lost.insert(!trashHeld && written[w]->TestStatus(qsInTrash) ? ELoss::Trash : ELoss::Kinds);
         else
             CompareQuestion(before, *written[w], after, *pairOf[w], beforeFile, afterFile, lost);
         for (ELoss loss : lost)
@@ -551,10 +546,11 @@ TEST(ExportLossesReadBack, EveryWarningCountsWhatItsReadBackLoses)
             back.Clear();
             ASSERT_TRUE(format.read(in.storage, file));
 
-            const LossCounts seen =
-                SeenLosses(items, back, bookFile, backFile,
-                           [&format](const CBaseItem& item)
-                           { return format.scope == ELossScope::Book || IsHighlightedRow(item); });
+            const LossCounts seen = SeenLosses(
+                items, back, bookFile, backFile,
+                [&format](const CBaseItem& item)
+                { return format.scope == ELossScope::Book || IsHighlightedRow(item); },
+                HoldsOf(format.holds).trash);
             EXPECT_EQ(Listed(NamedLosses(losses)), Listed(seen)) << warning;
             for (const auto& [loss, count] : seen)
                 EXPECT_NE(warning.find(WordsOf(loss)), std::string::npos) << NameOf(loss) << " in:\n"

@@ -5,6 +5,8 @@
 #include "tests/mainwindow/Reach.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QTest>
 
 #include <algorithm>
 #include <filesystem>
@@ -101,6 +103,52 @@ TEST_P(EditReach, EveryControlOfEachKindsFramesShowsOrScrollsIntoView)
                                          << Items().GetCurrentItem()->GetQuestionTypeName();
         }
         Click("m_NextBtn");
+    }
+}
+
+// Shift+Tab from View Chapter reaches the size box and then the font box, in each question style and each
+// view of the pane, whatever the kind's frame adds to the Tab chain.
+class FontBoxesBeforeViewChapter : public MainWindowHarness, public ::testing::Test
+{
+};
+
+TEST_F(FontBoxesBeforeViewChapter, ShiftTabFromViewChapterReachesTheSizeBoxThenTheFontBox)
+{
+    Start();
+    std::filesystem::copy_file(SampleBookPath(), BookPath("The Sample Book.lnf"));
+    OpenBookFile("The Sample Book.lnf", EPhase::Edit);
+    StartSession();
+    Main().resize(1400, 900);
+    QApplication::setActiveWindow(&Main());
+    QApplication::processEvents();
+    const auto focusIn = [](QWidget* box)
+    {
+        QWidget* focus = QApplication::focusWidget();
+        return focus == box || (focus && box->isAncestorOf(focus));
+    };
+    for (const char* style :
+         {"Moodle1MenuItem", "MultipleChoice1MenuItem", "Flashcard1MenuItem", "Flashcard1PlusMenuItem"})
+    {
+        Trigger(style);
+        for (const char* view : {"m_QuestionBtn", "m_AnswerBtn", "m_ExplainBtn"})
+        {
+            if (!Shows(view))
+                continue;
+            Click(view);
+            QApplication::processEvents();
+            const std::string where = std::string(style) + " " + view;
+            auto* chapters = Child<QComboBox>("m_CategoryList");
+            auto* size = Child<QComboBox>("cmbFontSize");
+            auto* font = Child<QComboBox>("cmbFont");
+            ASSERT_TRUE(size->isVisible() && font->isVisible()) << where;
+            chapters->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+            EXPECT_TRUE(focusIn(size))
+                << where << ": the focus went to " << QApplication::focusWidget()->objectName().toStdString();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+            EXPECT_TRUE(focusIn(font))
+                << where << ": the focus went to " << QApplication::focusWidget()->objectName().toStdString();
+        }
     }
 }
 

@@ -400,6 +400,9 @@ TEST_F(MainWindowTest, CancelledSaveQuestionKeepsTheEditPhase)
     EXPECT_FALSE(Shows("m_SessionView"));
     EXPECT_TRUE(Storage().GetItemsPtr2()->IsModified());
     EXPECT_EQ(lf::test::ReadFile(path), before);
+    // The phase buttons show the phase in force, not the one clicked.
+    for (const char* button : {"m_TestBtn", "m_RewieBtn", "m_LearnMaterialBtn", "m_EditBtn"})
+        EXPECT_EQ(Child<QAction>(button)->isChecked(), std::string(button) == "m_EditBtn") << button;
 
     // Yes saves and goes on.
     dialogs.AnswerMessage(lf::qt::mrYes);

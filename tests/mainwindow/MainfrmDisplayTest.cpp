@@ -2,6 +2,7 @@
 // verdict, the question's picture, the data-set row of a calculated question, the empty sequence, the
 // text zoom and the answer table's references.
 #include "editing/frames/Playerframe.h"
+#include "mainwindow/dialogs/Skins.h"
 #include "mainwindow/rules/AnswerTables.h"
 #include "mainwindow/rules/QuestionPane.h"
 #include "model/items/Datatypes_Kinds.h"
@@ -16,7 +17,9 @@
 #include "tests/support/qt/RecordingDesktop.h"
 #include "tests/support/qt/ScriptedDialogs.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QLabel>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -89,6 +92,35 @@ TEST_F(MainfrmDisplay, CaptionsCarryTheViewAndTheKind)
     EXPECT_EQ(Caption(), "Answers (True/False) : ");
     Click("m_ExplainBtn");
     EXPECT_EQ(Caption(), "Explanation (True/False) : ");
+}
+
+// On a narrow window (beside the list on a screen of 1024x768) the caption shows whole, on two lines when
+// its row has no room for one; on a wide window it keeps one line.
+TEST_F(MainfrmDisplay, CaptionShowsWholeOnANarrowWindow)
+{
+    // The program's own look, whose caption is large and bold.
+    Prefs().m_EnableSkin = true;
+    Prefs().m_UseDefaultSkin = true;
+    ApplySkin(Prefs());
+    AddFive();
+    ShowFirst(EPhase::Flash);
+    ASSERT_EQ(Caption(), "Question (Multiple Choice) : ");
+    auto* label = Child<QLabel>("m_ActiveViewModeCaption");
+    // Placed beside the list, the window's smallest width gives way to the screen.
+    Main().setMinimumSize(0, 0);
+    for (const int width : {480, 570, 1000})
+    {
+        Main().resize(width, 700);
+        QApplication::processEvents();
+        const QRect room = label->contentsRect();
+        const int flags = static_cast<int>(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
+        const QRect needs = label->fontMetrics().boundingRect(room, flags, label->text());
+        EXPECT_LE(needs.width(), room.width())
+            << "at " << width << " the caption is " << room.width() << " wide";
+        EXPECT_LE(needs.height(), room.height()) << "at " << width;
+    }
+    EXPECT_LT(label->height(), 2 * label->fontMetrics().lineSpacing()) << "one line on a wide window";
+    qApp->setStyleSheet(QString());
 }
 
 TEST_F(MainfrmDisplay, CounterAndButtonsThroughFiveQuestionsByPhase)

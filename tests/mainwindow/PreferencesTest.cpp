@@ -17,6 +17,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -227,6 +228,46 @@ TEST_F(PreferencesTest, SkinsFollowTheCommandsOkAndNotItsCancel)
     std::filesystem::remove(Skins() + "/Blue/Blue.ssk");
     ApplySkin(Prefs());
     EXPECT_EQ(qApp->styleSheet().toStdString(), BuiltInSkin());
+    EXPECT_TRUE(dialogs.AllAnswersUsed());
+}
+
+// Closing the dialog, by Esc or by OK with the question format as it was, leaves the pane of a Test where
+// it was: on the Answers view. A format changed by OK shows the question again as that format does.
+TEST_F(PreferencesTest, ClosingLeavesThePaneOfATestWhereItWas)
+{
+    OpenBook(lf::test::ThreeQuestions, EPhase::Test);
+    StartSession();
+    const auto close = [this](bool ok, int format)
+    {
+        dialogs.AnswerModal(
+            [ok, format](QDialog& shown)
+            {
+                shown.show();
+                Named<QComboBox>(shown, "m_pQuestionFormat")->setCurrentIndex(format);
+                if (ok)
+                    Ok(static_cast<Tm_PrefsFrm&>(shown));
+                else
+                    QTest::keyClick(&shown, Qt::Key_Escape);
+                return shown.result();
+            });
+        Trigger("Preferences1");
+    };
+    for (const int format : {0, 1})
+    {
+        Prefs().m_QAX_TYPE_LEARN = static_cast<std::int8_t>(format);
+        for (const bool ok : {false, true})
+        {
+            Click("m_AnswerBtn");
+            ASSERT_EQ(Probe().ActiveView(), EView::Answers);
+            close(ok, format);
+            EXPECT_EQ(Probe().ActiveView(), EView::Answers) << "format " << format << (ok ? " OK" : " Esc");
+        }
+    }
+    // From VAD to QX: the answer choices show under the question.
+    Click("m_AnswerBtn");
+    close(true, 0);
+    EXPECT_EQ(Prefs().m_QAX_TYPE_LEARN, 0);
+    EXPECT_EQ(Probe().ActiveView(), EView::Question);
     EXPECT_TRUE(dialogs.AllAnswersUsed());
 }
 

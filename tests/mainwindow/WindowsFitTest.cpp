@@ -423,7 +423,7 @@ class TwoScreens : public MainWindowHarness, public ::testing::Test
 
 TEST_F(TwoScreens, ListWindowKeptOnTheSecondScreenComesBackThere)
 {
-    ASSERT_EQ(QGuiApplication::screens().size(), 2)
+    ASSERT_GE(QGuiApplication::screens().size(), 2)
         << "the program runs without its screens (QT_QPA_PLATFORM set?)";
     QScreen* first = QGuiApplication::primaryScreen();
     QScreen* second = QGuiApplication::screens()[QGuiApplication::screens()[0] == first ? 1 : 0];
@@ -457,6 +457,50 @@ TEST_F(TwoScreens, ListWindowKeptOnTheSecondScreenComesBackThere)
     ASSERT_TRUE(Main().close());
     EXPECT_EQ(ReadValueFromRegistry("ListFormL", 0), listThere.x());
     EXPECT_EQ(ReadValueFromRegistry("ListFormVisible", 0), 1);
+}
+
+// The list window opened for the first time on a small screen at twice the scale (1024x768, 512x384
+// points), where no placement was kept: with the places the program gives both windows on that screen, and
+// with no place at all, it fits the screen as every window does, and so does the main window beside it.
+class SmallScreenAtScale2 : public MainWindowHarness, public ::testing::Test
+{
+};
+
+TEST_F(SmallScreenAtScale2, ListWindowOpenedFirstWithNoPlaceKeptFitsIt)
+{
+    QScreen* screen = ScreenNamed("SmallScale2");
+    ASSERT_NE(screen, nullptr) << "the program runs without its screens (QT_QPA_PLATFORM set?)";
+    const QRect area = screen->availableGeometry();
+    ASSERT_EQ(area.size(), QSize(512, 384));
+    SWindowPlacement alone, beside, list;
+    CPrefs::DefaultPlacements({area.x(), area.y(), area.width(), area.height()}, alone, beside, list);
+    const struct
+    {
+        const char* name;
+        SWindowPlacement main;
+        SWindowPlacement list;
+    } cases[] = {{"the screen's own places", beside, list}, {"no place kept", {}, {}}};
+
+    Start();
+    Main().setScreen(screen);
+    ApplyPlacement(Main(), alone);
+    Tm_ListFrm& listWindow = windows->ListFrm();
+    // The window system gives the list the screen of the window it opens beside; the offscreen platform
+    // does not.
+    listWindow.setScreen(screen);
+    for (const auto& c : cases)
+    {
+        Prefs().m_MainFormExtPlacement = c.main;
+        Prefs().m_ListFormPlacement = c.list;
+        Click("m_ListBtn");
+        QApplication::processEvents();
+        ASSERT_TRUE(listWindow.isVisible()) << c.name;
+        EXPECT_EQ(Misfits(listWindow, *screen), "") << c.name << ": list window";
+        EXPECT_TRUE(area.contains(Main().frameGeometry()))
+            << c.name << ": main window at " << Describe(Main().frameGeometry());
+        Click("m_ListBtn");
+        ASSERT_FALSE(listWindow.isVisible()) << c.name;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, WindowsFit, ::testing::ValuesIn(kScreens),

@@ -43,6 +43,19 @@ void MixedKinds(BookBuilder& book)
     book.last()->SetStatus(qsDeleted, true);
 }
 
+// Eight questions in the Trash, three of them multiple choice, beside one kept outside it.
+void TrashOfMixedKinds(BookBuilder& book)
+{
+    book.chapter("Kept").multipleChoice("outside the Trash", {"a"}, 0);
+    for (const char* question : {"one", "two", "three"})
+        book.multipleChoice(question, {"a"}, 0).trashed();
+    book.trueFalse("true or false", true).trashed();
+    book.trueFalse("another", false).trashed();
+    book.item(EQuestionType::qtEssay, "essay").trashed();
+    book.item(EQuestionType::qtMatching, "matching").trashed();
+    book.item(EQuestionType::qtShortAnswer, "short").trashed();
+}
+
 void ManyChapters(BookBuilder& book)
 {
     for (int i = 1; i <= 15; ++i)
@@ -144,6 +157,29 @@ INSTANTIATE_TEST_SUITE_P(
                   {},
                   {},
                   2},
+        // A format without the Trash leaves every question in it out as in the Trash, whatever its kind;
+        // one that holds the Trash leaves out only the kinds it cannot hold.
+        SLossCase{"DelimitedTextTrashOfMixedKinds",
+                  TrashOfMixedKinds,
+                  EExportFormat::DelimitedText,
+                  {},
+                  8,
+                  {},
+                  {},
+                  0},
+        SLossCase{
+            "ReaderBookTrashOfMixedKinds", TrashOfMixedKinds, EExportFormat::ReaderBook, {}, 8, {}, {}, 0},
+        SLossCase{"HandheldTrashOfMixedKinds",
+                  TrashOfMixedKinds,
+                  EExportFormat::HandheldDatabase,
+                  {{EQuestionType::qtTrueFalse, 2},
+                   {EQuestionType::qtEssay, 1},
+                   {EQuestionType::qtShortAnswer, 1},
+                   {EQuestionType::qtMatching, 1}},
+                  0,
+                  {},
+                  {},
+                  0},
         SLossCase{"ReaderBookLongNamesAndAnswers",
                   LongNamesAndAnswers,
                   EExportFormat::ReaderBook,

@@ -529,6 +529,10 @@ TEST(PrefsPlacement, DefaultsSplitTheWorkArea)
     EXPECT_EQ(list, (SWindowPlacement{700, 0, 900, 900, false}));
     CPrefs::DefaultPlacements({0, 0, 1300, 900}, alone, beside, list);
     EXPECT_EQ(beside.Width, 650);
+    // A narrow area (1024x768 at twice the scale) leaves the list a quarter, not a width of nothing.
+    CPrefs::DefaultPlacements({0, 0, 512, 384}, alone, beside, list);
+    EXPECT_EQ(beside, (SWindowPlacement{0, 0, 384, 384, false}));
+    EXPECT_EQ(list, (SWindowPlacement{384, 0, 128, 384, false}));
 }
 
 TEST(PrefsPlacement, FittingMovesAndShrinksAPlacementIntoTheWorkAreaFrameIncluded)

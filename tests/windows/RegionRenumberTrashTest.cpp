@@ -159,10 +159,34 @@ TEST_F(RenumberDialog, PrefixTakesOnlyDigitsAndPoints)
     EXPECT_EQ(Prefix(), "1.2.");
     QTest::keyClick(dialog.m_pLayerStr(), Qt::Key_Backspace);
     EXPECT_EQ(Prefix(), "1.2");
-    // Enter passes to the field, which keeps one line; it does not close the dialog.
-    QTest::keyClick(dialog.m_pLayerStr(), Qt::Key_Return);
-    EXPECT_EQ(Prefix(), "1.2");
-    EXPECT_TRUE(dialog.isVisible());
+}
+
+// Enter and keypad Enter in any of the three fields run Renumber, as OK does in the other dialogs; the
+// prefix keeps one line. Enter on the Cancel button Tab reached presses Cancel.
+TEST_F(RenumberDialog, EnterInAFieldRunsRenumberAndOnCancelCancels)
+{
+    lf::test::ScriptedDialogs dialogs;
+    for (const char* field : {"m_pStartNum", "m_pStepNum", "m_pLayerStr", "m_CancelBtn"})
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter})
+        {
+            dialogs.AnswerModal(
+                [&](QDialog& shown)
+                {
+                    shown.setResult(0);
+                    shown.show();
+                    shown.activateWindow();
+                    EXPECT_TRUE(QTest::qWaitForWindowActive(&shown));
+                    auto* control = shown.findChild<QWidget*>(field);
+                    control->setFocus(Qt::TabFocusReason);
+                    QTest::keyClick(control, key);
+                    return shown.result();
+                });
+            const int expected =
+                std::string(field) == "m_CancelBtn" ? Tm_pRenumberDlg::kCancel : Tm_pRenumberDlg::kRenumber;
+            EXPECT_EQ(lf::qt::CurrentDialogs().RunModal(dialog), expected) << field << " " << key;
+            EXPECT_EQ(Prefix(), "") << field;
+        }
+    EXPECT_TRUE(dialogs.AllAnswersUsed());
 }
 
 TEST_F(RenumberDialog, ClipboardShortcutsWorkWithTheRightCtrlOnly)

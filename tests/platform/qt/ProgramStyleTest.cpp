@@ -4,7 +4,10 @@
 #include "platform/qt/ProgramStyle.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QImage>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyleFactory>
@@ -14,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -30,6 +34,17 @@ double Lightness(const QImage& image, int fromRow, int toRow)
             ++count;
         }
     return count > 0 ? sum / count : 0;
+}
+
+// The pixels of the picture's outer ring, two pixels wide: where a frame is drawn, away from the caret.
+std::vector<QRgb> Ring(const QImage& image)
+{
+    std::vector<QRgb> ring;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (x < 2 || y < 2 || x >= image.width() - 2 || y >= image.height() - 2)
+                ring.push_back(image.pixel(x, y));
+    return ring;
 }
 
 class ProgramStyleTest : public ::testing::Test
@@ -86,6 +101,45 @@ TEST_F(ProgramStyleTest, FocusedButtonShowsItsFocusWhateverPutItThere)
     ASSERT_TRUE(answers->hasFocus());
     ASSERT_FALSE(window.testAttribute(Qt::WA_KeyboardFocusChange));
     EXPECT_NE(answers->grab().toImage(), unfocused);
+}
+
+// A text box Tab reaches shows its focus on its frame, written in or only read, without a skin and in each
+// skin the program comes with (style sheets that leave text boxes to the style).
+TEST_F(ProgramStyleTest, FocusedTextBoxShowsItsFocusInEverySkin)
+{
+    std::vector<QString> sheets{QString()};
+    for (const char* skin : {"Graphite.ssk", "Sandstone/Sandstone.ssk"})
+    {
+        QFile file(QStringLiteral(LF_TEST_DATA_DIR "/../../resources/Skins/") + QLatin1String(skin));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << skin;
+        sheets.push_back(QString::fromUtf8(file.readAll()));
+    }
+    for (const QString& sheet : sheets)
+        for (const bool readOnly : {false, true})
+        {
+            qApp->setStyleSheet(sheet);
+            QWidget window;
+            auto* layout = new QVBoxLayout(&window);
+            auto* name = new QLineEdit(&window);
+            auto* info = new QPlainTextEdit("Cells and their parts", &window);
+            info->setReadOnly(readOnly);
+            layout->addWidget(name);
+            layout->addWidget(info);
+            window.setStyle(style.get());
+            for (QWidget* control : {static_cast<QWidget*>(name), static_cast<QWidget*>(info)})
+                control->setStyle(style.get());
+            window.show();
+            QApplication::setActiveWindow(&window);
+            name->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(name->hasFocus());
+            const std::vector<QRgb> unfocused = Ring(info->grab().toImage());
+            info->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(info->hasFocus());
+            EXPECT_NE(Ring(info->grab().toImage()), unfocused)
+                << (sheet.isEmpty() ? "no skin" : sheet.left(30).toStdString())
+                << (readOnly ? ", read-only" : "");
+        }
+    qApp->setStyleSheet(QString());
 }
 
 TEST_F(ProgramStyleTest, DisabledPictureIsFaded)
