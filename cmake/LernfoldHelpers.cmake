@@ -38,6 +38,13 @@ function(_lf_refuse_qt name)
   endforeach()
 endfunction()
 
+# Unity build of the libraries, for the same reason as the test programs' below: most sources of a window
+# library include Qt Widgets and the model's headers, so compiled eight to a batch each batch reads and
+# generates them once. CI's configurations turn it on; the dev build compiles each source on its own. A
+# source whose anonymous namespace reuses a name of another source of its library breaks the batch: give
+# one of the two a name of its own, or share the one definition through a header.
+option(LF_UNITY_LIBS "Compile each library's sources in batches (unity build)" OFF)
+
 # lf_add_library(NAME SOURCES ... [DEPENDS ...] [PRIVATE_DEPENDS ...] [QT])
 # QT marks a window-layer library (moc, uic, rcc); model and format libraries never set it, and then may
 # not depend on Qt.
@@ -50,6 +57,13 @@ function(lf_add_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS} PRIVATE ${ARG_PRIVATE_DEPENDS})
   _lf_common_options(${name})
+  if(LF_UNITY_LIBS)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    # As for the test programs: a class of a header that uses a type of an anonymous namespace.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+    endif()
+  endif()
   set_target_properties(${name} PROPERTIES LF_QT ${ARG_QT})
   if(ARG_QT)
     _lf_qt_options(${name})

@@ -14,7 +14,7 @@ namespace
 
 namespace detail = lf::parsers::detail;
 
-constexpr const char* kLogPrefix = "Tm_MainFrm::ParseAndInsertQuestionFromClipboard() - ";
+constexpr const char* kSingleParseLogPrefix = "Tm_MainFrm::ParseAndInsertQuestionFromClipboard() - ";
 
 void AddParsedAnswer(CBaseItem& item, int id, const std::string& text, bool right)
 {
@@ -72,7 +72,7 @@ SParseResult ParseAndInsertQuestionFromClipboard(lf::RichDocument& view, CBaseIt
             const SRichPosition partEnd = doc.PositionAt(paragraph, labelAt);
             if (!doc.HasContent(partStart, partEnd))
             {
-                detail::LogParserStep(std::string(kLogPrefix) + "1 (clear space or layer)");
+                detail::LogParserStep(std::string(kSingleParseLogPrefix) + "1 (clear space or layer)");
                 return result;
             }
             emptyCount = 0;
@@ -138,7 +138,7 @@ SParseResult ParseAndInsertQuestionFromClipboard(lf::RichDocument& view, CBaseIt
         const SRichPosition end = doc.End();
         if (!doc.HasContent(start, end))
         {
-            detail::LogParserStep(std::string(kLogPrefix) + "4 (feedback)");
+            detail::LogParserStep(std::string(kSingleParseLogPrefix) + "4 (feedback)");
             return result;
         }
         if (!doc.ToXML(start, end, false, xml))
@@ -150,7 +150,7 @@ SParseResult ParseAndInsertQuestionFromClipboard(lf::RichDocument& view, CBaseIt
         const SRichPosition end = doc.End();
         if (!doc.HasContent(partStart, end))
         {
-            detail::LogParserStep(std::string(kLogPrefix) + "5 (last answer)");
+            detail::LogParserStep(std::string(kSingleParseLogPrefix) + "5 (last answer)");
             return result;
         }
         if (doc.ToXML(partStart, end, true, xml))

@@ -23,7 +23,7 @@ using lf::qt::MessageDlg;
 using lf::qt::MsgButtons;
 using lf::qt::MsgKind;
 
-bool IsFile(const std::string& path)
+bool IsExistingFile(const std::string& path)
 {
     std::error_code error;
     return !path.empty() && std::filesystem::is_regular_file(path, error);
@@ -181,15 +181,15 @@ void Tm_LinkValueFrm::m_pRecordBtnClick()
     m_MediaFolder = GetBookMediaFolder(m_BookFileName);
     std::string file = lf::qt::ToStdString(Value());
     ResolveMediaFileName(file, m_BookFileName);
-    if (Value().isEmpty() || !IsFile(file))
+    if (Value().isEmpty() || !IsExistingFile(file))
         file = lf::links::NewRecordingName(m_MediaFolder, m_BookName, m_ItemID, m_RecordPrefix);
     // A file that did not exist before this recording is the recording's own: Cancel takes it away.
-    const bool newFile = !IsFile(file);
+    const bool newFile = !IsExistingFile(file);
 
     TCRecorderDlg recorder(this);
     recorder.SetFileName(file);
     const int result = lf::qt::CurrentDialogs().RunModal(recorder);
-    if (file.empty() || !IsFile(file))
+    if (file.empty() || !IsExistingFile(file))
         return;
     switch (result)
     {

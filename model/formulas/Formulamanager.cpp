@@ -46,17 +46,6 @@ bool IsValidVariableName(const std::string& name)
     return name.find_first_of(" '\"") == std::string::npos;
 }
 
-long double RoundHalfEven(long double value)
-{
-    const long double lower = std::floor(value);
-    const long double fraction = value - lower;
-    if (fraction > 0.5L)
-        return lower + 1;
-    if (fraction < 0.5L)
-        return lower;
-    return std::fmod(lower, 2.0L) == 0 ? lower : lower + 1;
-}
-
 // Number of decimal digits of a non-negative whole number; 0 has one.
 int IntegerDigitCount(long double whole)
 {

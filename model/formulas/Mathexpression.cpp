@@ -318,16 +318,6 @@ bool FitsInteger(Real value, Real low, Real high)
     return value >= low && value <= high;
 }
 
-Real RoundHalfEven(Real value)
-{
-    const Real lower = std::floor(value);
-    const Real fraction = value - lower;
-    if (fraction > 0.5L)
-        return lower + 1;
-    if (fraction < 0.5L)
-        return lower;
-    return std::fmod(lower, 2.0L) == 0 ? lower : lower + 1;
-}
 
 int ListFunction(const std::string& name, const std::string& argument, Real& value)
 {
@@ -707,6 +697,17 @@ int MaxBracketDepth(const std::string& text)
 }
 
 } // namespace
+
+long double RoundHalfEven(long double value)
+{
+    const long double lower = std::floor(value);
+    const long double fraction = value - lower;
+    if (fraction > 0.5L)
+        return lower + 1;
+    if (fraction < 0.5L)
+        return lower;
+    return std::fmod(lower, 2.0L) == 0 ? lower : lower + 1;
+}
 
 bool TestBrackets(const std::string& text)
 {

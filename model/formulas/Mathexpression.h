@@ -45,6 +45,9 @@ int ExtractFloatsFromStr(const std::string& text, long double& first, long doubl
 // absolute values from 0.00001 with at most 15 integer digits, otherwise "1E20" / "1.5E-6".
 std::string FloatToCalcText(long double value);
 
+// The whole number nearest the value; a value halfway between two goes to the even one.
+long double RoundHalfEven(long double value);
+
 // Reads a number written with "." as the point, optionally signed and with an exponent; blanks around it
 // are ignored. False for anything else, and for values without a finite long double.
 bool CalcTextToFloat(const std::string& text, long double& value);
