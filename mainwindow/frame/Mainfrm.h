@@ -890,6 +890,9 @@ private:
     std::int32_t m_FontSizeStep = 0;
     bool m_bFetchPictures = true;
     CFormulaManager m_FormulaManager;
+    // The paper of the run's last print (the book's or the score sheet's), where the next one starts; none
+    // before the first, which starts on the printer's own.
+    std::optional<lf::qt::SPaperChoice> m_PrintPaper;
     std::int32_t m_CalculatedPage = 0;
     std::unique_ptr<TTreeViewPopupForm> m_pTreeViewPopupForm;
     TEditorForm* m_pEditorForm = nullptr; // the Quick Edit form, owned by the window as its child
