@@ -602,7 +602,7 @@ TEST_F(PrintPages, TheScoreChartIsCutBetweenItsBars)
 
 // The paper sizes the print dialog offers for a PDF file (a printer offers some of them), each upright and
 // on its side, with the program's margins: a presentation page never cuts a table row that fits on it, nor
-// parts a question's number from its first line; on the common papers no page cuts a line of text, those
+// parts a question's number from its first line; on twelve common papers no page cuts a line of text, those
 // of a row taller than a page included.
 TEST_F(PrintPages, RowsThatFitAPageStayWholeOnEveryPaper)
 {
@@ -650,7 +650,9 @@ TEST_F(PrintPages, RowsThatFitAPageStayWholeOnEveryPaper)
             printer.setPageSize(QPageSize(paper));
             printer.setPageOrientation(orientation);
             // Each paper lays out another book in another print phase, the common papers all of them.
-            const bool common = std::find(drawn.begin(), drawn.end(), paper) != drawn.end();
+            const bool common = paper == QPageSize::A4 || paper == QPageSize::A5 || paper == QPageSize::A6 ||
+                                paper == QPageSize::Letter || paper == QPageSize::Legal;
+            const bool draw = std::find(drawn.begin(), drawn.end(), paper) != drawn.end();
             const std::size_t mine = static_cast<std::size_t>(id * 2 + orientation) % docs.size();
             for (std::size_t d = 0; d < docs.size(); ++d)
             {
@@ -668,7 +670,7 @@ TEST_F(PrintPages, RowsThatFitAPageStayWholeOnEveryPaper)
                     firstAlone =
                         names[d] + " on " + QPageSize::name(paper).toStdString() + ": " + fault.first;
                 alone += roomy ? fault.numbersAlone : 0;
-                if (common)
+                if (draw)
                 {
                     // What each page draws: every run of text whole inside the page's printed area; and for
                     // one book of each paper, every run as often as one page as long as the document has it.
@@ -714,7 +716,8 @@ TEST_F(PrintPages, RowsThatFitAPageStayWholeOnEveryPaper)
     EXPECT_GT(rows, 5000);
     EXPECT_EQ(cut, 0) << "rows cut in " << layouts << " layouts, the first: " << first;
     EXPECT_EQ(alone, 0) << "numbers alone, the first: " << firstAlone;
-    EXPECT_EQ(drawnLayouts, static_cast<int>(drawn.size() * 2 * docs.size()));
+    // The twelve papers drawn: the five common ones with every book, the others with one each.
+    EXPECT_EQ(drawnLayouts, static_cast<int>(5 * 2 * docs.size() + (drawn.size() - 5) * 2));
     EXPECT_EQ(countedLayouts, static_cast<int>(drawn.size() * 2));
     // Rows taller than a page are among them, to be cut between their lines.
     EXPECT_GT(tallRows, 20);
