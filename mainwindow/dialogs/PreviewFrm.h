@@ -1,7 +1,7 @@
-// "Print Preview": the pages of a formatted document as they will print, with page moves, a zoom box, Page
-// Setup (the paper, on which the pages are laid out again), Print and Save (as an RTF or text file). The
-// print command and the score dialog share it; RunPrintPreview takes a formatted document through the
-// preview, the print dialog and the printer.
+// "Print Preview": the pages of a formatted document as they will print, with page moves, a zoom box, Paper
+// (the page setup dialog; the pages are laid out again on the paper chosen), Print and Save (as an RTF or
+// text file). The print command and the score dialog share it; RunPrintPreview takes a formatted document
+// through the preview, the print dialog and the printer.
 #pragma once
 
 #include <QDialog>
