@@ -65,6 +65,7 @@ public:
     {
         return Cancelled("print").has_value();
     }
+    bool ChoosePaper(QWidget*, QPrinter&) override { return Cancelled("page setup").has_value(); }
     int RunModal(QDialog& dialog) override
     {
         Cancelled(dialog.objectName().toStdString());

@@ -44,6 +44,7 @@ Tm_pPreviewFrm::Tm_pPreviewFrm(const std::string& booksFolder, QWidget* owner)
     connect(ui->m_pPrintBtn, &QToolButton::clicked, this, &Tm_pPreviewFrm::m_pPrintBtnClick);
     connect(ui->m_pCancelBtn, &QToolButton::clicked, this, &Tm_pPreviewFrm::m_pCancelBtnClick);
     connect(ui->m_pSaveBtn, &QToolButton::clicked, this, &Tm_pPreviewFrm::m_pSaveBtnClick);
+    connect(ui->m_pPageSetupBtn, &QToolButton::clicked, this, &Tm_pPreviewFrm::m_pPageSetupBtnClick);
     connect(ui->m_FirstBtn, &QToolButton::clicked, this, &Tm_pPreviewFrm::m_FirstBtnClick);
     connect(ui->m_PrevBtn, &QToolButton::clicked, this, &Tm_pPreviewFrm::m_PrevBtnClick);
     connect(ui->m_NextBtn, &QToolButton::clicked, this, &Tm_pPreviewFrm::m_NextBtnClick);
@@ -62,6 +63,7 @@ Tm_pPreviewFrm::~Tm_pPreviewFrm() = default;
 void Tm_pPreviewFrm::SetPrint(lf::qt::RichPrint* engine, QPrinter* printer)
 {
     m_pPrint = engine;
+    m_pPrinter = printer;
     delete m_PreviewRV;
     m_PreviewRV = nullptr;
     if (!engine || !printer)
@@ -225,6 +227,20 @@ bool Tm_pPreviewFrm::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
+void Tm_pPreviewFrm::m_pPageSetupBtnClick()
+{
+    if (!m_pPrint || !m_pPrinter || !m_PreviewRV)
+        return;
+    if (!lf::qt::CurrentDialogs().ChoosePaper(this, *m_pPrinter))
+        return;
+    {
+        lf::qt::BusyCursor busy;
+        m_pPrint->FormatPages(*m_pPrinter);
+        m_PreviewRV->updatePreview();
+    }
+    GoToPage(m_CurrentPage);
+}
+
 void Tm_pPreviewFrm::m_pSaveBtnClick()
 {
     if (!m_pRichView)
@@ -274,8 +290,7 @@ void Tm_pPreviewFrm::m_pSaveBtnClick()
 bool RunPrintPreview(QWidget* owner, lf::qt::RichPrint& engine, QPrinter& printer,
                      const lf::RichDocument* doc, const std::string& booksFolder, const std::string& title)
 {
-    const int pages = engine.PagesCount();
-    if (pages < 1)
+    if (engine.PagesCount() < 1)
         return false;
     int answer = Tm_pPreviewFrm::kCancel;
     {
@@ -286,6 +301,8 @@ bool RunPrintPreview(QWidget* owner, lf::qt::RichPrint& engine, QPrinter& printe
     }
     if (answer != Tm_pPreviewFrm::kPrint)
         return false;
+    // The pages of the paper the preview showed last.
+    const int pages = engine.PagesCount();
     lf::qt::SPrintChoice choice;
     choice.minPage = 1;
     choice.maxPage = pages;

@@ -1,6 +1,7 @@
-// "Print Preview": the pages of a formatted document as they will print, with page moves, a zoom box,
-// Print and Save (as an RTF or text file). The print command and the score dialog share it; RunPrintPreview
-// takes a formatted document through the preview, the print dialog and the printer.
+// "Print Preview": the pages of a formatted document as they will print, with page moves, a zoom box, Paper
+// (the page setup dialog; the pages are laid out again on the paper chosen), Print and Save (as an RTF or
+// text file). The print command and the score dialog share it; RunPrintPreview takes a formatted document
+// through the preview, the print dialog and the printer.
 #pragma once
 
 #include <QDialog>
@@ -47,6 +48,8 @@ public:
     void m_pPrintBtnClick() { done(kPrint); }
     void m_pCancelBtnClick() { done(kCancel); }
     void m_pSaveBtnClick();
+    // The page setup dialog; on its answer the pages are laid out on the paper chosen.
+    void m_pPageSetupBtnClick();
     void m_FirstBtnClick();
     void m_PrevBtnClick();
     void m_NextBtnClick();
@@ -76,13 +79,15 @@ private:
     std::string m_BooksFolder;
     QPrintPreviewWidget* m_PreviewRV = nullptr; // owned by the form
     lf::qt::RichPrint* m_pPrint = nullptr;
+    QPrinter* m_pPrinter = nullptr;
     const lf::RichDocument* m_pRichView = nullptr;
     int m_CurrentPage = 1;
 };
 
-// After the engine has formatted its pages: with at least one page, the preview; on its Print answer the
-// print dialog (pages 1 to the count, never a selection) and the chosen pages printed with the title.
-// A document of no page shows nothing. doc is what the preview's Save writes (may be null). Returns
-// true when pages went to the printer.
+// After the engine has formatted its pages on the printer's paper: with at least one page, the preview; on
+// its Print answer the print dialog (pages 1 to the count, never a selection), opened on the paper of the
+// preview, and the chosen pages printed with the title. A document of no page shows nothing. doc is what
+// the preview's Save writes (may be null). Returns true when pages went to the printer. The printer is left
+// on the paper last chosen, for the caller to keep for its next print.
 bool RunPrintPreview(QWidget* owner, lf::qt::RichPrint& engine, QPrinter& printer,
                      const lf::RichDocument* doc, const std::string& booksFolder, const std::string& title);

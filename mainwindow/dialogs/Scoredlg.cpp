@@ -92,6 +92,8 @@ void Tm_ScoreDlg::BuildScoreView()
 void Tm_ScoreDlg::m_pPrintBtnClick()
 {
     QPrinter printer(QPrinter::HighResolution);
+    if (m_pPrintPaper && *m_pPrintPaper)
+        lf::qt::ApplyPaper(printer, **m_pPrintPaper);
     lf::qt::RichPrint engine;
     engine.SetMargins(kScorePrintMargins);
     std::vector<QImage> squares;
@@ -105,4 +107,6 @@ void Tm_ScoreDlg::m_pPrintBtnClick()
     // No document goes to the preview: its Save only writes its log line.
     RunPrintPreview(this, engine, printer, nullptr, {},
                     lf::print::PrintTitle(*m_Storage.GetBookList(), m_Storage.GetCurrentBookIndex()));
+    if (m_pPrintPaper)
+        *m_pPrintPaper = lf::qt::PaperOf(printer);
 }

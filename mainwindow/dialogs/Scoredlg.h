@@ -4,10 +4,12 @@
 #pragma once
 
 #include "mainwindow/rules/ScoreChart.h"
+#include "platform/qt/Dialogs.h"
 #include "platform/richtext/RichDocument.h"
 #include "windows/dialogs/FormDialog.h"
 
 #include <memory>
+#include <optional>
 
 class CDataStorage;
 class QWidget;
@@ -43,8 +45,10 @@ public:
     void UpdateButtons();
     // Fills the report (or the error page) and shows it read-only.
     void BuildScoreView();
-    // Print Score: the report goes to the print preview.
+    // Print Score: the report goes to the print preview, on the paper given (borrowed; none: the printer's
+    // own), which then holds the paper chosen, for the next print.
     void m_pPrintBtnClick();
+    void SetPrintPaper(std::optional<lf::qt::SPaperChoice>* paper) { m_pPrintPaper = paper; }
 
     const lf::RichDocument& Report() const { return m_Report; }
 
@@ -53,4 +57,5 @@ private:
     CDataStorage& m_Storage;
     lf::RichDocument m_Report;
     lf::qt::RichView* m_pScoreRichViewEdit = nullptr; // the report, owned by the form
+    std::optional<lf::qt::SPaperChoice>* m_pPrintPaper = nullptr;
 };

@@ -887,6 +887,9 @@ private:
     bool m_bFetchPictures = true;
     int m_LastParseAdded = 0; // the questions the last parse command added, for its message
     CFormulaManager m_FormulaManager;
+    // The paper of the run's last print (the book's or the score sheet's), where the next one starts; none
+    // before the first, which starts on the printer's own.
+    std::optional<lf::qt::SPaperChoice> m_PrintPaper;
     std::int32_t m_CalculatedPage = 0;
     std::unique_ptr<TTreeViewPopupForm> m_pTreeViewPopupForm;
     TEditorForm* m_pEditorForm = nullptr; // the Quick Edit form, owned by the window as its child

@@ -65,7 +65,11 @@ void Tm_MainFrm::m_PrintBtnClick()
         return;
     }
 
+    // The pages are laid out on the paper of the last print, and the paper chosen in the preview or the print
+    // dialog is kept for the next.
     QPrinter printer(QPrinter::HighResolution);
+    if (m_PrintPaper)
+        lf::qt::ApplyPaper(printer, *m_PrintPaper);
     lf::qt::RichPrint engine;
     engine.SetMargins(kPrintMargins);
     engine.AssignSource(&view, AnswerPictures());
@@ -75,4 +79,5 @@ void Tm_MainFrm::m_PrintBtnClick()
     }
     RunPrintPreview(this, engine, printer, &view, m_Prefs.GetBooksDirectory(),
                     lf::print::PrintTitle(*m_DataStorage.GetBookList(), m_DataStorage.GetCurrentBookIndex()));
+    m_PrintPaper = lf::qt::PaperOf(printer);
 }

@@ -393,6 +393,7 @@ int Tm_MainFrm::RunScoreDialog()
 {
     OnStorageData();
     Tm_ScoreDlg dialog(m_DataStorage, this);
+    dialog.SetPrintPaper(&m_PrintPaper);
     return lf::qt::CurrentDialogs().RunModal(dialog);
 }
 

@@ -9,14 +9,17 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QFontInfo>
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPageSize>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -176,6 +179,47 @@ private:
     bool m_colorChosen = false;
 };
 
+// The page setup dialog: the paper sizes offered (and the printer's own, when it is another) and the two
+// orientations. The margins are the print engine's, so the dialog does not offer them.
+class PageSetupDialog : public QDialog
+{
+public:
+    PageSetupDialog(const SPaperChoice& paper, QWidget* owner) : QDialog(owner)
+    {
+        setWindowTitle(QStringLiteral("Page Setup"));
+        setObjectName(QStringLiteral("PageSetupDialog"));
+        m_size = new QComboBox(this);
+        m_size->setObjectName(QStringLiteral("m_pPaperCombo"));
+        std::vector<int> sizes = OfferedPaperSizes();
+        if (std::find(sizes.begin(), sizes.end(), paper.size) == sizes.end())
+            sizes.push_back(paper.size);
+        for (const int size : sizes)
+            m_size->addItem(QPageSize::name(static_cast<QPageSize::PageSizeId>(size)), size);
+        m_size->setCurrentIndex(m_size->findData(paper.size));
+        m_orientation = new QComboBox(this);
+        m_orientation->setObjectName(QStringLiteral("m_pOrientationCombo"));
+        m_orientation->addItems({QStringLiteral("Portrait"), QStringLiteral("Landscape")});
+        m_orientation->setCurrentIndex(paper.landscape ? 1 : 0);
+
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+        connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+        connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+        auto* form = new QFormLayout;
+        form->addRow(QStringLiteral("&Paper:"), m_size);
+        form->addRow(QStringLiteral("&Orientation:"), m_orientation);
+        auto* layout = new QVBoxLayout(this);
+        layout->addLayout(form);
+        layout->addWidget(buttons);
+        layout->setSizeConstraint(QLayout::SetFixedSize);
+    }
+
+    SPaperChoice Paper() const { return {m_size->currentData().toInt(), m_orientation->currentIndex() == 1}; }
+
+private:
+    QComboBox* m_size;
+    QComboBox* m_orientation;
+};
+
 class QtDialogs final : public Dialogs
 {
 public:
@@ -315,6 +359,17 @@ public:
         choice.copies = printer.copyCount();
         choice.collate = printer.collateCopies();
         ApplyPrintChoice(printer, choice);
+        return true;
+    }
+
+    bool ChoosePaper(QWidget* owner, QPrinter& printer) override
+    {
+        PageSetupDialog dialog(PaperOf(printer), DialogOwner(owner));
+        FitToScreen(dialog);
+        CommandGuardSuspend modal;
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        ApplyPaper(printer, dialog.Paper());
         return true;
     }
 
@@ -522,6 +577,29 @@ std::string ApplyDefaultExtension(const std::string& path, const std::string& de
     if (!name.empty() && name.back() == '.')
         return path + ext;
     return path + "." + ext;
+}
+
+const std::vector<int>& OfferedPaperSizes()
+{
+    static const std::vector<int> sizes = {
+        QPageSize::A4,      QPageSize::Letter,     QPageSize::A5,         QPageSize::Legal,
+        QPageSize::A3,      QPageSize::A6,         QPageSize::B5,         QPageSize::Executive,
+        QPageSize::Tabloid, QPageSize::EnvelopeC5, QPageSize::EnvelopeDL, QPageSize::Envelope10};
+    return sizes;
+}
+
+SPaperChoice PaperOf(const QPrinter& printer)
+{
+    const QPageLayout layout = printer.pageLayout();
+    return {static_cast<int>(layout.pageSize().id()), layout.orientation() == QPageLayout::Landscape};
+}
+
+void ApplyPaper(QPrinter& printer, const SPaperChoice& paper)
+{
+    const auto size = static_cast<QPageSize::PageSizeId>(paper.size);
+    if (size != QPageSize::Custom && paper.size >= 0 && paper.size <= QPageSize::LastPageSize)
+        printer.setPageSize(QPageSize(size));
+    printer.setPageOrientation(paper.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
 }
 
 void ApplyPrintChoice(QPrinter& printer, const SPrintChoice& choice)

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QDialog;
 class QPrinter;
@@ -89,6 +90,14 @@ struct SPrintChoice
     friend bool operator==(const SPrintChoice&, const SPrintChoice&) = default;
 };
 
+// The paper pages are laid out on: a paper size (a QPageSize::PageSizeId) and the side it lies on.
+struct SPaperChoice
+{
+    int size = 0;
+    bool landscape = false;
+    friend bool operator==(const SPaperChoice&, const SPaperChoice&) = default;
+};
+
 class Dialogs
 {
 public:
@@ -109,6 +118,9 @@ public:
     virtual bool ChooseFont(QWidget* owner, SFontChoice& font) = 0;
     // Starts from choice and sets up the printer from the answer; true when the user confirms.
     virtual bool ChoosePrint(QWidget* owner, QPrinter& printer, SPrintChoice& choice) = 0;
+    // The page setup dialog: a paper size and an orientation, starting from the printer's paper; when the
+    // user confirms, the printer takes the chosen paper and the answer is true.
+    virtual bool ChoosePaper(QWidget* owner, QPrinter& printer) = 0;
     // Shows a window modally and returns its modal result (the close box gives mrCancel).
     virtual int RunModal(QDialog& dialog) = 0;
     // A message with an OK button that blocks nothing: shown at the foot of owner, it takes the focus on
@@ -139,6 +151,11 @@ std::string ToQtFileFilter(const std::string& filter);
 // The path with the default extension appended when its file name has no extension ("a" -> "a.lnf",
 // "a.txt" stays, ".lnf" or "lnf" both accepted); an empty extension changes nothing.
 std::string ApplyDefaultExtension(const std::string& path, const std::string& defaultExt);
+// The paper sizes the page setup dialog offers, the commonest first.
+const std::vector<int>& OfferedPaperSizes();
+// The printer's paper, and the printer set to a paper (a size of no name is left as it is).
+SPaperChoice PaperOf(const QPrinter& printer);
+void ApplyPaper(QPrinter& printer, const SPaperChoice& paper);
 // Sets the printer's page range, copies and collation from an answered print dialog.
 void ApplyPrintChoice(QPrinter& printer, const SPrintChoice& choice);
 

@@ -46,11 +46,7 @@ std::string PngOf(const QImage& image)
 }
 
 // A stretch of the layout, top to bottom, that no page may end inside.
-struct SSpan
-{
-    double top = 0;
-    double bottom = 0;
-};
+using SSpan = SLayoutSpan;
 
 // The spans sorted and joined where they overlap; spans that only touch stay apart, as a page may end
 // between them.
@@ -161,7 +157,7 @@ bool HoldsKeepWithNext(const QTextBlock& block)
 class ShownTextOnly final : public QPaintDevice, private QPaintEngine
 {
 public:
-    ShownTextOnly(QPainter& target, const QRectF& shown)
+    ShownTextOnly(QPainter& target, const QPainterPath& shown)
         : QPaintEngine(QPaintEngine::AllFeatures), m_Target(target), m_Device(*target.device()),
           m_Base(target.transform()), m_Shown(shown)
     {
@@ -285,7 +281,7 @@ private:
     QPainter& m_Target;
     const QPaintDevice& m_Device;
     const QTransform m_Base;
-    const QRectF m_Shown;
+    const QPainterPath m_Shown;
     QTransform m_Transform;
 };
 
@@ -367,18 +363,46 @@ private:
         for (int row = 0; row < table.rows(); ++row)
         {
             std::vector<SSpan> own;
+            std::vector<SCell> cells;
             for (int col = 0; col < table.columns(); ++col)
             {
                 const QTextTableCell cell = table.cellAt(row, col);
                 if (!cell.isValid() || cell.row() != row || cell.column() != col)
                     continue; // covered by a cell spanning from another row or column
                 // Every block of the cell, those of a table inside it too.
+                SCell lines;
+                lines.left = std::numeric_limits<double>::max();
+                lines.right = std::numeric_limits<double>::lowest();
                 for (QTextBlock block = m_Doc.findBlock(cell.firstPosition());
                      block.isValid() && block.position() <= cell.lastPosition(); block = block.next())
-                    AddLines(m_Layout, block, own, true);
+                {
+                    AddLines(m_Layout, block, lines.lines, true);
+                    const QRectF box = m_Layout.blockBoundingRect(block);
+                    lines.left = std::min(lines.left, box.left());
+                    lines.right = std::max(lines.right, box.right());
+                }
+                if (lines.lines.empty())
+                    continue;
+                own.insert(own.end(), lines.lines.begin(), lines.lines.end());
+                std::sort(lines.lines.begin(), lines.lines.end(),
+                          [](const SSpan& a, const SSpan& b) { return a.top < b.top; });
+                cells.push_back(std::move(lines));
             }
             if (own.empty())
                 continue;
+            // The cells share the row's width between them, the spacing between two split in the middle.
+            std::sort(cells.begin(), cells.end(),
+                      [](const SCell& a, const SCell& b) { return a.left < b.left; });
+            for (std::size_t c = 0; c < cells.size(); ++c)
+            {
+                const double left =
+                    c == 0 ? std::numeric_limits<double>::lowest() : (cells[c - 1].right + cells[c].left) / 2;
+                if (c > 0)
+                    cells[c - 1].right = left;
+                cells[c].left = left;
+            }
+            if (!cells.empty())
+                cells.back().right = std::numeric_limits<double>::max();
             SPiece piece;
             piece.printed.item = item;
             piece.printed.row = row;
@@ -392,6 +416,7 @@ private:
                 piece.firstLineBottom = std::min(piece.firstLineBottom, line.bottom);
             }
             piece.lastLineTop = piece.top;
+            piece.cells = std::move(cells);
             pieces.push_back(piece);
             whole.push_back({piece.top, piece.bottom});
             lines.insert(lines.end(), own.begin(), own.end());
@@ -417,6 +442,7 @@ void RichPrint::AssignSource(const RichDocument* doc, std::vector<QImage> hotspo
     m_Layout.reset();
     m_Pages = 0;
     m_PageTops.clear();
+    m_PageBands.clear();
     m_Pieces.clear();
 }
 
@@ -432,6 +458,7 @@ int RichPrint::FormatPages(QPrinter& printer)
     m_Layout.reset();
     m_Pages = 0;
     m_PageTops.clear();
+    m_PageBands.clear();
     m_Pieces.clear();
     if (!m_Source || m_Source->Empty())
         return 0;
@@ -483,24 +510,116 @@ void RichPrint::CutPages(double pageHeight)
     const std::vector<SSpan> lines = fitting(walk.lines, {});
     const std::vector<SSpan> whole = fitting(walk.whole, lines);
     // Each page ends above what would reach past it; where that began on the page before, above the line
-    // that would; a line taller than a page is cut where the page ends.
+    // that would. Where the lines that would began there too (the lines of a row's cells lying across each
+    // other down the page), the page ends in each cell of the row above the line of the cell that would; a
+    // line taller than a page is cut where the page ends.
     const auto above = [](const SSpan* span, double pageTop)
     { return span && span->top > pageTop ? std::optional<double>(span->top) : std::nullopt; };
+    const auto rowAt = [&walk](double y) -> const SPiece*
+    {
+        for (const SPiece& piece : walk.pieces)
+            if (piece.printed.row >= 0 && piece.top < y && piece.bottom > y)
+                return &piece;
+        return nullptr;
+    };
     double top = 0;
     m_PageTops.assign(1, top);
+    m_PageBands.assign(1, {});
     while (top + m_PageHeight < end)
     {
         const double limit = top + m_PageHeight;
         double cut = limit;
+        std::vector<SBand> bands;
         if (const SSpan* span = SpanAt(whole, limit))
-            cut = above(span, top).value_or(above(SpanAt(lines, limit), top).value_or(limit));
+        {
+            if (const std::optional<double> clean =
+                    above(span, top) ? above(span, top) : above(SpanAt(lines, limit), top))
+                cut = *clean;
+            else if (const SPiece* row = rowAt(limit))
+                cut = CutInsideRow(*row, top, limit, m_PageBands.back(), bands);
+        }
         m_PageTops.push_back(cut);
+        m_PageBands.push_back(std::move(bands));
         top = cut;
     }
     m_Pages = end > 0 ? static_cast<int>(m_PageTops.size()) : 0;
     if (m_Pages == 0)
+    {
         m_PageTops.clear();
+        m_PageBands.clear();
+    }
     m_Pieces = std::move(walk.pieces);
+}
+
+double RichPrint::CutInsideRow(const SPiece& row, double top, double limit, const std::vector<SBand>& above,
+                               std::vector<SBand>& bands)
+{
+    // The line of a cell that a place falls inside, or none.
+    const auto across = [](const SCell& cell, double y) -> const SSpan*
+    {
+        for (const SSpan& line : cell.lines)
+            if (line.top < y && line.bottom > y)
+                return &line;
+        return nullptr;
+    };
+    // Where the page before ended in the cell: never above that, or the cell would print a part twice.
+    const auto before = [&above](const SCell& cell)
+    {
+        double y = std::numeric_limits<double>::lowest();
+        for (const SBand& band : above)
+            if (band.left < cell.right && band.right > cell.left)
+                y = std::max(y, band.y);
+        return y;
+    };
+    std::vector<double> ends;
+    double lowest = limit;
+    for (const SCell& cell : row.cells)
+    {
+        double y = limit;
+        // Above the line the limit falls inside, unless it began on this page's top (taller than a page).
+        if (const SSpan* line = across(cell, limit); line && line->top > top)
+            y = line->top;
+        y = std::max(y, before(cell));
+        ends.push_back(y);
+        lowest = std::min(lowest, y);
+    }
+    if (lowest <= top)
+        return limit;
+    // A cell that can end where the row's highest end is ends there too, so the page's end steps down only
+    // in the cells that need it.
+    for (std::size_t c = 0; c < row.cells.size(); ++c)
+    {
+        const SCell& cell = row.cells[c];
+        if (ends[c] > lowest && (across(cell, lowest) || before(cell) > lowest))
+            bands.push_back({cell.left, cell.right, ends[c]});
+    }
+    return lowest;
+}
+
+QPainterPath RichPrint::ShownPart(int page) const
+{
+    const auto index = static_cast<std::size_t>(page - 1);
+    const double width = m_Layout->textWidth();
+    const double top = m_PageTops[index];
+    const double bottom = page < m_Pages ? m_PageTops[index + 1] : top + m_PageHeight;
+    const auto band = [width](const SBand& part, double from)
+    {
+        QPainterPath path;
+        const double left = std::max(part.left, 0.0);
+        const double right = std::min(part.right, width);
+        if (right > left && part.y > from)
+            path.addRect(QRectF(left, from, right - left, part.y - from));
+        return path;
+    };
+    QPainterPath shown;
+    shown.addRect(QRectF(0, top, width, bottom - top));
+    if (page < m_Pages)
+        for (const SBand& part : m_PageBands[index + 1])
+            shown = shown.united(band(part, bottom));
+    for (const SBand& part : m_PageBands[index])
+        shown = shown.subtracted(band(part, top));
+    // One outline, with no edge left where the parts touch.
+    return shown.simplified();
 }
 
 int RichPrint::PageOfTop(double y) const
@@ -550,18 +669,19 @@ void RichPrint::DrawPage(QPainter& painter, const QPageLayout& paper, double res
         return;
     const double scale = resolution / m_LayoutDpi * m_Fit;
     const double top = m_PageTops[static_cast<std::size_t>(page - 1)];
-    const double bottom = page < m_Pages ? m_PageTops[static_cast<std::size_t>(page)] : top + m_PageHeight;
-    const QRectF view(0, top, m_Layout->textWidth(), bottom - top);
+    const QPainterPath view = ShownPart(page);
+    QTransform toPage;
+    toPage.translate(body.left(), body.top());
+    toPage.scale(scale, scale);
+    toPage.translate(0, -top);
     painter.save();
-    ShownTextOnly shownOnly(painter, QRectF(body.topLeft(), view.size() * scale));
+    ShownTextOnly shownOnly(painter, toPage.map(view));
     {
         QPainter onPage(&shownOnly);
-        onPage.translate(body.topLeft());
-        onPage.scale(scale, scale);
-        onPage.translate(0, -view.top());
-        onPage.setClipRect(view);
+        onPage.setTransform(toPage);
+        onPage.setClipPath(view);
         QAbstractTextDocumentLayout::PaintContext context;
-        context.clip = view;
+        context.clip = view.boundingRect();
         context.palette.setColor(QPalette::Text, Qt::black);
         m_Layout->documentLayout()->draw(&onPage, context);
     }

@@ -5,8 +5,10 @@
 // The pages are cut from one unbroken layout by the engine itself: a page ends above a line of text, above
 // a table row (a row is never cut, unless it is taller than a page, and is then cut between its lines), and
 // above a paragraph that holds an item tagged kRichKeepWithNextTag, which stays on the page of the line or
-// row that follows it. A picture taller than a page is cut where the page ends, or at the nearest place
-// above that its RichCutPlacesTag lists. Each page draws only the text it shows.
+// row that follows it. Where the lines of a row's cells lie across each other so that no one place falls
+// between two lines of every cell, the page ends in each cell between two of its own lines. A picture
+// taller than a page is cut where the page ends, or at the nearest place above that its RichCutPlacesTag
+// lists. Each page draws only the text it shows.
 #pragma once
 
 #include "platform/richtext/RichDocument.h"
@@ -21,6 +23,7 @@
 
 class QPageLayout;
 class QPainter;
+class QPainterPath;
 class QPrinter;
 class QTextDocument;
 
@@ -35,6 +38,13 @@ struct SPrintedPiece
     int topPage = 0;    // the page of its top: a paragraph's first line, a row's top edge
     int bottomPage = 0; // the page of its bottom: a paragraph's last line, a row's bottom edge
     bool tallerThanPage = false;
+};
+
+// A stretch of a laid-out document, top to bottom.
+struct SLayoutSpan
+{
+    double top = 0;
+    double bottom = 0;
 };
 
 class RichPrint
@@ -76,12 +86,21 @@ public:
                   bool showMargins = false);
 
 private:
-    QRectF BodyRect(const QPageLayout& paper, double resolution) const; // in device pixels
-    // Cuts the layout into pages of at most pageHeight (layout units) and records where each begins.
-    void CutPages(double pageHeight);
-    int PageOfTop(double y) const;
-    int PageOfBottom(double y) const;
-
+    // A cell of a table row: the stretch across the row it stands for (reaching halfway into the spacing
+    // beside it; the first and the last cell to the row's ends) and its lines, top to bottom.
+    struct SCell
+    {
+        double left = 0;
+        double right = 0;
+        std::vector<SLayoutSpan> lines;
+    };
+    // Across [left, right) a page ends at y, below the place where it ends elsewhere.
+    struct SBand
+    {
+        double left = 0;
+        double right = 0;
+        double y = 0;
+    };
     struct SPiece
     {
         SPrintedPiece printed;
@@ -90,8 +109,22 @@ private:
         double firstLineBottom = 0; // of a row: the line that ends first in any of its cells
         double lastLineTop = 0;     // of a row: its top
         bool keepWithNext = false;
+        std::vector<SCell> cells; // of a row
     };
     class PieceWalk;
+
+    QRectF BodyRect(const QPageLayout& paper, double resolution) const; // in device pixels
+    // Cuts the layout into pages of at most pageHeight (layout units) and records where each begins.
+    void CutPages(double pageHeight);
+    // Where a page from top ends inside the row at limit, cell by cell, each between two of its own lines;
+    // above is the end of the page before (its bands). The bands go into bands; the answer is the place
+    // where the page ends outside them, limit when no cell can end above it.
+    static double CutInsideRow(const SPiece& row, double top, double limit, const std::vector<SBand>& above,
+                               std::vector<SBand>& bands);
+    // The part of the layout page (1-based) shows.
+    QPainterPath ShownPart(int page) const;
+    int PageOfTop(double y) const;
+    int PageOfBottom(double y) const;
 
     const RichDocument* m_Source = nullptr;
     std::vector<QImage> m_HotspotImages;
@@ -102,7 +135,9 @@ private:
     int m_Pages = 0;
     double m_PageHeight = 0;        // in layout units
     std::vector<double> m_PageTops; // where each page begins in the layout
-    std::vector<SPiece> m_Pieces;   // the paragraphs and rows of the layout, in document order
+    // Beside each page's top: where, in some cells of a row that the page end crosses, the page begins lower.
+    std::vector<std::vector<SBand>> m_PageBands;
+    std::vector<SPiece> m_Pieces; // the paragraphs and rows of the layout, in document order
 };
 
 // The pictures of a view for an RTF file: hotspots from the image list given, every picture format

@@ -634,6 +634,10 @@ public:
     {
         return m_scripted.ChoosePrint(owner, printer, choice);
     }
+    bool ChoosePaper(QWidget* owner, QPrinter& printer) override
+    {
+        return m_scripted.ChoosePaper(owner, printer);
+    }
     int RunModal(QDialog& dialog) override { return m_scripted.RunModal(dialog); }
 
 private:

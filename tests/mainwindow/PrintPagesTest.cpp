@@ -18,6 +18,7 @@
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPrinter>
 #include <gtest/gtest.h>
 
@@ -213,7 +214,8 @@ SPagesFault FaultsOf(const lf::RichDocument& doc, const std::vector<SPrintedPiec
 struct SDrawnText
 {
     QString text;
-    QRectF box;
+    QRectF box;         // from the run's ascent to its descent
+    QPainterPath shown; // the part of the page the clip leaves on show (the whole device without a clip)
 };
 
 struct SDrawnPicture
@@ -252,7 +254,13 @@ public:
     void drawTextItem(const QPointF& at, const QTextItem& item) override
     {
         const QRectF box(at.x(), at.y() - item.ascent(), item.width(), item.ascent() + item.descent());
-        drawn.texts.push_back({item.text(), painter()->combinedTransform().mapRect(box)});
+        const QTransform transform = painter()->combinedTransform();
+        QPainterPath shown;
+        if (painter()->hasClipping())
+            shown = transform.map(painter()->clipPath());
+        else
+            shown.addRect(QRectF(0, 0, 1e9, 1e9));
+        drawn.texts.push_back({item.text(), transform.mapRect(box), shown});
     }
 
     SDrawnPage drawn;
@@ -338,6 +346,46 @@ QRectF BodyOf(const QPrinter& printer, double margins)
     const double margin = margins / 25.4 * printer.resolution();
     return QRectF(printer.pageLayout().fullRectPixels(printer.resolution()))
         .adjusted(margin, margin, -margin, -margin);
+}
+
+// The runs of text not drawn whole inside their page's printed area: the body within the margins, and the
+// part of it the clip leaves on show. A line cut by a page end keeps its centre on one page, where the clip
+// cuts off its feet, or loses its top on the next.
+struct SCutRuns
+{
+    int count = 0;
+    std::string first;
+};
+
+SCutRuns CutRuns(const std::vector<SDrawnPage>& pages, const QRectF& body)
+{
+    // A run's box is rounded to the device's pixels.
+    constexpr double kSlack = 1.0;
+    QPainterPath printed;
+    printed.addRect(body);
+    SCutRuns cut;
+    for (std::size_t p = 0; p < pages.size(); ++p)
+        for (const SDrawnText& text : pages[p].texts)
+        {
+            const QPainterPath area = printed.intersected(text.shown);
+            QPainterPath run;
+            run.addRect(text.box.adjusted(kSlack, kSlack, -kSlack, -kSlack));
+            // What is left of the run outside the area (the operations leave no more than a sliver).
+            const QRectF outside = run.subtracted(area).boundingRect();
+            if (outside.width() < 0.01 || outside.height() < 0.01)
+                continue;
+            const QRectF bounds = area.boundingRect();
+            if (cut.count++ == 0)
+                cut.first = "\"" + text.text.toStdString() + "\" on page " +
+                            lf::sys::NumberText(static_cast<int>(p + 1)) + " at x " +
+                            lf::sys::NumberText(static_cast<int>(text.box.left())) + "-" +
+                            lf::sys::NumberText(static_cast<int>(text.box.right())) + " y " +
+                            lf::sys::NumberText(static_cast<int>(text.box.top())) + " to " +
+                            lf::sys::NumberText(static_cast<int>(text.box.bottom())) + ", printed from " +
+                            lf::sys::NumberText(static_cast<int>(bounds.top())) + " to " +
+                            lf::sys::NumberText(static_cast<int>(bounds.bottom()));
+        }
+    return cut;
 }
 
 class PrintPages : public ::testing::Test
@@ -460,8 +508,9 @@ std::string CountsDiffer(const std::map<QString, int>& reference, const std::map
     return differ;
 }
 
-// Every line of text is written once, into the page that shows it: a line drawn outside the page's body,
-// hidden there by the clip, is still found by a search, a copy or a screen reader of the printed file.
+// Every line of text is written once, whole, into the page that shows it: a line drawn outside the page's
+// body, hidden there by the clip, is still found by a search, a copy or a screen reader of the printed file,
+// and a line a page end cuts is whole on neither page.
 TEST_F(PrintPages, EveryPrintTypeWritesEachLineOnceIntoThePageThatShowsIt)
 {
     CItemsArray2 items;
@@ -487,21 +536,8 @@ TEST_F(PrintPages, EveryPrintTypeWritesEachLineOnceIntoThePageThatShowsIt)
 
             ASSERT_GE(engine.FormatPages(printer), 5);
             const std::vector<SDrawnPage> pages = DrawnPages(engine, printer);
-            int hidden = 0;
-            std::string first;
-            for (std::size_t p = 0; p < pages.size(); ++p)
-                for (const SDrawnText& text : pages[p].texts)
-                    if (!body.contains(text.box.center()))
-                    {
-                        if (hidden++ == 0)
-                            first = "\"" + text.text.toStdString() + "\" on page " +
-                                    lf::sys::NumberText(static_cast<int>(p + 1)) + " at y " +
-                                    lf::sys::NumberText(static_cast<int>(text.box.top())) + " to " +
-                                    lf::sys::NumberText(static_cast<int>(text.box.bottom())) +
-                                    ", the body from " + lf::sys::NumberText(static_cast<int>(body.top())) +
-                                    " to " + lf::sys::NumberText(static_cast<int>(body.bottom()));
-                    }
-            EXPECT_EQ(hidden, 0) << "drawn outside the page's body: " << first;
+            const SCutRuns cut = CutRuns(pages, body);
+            EXPECT_EQ(cut.count, 0) << "not whole inside the page's printed area: " << cut.first;
             const std::map<QString, int> printed = TextCounts(pages);
             EXPECT_TRUE(printed == once) << CountsDiffer(once, printed);
         }
@@ -566,7 +602,8 @@ TEST_F(PrintPages, TheScoreChartIsCutBetweenItsBars)
 
 // The paper sizes the print dialog offers for a PDF file (a printer offers some of them), each upright and
 // on its side, with the program's margins: a presentation page never cuts a table row that fits on it, nor
-// parts a question's number from its first line.
+// parts a question's number from its first line; on twelve common papers no page cuts a line of text, those
+// of a row taller than a page included.
 TEST_F(PrintPages, RowsThatFitAPageStayWholeOnEveryPaper)
 {
     std::mt19937 random(92);
@@ -589,10 +626,18 @@ TEST_F(PrintPages, RowsThatFitAPageStayWholeOnEveryPaper)
                             lf::sys::NumberText(static_cast<int>(ToNumber(phase))));
         }
     }
+    const std::vector<QPageSize::PageSizeId> drawn = {
+        QPageSize::A3,      QPageSize::A4,         QPageSize::A5,         QPageSize::A6,
+        QPageSize::B5,      QPageSize::Letter,     QPageSize::Legal,      QPageSize::Executive,
+        QPageSize::Tabloid, QPageSize::EnvelopeC5, QPageSize::EnvelopeDL, QPageSize::Envelope10};
     int layouts = 0;
     int rows = 0;
     int cut = 0;
     int alone = 0;
+    int drawnLayouts = 0;
+    int countedLayouts = 0;
+    int tallRows = 0;
+    SCutRuns cutRuns;
     std::string first;
     std::string firstAlone;
     for (int id = 0; id <= QPageSize::LastPageSize; ++id)
@@ -607,6 +652,7 @@ TEST_F(PrintPages, RowsThatFitAPageStayWholeOnEveryPaper)
             // Each paper lays out another book in another print phase, the common papers all of them.
             const bool common = paper == QPageSize::A4 || paper == QPageSize::A5 || paper == QPageSize::A6 ||
                                 paper == QPageSize::Letter || paper == QPageSize::Legal;
+            const bool draw = std::find(drawn.begin(), drawn.end(), paper) != drawn.end();
             const std::size_t mine = static_cast<std::size_t>(id * 2 + orientation) % docs.size();
             for (std::size_t d = 0; d < docs.size(); ++d)
             {
@@ -624,8 +670,34 @@ TEST_F(PrintPages, RowsThatFitAPageStayWholeOnEveryPaper)
                     firstAlone =
                         names[d] + " on " + QPageSize::name(paper).toStdString() + ": " + fault.first;
                 alone += roomy ? fault.numbersAlone : 0;
+                if (draw)
+                {
+                    // What each page draws: every run of text whole inside the page's printed area; and for
+                    // one book of each paper, every run as often as one page as long as the document has it.
+                    const std::string where =
+                        names[d] + " on " + QPageSize::name(paper).toStdString() +
+                        (orientation == QPageLayout::Landscape ? " landscape" : " portrait");
+                    ++drawnLayouts;
+                    const std::vector<SDrawnPage> pages = DrawnPages(engine, printer);
+                    const SCutRuns runs = CutRuns(pages, BodyOf(printer, 20.0));
+                    if (runs.count > 0 && cutRuns.count == 0)
+                        cutRuns.first = where + ": " + runs.first;
+                    cutRuns.count += runs.count;
+                    if (d == mine)
+                    {
+                        QPrinter tall(QPrinter::HighResolution);
+                        tall.setPageSize(QPageSize(
+                            QSizeF(printer.pageLayout().fullRectPoints().width(), 400000), QPageSize::Point));
+                        engine.FormatPages(tall);
+                        const std::map<QString, int> once = TextCounts(DrawnPages(engine, tall));
+                        const std::map<QString, int> printed = TextCounts(pages);
+                        EXPECT_TRUE(printed == once) << where << CountsDiffer(once, printed);
+                        ++countedLayouts;
+                    }
+                }
                 for (const SPrintedPiece& piece : pieces)
                 {
+                    tallRows += piece.row >= 0 && piece.tallerThanPage ? 1 : 0;
                     if (piece.row < 0 || piece.tallerThanPage)
                         continue;
                     ++rows;
@@ -644,6 +716,12 @@ TEST_F(PrintPages, RowsThatFitAPageStayWholeOnEveryPaper)
     EXPECT_GT(rows, 5000);
     EXPECT_EQ(cut, 0) << "rows cut in " << layouts << " layouts, the first: " << first;
     EXPECT_EQ(alone, 0) << "numbers alone, the first: " << firstAlone;
+    // The twelve papers drawn: the five common ones with every book, the others with one each.
+    EXPECT_EQ(drawnLayouts, static_cast<int>(5 * 2 * docs.size() + (drawn.size() - 5) * 2));
+    EXPECT_EQ(countedLayouts, static_cast<int>(drawn.size() * 2));
+    // Rows taller than a page are among them, to be cut between their lines.
+    EXPECT_GT(tallRows, 20);
+    EXPECT_EQ(cutRuns.count, 0) << "runs of text cut by a page end, the first: " << cutRuns.first;
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QPageSize>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 
@@ -38,6 +39,17 @@ lf::qt::SPrintChoice AllPages(int pages)
     choice.maxPage = pages;
     choice.toPage = pages;
     return choice;
+}
+
+// The size of a PDF file's first page in points, as its media box gives it.
+QSizeF PdfPageSize(const std::string& path)
+{
+    const std::string pdf = ReadFile(path);
+    std::smatch box;
+    const std::regex mediaBox(R"(/MediaBox\s*\[\s*([-0-9.]+)\s+([-0-9.]+)\s+([-0-9.]+)\s+([-0-9.]+)\s*\])");
+    if (!std::regex_search(pdf, box, mediaBox))
+        return {};
+    return {std::stod(box[3]) - std::stod(box[1]), std::stod(box[4]) - std::stod(box[2])};
 }
 
 class Printing : public ::testing::Test
@@ -87,6 +99,73 @@ TEST_F(Printing, EachPrintPhaseWritesAPdfOfTheChosenQuestions)
     EXPECT_GT(lastPages, 0);
     // The print bit stays on the chosen questions.
     EXPECT_TRUE(h.Items().GetItem(0)->TestStatus(qsPrint));
+}
+
+// The paper is chosen in the preview: its pages are laid out on it there, the print dialog opens on it, the
+// file printed has the preview's pages on that paper, and the next print of the run starts on it, the score
+// sheet's too.
+TEST_F(Printing, ThePaperChosenInThePreviewIsPrintedAndKeptForTheNextPrint)
+{
+    h.OpenBook(ManyQuestions, EPhase::Review);
+    const lf::qt::SPaperChoice a5Landscape{QPageSize::A5, true};
+    const std::string pdf = out.file("a5.pdf");
+    int firstPages = 0;
+    h.AnswerPrintSettings(3);
+    h.dialogs.AnswerPaper(a5Landscape);
+    h.dialogs.AnswerModal(
+        [&](QDialog& dialog)
+        {
+            auto& preview = static_cast<Tm_pPreviewFrm&>(dialog);
+            firstPages = preview.PageCount();
+            Named<QToolButton>(preview, "m_pPageSetupBtn")->click();
+            previewPages = preview.PageCount();
+            EXPECT_EQ(Named<QLabel>(preview, "m_pPagesInfo")->text().toStdString(),
+                      "of " + std::to_string(previewPages));
+            return Tm_pPreviewFrm::kPrint;
+        });
+    h.dialogs.AnswerPrintToPdf(AllPages(0), pdf);
+    h.Trigger("Print1");
+    ASSERT_TRUE(h.dialogs.AllAnswersUsed());
+    ASSERT_EQ(h.dialogs.paperRequests.size(), 1u);
+    EXPECT_NE(h.dialogs.paperRequests[0], a5Landscape); // the printer's own paper at first
+    // A5 on its side holds less than the paper the preview opened on.
+    EXPECT_GT(previewPages, firstPages);
+    EXPECT_EQ(h.dialogs.printRequests.back().maxPage, previewPages);
+    EXPECT_EQ(h.dialogs.printPapers.back(), a5Landscape);
+    EXPECT_EQ(PdfPageCount(pdf), previewPages);
+    const QSizeF a5 = QPageSize(QPageSize::A5).size(QPageSize::Point);
+    EXPECT_NEAR(PdfPageSize(pdf).width(), a5.height(), 1.0);
+    EXPECT_NEAR(PdfPageSize(pdf).height(), a5.width(), 1.0);
+
+    // The next print previews and prints on A5 on its side from the start.
+    int secondPages = 0;
+    h.AnswerPrintSettings(3);
+    h.AnswerPreviewPrint(&secondPages);
+    h.dialogs.AnswerPrint(std::nullopt);
+    h.Trigger("Print1");
+    EXPECT_EQ(secondPages, previewPages);
+    EXPECT_EQ(h.dialogs.printPapers.back(), a5Landscape);
+
+    // So does the score sheet: its page setup starts from A5 on its side.
+    h.StartSession();
+    h.dialogs.AnswerModal(
+        [](QDialog& score)
+        {
+            static_cast<Tm_ScoreDlg&>(score).FormShow();
+            Named<QPushButton>(score, "m_pPrintBtn")->click();
+            return Tm_ScoreDlg::kContinue;
+        });
+    h.dialogs.AnswerPaper(std::nullopt);
+    h.dialogs.AnswerModal(
+        [](QDialog& preview)
+        {
+            Named<QToolButton>(preview, "m_pPageSetupBtn")->click();
+            return Tm_pPreviewFrm::kCancel;
+        });
+    h.Trigger("Score1");
+    EXPECT_TRUE(h.dialogs.AllAnswersUsed());
+    ASSERT_EQ(h.dialogs.paperRequests.size(), 2u);
+    EXPECT_EQ(h.dialogs.paperRequests[1], a5Landscape);
 }
 
 TEST_F(Printing, APageRangePrintsThosePagesOnly)

@@ -171,6 +171,11 @@ public:
         LookAtNextModal();
         return m_real->ChoosePrint(owner, printer, choice);
     }
+    bool ChoosePaper(QWidget* owner, QPrinter& printer) override
+    {
+        LookAtNextModal();
+        return m_real->ChoosePaper(owner, printer);
+    }
     int RunModal(QDialog& dialog) override
     {
         LookAtNextModal();
@@ -295,30 +300,21 @@ TEST_P(WindowsFit, EveryDialogOfTheStudySideFitsItsScreen)
         QPrinter printer;
         lf::qt::SPrintChoice choice;
         lf::qt::CurrentDialogs().ChoosePrint(&Main(), printer, choice);
+        lf::qt::CurrentDialogs().ChoosePaper(&Main(), printer);
     }
     lf::qt::CurrentDialogs().OpenFile({&Main(), "Open", BooksFolder(), "Books|*.lnf", ".lnf", {}});
 
-    for (const char* window : {"Tm_ScoreDlg",
-                               "Tm_pPreviewFrm",
-                               "Tm_PrefsFrm",
-                               "TCBooksPathPrefsFrm",
-                               "QDialog Font",
-                               "TCAboutFrm",
-                               "Tm_pHelpFrm",
-                               "Tm_pZoomFrm",
-                               "Tm_pRestoreFrm",
-                               "Tm_ImpExpFrm2",
-                               "Tm_PrintPrefsDlg",
-                               "Tm_TimerFrm",
-                               "Tm_BooksFilterFrm",
-                               "Tm_NewVersionNotification",
-                               "Tm_pScaleFrm",
-                               "Tm_CategoryEditFrm",
-                               "Tm_CategoryEditOneDlg",
-                               "Tm_OneValueFrm",
-                               "Tm_pSelectorListFrm",
-                               "QPrintDialog",
-                               "QFileDialog"})
+    for (const char* window : {"Tm_ScoreDlg",           "Tm_pPreviewFrm",
+                               "Tm_PrefsFrm",           "TCBooksPathPrefsFrm",
+                               "QDialog Font",          "TCAboutFrm",
+                               "Tm_pHelpFrm",           "Tm_pZoomFrm",
+                               "Tm_pRestoreFrm",        "Tm_ImpExpFrm2",
+                               "Tm_PrintPrefsDlg",      "Tm_TimerFrm",
+                               "Tm_BooksFilterFrm",     "Tm_NewVersionNotification",
+                               "Tm_pScaleFrm",          "Tm_CategoryEditFrm",
+                               "Tm_CategoryEditOneDlg", "Tm_OneValueFrm",
+                               "Tm_pSelectorListFrm",   "QPrintDialog",
+                               "QDialog Page Setup",    "QFileDialog"})
     {
         const auto shown = looking.seen.find(window);
         if (shown == looking.seen.end())

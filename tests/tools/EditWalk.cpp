@@ -171,6 +171,7 @@ public:
         return false;
     }
     bool ChoosePrint(QWidget*, QPrinter&, lf::qt::SPrintChoice&) override { return false; }
+    bool ChoosePaper(QWidget*, QPrinter&) override { return false; }
     int RunModal(QDialog& dialog) override
     {
         const std::string name = step + "_modal_" + dialog.objectName().toStdString();

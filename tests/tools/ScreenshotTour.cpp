@@ -150,6 +150,7 @@ public:
     }
     bool ChooseFont(QWidget*, lf::qt::SFontChoice&) override { return false; }
     bool ChoosePrint(QWidget*, QPrinter&, lf::qt::SPrintChoice&) override { return false; }
+    bool ChoosePaper(QWidget*, QPrinter&) override { return false; }
     int RunModal(QDialog& dialog) override { return modal ? modal(dialog) : lf::qt::mrCancel; }
     std::function<int(QDialog&)> modal; // how modal windows are answered; none: Cancel
 };

@@ -75,7 +75,7 @@ bool ScriptedDialogs::AllAnswersUsed() const
 {
     return m_messageAnswers.empty() && m_openAnswers.empty() && m_saveAnswers.empty() &&
            m_folderAnswers.empty() && m_fontAnswers.empty() && m_printAnswers.empty() &&
-           m_modalAnswers.empty();
+           m_paperAnswers.empty() && m_modalAnswers.empty();
 }
 
 int ScriptedDialogs::Message(MsgKind kind, const std::string& text, MsgButtons buttons,
@@ -139,6 +139,7 @@ bool ScriptedDialogs::ChooseFont(QWidget*, lf::qt::SFontChoice& font)
 bool ScriptedDialogs::ChoosePrint(QWidget*, QPrinter& printer, lf::qt::SPrintChoice& choice)
 {
     printRequests.push_back(choice);
+    printPapers.push_back(lf::qt::PaperOf(printer));
     const auto answer = Next(m_printAnswers, "print dialog for pages " + std::to_string(choice.minPage) +
                                                  " to " + std::to_string(choice.maxPage));
     std::string pdfPath;
@@ -156,6 +157,16 @@ bool ScriptedDialogs::ChoosePrint(QWidget*, QPrinter& printer, lf::qt::SPrintCho
         printer.setOutputFileName(QString::fromStdString(pdfPath));
     }
     lf::qt::ApplyPrintChoice(printer, choice);
+    return true;
+}
+
+bool ScriptedDialogs::ChoosePaper(QWidget*, QPrinter& printer)
+{
+    paperRequests.push_back(lf::qt::PaperOf(printer));
+    const auto answer = Next(m_paperAnswers, "page setup dialog");
+    if (!answer || !*answer)
+        return false;
+    lf::qt::ApplyPaper(printer, **answer);
     return true;
 }
 

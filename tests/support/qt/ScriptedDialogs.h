@@ -48,6 +48,8 @@ public:
         m_printAnswers.push_back(std::move(choice));
         m_printFiles.push_back(std::move(pdfPath));
     }
+    // The page setup dialog's answer: the paper chosen, or nullopt for Cancel.
+    void AnswerPaper(std::optional<lf::qt::SPaperChoice> paper) { m_paperAnswers.push_back(paper); }
     // A modal window: the handler gets the window (to fill its controls or call its handlers, without
     // showing it) and returns the modal result.
     void AnswerModal(std::function<int(QDialog&)> handler) { m_modalAnswers.push_back(std::move(handler)); }
@@ -63,7 +65,9 @@ public:
     std::vector<std::string> folderRequests; // initial folders
     std::vector<lf::qt::SFontChoice> fontRequests;
     std::vector<lf::qt::SPrintChoice> printRequests;
-    std::vector<std::string> modalWindows; // object names (else class names) of the modal windows
+    std::vector<lf::qt::SPaperChoice> printPapers;   // the printer's paper as each print dialog opened
+    std::vector<lf::qt::SPaperChoice> paperRequests; // the paper each page setup dialog started from
+    std::vector<std::string> modalWindows;           // object names (else class names) of the modal windows
     std::vector<lf::qt::SMessage> notices; // messages that took no answer and left the keyboard alone
 
     // True when every scripted answer was used.
@@ -77,6 +81,7 @@ public:
                                           const std::string& initialFolder) override;
     bool ChooseFont(QWidget* owner, lf::qt::SFontChoice& font) override;
     bool ChoosePrint(QWidget* owner, QPrinter& printer, lf::qt::SPrintChoice& choice) override;
+    bool ChoosePaper(QWidget* owner, QPrinter& printer) override;
     int RunModal(QDialog& dialog) override;
     void Notice(QWidget* owner, lf::qt::MsgKind kind, const std::string& text) override;
 
@@ -88,6 +93,7 @@ private:
     std::deque<std::optional<lf::qt::SFontChoice>> m_fontAnswers;
     std::deque<std::optional<lf::qt::SPrintChoice>> m_printAnswers;
     std::deque<std::string> m_printFiles; // beside each print answer: a PDF file to write, or empty
+    std::deque<std::optional<lf::qt::SPaperChoice>> m_paperAnswers;
     std::deque<std::function<int(QDialog&)>> m_modalAnswers;
 };
 
