@@ -318,7 +318,6 @@ bool FitsInteger(Real value, Real low, Real high)
     return value >= low && value <= high;
 }
 
-
 int ListFunction(const std::string& name, const std::string& argument, Real& value)
 {
     Real first = 0;
