@@ -54,7 +54,7 @@ bool HoldsDiscouragedCharacters(const std::string& bytes)
            bytes.find("\xEF\xBF\xBE") != std::string::npos;
 }
 
-std::string Plain(const std::string& stored)
+std::string PlainTextOf(const std::string& stored)
 {
     lf::RichDocument view;
     std::string plain;
@@ -92,7 +92,7 @@ TEST(StrictXmlReaders, ReadTheBookAndQuizFileOfABookWithControlCharacters)
     EXPECT_EQ(question->GetName(), "Bell" + r + r);
     EXPECT_EQ(back.GetCategoryName(1), "Ch" + r + "apter" + r);
     EXPECT_EQ(question->GetGeneralFeedback(), "raw " + r + r + " bytes");
-    EXPECT_EQ(Plain(question->GetQuestionText()), "a" + r + "b" + r + r + "c" + r);
+    EXPECT_EQ(PlainTextOf(question->GetQuestionText()), "a" + r + "b" + r + r + "c" + r);
 
     // The quiz file of the book as it was opened.
     const std::string quiz = f.dir.file("quiz.xml");
