@@ -223,9 +223,13 @@ void Tm_MainFrm::TakeBackBookChange(bool redo)
     if (!(redo ? items.Redo(record, refreshAll) : items.Undo(record, refreshAll)))
         return;
     // The question the step changed is shown when the sequence holds it; otherwise the one on show stays,
-    // or the first when it is gone.
+    // or the first when it is gone. A step that leaves the sequence empty (the last question of the
+    // style's kind converted to another, or taken back) keeps on show the question it would show, as the
+    // Convert did: a new blank question made here would be in no step, so Undo could never take the book
+    // back to where it was.
     items.Refilter(false);
-    if (items.GetSequenceCount() <= 0)
+    if (items.GetSequenceCount() <= 0 && !items.HoldOnShow(items.GetRecord(shown)) &&
+        !items.HoldOnShow(items.GetRecord(record)))
         ClearFilterAndRefresh();
     else if (!items.SetCurrentItem(items.GetRecord(shown)) &&
              !items.SetCurrentItem(items.GetRecord(record)) && !items.RestoreCurrentItem())

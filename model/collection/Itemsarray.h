@@ -325,6 +325,10 @@ public:
     bool SetCurrentItem(const CBaseItem* item);
     // Moves back to the item that was current before the last rebuild or bulk move.
     bool RestoreCurrentItem();
+    // Moves to the item even when the sequence leaves it out (a question of a kind the style does not
+    // show), counting it a member until the next rebuild, as a question converted in place stays on show.
+    // False for an item that is not in the book, is deleted or is in the Trash.
+    bool HoldOnShow(const CBaseItem* item);
     CBaseItem* GetCurrentItem() const { return GetItem(m_CurrentIndex); }
     std::int32_t GetCurrentIndex() const { return m_CurrentIndex; }
     void ClearPosition() { m_CurrentIndex = -1; }

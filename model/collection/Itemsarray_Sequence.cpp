@@ -836,6 +836,21 @@ bool CItemsArray2::RestoreCurrentItem()
     return SetCurrentItem(m_KeptItem);
 }
 
+bool CItemsArray2::HoldOnShow(const CBaseItem* item)
+{
+    const std::int32_t index = IndexOfItem(item);
+    if (index < 0 || item->TestStatus(qsDeleted) || item->TestStatus(qsInTrash))
+        return false;
+    SItemRow& row = RowAt(index);
+    if ((row.status & qsInSequence) == 0)
+    {
+        row.status |= qsInSequence;
+        ++m_SequenceCount;
+        FillGridList();
+    }
+    return SetCurrentItem(item);
+}
+
 // ---------------------------------------------------------------------------------------------------------
 // Snapshot
 

@@ -384,6 +384,46 @@ TEST_F(OneHistory, UndoOfConvertKeepsALaterSetToAndTheTypingIsAStepOfItsOwn)
     EXPECT_TRUE(Holds(1, " abc"));
 }
 
+// In the Multiple Choice style the last multiple-choice question, converted to another kind, leaves the
+// sequence empty: Undo and Redo of the Convert keep that question on show and never make one of their own,
+// so taking everything back gives the opening book.
+TEST_F(OneHistory, ConvertOfTheStylesLastQuestionIsTakenBackAndDoneAgainWithoutANewQuestion)
+{
+    Start();
+    Prefs().m_ViewMode = ToNumber(EQuestionStyle::MultipleChoice);
+    OpenBook(
+        [](BookBuilder& book) {
+            book.chapter("One").multipleChoice("Only one?", {"a", "b"}, 0).essay("Explain.");
+        },
+        EPhase::Edit);
+    StartSession();
+    QApplication::setActiveWindow(&Main());
+    QApplication::processEvents();
+    const int records = Items().GetCount();
+    ASSERT_EQ(Shown(), 0);
+    dialogs.AnswerMessage(lf::qt::mrYes);
+    Trigger("m_pConvertToTrueFalseMenuItem");
+    ASSERT_EQ(Record(0)->GetQuestionType(), EQuestionType::qtTrueFalse);
+    const auto expectShown = [&](EQuestionType kind, const char* when)
+    {
+        EXPECT_EQ(Items().GetCount(), records) << when;
+        EXPECT_EQ(Record(0)->GetQuestionType(), kind) << when;
+        EXPECT_EQ(Shown(), 0) << when;
+        EXPECT_EQ(Probe().PaneRecord(), 0) << when;
+        EXPECT_EQ(EditorText().substr(0, 9), "Only one?") << when;
+    };
+    for (const char* round : {"first", "second"})
+    {
+        Trigger("Undo1");
+        expectShown(EQuestionType::qtMultipleChoice, round);
+        Trigger("Redo1");
+        expectShown(EQuestionType::qtTrueFalse, round);
+    }
+    Trigger("Undo1");
+    expectShown(EQuestionType::qtMultipleChoice, "at the end");
+    EXPECT_FALSE(Items().CanUndo());
+}
+
 struct SAddCase
 {
     const char* name;

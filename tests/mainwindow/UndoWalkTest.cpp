@@ -516,8 +516,9 @@ private:
         {
             const EQuestionType kind = act.a % 2 ? EQuestionType::qtEssay : EQuestionType::qtTrueFalse;
             const int record = Current();
-            // Converted in the Multiple Choice style, the question would leave the sequence there.
-            if (!Moodle() || Items().GetCurrentItem()->GetQuestionType() == kind)
+            // In the Multiple Choice style the converted question leaves the sequence, and its Undo brings
+            // it back.
+            if (Items().GetCurrentItem()->GetQuestionType() == kind)
                 return;
             m_Model.EndRun();
             dialogs.AnswerMessage(lf::qt::mrYes);
