@@ -15,6 +15,16 @@ function(_lf_common_options target)
   endif()
 endfunction()
 
+# A unity build of the target, eight sources to a batch. GCC warns when a class in a header uses a type of
+# the main file's anonymous namespace; in a batch every source is an included file, so each class of an
+# anonymous namespace would be reported.
+function(_lf_unity_batches target)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+endfunction()
+
 # Qt targets run moc, uic and rcc; forms are found in forms/ whatever folder the target lives in.
 function(_lf_qt_options target)
   set_target_properties(${target} PROPERTIES
@@ -58,11 +68,7 @@ function(lf_add_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS} PRIVATE ${ARG_PRIVATE_DEPENDS})
   _lf_common_options(${name})
   if(LF_UNITY_LIBS)
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
-    # As for the test programs: a class of a header that uses a type of an anonymous namespace.
-    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-      target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
-    endif()
+    _lf_unity_batches(${name})
   endif()
   set_target_properties(${name} PROPERTIES LF_QT ${ARG_QT})
   if(ARG_QT)
@@ -122,12 +128,7 @@ function(lf_add_test name)
   target_compile_definitions(${name} PRIVATE LF_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
   _lf_common_options(${name})
   if(LF_UNITY_TESTS)
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
-    # GCC warns when a class in a header uses a type of the main file's anonymous namespace; in a batch
-    # every source is an included file, so each fixture of an anonymous namespace would be reported.
-    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-      target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
-    endif()
+    _lf_unity_batches(${name})
   endif()
   set(env "")
   if(ARG_NEEDS_GUI)
