@@ -778,6 +778,10 @@ private:
     void m_PasteBtnClick();
     // The clipboard's text into a plain field; the chapter-number field takes its digits and points only.
     void PasteIntoField(QLineEdit& field);
+    // Cut, Copy, Paste or Select All by its key where the key table routes it from the focused control
+    // (run is false: only whether it would take the key). False when the key is left to the control: a
+    // text that is only read copies and selects by itself.
+    bool RunTextCommand(lf::keys::ECommandKey command, QWidget* receiver, bool run);
     void m_UndoBtnClick();
     // Whether a line, memo or rich editor has an edit of its own to take back, or to do again.
     static bool FieldCanUndo(QWidget* field);
@@ -794,9 +798,12 @@ private:
         QString name;
         int index = 0; // among the shown controls of that name before it
         bool chosen = false;
+        bool inWindow = false; // a control of this window had the focus
     };
     SFocusPlace FocusPlace() const;
     void ReturnFocus(const SFocusPlace& place);
+    // The focus on the button of the view on show (else Next or Previous): a control that takes no typing.
+    void FocusViewButton();
     // The timeline brought up to date with the book's history; a typing in a field noted in it (it drops
     // what Redo could do again, in the book's history too).
     void SeeBookHistory();

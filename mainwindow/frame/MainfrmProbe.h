@@ -128,6 +128,16 @@ public:
     {
         return m.ApplicationMessageHook(input, key, notches, modifiers, dryRun);
     }
+    // Where Undo or Redo would act now from the focused control, as the window's rule decides it: the
+    // focused text's own history (Control) or the book's (Command).
+    lf::keys::EKeyTarget RouteOfHistoryKey(lf::keys::ECommandKey key) const
+    {
+        m.SettleTyping();
+        m.SeeBookHistory();
+        QWidget* field = m.FocusedTextField();
+        return lf::keys::RouteCommandKey(key, Tm_MainFrm::FocusKindOf(field ? field : m.FocusedControl()),
+                                         m.HistoryFacts(field));
+    }
 
 private:
     Tm_MainFrm& m;
