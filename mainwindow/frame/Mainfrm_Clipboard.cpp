@@ -164,8 +164,10 @@ bool Tm_MainFrm::RunTextCommand(lf::keys::ECommandKey command, QWidget* receiver
         control = receiver;
     // The text the control types into: its own, or the line of a spin box or an editable combo box.
     QWidget* text = control;
-    if (qobject_cast<QAbstractSpinBox*>(control) || qobject_cast<QComboBox*>(control))
+    if (qobject_cast<QAbstractSpinBox*>(control))
         text = control->findChild<QLineEdit*>();
+    else if (auto* combo = qobject_cast<QComboBox*>(control))
+        text = combo->isEditable() ? combo->lineEdit() : nullptr;
     switch (lf::keys::RouteCommandKey(command, FocusKindOf(text ? text : control)))
     {
     case lf::keys::EKeyTarget::Control:
