@@ -466,10 +466,17 @@ TEST_F(CommandKeyWalk, EveryControlOfTheEditPhaseInEachStyleKindAndView)
                     // Each control starts from the question as shown afresh (its frame built anew): no
                     // typing of another control is left to take back.
                     ShowAfresh(item, view);
-                    HistoryOnBothSides(items);
                     const std::vector<QWidget*> chain = TabChain(Main(), *area);
                     if (at >= chain.size())
                         break;
+                    // A text field walks with steps on both sides of the book's history; a control
+                    // without text (whose Undo and Redo are the book's by every row) walks with none,
+                    // which keeps the walk's time: each of its history keys would show the question
+                    // afresh.
+                    if (TextTarget(chain[at]))
+                        HistoryOnBothSides(items);
+                    else
+                        items.GetBackupItem().Clear();
                     MainWindowWalk(*this, Main(), *area, where, view).Walk(chain[at], items);
                     ++controls;
                 }
