@@ -27,12 +27,15 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <vector>
 
 namespace lf::test
 {
@@ -664,16 +667,32 @@ std::string NameOfRow(const lf::keys::SCommandKeyRow& row)
 class CommandKeyRow : public ListTextKeys, public testing::WithParamInterface<lf::keys::SCommandKeyRow>
 {
 };
+class TextCommandKeyRow : public CommandKeyRow
+{
+};
+class MoveKeyRow : public CommandKeyRow
+{
+};
+class HistoryKeyRow : public CommandKeyRow
+{
+};
+
+// The rows of the table that give one of the commands.
+std::vector<lf::keys::SCommandKeyRow> RowsOf(std::initializer_list<lf::keys::ECommandKey> commands)
+{
+    std::vector<lf::keys::SCommandKeyRow> rows;
+    for (const lf::keys::SCommandKeyRow& row : lf::keys::CommandKeyRows())
+        if (std::find(commands.begin(), commands.end(), row.command) != commands.end())
+            rows.push_back(row);
+    return rows;
+}
 
 // Cut, Copy, Paste and Select All in the text fields of both windows, a number field among them: what the
 // row's command does where the table routes it.
-TEST_P(CommandKeyRow, ActsInEachTextFieldAsTheTableRoutesIt)
+TEST_P(TextCommandKeyRow, ActsInEachTextFieldAsTheTableRoutesIt)
 {
     using lf::keys::ECommandKey;
     const lf::keys::SCommandKeyRow& row = GetParam();
-    if (row.command != ECommandKey::Cut && row.command != ECommandKey::Copy &&
-        row.command != ECommandKey::Paste && row.command != ECommandKey::SelectAll)
-        GTEST_SKIP() << "the history keys and the moves have tests of their own";
     OpenWithList();
     const SRowKey key = KeyOfRow(row);
     struct SPlace
@@ -724,12 +743,10 @@ TEST_P(CommandKeyRow, ActsInEachTextFieldAsTheTableRoutesIt)
 
 // The moves by the table's keys, from a text field, a number field, a box and a button of the main window
 // and from the list window's table and Find box: each shows the next or the previous question.
-TEST_P(CommandKeyRow, MovesFromEveryKindOfControlAsTheTableRoutesIt)
+TEST_P(MoveKeyRow, MovesFromEveryKindOfControlAsTheTableRoutesIt)
 {
     using lf::keys::ECommandKey;
     const lf::keys::SCommandKeyRow& row = GetParam();
-    if (row.command != ECommandKey::PrevQuestion && row.command != ECommandKey::NextQuestion)
-        GTEST_SKIP() << "not a move";
     OpenWithList();
     const SRowKey key = KeyOfRow(row);
     QWidget* const controls[] = {
@@ -754,12 +771,10 @@ TEST_P(CommandKeyRow, MovesFromEveryKindOfControlAsTheTableRoutesIt)
 }
 
 // The dialogs' fields undo and redo by every Undo and Redo key of the table.
-TEST_P(CommandKeyRow, UndoesAndRedoesInADialogsField)
+TEST_P(HistoryKeyRow, UndoesAndRedoesInADialogsField)
 {
     using lf::keys::ECommandKey;
     const lf::keys::SCommandKeyRow& row = GetParam();
-    if (row.command != ECommandKey::Undo && row.command != ECommandKey::Redo)
-        GTEST_SKIP() << "not a history key";
     OpenWithList();
     QApplication::setActiveWindow(&Main());
     const SRowKey key = KeyOfRow(row);
@@ -790,9 +805,21 @@ TEST_P(CommandKeyRow, UndoesAndRedoesInADialogsField)
         EXPECT_EQ(afterKey + "abc", typed);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, CommandKeyRow, testing::ValuesIn(lf::keys::CommandKeyRows()),
-                         [](const testing::TestParamInfo<lf::keys::SCommandKeyRow>& info)
-                         { return NameOfRow(info.param); });
+std::string RowName(const testing::TestParamInfo<lf::keys::SCommandKeyRow>& info)
+{
+    return NameOfRow(info.param);
+}
+
+using lf::keys::ECommandKey;
+INSTANTIATE_TEST_SUITE_P(Table, TextCommandKeyRow,
+                         testing::ValuesIn(RowsOf({ECommandKey::Cut, ECommandKey::Copy, ECommandKey::Paste,
+                                                   ECommandKey::SelectAll})),
+                         RowName);
+INSTANTIATE_TEST_SUITE_P(Table, MoveKeyRow,
+                         testing::ValuesIn(RowsOf({ECommandKey::PrevQuestion, ECommandKey::NextQuestion})),
+                         RowName);
+INSTANTIATE_TEST_SUITE_P(Table, HistoryKeyRow,
+                         testing::ValuesIn(RowsOf({ECommandKey::Undo, ECommandKey::Redo})), RowName);
 
 // --- The dialogs' fields redo with Ctrl+Y ---
 
