@@ -135,11 +135,12 @@ void Tm_ListFrm::CopySelectionAs(bool excel, bool withExplanation)
     if (!HasClipboardServices())
         return;
     // The lines hold the multiple-choice questions of the highlighted rows and one answer of each, as the
-    // delimited files do: what they leave out is said first, counted as for those files, and No copies
-    // nothing.
-    const SExportLosses losses = CountExportLosses(
-        m_Items, withExplanation ? EExportFormat::DelimitedTextWithExplanation : EExportFormat::DelimitedText,
-        ELossScope::HighlightedRows);
+    // delimited files do (the flash-card lines each text on one line): what they leave out is said first,
+    // counted as for those files, and No copies nothing.
+    const EExportFormat holds =
+        excel ? (withExplanation ? EExportFormat::DelimitedTextWithExplanation : EExportFormat::DelimitedText)
+              : (withExplanation ? EExportFormat::OneLineTextWithExplanation : EExportFormat::OneLineText);
+    const SExportLosses losses = CountExportLosses(m_Items, holds, ELossScope::HighlightedRows);
     // Lines of none of the rows would only empty the clipboard: it keeps what it holds.
     if (losses.written == 0)
     {

@@ -223,6 +223,12 @@ void Tm_ListFrm::RefreshAfterHistoryStep(const char* command, bool acted, std::i
 
 void Tm_ListFrm::m_UndoBtnClick()
 {
+    // The main window runs the book's one history: what is being typed there is a step before the rest.
+    if (m_FormManager.StepHistoryInMainWindow(false))
+    {
+        UpdateButtons();
+        return;
+    }
     std::int32_t recordIndex = -1;
     bool refreshAll = false;
     const bool acted = m_Items.Undo(recordIndex, refreshAll);
@@ -232,6 +238,11 @@ void Tm_ListFrm::m_UndoBtnClick()
 
 void Tm_ListFrm::m_RedoBtnClick()
 {
+    if (m_FormManager.StepHistoryInMainWindow(true))
+    {
+        UpdateButtons();
+        return;
+    }
     std::int32_t recordIndex = -1;
     bool refreshAll = false;
     const bool acted = m_Items.Redo(recordIndex, refreshAll);

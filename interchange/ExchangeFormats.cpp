@@ -217,7 +217,7 @@ constexpr SExchangeFormat kFormats[] = {
      .writeExtension = ".txt",
      .write = WriteQuizlet,
      .writtenName = DelimitedName,
-     .writeHolds = EExportFormat::DelimitedText},
+     .writeHolds = EExportFormat::OneLineText},
 };
 // The table's check names the row and the field it lacks: a row without a field fails to compile at
 // `ExchangeRowLacksField<FieldText{"<row's name>"}, FieldText{"<field>"}>`.

@@ -307,10 +307,14 @@ void WriteKindElements(pugi::xml_node question, CBaseItem* item, const HtmlRende
     }
 }
 
-// The percentage a grade is written as; an empty grade is a right answer, as everywhere.
+// The percentage a grade is written as: the grade table's entry for its number; an empty grade is a right
+// answer, as everywhere.
 std::string QuizPercent(const std::string& grade)
 {
-    return lf::sys::TrimView(grade).empty() ? std::string("100") : GradeFractionToPercent(grade);
+    if (lf::sys::TrimView(grade).empty())
+        return "100";
+    const int index = GradeNumberToIndex(grade);
+    return index < 0 ? std::string("0") : GradeIndexToPercent(index);
 }
 
 void WriteAnswers(pugi::xml_node question, CBaseItem* item, const HtmlRenderer& html)

@@ -70,6 +70,9 @@ public:
     virtual void OnItemsChanged() = 0;                                // ItemsDeleted
     virtual void OnSortRequest() = 0;                                 // Sort
     virtual void OnListWindowClosed() = 0;                            // ListClosed
+    // The book's Undo (or Redo) as the main window runs it, what the user is typing there stored first
+    // as a step of its own; false when the window does not take it, and the list runs it itself.
+    virtual bool StepHistory(bool /*redo*/) { return false; }
 };
 
 class FormManager
@@ -87,6 +90,8 @@ public:
     // Delivers an event. To the list window only while it is shown; Nothing, RowChanged and
     // ClipboardChanged ask nothing of the main window.
     void OnUpdateDate(EFormTarget target, EFormEvent event, SFormRecord record = {}) const;
+    // The book's Undo or Redo run by the main window; false without one that takes it.
+    bool StepHistoryInMainWindow(bool redo) const { return m_pMain && m_pMain->StepHistory(redo); }
 
 private:
     IMainWindowReceiver* m_pMain = nullptr; // not owned

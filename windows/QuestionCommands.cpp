@@ -86,12 +86,13 @@ CBaseItem* AddNewQuestions(CItemsArray2& items, EQuestionType kind, bool listSho
     const bool useRows = listShown && items.GetGridCount() > 0 && items.HasSelectedGridItems();
     const std::vector<std::int32_t> positions =
         NewQuestionPositions(useRows ? CaptureListRows(items) : std::vector<SListRow>());
+    const std::int32_t shown = items.GetRecordIndex(items.GetCurrentItem());
     CBaseItem* last = nullptr;
     for (const std::int32_t position : positions)
         if (CBaseItem* made = items.AddNewItem(kind, /*source=*/nullptr, position, chapter))
             last = made;
     if (last)
-        items.GetBackupItem().PushRecordAdded(items.GetRecordIndex(last));
+        items.GetBackupItem().PushRecordAdded(items.GetRecordIndex(last), shown);
     return last;
 }
 
@@ -106,9 +107,10 @@ CBaseItem* DuplicateCurrentQuestion(CItemsArray2& items)
     const CBaseItem* current = items.GetCurrentItem();
     if (!current)
         return nullptr;
+    const std::int32_t shown = items.GetRecordIndex(current);
     CBaseItem* copy = items.AddNewItem(current->GetQuestionType(), current, /*position=*/-1, /*category=*/-1);
     if (copy)
-        items.GetBackupItem().PushRecordAdded(items.GetRecordIndex(copy));
+        items.GetBackupItem().PushRecordAdded(items.GetRecordIndex(copy), shown);
     return copy;
 }
 

@@ -26,7 +26,7 @@ bool HasVisible(std::string_view text)
 
 std::string_view SPasteParagraph::Trimmed() const
 {
-    return lf::sys::TrimView(text);
+    return TrimBlanks(text);
 }
 
 std::size_t SPasteParagraph::FirstVisible() const
@@ -189,7 +189,7 @@ std::string_view QuestionNumber(std::string_view trimmed)
     if (number.back() == '.')
         return number;
     if (number.size() < trimmed.size() &&
-        (trimmed[number.size()] == ')' || IsBlankChar(trimmed[number.size()])))
+        (trimmed[number.size()] == ')' || BlankSizeAt(trimmed, number.size()) > 0))
         return trimmed.substr(0, number.size() + 1);
     return {};
 }
@@ -210,10 +210,37 @@ std::string StoredNumber(std::string_view number)
     return std::string(number);
 }
 
+std::size_t BlankSizeAt(std::string_view text, std::size_t at)
+{
+    if (at >= text.size())
+        return 0;
+    if (IsBlankChar(text[at]))
+        return 1;
+    // A no-break space (U+00A0): web pages and word processors write one after a label or number.
+    return text.substr(at, 2) == "\xC2\xA0" ? 2 : 0;
+}
+
+std::string_view TrimBlanks(std::string_view text)
+{
+    text = lf::sys::TrimView(text);
+    for (std::size_t size = BlankSizeAt(text, 0); size > 0; size = BlankSizeAt(text, 0))
+        text.remove_prefix(size);
+    while (!text.empty())
+    {
+        if (IsBlankChar(text.back()))
+            text.remove_suffix(1);
+        else if (text.ends_with("\xC2\xA0"))
+            text.remove_suffix(2);
+        else
+            break;
+    }
+    return text;
+}
+
 std::size_t SkipBlanks(std::string_view text, std::size_t at)
 {
-    while (at < text.size() && IsBlankChar(text[at]))
-        ++at;
+    for (std::size_t size = BlankSizeAt(text, at); size > 0; size = BlankSizeAt(text, at))
+        at += size;
     return std::min(at, text.size());
 }
 
@@ -225,7 +252,7 @@ bool StartsWithLabel(std::string_view trimmed, std::string_view label)
 bool IsLabelled(std::string_view trimmed, std::string_view label)
 {
     return StartsWithLabel(trimmed, label) &&
-           (trimmed.size() == label.size() || IsBlankChar(trimmed[label.size()]));
+           (trimmed.size() == label.size() || BlankSizeAt(trimmed, label.size()) > 0);
 }
 
 } // namespace lf::parsers::detail

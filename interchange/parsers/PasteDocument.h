@@ -14,6 +14,7 @@
 
 class CBaseItem;
 class CItemsArray2;
+struct SParserOptions;
 
 namespace lf::parsers::detail
 {
@@ -44,7 +45,8 @@ struct SPasteParagraph
     bool hasOther = false; // holds an item that is not a text run
 
     std::string_view Trimmed() const;
-    // Where the first non-blank character stands in the text (its size when there is none).
+    // Where the first non-blank character stands in the text (its size when there is none); a no-break space
+    // is a blank.
     std::size_t FirstVisible() const;
     // No text at all and no other item (blanks count as text).
     bool IsEmpty() const { return text.empty() && !hasOther; }
@@ -93,6 +95,47 @@ private:
     std::vector<SPasteParagraph> m_Paragraphs;
 };
 
+// What the reading of a paste's numbering makes of a paragraph (ReadNumbering).
+enum class EPasteRole : unsigned char
+{
+    None,     // neither numbered nor labelled: the paragraph table alone reads it
+    Question, // opens a question
+    Answer,   // the next answer of the question it stands in
+    Text,     // numbered or labelled, but text where it stands (a statement, an instruction, a key line)
+};
+
+// Reads the numbering of the whole paste before anything else, and gives each paragraph its role.
+//
+// Every numbered ("2.", "2)", or "2 R?" when the first answer label follows it) or labelled paragraph is a
+// question, an answer or text:
+// - a question's number is above the number of the question before it (it may skip; the first may be any
+//   number); a count ("3 apples", "1.5 kg") is a question only when the first label follows it;
+// - an answer's label runs on from the first label within its question;
+// - a paragraph in the answers' own number form ("1)" when the answers are "1)") is a question only when
+//   no question of the paste is numbered in another form;
+// - numbered paragraphs read as text in a question's text are statements numbered from 1 on;
+// - a numbered paragraph that the first label follows is a question, unless it stands right under a
+//   question's text without an empty paragraph between them (statements under a question).
+// Among the readings these allow, the one that leaves the fewest numbered or labelled paragraphs as text
+// (statements aside) wins, and between those the one with the fewest questions without answers. A dynamic
+// program over the paragraphs finds it in linear time: a few readings survive each paragraph.
+//
+// Worked examples (answers lettered "a." unless said otherwise):
+// - "Instructions:", "1. Answer all questions.", "2. Use a pencil.", empty, "1. Q?", "a. x", "2. R?",
+//   "a. y": the instructions are text before the questions (as questions, "1. Q?" after them could not
+//   open one although its first answer follows);
+// - "1. Which is one?", "a. One", "b. Two", "2. Explain zero.", "3. Which is three?", "a. Three": three
+//   questions, the second without answers;
+// - answers "1.": "1. Q?", "1. a", "2. b", "2. Explain why.", "3. R?", "some line", "1. x", "2. y": Q1 with
+//   answers a and b, Q2 without answers, Q3 "R?" with "some line" and answers x and y;
+// - "1. Which are true?", "1. The sky is blue.", "2. Grass is green.", "a. 1 only": statements in the
+//   question's text;
+// - an answer key after the last question ("1. b", "2. c") is text, and goes into no question.
+std::vector<EPasteRole> ReadNumbering(const CPasteDocument& doc, const SParserOptions& options);
+
+// The answer label a trimmed paragraph begins with, as its number (1 for "a." or "1."); 0 for none.
+int LabelNumberOf(std::string_view trimmed, const SParserOptions& options);
+
 // Where the many-questions parser stands when it looks at a paragraph.
 enum class EPasteWhere
 {
@@ -126,9 +169,15 @@ struct SPasteLook
     std::string_view afterFollowing; // the one after it that is not empty
     bool labelAhead = false;         // in an answer: the next expected label comes before anything that opens
     std::string_view openNumber;     // in a question's text: that question's number as stored
+    EPasteRole role = EPasteRole::None; // what the reading of the numbering made of it
+    bool followingOpens = false;        // the reading of the numbering made the following one a question
 };
 
-// The one rule of the many-questions parser: how a paragraph is read where the parser stands.
+// The one rule of the many-questions parser: how a paragraph is read where the parser stands. A paragraph
+// the numbering gave a role is read by its role: a question opens (ending what stands before it), an
+// answer is the next answer (text before a question, left out after one), and numbered text stays where it
+// stands (in an answer only when the next label comes before the next question; otherwise it ends the
+// question). The table below reads the paragraphs without a role: headers, passages, plain text, counts.
 // `firstLabel` is the first answer label, `nextLabel` the one the open question expects next. "2." and
 // "2)" are the point and bracket forms of a question number, "2 R?" the blank form (which a count,
 // "3 apples", "1.5 kg", has too); a label is followed by a blank or the paragraph's end ("1.5" is a number,
@@ -152,7 +201,8 @@ struct SPasteLook
 //                     | question's first label)                |                     |
 //                     | the next label                         | -                   | the next answer
 //                     | anything                               | the next label that | stays: the answer's
-//                     |                                        | opens nothing       |
+//                     |                                        | opens nothing and   |
+//                     |                                        | is no question      |
 //                     | "2." or "2)", after an empty paragraph | anything            | opens (no answers)
 //                     | anything (a header too), when the next | -                   | stays: the answer's
 //                     | label comes before anything that opens |                     |
@@ -180,13 +230,18 @@ std::string_view QuestionNumber(std::string_view trimmed);
 std::string_view NumberWithDelimiter(std::string_view trimmed);
 // The number as stored: without a final ".".
 std::string StoredNumber(std::string_view number);
+// The size of the blank at `at`: 1 for a blank, tab or control character, 2 for a no-break space, 0 for
+// anything else.
+std::size_t BlankSizeAt(std::string_view text, std::size_t at);
+// The text without blanks (no-break spaces included) around it.
+std::string_view TrimBlanks(std::string_view text);
 // The index of the first character at or after `at` that is not blank (the size when there is none).
 std::size_t SkipBlanks(std::string_view text, std::size_t at);
 // The lower-cased trimmed text begins with the label (labels are ASCII, so ASCII case folding of the
 // text's first characters is exact).
 bool StartsWithLabel(std::string_view trimmed, std::string_view label);
-// The trimmed text begins with the label followed by a blank or its end: "1. one" and "1." do, "1.5 kg"
-// does not.
+// The trimmed text begins with the label followed by a blank (a no-break space too) or its end: "1. one"
+// and "1." do, "1.5 kg" does not.
 bool IsLabelled(std::string_view trimmed, std::string_view label);
 
 } // namespace lf::parsers::detail

@@ -99,7 +99,11 @@ private:
     const SPasteParseContext& m_Context;
     SParseResult m_Result;
     const std::string m_FirstLabel;
-    // Some numbered paragraph has the first answer label after it; without one the paste makes nothing.
+    // The reading of the paste's numbering: a role per paragraph, and for each paragraph the next one after
+    // it that is a question or an answer (the number of paragraphs when none is).
+    std::vector<detail::EPasteRole> m_Roles;
+    std::vector<std::size_t> m_NextRoled;
+    // Some paragraph is an answer; without one the paste makes nothing.
     bool m_AnyLabelled = false;
     std::vector<signed char> m_Headers; // per paragraph: 1 a header line or passage instruction, -1 not known
 
@@ -126,8 +130,15 @@ private:
 SParseResult CQuestionsParser::Run()
 {
     const std::size_t count = m_Doc.Paragraphs().size();
-    for (std::size_t index = 0; index < count && !m_AnyLabelled; ++index)
-        m_AnyLabelled = !IsBlank(index) && Read(EPasteWhere::BeforeQuestion, index) == EPasteRead::Opens;
+    m_Roles = detail::ReadNumbering(m_Doc, m_Context.options);
+    m_NextRoled.assign(count + 1, count);
+    for (std::size_t index = count; index-- > 0;)
+    {
+        const bool roled =
+            m_Roles[index] == detail::EPasteRole::Question || m_Roles[index] == detail::EPasteRole::Answer;
+        m_NextRoled[index] = roled ? index : m_NextRoled[index + 1];
+        m_AnyLabelled = m_AnyLabelled || m_Roles[index] == detail::EPasteRole::Answer;
+    }
     for (std::size_t index = 0; index < count; ++index)
     {
         // A paragraph is looked at again at most once for each place it moves the parser to.
@@ -193,6 +204,8 @@ detail::SPasteLook CQuestionsParser::LookAt(std::size_t index)
     look.following = textAt(next);
     look.afterFollowing = next < paragraphs.size() ? textAt(NextNotBlank(next)) : std::string_view();
     look.openNumber = m_PlainNumber;
+    look.role = m_Roles[index];
+    look.followingOpens = next < paragraphs.size() && m_Roles[next] == detail::EPasteRole::Question;
     return look;
 }
 
@@ -340,23 +353,13 @@ CQuestionsParser::EStep CQuestionsParser::StoreWithoutAnswers(std::size_t index)
 
 bool CQuestionsParser::NextLabelAhead(std::size_t index)
 {
-    const std::vector<SPasteParagraph>& paragraphs = m_Doc.Paragraphs();
-    for (std::size_t next = NextNotBlank(index); next < paragraphs.size(); next = NextNotBlank(next))
-    {
-        // Without the look-ahead of its own: only whether it opens or is the next label counts here.
-        switch (detail::ReadParagraphAt(EPasteWhere::Answer, LookAt(next), m_FirstLabel, m_Label))
-        {
-        case EPasteRead::NextAnswer:
-            m_AnswerRunsTo = next;
-            return true;
-        case EPasteRead::Opens:
-        case EPasteRead::OpensAlone:
-            return false;
-        default:
-            break;
-        }
-    }
-    return false;
+    // The reading of the numbering gives every question and answer: the next of them after the paragraph
+    // is the question's next answer or the next question.
+    const std::size_t next = m_NextRoled[index + 1];
+    if (next >= m_Roles.size() || m_Roles[next] != detail::EPasteRole::Answer)
+        return false;
+    m_AnswerRunsTo = next;
+    return true;
 }
 
 bool CQuestionsParser::IsHeaderLine(const SPasteParagraph& paragraph, std::string_view trimmed) const
@@ -463,7 +466,10 @@ bool CQuestionsParser::TakeHeader(const SPasteParagraph& paragraph)
 CQuestionsParser::EStep CQuestionsParser::OpenAnswer(const SPasteParagraph& paragraph)
 {
     const std::size_t labelAt = paragraph.FirstVisible();
-    const SRichPosition partEnd = m_Doc.PositionAt(paragraph, labelAt);
+    // The blanks before the label (no-break spaces too) belong to no text; in a paragraph of text alone
+    // the part before ends where the paragraph begins.
+    const SRichPosition partEnd =
+        paragraph.hasOther ? m_Doc.PositionAt(paragraph, labelAt) : CPasteDocument::StartOf(paragraph);
     if (!m_Doc.HasContent(m_PartStart, partEnd))
     {
         detail::LogParserStep(std::string(kLogPrefix) + "1 (Wrong selection range)");
@@ -551,6 +557,21 @@ bool NumberedNext(std::string_view trimmed, std::string_view openNumber)
 EPasteRead ReadParagraphAt(EPasteWhere where, const SPasteLook& look, std::string_view firstLabel,
                            std::string_view nextLabel)
 {
+    switch (look.role)
+    {
+    case EPasteRole::Question:
+        return where == EPasteWhere::BeforeQuestion && look.header ? EPasteRead::Header : EPasteRead::Opens;
+    case EPasteRole::Answer:
+        if (where == EPasteWhere::QuestionText || where == EPasteWhere::Answer)
+            return EPasteRead::NextAnswer;
+        return where == EPasteWhere::BeforeQuestion ? EPasteRead::Stays : EPasteRead::LeftOut;
+    case EPasteRole::Text:
+        if (where == EPasteWhere::Answer)
+            return look.labelAhead ? EPasteRead::Stays : EPasteRead::Ends;
+        return where == EPasteWhere::AfterAnswer ? EPasteRead::LeftOut : EPasteRead::Stays;
+    case EPasteRole::None:
+        break;
+    }
     const std::string_view number = QuestionNumber(look.trimmed);
     const bool numbered = !number.empty();
     const bool pointOrBracket =
@@ -582,7 +603,7 @@ EPasteRead ReadParagraphAt(EPasteWhere where, const SPasteLook& look, std::strin
             return EPasteRead::Opens;
         if (IsLabelled(look.trimmed, nextLabel))
             return EPasteRead::NextAnswer;
-        if (IsLabelled(look.following, nextLabel) &&
+        if (IsLabelled(look.following, nextLabel) && !look.followingOpens &&
             !(!QuestionNumber(look.following).empty() && IsLabelled(look.afterFollowing, firstLabel)))
             return EPasteRead::Stays;
         if (look.afterEmpty && pointOrBracket)

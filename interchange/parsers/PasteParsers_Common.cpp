@@ -85,9 +85,10 @@ CBaseItem* MakeParsedQuestion(CItemsArray2& items, std::int32_t chapter)
 {
     const std::int32_t current = items.GetCurrentItem() ? items.GetCurrentIndex() : -1;
     const std::int32_t position = current < 0 || current >= items.GetCount() - 1 ? -1 : current + 1;
+    const std::int32_t shown = items.GetRecordIndex(items.GetCurrentItem());
     CBaseItem* made = items.AddNewItem(EQuestionType::qtMultipleChoice, nullptr, position, chapter);
     if (made)
-        items.GetBackupItem().PushRecordAdded(items.GetRecordIndex(made));
+        items.GetBackupItem().PushRecordAdded(items.GetRecordIndex(made), shown);
     return made;
 }
 

@@ -274,6 +274,7 @@ private:
     void OnItemsChanged() override;
     void OnSortRequest() override;
     void OnListWindowClosed() override;
+    bool StepHistory(bool redo) override;
 
     // --- Lifetime and routing (Mainfrm.cpp) ---
 
@@ -527,6 +528,13 @@ private:
     bool StoreExplanationPane(CBaseItem& item, bool& changed);
     bool StoreUserAnswer(CBaseItem& item, bool& changed);
     bool IsUpdating() const { return m_bUpdating; }
+    // The question the pane was loaded from, or null.
+    CBaseItem* PaneItem() const;
+    // The pane's fields tell of their changes and caret moves: a change opens a typing run, a caret moved
+    // without one ends it (stored as a step of the history). The pane keeps no text undo of its own.
+    void WatchPaneField(QWidget* field);
+    void OnPaneFieldChanged(const QWidget* field);
+    void OnPaneCaretMoved();
 
     // --- The hidden scratch views and the font action (Mainfrm_RichText.cpp) ---
 
@@ -783,9 +791,6 @@ private:
     // text that is only read copies and selects by itself.
     bool RunTextCommand(lf::keys::ECommandKey command, QWidget* receiver, bool run);
     void m_UndoBtnClick();
-    // Whether a line, memo or rich editor has an edit of its own to take back, or to do again.
-    static bool FieldCanUndo(QWidget* field);
-    static bool FieldCanRedo(QWidget* field);
     // The focused line, memo or rich editor of this window that the command keys act on, else null.
     QWidget* FocusedTextField() const;
     // The kind of control the command keys see in a control of this window.
@@ -804,19 +809,9 @@ private:
     void ReturnFocus(const SFocusPlace& place);
     // The focus on the button of the view on show (else Next or Previous): a control that takes no typing.
     void FocusViewButton();
-    // The timeline brought up to date with the book's history; a typing in a field noted in it (it drops
-    // what Redo could do again, in the book's history too).
-    void SeeBookHistory();
-    void NoteTyping(QWidget* field);
-    // A key typed into a field of this window whose effect is not yet noted is noted now.
-    void SettleTyping();
-    // What Undo and Redo decide by for the focused field; no question command counts outside the phase
-    // that edits the book.
-    lf::keys::SHistoryFacts HistoryFacts(QWidget* field);
-    // The latest change taken back, or the last one taken back done again, wherever it was made.
-    void TakeBackLatest(bool redo);
-    // The book's last change (new, duplicate, delete, convert, paste) taken back, or done again, through
-    // the collection's history; the window then shows the question it concerns.
+    // The book's latest change taken back, or the last one taken back done again, through the collection's
+    // history, after a typing run in progress is stored as a step of its own; the window then shows the
+    // question the step changed, with the caret in the field it changed.
     void TakeBackBookChange(bool redo);
     void SelectAll1Click();
     void Clear1Click();
@@ -896,6 +891,7 @@ private:
     std::int32_t m_HighlightedRow = 0;
     std::int32_t m_FontSizeStep = 0;
     bool m_bFetchPictures = true;
+    int m_LastParseAdded = 0; // the questions the last parse command added, for its message
     CFormulaManager m_FormulaManager;
     std::int32_t m_CalculatedPage = 0;
     std::unique_ptr<TTreeViewPopupForm> m_pTreeViewPopupForm;
@@ -963,8 +959,17 @@ private:
     lf::display::CPaneCellRef m_pHighlightedCell;
     bool m_bShown = false;
     CKeyHook* m_pKeyHook = nullptr; // owned by the window as its child
-    // The order of the typings in this window's fields and the book's question commands.
-    lf::keys::CEditTimeline m_EditTimeline;
+    // The record the pane was loaded from, by the index the undo history's entries use (an undo swap
+    // replaces the question's object); -1 while the pane shows no question. Every store writes there,
+    // whatever question the collection has made current since.
+    std::int32_t m_PaneRecord = -1;
+    // A field of the pane changed since the last store: a typing run is open. The changes are counted so
+    // that a caret moved without one ends the run.
+    bool m_PaneEdited = false;
+    std::uint64_t m_PaneChanges = 0;
+    std::uint64_t m_PaneChangesAtCaret = 0;
+    // The object name of the field the open run changed last.
+    std::string m_RunField;
     // The new-version check: the request of the last check, the notification kept for the run, and the
     // page and time limit (settings of the build; tests point them at a server of their own).
     std::unique_ptr<lf::qt::HttpClient> m_pUpdateBrowser;

@@ -32,6 +32,8 @@ public:
     lf::RichDocument& RichViewTMP2() const { return m.m_RichViewTMP2; }
     lf::qt::RichViewEdit* RichViewEditTMP() const { return m.m_pRichViewEditTMP; }
     lf::qt::RichViewEdit* ActiveRichEdit() const { return m.m_pActiveRichEdit; }
+    // The record the pane was loaded from, which its stores write into.
+    std::int32_t PaneRecord() const { return m.m_PaneRecord; }
 
     // --- The windows the main window makes and keeps ---
 
@@ -128,15 +130,12 @@ public:
     {
         return m.ApplicationMessageHook(input, key, notches, modifiers, dryRun);
     }
-    // Where Undo or Redo would act now from the focused control, as the window's rule decides it: the
-    // focused text's own history (Control) or the book's (Command).
+    // Where Undo or Redo would act now from the focused control, as the window's rule decides it: the book's
+    // one history (Command) from every control of the main window.
     lf::keys::EKeyTarget RouteOfHistoryKey(lf::keys::ECommandKey key) const
     {
-        m.SettleTyping();
-        m.SeeBookHistory();
         QWidget* field = m.FocusedTextField();
-        return lf::keys::RouteCommandKey(key, Tm_MainFrm::FocusKindOf(field ? field : m.FocusedControl()),
-                                         m.HistoryFacts(field));
+        return lf::keys::RouteCommandKey(key, Tm_MainFrm::FocusKindOf(field ? field : m.FocusedControl()));
     }
 
 private:

@@ -233,109 +233,21 @@ bool Tm_MainFrm::RunTextCommand(lf::keys::ECommandKey command, QWidget* receiver
 
 void Tm_MainFrm::m_UndoBtnClick()
 {
-    SettleTyping();
-    SeeBookHistory();
-    QWidget* focused = FocusedControl();
-    QWidget* field = FocusedTextField();
-    switch (lf::keys::RouteCommandKey(lf::keys::ECommandKey::Undo, FocusKindOf(field ? field : focused),
-                                      HistoryFacts(field)))
-    {
-    case lf::keys::EKeyTarget::Control:
-        if (field && FieldCanUndo(field))
-        {
-            RunOnFocusedField(field, qobject_cast<lf::qt::RichViewEdit*>(field), &QLineEdit::undo,
-                              &QPlainTextEdit::undo, &QTextEdit::undo);
-            m_EditTimeline.TookBack({field});
-        }
-        break;
-    case lf::keys::EKeyTarget::Command:
-        if (field)
-            TakeBackBookChange(false);
-        else
-            TakeBackLatest(false);
-        break;
-    case lf::keys::EKeyTarget::Nothing:
-        break;
-    }
-    SeeBookHistory();
+    TakeBackBookChange(false);
 }
 
 void Tm_MainFrm::m_RedoBtnClick()
 {
-    SettleTyping();
-    SeeBookHistory();
-    QWidget* focused = FocusedControl();
-    QWidget* field = FocusedTextField();
-    switch (lf::keys::RouteCommandKey(lf::keys::ECommandKey::Redo, FocusKindOf(field ? field : focused),
-                                      HistoryFacts(field)))
-    {
-    case lf::keys::EKeyTarget::Control:
-        // Only the field's own typing that an Undo took back, and that no change since has dropped.
-        if (field && m_EditTimeline.HasUndoneTyping(field) && FieldCanRedo(field))
-        {
-            RunOnFocusedField(field, qobject_cast<lf::qt::RichViewEdit*>(field), &QLineEdit::redo,
-                              &QPlainTextEdit::redo, &QTextEdit::redo);
-            m_EditTimeline.DidAgain({field});
-        }
-        break;
-    case lf::keys::EKeyTarget::Command:
-        if (field)
-            TakeBackBookChange(true);
-        else
-            TakeBackLatest(true);
-        break;
-    case lf::keys::EKeyTarget::Nothing:
-        break;
-    }
-    SeeBookHistory();
+    TakeBackBookChange(true);
 }
 
-void Tm_MainFrm::TakeBackLatest(bool redo)
+bool Tm_MainFrm::StepHistory(bool redo)
 {
-    const std::optional<lf::keys::CEditTimeline::SStep> step =
-        redo ? m_EditTimeline.Next() : m_EditTimeline.Latest();
-    if (!step || !m_DataStorage.IsBookLoaded() || !PhaseTraits().editsBook)
-        return;
-    auto* field = const_cast<QWidget*>(static_cast<const QWidget*>(step->field));
-    if (!field)
-    {
-        TakeBackBookChange(redo);
-        return;
-    }
-    // A typing in a field that no longer has the focus: taken back there, and stored as its leaving did.
-    if (redo ? FieldCanRedo(field) : FieldCanUndo(field))
-    {
-        RunOnFocusedField(
-            field, qobject_cast<lf::qt::RichViewEdit*>(field), redo ? &QLineEdit::redo : &QLineEdit::undo,
-            redo ? &QPlainTextEdit::redo : &QPlainTextEdit::undo, redo ? &QTextEdit::redo : &QTextEdit::undo);
-        OnStorageData();
-    }
-    if (redo)
-        m_EditTimeline.DidAgain(*step);
-    else
-        m_EditTimeline.TookBack(*step);
-}
-
-bool Tm_MainFrm::FieldCanUndo(QWidget* field)
-{
-    if (auto* line = qobject_cast<QLineEdit*>(field))
-        return line->isUndoAvailable();
-    if (auto* memo = qobject_cast<QPlainTextEdit*>(field))
-        return memo->document()->isUndoAvailable();
-    if (auto* text = qobject_cast<QTextEdit*>(field))
-        return text->document()->isUndoAvailable();
-    return false;
-}
-
-bool Tm_MainFrm::FieldCanRedo(QWidget* field)
-{
-    if (auto* line = qobject_cast<QLineEdit*>(field))
-        return line->isRedoAvailable();
-    if (auto* memo = qobject_cast<QPlainTextEdit*>(field))
-        return memo->document()->isRedoAvailable();
-    if (auto* text = qobject_cast<QTextEdit*>(field))
-        return text->document()->isRedoAvailable();
-    return false;
+    // Outside the phase that edits the book the pane holds no typing, and the list steps alone.
+    if (!m_DataStorage.IsBookLoaded() || !PhaseTraits().editsBook)
+        return false;
+    TakeBackBookChange(redo);
+    return true;
 }
 
 QWidget* Tm_MainFrm::FocusedTextField() const
@@ -361,53 +273,51 @@ lf::keys::EFocusKind Tm_MainFrm::FocusKindOf(const QWidget* control)
     return EFocusKind::Button;
 }
 
-void Tm_MainFrm::SeeBookHistory()
-{
-    CBackupItem& history = m_DataStorage.GetItemsPtr2()->GetBackupItem();
-    const int undoable = history.GetCursor() + 1;
-    m_EditTimeline.SeeBook(history.GetRecordedCount(), undoable, history.GetCount() - undoable);
-}
-
-void Tm_MainFrm::NoteTyping(QWidget* field)
-{
-    SeeBookHistory();
-    if (m_EditTimeline.Typed(field))
-    {
-        m_DataStorage.GetItemsPtr2()->GetBackupItem().DropRedoTail();
-        SeeBookHistory();
-        // The list's Redo button has nothing left to do.
-        if (m_pListWindow && m_pListWindow->IsListVisible())
-            m_pListWindow->RefreshSelectionAndButtons();
-    }
-}
-
-lf::keys::SHistoryFacts Tm_MainFrm::HistoryFacts(QWidget* field)
-{
-    if (!m_DataStorage.IsBookLoaded() || !PhaseTraits().editsBook)
-        return {};
-    return m_EditTimeline.Facts(field);
-}
-
 void Tm_MainFrm::TakeBackBookChange(bool redo)
 {
     if (!m_DataStorage.IsBookLoaded() || !PhaseTraits().editsBook)
         return;
+    // A typing run in progress becomes a step of its own first: Undo takes it back before anything older.
     OnStorageData();
     const lf::qt::ScopedFlag updating(m_bUpdating);
     CItemsArray2& items = *m_DataStorage.GetItemsPtr2();
+    CBackupItem& history = items.GetBackupItem();
+    const SItemInfo* entry = redo ? history.EntryToRedo() : history.EntryToUndo();
+    if (!entry)
+        return;
+    // Where the step leaves the user: an added question taken back gives way to the question that was on
+    // show when it was added; a typing brings back its view and field.
+    std::int32_t shown = entry->RecordIndex;
+    if (!redo && entry->Action == ebatRecordAdded && entry->OldValue >= 0)
+        shown = entry->OldValue;
+    std::string field;
+    EView view = IsQuestionView(m_ActiveView) ? m_ActiveView : EView::Question;
+    if (entry->Action == ebatFieldChange && entry->ChangeDataType == ecdtAllData)
+    {
+        field = entry->OldText;
+        if (entry->OldValue >= 0 && IsQuestionView(static_cast<EView>(entry->OldValue)))
+            view = static_cast<EView>(entry->OldValue);
+    }
     std::int32_t record = -1;
     bool refreshAll = false;
     if (!(redo ? items.Redo(record, refreshAll) : items.Undo(record, refreshAll)))
         return;
-    // The question taken back or done again is shown when the sequence holds it; otherwise the one on
-    // show stays, or the first when it is gone.
+    // The question the step changed is shown when the sequence holds it; otherwise the one on show stays,
+    // or the first when it is gone.
     items.Refilter(false);
     if (items.GetSequenceCount() <= 0)
         ClearFilterAndRefresh();
-    else if (!items.SetCurrentItem(items.GetRecord(record)) && !items.RestoreCurrentItem())
+    else if (!items.SetCurrentItem(items.GetRecord(shown)) &&
+             !items.SetCurrentItem(items.GetRecord(record)) && !items.RestoreCurrentItem())
         items.First();
-    SetActiveView(IsQuestionView(m_ActiveView) ? m_ActiveView : EView::Question, EViewPart::Pane,
-                  /*redraw=*/false);
+    SetActiveView(view, EViewPart::Pane, /*redraw=*/false);
+    if (!field.empty())
+        for (QWidget* control : findChildren<QWidget*>(lf::qt::ToQString(field)))
+            if (control->isVisibleTo(this) && control->isEnabled())
+            {
+                control->setFocus(Qt::OtherFocusReason);
+                break;
+            }
     SyncListView(EFormEvent::Reload, false);
 }
 
@@ -420,6 +330,8 @@ void Tm_MainFrm::SelectAll1Click()
 // Empties the focused field or editor whatever is selected in it, as one step that Undo takes back.
 void Tm_MainFrm::Clear1Click()
 {
+    // What was typed before is a step of its own; the emptying is the next one.
+    OnStorageData();
     const auto removeAll = [](QTextCursor all)
     {
         all.select(QTextCursor::Document);
@@ -438,7 +350,8 @@ void Tm_MainFrm::Clear1Click()
 
 void Tm_MainFrm::ToolButton1Click()
 {
-    // Always the main editor, whichever editor has the focus.
+    // Always the main editor, whichever editor has the focus; what was typed before is a step of its own.
+    OnStorageData();
     QTextCursor all(m_DescriptionStr->document());
     all.select(QTextCursor::Document);
     all.removeSelectedText();

@@ -218,8 +218,6 @@ void Tm_MainFrm::OnUpdateForm(CViewParts parts, bool focus)
     {
         m_pAnswerTable.Reset();
         m_pHighlightedCell.Reset();
-        // The fields take the question's texts afresh, with no typing of theirs to take back.
-        m_EditTimeline.ForgetTypings();
     }
     CItemsArray2& items = *m_DataStorage.GetItemsPtr2();
     const EPhase phase = m_DataStorage.GetPhase();
@@ -248,6 +246,7 @@ void Tm_MainFrm::OnUpdateForm(CViewParts parts, bool focus)
         }
         else
             MessageDlg(display::kSearchTooStrict, MsgKind::Warning, MsgButtons::Ok);
+        m_PaneRecord = -1;
         ClearQuestionDisplay();
         return;
     }
@@ -284,6 +283,9 @@ void Tm_MainFrm::OnUpdateForm(CViewParts parts, bool focus)
 
     if (pane)
     {
+        // The pane's fields hold this question from now on; what they held before was stored.
+        m_PaneRecord = items.GetRecordIndex(item);
+        m_PaneEdited = false;
         UpdatePaneContent(item, phase, focus);
         {
             const QSignalBlocker block(ui->m_MarkChek);

@@ -12,6 +12,7 @@
 #include "model/items/Datatypes_Kinds.h"
 #include "model/items/Grades.h"
 #include "model/support/Log.h"
+#include "platform/qt/EventRules.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/RichViewEdit.h"
 #include "platform/qt/TypedTextValidator.h"
@@ -281,6 +282,9 @@ void Tm_MainFrm::WireEditors()
         ui->m_RecordCategoryList,
         {[this] { m_RecordCategoryListEnter(); }, [this] { m_RecordCategoryListExit(); }, nullptr, nullptr});
     connect(ui->m_MarkChek, &QCheckBox::clicked, this, [this] { m_MarkChekClick(); });
+    m_DescriptionStr->setUndoRedoEnabled(false);
+    WatchPaneField(m_DescriptionStr);
+    WatchPaneField(ui->m_LayerStr);
     for (const char* name : {"m_RedoBtn", "Redo1"})
         if (QAction* redo = FindAction(name))
             connect(redo, &QAction::triggered, this, [this] { m_RedoBtnClick(); });
@@ -289,12 +293,13 @@ void Tm_MainFrm::WireEditors()
 
 void Tm_MainFrm::DestroyEditFrame()
 {
+    // A field leaving with its frame stores nothing: what the pane held was stored before (the pane is
+    // shown anew), and the book may have changed since.
+    const lf::qt::ScopedFlag updating(m_bUpdating);
     if (m_pFrameScroll)
         m_pFrameScroll->takeWidget();
     if (m_pEditFrame && m_pActiveRichEdit && m_pEditFrame->isAncestorOf(m_pActiveRichEdit))
         m_pActiveRichEdit = m_DescriptionStr;
-    // The frame's fields go; a field made later at the same place is another.
-    m_EditTimeline.ForgetTypings();
     m_pEditFrame.reset();
     ui->m_pFrameParent->hide();
 }
@@ -446,6 +451,8 @@ void Tm_MainFrm::WireEditFrame()
         controls.calculated.format->setEditable(false);
     for (lf::qt::RichViewEdit* editor : controls.richEditors)
         BindRichEditEvents(editor);
+    for (QWidget* field : m_pEditFrame->findChildren<QWidget*>())
+        WatchPaneField(field);
 }
 
 void Tm_MainFrm::RebuildEditFrameIfChanged(CBaseItem& item)

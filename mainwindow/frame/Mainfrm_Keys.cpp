@@ -20,7 +20,6 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
-#include <QHash>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -150,24 +149,18 @@ std::optional<bool> LeavesByCtrlTab(const QObject* control, const QKeyEvent& key
     return key.key() == Qt::Key_Tab && !(mods & Qt::ShiftModifier);
 }
 
-// A number that changes whenever the text of a field or editor changes.
-std::size_t TextRevision(const QWidget* field)
+// The command key of a key event by the table; none for any other key.
+std::optional<ECommandKey> CommandKeyOfEvent(const QKeyEvent& key)
 {
-    if (const auto* line = qobject_cast<const QLineEdit*>(field))
-        return qHash(line->text());
-    if (const auto* text = qobject_cast<const QTextEdit*>(field))
-        return static_cast<std::size_t>(text->document()->revision());
-    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(field))
-        return static_cast<std::size_t>(plain->document()->revision());
-    return 0;
+    const Qt::KeyboardModifiers mods = key.modifiers();
+    return CommandKeyOf(KeyCodeOfQt(key.key()), mods & Qt::ControlModifier, mods & Qt::ShiftModifier,
+                        mods & Qt::AltModifier);
 }
 
 // Undo or Redo of a command key; none for any other key.
 std::optional<ECommandKey> HistoryKeyOf(const QKeyEvent& key)
 {
-    const Qt::KeyboardModifiers mods = key.modifiers();
-    const std::optional<ECommandKey> command = CommandKeyOf(
-        KeyCodeOfQt(key.key()), mods & Qt::ControlModifier, mods & Qt::ShiftModifier, mods & Qt::AltModifier);
+    const std::optional<ECommandKey> command = CommandKeyOfEvent(key);
     if (command == ECommandKey::Undo || command == ECommandKey::Redo)
         return command;
     return std::nullopt;
@@ -176,9 +169,7 @@ std::optional<ECommandKey> HistoryKeyOf(const QKeyEvent& key)
 // Cut, Copy, Paste or Select All of a command key; none for any other key.
 std::optional<ECommandKey> TextCommandKeyOf(const QKeyEvent& key)
 {
-    const Qt::KeyboardModifiers mods = key.modifiers();
-    const std::optional<ECommandKey> command = CommandKeyOf(
-        KeyCodeOfQt(key.key()), mods & Qt::ControlModifier, mods & Qt::ShiftModifier, mods & Qt::AltModifier);
+    const std::optional<ECommandKey> command = CommandKeyOfEvent(key);
     if (command == ECommandKey::Cut || command == ECommandKey::Copy || command == ECommandKey::Paste ||
         command == ECommandKey::SelectAll)
         return command;
@@ -221,16 +212,6 @@ public:
     // The control that had the focus last, the menu bar aside: the one the menu bar gives it back to.
     QPointer<QWidget> m_LastControl;
 
-    // A key typed into a field of the main window changed its text: the timeline learns of the typing
-    // before the next input is handled.
-    void SettleTyping()
-    {
-        QWidget* field = m_TypingField;
-        m_TypingField = nullptr;
-        if (field && TextRevision(field) != m_TypingRevision)
-            m_Main.NoteTyping(field);
-    }
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -243,7 +224,6 @@ protected:
         if (type == QEvent::KeyRelease || type == QEvent::MouseButtonPress ||
             type == QEvent::MouseButtonRelease)
         {
-            SettleTyping();
             // Another input event: what comes next is a new event, wherever it lies in memory.
             m_LastEvent = nullptr;
             return false;
@@ -271,15 +251,13 @@ protected:
             return m_Main.ApplicationMessageHook(EInput::Wheel, 0, notches, wheel->modifiers(), false);
         }
         auto* key = static_cast<QKeyEvent*>(event);
-        if (type == QEvent::KeyPress)
-            SettleTyping();
-        // Undo and Redo follow the window's one timeline from every control of the main window; in the
-        // fields of the other windows (dialogs, the list window) Ctrl+Y redoes as Ctrl+Shift+Z does.
+        // Undo and Redo are the book's one history from every control of the main window; in the fields
+        // of the other windows (dialogs, the list window) Ctrl+Y redoes as Ctrl+Shift+Z does.
         if (const std::optional<ECommandKey> history = HistoryKeyOf(*key))
         {
             auto* widget = static_cast<QWidget*>(watched);
-            QWidget* modal = QApplication::activeModalWidget();
-            if (widget->window() == &m_Main && (!modal || modal == &m_Main))
+            if (widget->window() == &m_Main && !OtherModal() &&
+                RouteCommandKey(*history, m_Main.FocusKindOf(widget)) == EKeyTarget::Command)
             {
                 if (type == QEvent::KeyPress)
                     *history == ECommandKey::Undo ? m_Main.m_UndoBtnClick() : m_Main.m_RedoBtnClick();
@@ -290,19 +268,13 @@ protected:
             // desktops gives them Ctrl+Shift+Z alone).
             QWidget* field = TextFieldOfKey(watched);
             if (*history == ECommandKey::Redo && field &&
-                RouteCommandKey(ECommandKey::Redo, EFocusKind::TextField) == EKeyTarget::Control)
+                RouteCommandKey(ECommandKey::Redo, EFocusKind::ListTextField) == EKeyTarget::Control)
             {
                 if (type == QEvent::KeyPress)
                     RedoIn(field);
                 event->accept();
                 return true;
             }
-        }
-        if (QWidget* field = TextFieldOfKey(watched);
-            type == QEvent::KeyPress && field && field->window() == &m_Main)
-        {
-            m_TypingField = field;
-            m_TypingRevision = TextRevision(field);
         }
         // Cut, Copy, Paste and Select All in the main window act where the table routes them.
         if (const std::optional<ECommandKey> command = TextCommandKeyOf(*key);
@@ -411,8 +383,6 @@ private:
     }
 
     Tm_MainFrm& m_Main;
-    QPointer<QWidget> m_TypingField;
-    std::size_t m_TypingRevision = 0;
     const QEvent* m_LastEvent = nullptr;
     QEvent::Type m_LastType = QEvent::None;
     quint64 m_LastTimestamp = 0;
@@ -468,12 +438,6 @@ QWidget* Tm_MainFrm::FocusedControl() const
     if (qobject_cast<QMenuBar*>(focused) && m_pKeyHook)
         return m_pKeyHook->m_LastControl;
     return focused;
-}
-
-void Tm_MainFrm::SettleTyping()
-{
-    if (m_pKeyHook)
-        m_pKeyHook->SettleTyping();
 }
 
 std::uint64_t Tm_MainFrm::KeyHookDecisions() const

@@ -604,8 +604,14 @@ void Tm_MainFrm::CalculateClick()
 
 void Tm_MainFrm::m_MarkChekClick()
 {
+    // In the phase that edits the book the click ends a typing run, and the store writes the box.
+    if (PhaseTraits().editsBook)
+    {
+        StoreAndNotifyList(nullptr, EFormEvent::MarkChanged);
+        return;
+    }
     CItemsArray2& items = *m_DataStorage.GetItemsPtr2();
-    CBaseItem* item = items.GetCurrentItem();
+    CBaseItem* item = PaneItem();
     if (!item)
         return;
     const bool checked = ui->m_MarkChek->isChecked();

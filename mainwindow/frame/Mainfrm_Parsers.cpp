@@ -29,6 +29,14 @@ constexpr const char* kParseFailedMessage =
     "data.\r\nFinally, "
     "try parsing it again.";
 
+// After a parse that added questions and then stopped: how many it added, and that the rest is left out.
+std::string PartialParseMessage(int added)
+{
+    return (added == 1 ? std::string("1 question was added.")
+                       : std::to_string(added) + " questions were added.") +
+           "\r\nThe rest of the text could not be parsed with the current settings and was left out.";
+}
+
 } // namespace
 
 void Tm_MainFrm::CreatePastePopupMenu()
@@ -102,8 +110,12 @@ void Tm_MainFrm::RunParseCommand(bool withPreview, bool (Tm_MainFrm::*wrapper)()
 {
     if (withPreview && !RunParsePreview())
         return;
-    if (!IsParsableRichClipboardKind(GetRichClipboardKind()) || !(this->*wrapper)())
-        lf::qt::MessageDlg(kParseFailedMessage, lf::qt::MsgKind::Information, lf::qt::MsgButtons::Ok);
+    m_LastParseAdded = 0;
+    if (IsParsableRichClipboardKind(GetRichClipboardKind()) && (this->*wrapper)())
+        return;
+    // A parse that added questions before it stopped never reports a failure alone.
+    lf::qt::MessageDlg(m_LastParseAdded > 0 ? PartialParseMessage(m_LastParseAdded) : kParseFailedMessage,
+                       lf::qt::MsgKind::Information, lf::qt::MsgButtons::Ok);
 }
 
 bool Tm_MainFrm::ParsePasteQuestion()
@@ -165,6 +177,7 @@ bool Tm_MainFrm::ParsePasteFrame(const PasteParser& parser)
     // them all the same. One that changed nothing but moved through the book goes back to the question
     // on show; the editors never stay on a question the book has left, or the next store would write
     // them into another one.
+    m_LastParseAdded = result.made;
     const bool changedBook = result.ok || result.Touched();
     if (!changedBook && items.GetCurrentItem() != shown && shown)
         items.SetCurrentItem(shown);

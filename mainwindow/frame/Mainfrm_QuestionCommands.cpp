@@ -119,10 +119,11 @@ void Tm_MainFrm::DuplicateToKind(EQuestionType kind)
         return;
     // Every question the duplicate made (a matching question gives one per pair) can be taken back.
     const std::int32_t recordsBefore = items.GetCount();
+    const std::int32_t shown = items.GetRecordIndex(items.GetCurrentItem());
     if (!items.ConvertCurrentItemTo(kind, /*inPlace=*/false))
         return;
     for (std::int32_t record = recordsBefore; record < items.GetCount(); ++record)
-        items.GetBackupItem().PushRecordAdded(record);
+        items.GetBackupItem().PushRecordAdded(record, shown);
     ShowQuestionAndSyncList(true);
 }
 

@@ -16,7 +16,15 @@
 #include "platform/richtext/RichTextOps.h"
 #include "ui_Mainfrm.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTextDocument>
+#include <QTextEdit>
+
+#include <memory>
 
 namespace display = lf::display;
 
@@ -67,6 +75,65 @@ void CommitOpenCellEditors(QWidget* frame)
 
 } // namespace
 
+CBaseItem* Tm_MainFrm::PaneItem() const
+{
+    if (!m_DataStorage.IsBookLoaded() || m_PaneRecord < 0)
+        return nullptr;
+    return m_DataStorage.GetItemsPtr2()->GetRecord(m_PaneRecord);
+}
+
+void Tm_MainFrm::WatchPaneField(QWidget* field)
+{
+    if (auto* text = qobject_cast<QTextEdit*>(field))
+    {
+        // The book's history takes back what is typed here; the editor keeps no undo of its own.
+        text->setUndoRedoEnabled(false);
+        connect(text->document(), &QTextDocument::contentsChanged, this,
+                [this, text] { OnPaneFieldChanged(text); });
+        connect(text, &QTextEdit::cursorPositionChanged, this, &Tm_MainFrm::OnPaneCaretMoved);
+    }
+    else if (auto* line = qobject_cast<QLineEdit*>(field))
+    {
+        connect(line, &QLineEdit::textChanged, this, [this, line] { OnPaneFieldChanged(line); });
+        connect(line, &QLineEdit::cursorPositionChanged, this, &Tm_MainFrm::OnPaneCaretMoved);
+    }
+    else if (auto* box = qobject_cast<QComboBox*>(field))
+    {
+        // A choice made is a step of its own, stored at once.
+        if (box != ui->m_RecordCategoryList)
+            connect(box, &QComboBox::activated, this,
+                    [this] { StoreEditsAndNotifyList(EFormEvent::AnswersChanged); });
+    }
+    else if (auto* check = qobject_cast<QAbstractButton*>(field); check && check->isCheckable())
+        connect(check, &QAbstractButton::clicked, this,
+                [this] { StoreEditsAndNotifyList(EFormEvent::AnswersChanged); });
+}
+
+void Tm_MainFrm::OnPaneFieldChanged(const QWidget* field)
+{
+    ++m_PaneChanges;
+    if (m_bUpdating)
+        return;
+    m_PaneEdited = true;
+    // The field typed into: Undo and Redo of the run bring the caret back there. The line of a spin or
+    // combo box is the box itself.
+    const QWidget* parent = field->parentWidget();
+    if (qobject_cast<const QAbstractSpinBox*>(parent) || qobject_cast<const QComboBox*>(parent))
+        field = parent;
+    m_RunField = field->objectName().toStdString();
+}
+
+void Tm_MainFrm::OnPaneCaretMoved()
+{
+    // A change moves the caret after it is made: the caret moved alone when no change came since the last
+    // move, and that ends the typing run.
+    const bool typed = m_PaneChanges != m_PaneChangesAtCaret;
+    m_PaneChangesAtCaret = m_PaneChanges;
+    if (typed || m_bUpdating || !m_PaneEdited || !PhaseTraits().storesTypedEdits)
+        return;
+    StoreAndNotifyList(nullptr, EFormEvent::RowChanged);
+}
+
 bool Tm_MainFrm::StoreAndNotifyList(bool* changed, EFormEvent listEvent)
 {
     if (m_bUpdating)
@@ -77,16 +144,23 @@ bool Tm_MainFrm::StoreAndNotifyList(bool* changed, EFormEvent listEvent)
         ui->m_SessionView->isVisibleTo(this))
         return true;
     CItemsArray2& items = *m_DataStorage.GetItemsPtr2();
-    CBaseItem* item = items.GetCurrentItem();
+    // The pane writes into the question it was loaded from, never into one the collection made current
+    // since (a Delete, a move by the scroll bar).
+    CBaseItem* item = PaneItem();
     if (!item)
         return false;
+    m_PaneEdited = false;
 
     bool written = false;
+    bool contentWritten = false;
+    std::unique_ptr<CBaseItem> before;
     const SPhaseTraits& phase = PhaseTraits();
     if (phase.takesAnswers && m_ActiveView == EView::Answers)
         StoreUserAnswer(*item, written);
     else if (phase.editsBook && IsQuestionView(m_ActiveView))
     {
+        // The question as it was before the run, for the history's step.
+        before = items.CopyItemForUndo(item);
         CommitOpenCellEditors(m_pEditFrame.get());
         if (m_ActiveView == EView::Question)
             StoreQuestionPane(*item, written);
@@ -102,6 +176,7 @@ bool Tm_MainFrm::StoreAndNotifyList(bool* changed, EFormEvent listEvent)
                              &CBaseItem::SetLayersStr, *item, written);
             ui->m_LayerStr->setModified(false);
         }
+        contentWritten = written;
         if (ui->m_RecordCategoryList->currentIndex() >= 0)
         {
             const std::int32_t chapter = ui->m_RecordCategoryList->currentData().toInt();
@@ -122,6 +197,22 @@ bool Tm_MainFrm::StoreAndNotifyList(bool* changed, EFormEvent listEvent)
         item->SetStatus(qsMarked, ui->m_MarkChek->isChecked());
         written = true;
     }
+    if (written && phase.editsBook)
+    {
+        // A typing run, a choice of the pane: one step of the book's history. Set to and the Marked box
+        // push none, but a change ends what Redo could do again all the same.
+        CBackupItem& history = items.GetBackupItem();
+        if (contentWritten && before)
+        {
+            const auto view = static_cast<std::int32_t>(ToNumber(m_ActiveView));
+            history.Add(m_PaneRecord, ebatFieldChange, ecdtAllData, m_RunField, view, std::move(before));
+        }
+        else
+            history.DropRedoTail();
+        if (m_pListWindow && m_pListWindow->IsListVisible())
+            m_pListWindow->RefreshSelectionAndButtons();
+    }
+    m_RunField.clear();
     if (written)
     {
         item->SetModifier(m_Prefs.m_AuthorId, true);

@@ -193,13 +193,17 @@ bool StoreSlot(EPagedKind kind, CBaseItem* item, int slot, int page, const SSlot
     // An empty slot past the question's answers adds none: a page only looked at stays as it was. A slot
     // further on that holds something still fills up the ones before it.
     SAnswerItem* existing = nullptr;
-    if (view.textRead && view.feedbackRead && SlotIsEmpty(kind, view) && !item->GetAnswer(index, existing))
+    const bool exists = item->GetAnswer(index, existing);
+    if (view.textRead && view.feedbackRead && SlotIsEmpty(kind, view) && !exists)
         return true;
+    // A slot past the question's answers becomes its next answer: an answer of blanks alone is no answer,
+    // so none is made to fill the slots before it.
+    const int target = exists ? index : item->GetAnswerCount();
     bool appended = false;
-    if (!FillUpAnswers(kind, *item, index, changed, appended))
+    if (!FillUpAnswers(kind, *item, target, changed, appended))
         return false;
     SAnswerItem* answer = nullptr;
-    if (!item->GetAnswer(index, answer))
+    if (!item->GetAnswer(target, answer))
         return false;
 
     if (!view.textRead)

@@ -52,10 +52,10 @@ void CBackupItem::Add(std::int32_t recordIndex, std::uint8_t action, std::uint8_
     ++m_Recorded;
 }
 
-void CBackupItem::PushRecordAdded(std::int32_t recordIndex)
+void CBackupItem::PushRecordAdded(std::int32_t recordIndex, std::int32_t shownRecord)
 {
     if (recordIndex >= 0)
-        Add(recordIndex, ebatRecordAdded, kBackupStateDone, std::string(), -1);
+        Add(recordIndex, ebatRecordAdded, kBackupStateDone, std::string(), shownRecord);
 }
 
 void CBackupItem::PushRecordDeleted(std::int32_t recordIndex)

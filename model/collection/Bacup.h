@@ -53,7 +53,9 @@ public:
 
     // The entries callers make, one per change. A negative record index (a question that is not in the
     // book) records nothing.
-    void PushRecordAdded(std::int32_t recordIndex);
+    // An added question keeps the question that was on show when it was added (its record index, or -1):
+    // taking the addition back shows that one again.
+    void PushRecordAdded(std::int32_t recordIndex, std::int32_t shownRecord = -1);
     void PushRecordDeleted(std::int32_t recordIndex);
     void PushMovedToTrash(std::int32_t recordIndex, std::int32_t oldCategory);
     void PushLayerChange(std::int32_t recordIndex, const std::string& oldLayers);

@@ -73,6 +73,10 @@ bool CItemsArray2::ApplyUndoEntry(SItemInfo& entry, bool redo, std::int32_t& rec
             std::unique_ptr<CBaseItem> incoming = CopyItemForUndo(entry.SavedItem.get());
             if (!incoming)
                 return false;
+            // The swap changes the question's content only: its chapter, mark, Trash state and the other
+            // status bits have steps of their own (or none), and stay as they are now.
+            incoming->SetCategoryID(item->GetCategoryID());
+            incoming->SetQuestionStatus(item->GetQuestionStatus());
             std::unique_ptr<CBaseItem> displaced =
                 ReplaceRecord(entry.RecordIndex, std::move(incoming), false);
             if (displaced.get() != item)

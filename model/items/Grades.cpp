@@ -4,6 +4,7 @@
 #include "platform/sys/TextTrim.h"
 
 #include <array>
+#include <cmath>
 #include <string_view>
 
 namespace
@@ -62,6 +63,25 @@ std::string GradeIndexToFraction(int index)
 std::string GradeIndexToPercent(int index)
 {
     return At(kPercent, index);
+}
+
+int GradeNumberToIndex(const std::string& grade)
+{
+    // The entries as numbers, read once: every answer of an export asks.
+    static const std::array<double, kGradeCount> entries = []
+    {
+        std::array<double, kGradeCount> read{};
+        for (int i = 0; i < kGradeCount; ++i)
+            lf::items::ReadNumber(GradeIndexToFraction(i), read[static_cast<std::size_t>(i)]);
+        return read;
+    }();
+    double value = 0.0;
+    if (!lf::items::ReadNumber(grade, value))
+        return -1;
+    for (int i = 0; i < kGradeCount; ++i)
+        if (std::fabs(entries[static_cast<std::size_t>(i)] - value) <= 0.0001 + 1e-9)
+            return i;
+    return -1;
 }
 
 bool IsCreditedGrade(const std::string& grade)

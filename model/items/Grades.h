@@ -18,6 +18,12 @@ std::string GradeIndexToFraction(int index);
 // The percent text at index; "0" outside 0..40.
 std::string GradeIndexToPercent(int index);
 
+// The table index of a grade read as its number, as every writer takes an answer's grade: blanks around
+// it, a leading "+", trailing zeros or an exponent change nothing ("1.0", " 1 ", "+1" and "1e0" give the
+// index of "1"), and a number within the table's own rounding of an entry (0.0001: "0.333333" is
+// "0.33333") gives that entry. -1 for a text that is no number and for a number between the entries.
+int GradeNumberToIndex(const std::string& grade);
+
 // The credited answer, the one rule every place that shows, stores, ticks or exports "the right answer"
 // follows: a grade that is empty (blanks only count as empty) or a number above 0. A grade of "0", a
 // negative (penalty) grade and a text that is no number are never the right answer.

@@ -23,6 +23,7 @@ SFormatHolds HoldsOf(EExportFormat format)
         return {.everyKind = true,
                 .trash = true,
                 .pictures = true,
+                .pictureToDisplay = true,
                 .sounds = true,
                 .explanations = true,
                 .chapters = true,
@@ -37,9 +38,17 @@ SFormatHolds HoldsOf(EExportFormat format)
                 .chapters = true,
                 .numbers = true};
     case EExportFormat::ReaderBook:
-        return {
-            .grades = EGradesHeld::RightOrWrong, .pictures = true, .explanations = true, .chapters = true};
+        // The picture to display goes in as the question's last picture; a reader's cell holds text and
+        // pictures, no table.
+        return {.grades = EGradesHeld::RightOrWrong,
+                .pictures = true,
+                .pictureToDisplay = true,
+                .explanations = true,
+                .chapters = true,
+                .dropsTables = true};
     case EExportFormat::QuizXml:
+        // The pictures inside the texts go beside the file; the picture to display is written by its
+        // name alone, which names no file the quiz file's readers have.
         return {.everyKind = true,
                 .grades = EGradesHeld::GradeTable,
                 .pictures = true,
@@ -51,6 +60,14 @@ SFormatHolds HoldsOf(EExportFormat format)
         return {.answers = EAnswersHeld::OneRightAnswer,
                 .grades = EGradesHeld::RightOrWrong,
                 .explanations = true};
+    case EExportFormat::OneLineText:
+        return {
+            .answers = EAnswersHeld::OneRightAnswer, .grades = EGradesHeld::RightOrWrong, .oneLine = true};
+    case EExportFormat::OneLineTextWithExplanation:
+        return {.answers = EAnswersHeld::OneRightAnswer,
+                .grades = EGradesHeld::RightOrWrong,
+                .explanations = true,
+                .oneLine = true};
     }
     return {};
 }
@@ -68,7 +85,8 @@ bool SExportLosses::Any() const
     return LeftOutCount() > 0 || !cutNames.empty() || !droppedChapters.empty() ||
            questionsLosingAnswers > 0 || questionsLosingGradeSizes > 0 || questionsLosingPictures > 0 ||
            questionsLosingSounds > 0 || questionsLosingExplanations > 0 || questionsLosingChapters > 0 ||
-           questionsLosingNumbers > 0 || questionsLosingNames > 0;
+           questionsLosingNumbers > 0 || questionsLosingNames > 0 || questionsLosingLineBreaks > 0 ||
+           questionsLosingTables > 0;
 }
 
 void SExportLosses::LeaveOut(EQuestionType kind)
@@ -147,6 +165,25 @@ bool TextHoldsCharacters(const std::string& stored)
     return plain.find_first_not_of(" \t\r\n") != std::string::npos;
 }
 
+bool TextHoldsTable(const std::string& stored)
+{
+    // A book's rich text and HTML both name a table "table": a text naming none holds none.
+    if (lf::sys::AsciiLower(stored).find("<table") == std::string::npos)
+        return false;
+    const lf::RichDocument view = ReadStoredText(stored);
+    return std::any_of(view.content.items.begin(), view.content.items.end(),
+                       [](const lf::SRichItem& item) { return item.IsTable(); });
+}
+
+bool TextHoldsLineBreaks(const std::string& stored)
+{
+    if (stored.find_first_of("\r\n") == std::string::npos && stored.find("<") == std::string::npos)
+        return false;
+    std::string plain;
+    GetControlText(ReadStoredText(stored), plain, false, false);
+    return lf::sys::TrimView(plain).find_first_of("\r\n") != std::string_view::npos;
+}
+
 bool IsHighlightedRow(const CBaseItem& item)
 {
     return item.TestStatus(qsInSequence) && item.TestStatus(qsSelected);
@@ -213,13 +250,13 @@ bool GradeChanges(const std::string& grade, EGradesHeld held)
         return false; // no number: a wrong answer, written as one
     if (held == EGradesHeld::RightOrWrong)
         return value != 0.0 && value != 1.0;
-    return value != 0.0 && GradeFractionToPercent(grade) == "0";
+    return value != 0.0 && GradeNumberToIndex(grade) < 0;
 }
 
+// A picture inside the question's texts.
 bool QuestionHoldsPicture(CBaseItem& item)
 {
-    if (!Blank(item.GetImageToDisplay()) || TextHoldsPicture(item.GetQuestionText()) ||
-        TextHoldsPicture(item.GetGeneralFeedback()))
+    if (TextHoldsPicture(item.GetQuestionText()) || TextHoldsPicture(item.GetGeneralFeedback()))
         return true;
     for (std::int32_t i = 0; i < item.GetAnswerCount(); ++i)
         if (SAnswerItem* answer = nullptr;
@@ -241,6 +278,30 @@ bool HasAnswersBesideTheWrittenOne(CBaseItem& item)
     return false;
 }
 
+// True when a text the one-line formats write of the question has more than one line.
+bool WrittenTextHoldsLineBreaks(CBaseItem& item, const SFormatHolds& holds)
+{
+    if (TextHoldsLineBreaks(item.GetQuestionText()) ||
+        (holds.explanations && TextHoldsLineBreaks(item.GetGeneralFeedback())))
+        return true;
+    SAnswerItem* answer = nullptr;
+    const std::int32_t written = FindShownCreditedAnswer(item);
+    return written >= 0 && item.GetAnswer(written, answer) && answer &&
+           TextHoldsLineBreaks(answer->AnswerText);
+}
+
+// True when the question, its explanation or one of its answers holds a table.
+bool QuestionHoldsTable(CBaseItem& item)
+{
+    if (TextHoldsTable(item.GetQuestionText()) || TextHoldsTable(item.GetGeneralFeedback()))
+        return true;
+    for (std::int32_t i = 0; i < item.GetAnswerCount(); ++i)
+        if (SAnswerItem* answer = nullptr;
+            item.GetAnswer(i, answer) && answer && TextHoldsTable(answer->AnswerText))
+            return true;
+    return false;
+}
+
 void CountQuestionLosses(CBaseItem& item, const SFormatHolds& holds, SExportLosses& losses)
 {
     ++losses.written;
@@ -253,7 +314,8 @@ void CountQuestionLosses(CBaseItem& item, const SFormatHolds& holds, SExportLoss
                         [&holds](const std::string& grade) { return GradeChanges(grade, holds.grades); }))
             ++losses.questionsLosingGradeSizes;
     }
-    if (!holds.pictures && QuestionHoldsPicture(item))
+    if ((!holds.pictureToDisplay && !Blank(item.GetImageToDisplay())) ||
+        (!holds.pictures && QuestionHoldsPicture(item)))
         ++losses.questionsLosingPictures;
     if (!holds.sounds && !Blank(item.GetAudioFileName()))
         ++losses.questionsLosingSounds;
@@ -265,6 +327,10 @@ void CountQuestionLosses(CBaseItem& item, const SFormatHolds& holds, SExportLoss
         ++losses.questionsLosingNumbers;
     if (!holds.names && HasGivenName(item))
         ++losses.questionsLosingNames;
+    if (holds.oneLine && WrittenTextHoldsLineBreaks(item, holds))
+        ++losses.questionsLosingLineBreaks;
+    if (holds.dropsTables && QuestionHoldsTable(item))
+        ++losses.questionsLosingTables;
 }
 
 } // namespace
@@ -390,6 +456,12 @@ std::string DescribeExportLosses(const SExportLosses& losses, const std::string&
         line(Each(losses.questionsLosingNumbers, "loses its \"#\" number", "lose their \"#\" numbers"));
     if (losses.questionsLosingNames > 0)
         line(Each(losses.questionsLosingNames, "loses its name", "lose their names"));
+    if (losses.questionsLosingTables > 0)
+        line(Each(losses.questionsLosingTables, "loses its tables", "lose their tables"));
+    if (losses.questionsLosingLineBreaks > 0)
+        line(Each(losses.questionsLosingLineBreaks,
+                  "loses its line breaks and table rows: each text goes on one line",
+                  "lose their line breaks and table rows: each text goes on one line"));
     for (const auto& [name, cut] : losses.cutNames)
         line("The chapter name " + Quoted(name) + " will be cut to " + Quoted(cut) + ".");
     return text.empty() ? text : heading + text;

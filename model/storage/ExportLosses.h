@@ -22,6 +22,8 @@ enum class EExportFormat
     QuizXml,                      // the Moodle quiz file
     DelimitedText,                // CSV Q,A and Quizlet: question and right answer
     DelimitedTextWithExplanation, // CSV Q,A,X and FlashCardExchange: the explanation as a third column
+    OneLineText,                  // Quizlet and the flash-card copy for it: as DelimitedText, one line each
+    OneLineTextWithExplanation,   // the FlashCardExchange copy: the explanation too, one line each
 };
 
 // How a format keeps the answers of a question.
@@ -47,12 +49,17 @@ struct SFormatHolds
     bool trash = false;     // questions in the Trash
     EAnswersHeld answers = EAnswersHeld::All;
     EGradesHeld grades = EGradesHeld::All;
-    bool pictures = false; // the "Image to display" picture and pictures inside the texts
+    bool pictures = false;         // the pictures inside the texts
+    bool pictureToDisplay = false; // the "Image to display" picture's file
     bool sounds = false;
     bool explanations = false;
     bool chapters = false; // false: every question comes back in "Unfiled"
     bool numbers = false;  // the "#" numbers
     bool names = false;    // the questions' own names (HasGivenName)
+    // Each text is written on one line: its line breaks, and the rows of its tables, become blanks.
+    bool oneLine = false;
+    // The tables of the texts are left out, their text with them.
+    bool dropsTables = false;
 };
 
 SFormatHolds HoldsOf(EExportFormat format);
@@ -81,6 +88,10 @@ struct SExportLosses
     std::int32_t questionsLosingChapters = 0;
     std::int32_t questionsLosingNumbers = 0;
     std::int32_t questionsLosingNames = 0;
+    // Questions with a written text of more than one line (tables included) that goes on one line.
+    std::int32_t questionsLosingLineBreaks = 0;
+    // Questions with a table in a written text, which the format leaves out.
+    std::int32_t questionsLosingTables = 0;
     // How the format keeps answers and grades, which the losses of both are told by.
     EAnswersHeld answersHeld = EAnswersHeld::All;
     EGradesHeld gradesHeld = EGradesHeld::All;
@@ -105,6 +116,11 @@ bool HasGivenName(const CBaseItem& item);
 bool TextHoldsPicture(const std::string& stored);
 // True when a stored text, read the same way, holds a character other than a blank or a line break.
 bool TextHoldsCharacters(const std::string& stored);
+// True when a stored text, read as the program reads it, holds a table.
+bool TextHoldsTable(const std::string& stored);
+// True when the plain text of a stored text (as the delimited writers take it) holds a line break between
+// its characters: a paragraph break, a line break or a table of more than one row.
+bool TextHoldsLineBreaks(const std::string& stored);
 
 // A question highlighted in the question list: shown in its rows and selected. The list window's copies
 // take these.

@@ -4,6 +4,7 @@
 #include "platform/qt/QtFormat.h"
 #include "platform/qt/QtText.h"
 #include "platform/richtext/HtmlImport.h"
+#include "platform/richtext/PlainText.h"
 #include "platform/richtext/RichTextOps.h"
 #include "platform/richtext/RichXml.h"
 #include "platform/richtext/RtfImport.h"
@@ -15,7 +16,6 @@
 #include <QMimeData>
 #include <QRegularExpression>
 #include <QTextDocument>
-#include <QTextDocumentFragment>
 #include <QTextTable>
 
 #include <algorithm>
@@ -477,10 +477,15 @@ bool RichViewEdit::InsertMimeData(const QMimeData* source)
         return false;
     if (m_OneLine)
     {
-        // The text alone; a page copied from a browser gives its text without its pictures.
+        // The text alone; a page copied from a browser gives its text without its pictures, read by the
+        // importer every other paste goes through (a list item keeps its number).
         QString text = source->hasText() ? source->text() : QString();
         if (text.isEmpty() && source->hasHtml())
-            text = QTextDocumentFragment::fromHtml(source->html()).toPlainText();
+        {
+            RichDocument page;
+            ImportHtml(ToStdString(source->html()), page, {});
+            text = ToQString(RichPlainText(page.content));
+        }
         text = JoinLines(text);
         if (text.isEmpty())
             return false;

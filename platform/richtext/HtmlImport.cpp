@@ -1,5 +1,6 @@
 #include "platform/richtext/HtmlImport.h"
 
+#include "platform/richtext/ListLabels.h"
 #include "platform/richtext/SimpleHtml.h"
 
 #include "platform/sys/NumberText.h"
@@ -15,9 +16,11 @@
 #include <array>
 #include <charconv>
 #include <cstddef>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace lf
@@ -424,12 +427,214 @@ bool IsIgnored(GumboTag tag)
     }
 }
 
+// The value of a CSS property in a style attribute, lower-cased; the last one written counts. Empty when
+// the attribute does not name it.
+std::string CssProperty(std::string_view css, std::string_view property)
+{
+    std::string found;
+    while (!css.empty())
+    {
+        const std::size_t semi = css.find(';');
+        const std::string_view decl = css.substr(0, semi);
+        css = semi == std::string_view::npos ? std::string_view{} : css.substr(semi + 1);
+        const std::size_t colon = decl.find(':');
+        if (colon != std::string_view::npos &&
+            lf::sys::SameTextAsciiNoCase(lf::sys::TrimView(decl.substr(0, colon)), property))
+            found = lf::sys::AsciiLower(lf::sys::TrimView(decl.substr(colon + 1)));
+    }
+    return found;
+}
+
+// How a list counts its items: a numbered list the style its numbers are shown in, a bulleted one none.
+struct SListCounting
+{
+    bool numbered = false;
+    ListNumberStyle style = ListNumberStyle::Decimal;
+};
+
+// The counting a CSS list-style-type (or the list-style shorthand) asks for, when it names one.
+std::optional<SListCounting> CssListCounting(const GumboElement& el)
+{
+    const char* style = Attr(el, "style");
+    if (!style)
+        return std::nullopt;
+    std::string value = CssProperty(style, "list-style-type");
+    if (value.empty())
+        value = CssProperty(style, "list-style");
+    static constexpr std::pair<std::string_view, ListNumberStyle> kNumbered[] = {
+        {"decimal", ListNumberStyle::Decimal},        {"lower-alpha", ListNumberStyle::LowerAlpha},
+        {"lower-latin", ListNumberStyle::LowerAlpha}, {"upper-alpha", ListNumberStyle::UpperAlpha},
+        {"upper-latin", ListNumberStyle::UpperAlpha}, {"lower-roman", ListNumberStyle::LowerRoman},
+        {"upper-roman", ListNumberStyle::UpperRoman},
+    };
+    static constexpr std::string_view kUnnumbered[] = {"none", "disc", "circle", "square"};
+    // The shorthand may hold a position and a picture as well: the first word that is a type counts.
+    for (std::string_view rest = value; !rest.empty();)
+    {
+        const std::size_t blank = rest.find(' ');
+        const std::string_view word = rest.substr(0, blank);
+        rest = blank == std::string_view::npos ? std::string_view{} : rest.substr(blank + 1);
+        for (const auto& [name, numberStyle] : kNumbered)
+            if (word == name)
+                return SListCounting{true, numberStyle};
+        for (const std::string_view name : kUnnumbered)
+            if (word == name)
+                return SListCounting{};
+    }
+    return std::nullopt;
+}
+
+// The counting an ol's type attribute asks for ("1", "a", "A", "i", "I").
+ListNumberStyle HtmlListType(const char* type, ListNumberStyle fallback)
+{
+    if (!type)
+        return fallback;
+    const std::string_view t(type);
+    return t == "a"   ? ListNumberStyle::LowerAlpha
+           : t == "A" ? ListNumberStyle::UpperAlpha
+           : t == "i" ? ListNumberStyle::LowerRoman
+           : t == "I" ? ListNumberStyle::UpperRoman
+           : t == "1" ? ListNumberStyle::Decimal
+                      : fallback;
+}
+
+// The id of the element that holds the text of a footnote or endnote whose mark links to it: a word
+// processor writes the note's text after the document's end, "#sdfootnote1sym" and "#sdendnote1sym"
+// linking to "sdfootnote1" and "sdendnote1", or "#_ftn1" and "#_edn1" to "ftn1" and "edn1". Empty for
+// every other link.
+std::string NoteBodyId(std::string_view href)
+{
+    if (!href.starts_with('#'))
+        return {};
+    href.remove_prefix(1);
+    for (const std::string_view kind : {"sdfootnote", "sdendnote"})
+        if (href.size() > kind.size() + 3 && href.starts_with(kind) && href.ends_with("sym"))
+            return std::string(href.substr(0, href.size() - 3));
+    for (const std::string_view kind : {"_ftn", "_edn"})
+        if (href.size() > kind.size() && href.starts_with(kind) &&
+            std::all_of(href.begin() + static_cast<std::ptrdiff_t>(kind.size()), href.end(),
+                        [](char c) { return c >= '0' && c <= '9'; }))
+            return std::string(href.substr(1));
+    return {};
+}
+
+// The texts of a page's footnotes and endnotes whose marks are in it. A note's text is read at the end of
+// the paragraph that holds its mark, so that it stays with the mark when the page is cut into parts (a
+// pasted exam into its questions); where the page wrote it, it is passed over. A note whose mark is not
+// met where the importer reads (only inside another note, say) comes at the end, where the page had it.
+struct SPageNotes
+{
+    std::map<std::string, const GumboNode*> bodies; // by id, those not yet read
+    std::vector<const GumboNode*> order;            // every moved note's element, in the page's order
+    std::vector<const GumboNode*> moved;            // sorted
+
+    bool IsMoved(const GumboNode* node) const { return std::binary_search(moved.begin(), moved.end(), node); }
+
+    // Takes the text of the note a link goes to, once.
+    const GumboNode* Take(const char* href)
+    {
+        const auto it = bodies.find(NoteBodyId(href ? href : ""));
+        if (it == bodies.end())
+            return nullptr;
+        const GumboNode* body = it->second;
+        bodies.erase(it);
+        return body;
+    }
+};
+
+bool PageMayHoldNotes(std::string_view html)
+{
+    for (const std::string_view link : {"#sdfootnote", "#sdendnote", "#_ftn", "#_edn"})
+        if (html.find(link) != std::string_view::npos)
+            return true;
+    return false;
+}
+
+SPageNotes FindPageNotes(const GumboNode* page)
+{
+    std::map<std::string, const GumboNode*> elements; // the divs with an id, the first of each id
+    std::vector<const GumboNode*> divs;               // in the page's order
+    std::vector<std::string> linked;
+    std::vector<const GumboNode*> pending{page};
+    while (!pending.empty())
+    {
+        const GumboNode* node = pending.back();
+        pending.pop_back();
+        const GumboVector* children = nullptr;
+        if (node->type == GUMBO_NODE_DOCUMENT)
+            children = &node->v.document.children;
+        else if (node->type == GUMBO_NODE_ELEMENT && !IsIgnored(node->v.element.tag))
+        {
+            const GumboElement& el = node->v.element;
+            if (el.tag == GUMBO_TAG_A)
+            {
+                if (std::string id = NoteBodyId(Attr(el, "href") ? Attr(el, "href") : ""); !id.empty())
+                    linked.push_back(std::move(id));
+            }
+            else if (el.tag == GUMBO_TAG_DIV && Attr(el, "id") &&
+                     elements.emplace(Attr(el, "id"), node).second)
+                divs.push_back(node);
+            children = &el.children;
+        }
+        if (!children)
+            continue;
+        for (unsigned i = children->length; i > 0; --i)
+            pending.push_back(static_cast<const GumboNode*>(children->data[i - 1]));
+    }
+    SPageNotes notes;
+    for (const std::string& id : linked)
+        if (const auto it = elements.find(id); it != elements.end())
+            notes.bodies.emplace(id, it->second);
+    for (const auto& body : notes.bodies)
+        notes.moved.push_back(body.second);
+    std::sort(notes.moved.begin(), notes.moved.end());
+    for (const GumboNode* div : divs)
+        if (notes.IsMoved(div))
+            notes.order.push_back(div);
+    return notes;
+}
+
+struct SListLevel
+{
+    SListCounting counting;
+    int next = 1; // the number of the next item
+    int step = 1;
+};
+
+struct SPendingNote
+{
+    const GumboNode* body;
+    SFormat format;
+    int depth;
+};
+
 class Builder
 {
 public:
-    Builder(RichDocument& doc, RichContent& out, const SHtmlImportOptions& options, int tableNesting)
-        : m_doc(doc), m_out(out), m_options(options), m_tableNesting(tableNesting)
+    Builder(RichDocument& doc, RichContent& out, const SHtmlImportOptions& options, int tableNesting,
+            SPageNotes* notes = nullptr)
+        : m_doc(doc), m_out(out), m_options(options), m_tableNesting(tableNesting), m_notes(notes)
     {
+    }
+
+    void SetPageNotes(SPageNotes* notes) { m_notes = notes; }
+
+    // Ends the page while its tree is still there: the notes whose marks were read end their marks'
+    // paragraphs, and those whose marks were not come at the end, in the page's order.
+    void PutUnplacedNotes(const SFormat& f)
+    {
+        EndParagraph();
+        if (!m_notes)
+            return;
+        std::vector<const GumboNode*> unplaced;
+        for (const auto& body : m_notes->bodies)
+            unplaced.push_back(body.second);
+        std::sort(unplaced.begin(), unplaced.end());
+        for (const GumboNode* div : m_notes->order)
+            if (std::binary_search(unplaced.begin(), unplaced.end(), div))
+                m_pendingNotes.push_back({div, f, 1});
+        m_notes->bodies.clear();
+        PutNotes(false);
     }
 
     void Node(const GumboNode* node, const SFormat& f, int depth)
@@ -474,7 +679,7 @@ private:
     {
         const GumboElement& el = node->v.element;
         const GumboTag tag = el.tag;
-        if (IsIgnored(tag))
+        if (IsIgnored(tag) || (m_notes && tag == GUMBO_TAG_DIV && m_notes->IsMoved(node)))
             return;
         SFormat f = parent;
         SRichTextStyle& s = f.style;
@@ -564,7 +769,19 @@ private:
             break;
         case GUMBO_TAG_A:
             if (const char* href = Attr(el, "href"))
-                f.link = href;
+            {
+                // A note's own mark links back to its place in the text, which it no longer needs.
+                if (m_inNote > 0 && href[0] == '#')
+                    s.subSuper = RichSubSuper::Super;
+                else if (const GumboNode* body = m_notes && m_inNote == 0 ? m_notes->Take(href) : nullptr)
+                {
+                    SFormat noteFormat = parent;
+                    noteFormat.link.clear();
+                    m_pendingNotes.push_back({body, noteFormat, depth});
+                }
+                else
+                    f.link = href;
+            }
             break;
         default:
             break;
@@ -592,15 +809,120 @@ private:
             break;
         }
 
+        const bool list = tag == GUMBO_TAG_OL || tag == GUMBO_TAG_UL;
         const bool block = IsBlock(tag) || tag == GUMBO_TAG_TD;
         if (block)
             EndParagraph();
+        if (list)
+            m_lists.push_back(ListLevel(el));
+        else if (tag == GUMBO_TAG_LI)
+            StartListItem(el, f);
         if (depth < kMaxDepth)
             Children(el.children, f, depth);
         else
             FlatText(node, f);
         if (block)
             EndParagraph();
+        if (list)
+            m_lists.pop_back();
+        else if (tag == GUMBO_TAG_LI)
+            m_label.clear(); // an item with nothing in it shows no number: an empty paragraph stays empty
+    }
+
+    // A list and how it counts. An ol counts in digits or as its type attribute says, a ul not at all,
+    // and a CSS list-style-type overrides either; start and reversed count as a browser counts.
+    static SListLevel ListLevel(const GumboElement& el)
+    {
+        SListLevel level;
+        level.counting.numbered = el.tag == GUMBO_TAG_OL;
+        if (level.counting.numbered)
+            level.counting.style = HtmlListType(Attr(el, "type"), ListNumberStyle::Decimal);
+        if (const std::optional<SListCounting> css = CssListCounting(el))
+            level.counting = *css;
+        if (Attr(el, "reversed"))
+        {
+            level.step = -1;
+            level.next = 0;
+            for (unsigned i = 0; i < el.children.length; ++i)
+            {
+                const auto* child = static_cast<const GumboNode*>(el.children.data[i]);
+                if (child->type == GUMBO_NODE_ELEMENT && child->v.element.tag == GUMBO_TAG_LI)
+                    ++level.next;
+            }
+        }
+        if (const char* start = Attr(el, "start"))
+            level.next = ListNumber(start, level.next);
+        return level;
+    }
+
+    static int ListNumber(const char* text, int fallback)
+    {
+        constexpr int kLargest = 1000000000; // counting on from it never overflows
+        return std::clamp(ParseIntPrefix(text, fallback), -kLargest, kLargest);
+    }
+
+    // A list item of a numbered list shows its number, as the word processor or browser shows it, at the
+    // start of its text followed by a blank: a pasted list reads as the same list with typed numbers.
+    void StartListItem(const GumboElement& el, const SFormat& f)
+    {
+        PutListLabelAlone(f);
+        if (m_lists.empty())
+            return;
+        SListLevel& level = m_lists.back();
+        const int number = Attr(el, "value") ? ListNumber(Attr(el, "value"), level.next) : level.next;
+        level.next = number + level.step;
+        SListCounting counting = level.counting;
+        if (counting.numbered)
+            counting.style = HtmlListType(Attr(el, "type"), counting.style);
+        if (const std::optional<SListCounting> css = CssListCounting(el))
+            counting = *css;
+        if (counting.numbered)
+            m_label = ListLabelPrefix(ListNumberText(number, counting.style) + ".");
+    }
+
+    // The number of an item whose first content is a table or another list item stands on a line of its
+    // own.
+    void PutListLabelAlone(const SFormat& f)
+    {
+        if (m_label.empty())
+            return;
+        std::string label = std::exchange(m_label, std::string());
+        label.pop_back(); // the blank after it
+        AddRun(std::move(label), f);
+        EndParagraph();
+    }
+
+    // The notes whose marks the paragraph just ended holds go on at the end of that paragraph, each of
+    // their paragraphs a line of it, so that no reading of the paragraphs (a parser cutting a pasted exam
+    // into questions and answers) parts a note from its mark. Notes put at the page's end keep their
+    // paragraphs.
+    void PutNotes(bool afterTheirMarks)
+    {
+        std::vector<SPendingNote> notes;
+        notes.swap(m_pendingNotes);
+        std::vector<SListLevel> lists;
+        lists.swap(m_lists); // a note's lists count on their own
+        ++m_inNote;
+        const bool continues = afterTheirMarks && m_out.items.size() > m_paragraphStart &&
+                               m_out.items.back().styleNo != kRichStyleTable;
+        for (const SPendingNote& note : notes)
+        {
+            if (continues)
+            {
+                m_noteLines = true;
+                m_pendingParagraph = false;
+                m_pendingBreak = true;
+                m_lastSpace = true;
+                m_afterBlank = true;
+            }
+            else
+                EndParagraph();
+            Children(note.body->v.element.children, note.format, note.depth);
+            m_noteLines = false;
+            EndParagraph();
+        }
+        --m_inNote;
+        m_lists.swap(lists);
     }
 
     // The words of markup nested too deeply to follow, in document order, without recursion.
@@ -670,6 +992,8 @@ private:
     {
         if (text.empty())
             return;
+        if (!m_label.empty())
+            text.insert(0, std::exchange(m_label, std::string()));
         const int styleNo = TextStyleNo(f);
         if (!m_pendingParagraph && !m_pendingBreak && !m_out.items.empty())
         {
@@ -771,10 +1095,17 @@ private:
         if (!m_pendingParagraph)
             TrimLineEnd();
         m_trailingCollapsed = false;
-        m_pendingParagraph = true;
-        m_pendingBreak = false;
+        if (m_noteLines && !m_pendingParagraph)
+            m_pendingBreak = true; // a paragraph of a note put after its mark is a line
+        else
+        {
+            m_pendingParagraph = true;
+            m_pendingBreak = false;
+        }
         m_lastSpace = true;
         m_afterBlank = true;
+        if (!m_pendingNotes.empty())
+            PutNotes(true);
     }
 
     void LineBreak(const SFormat& f)
@@ -802,6 +1133,8 @@ private:
                                    : MakePlaceholderPicture(width, height);
         if (picture.Empty())
             return;
+        if (!m_label.empty())
+            AddRun(std::exchange(m_label, std::string()), f);
         SRichItem& item = NewItem(f);
         item.styleNo = f.link.empty() ? kRichStylePicture : kRichStyleHotPicture;
         item.picture = std::move(picture);
@@ -857,6 +1190,7 @@ private:
     void Table(const GumboNode* node, const SFormat& f, int depth)
     {
         EndParagraph();
+        PutListLabelAlone(f);
         std::vector<const GumboNode*> rowNodes;
         CollectRows(node, rowNodes, 0);
         const bool tooLarge = !TableFitsLimit(rowNodes);
@@ -906,7 +1240,7 @@ private:
                 }
                 if (const char* width = Attr(el, "width"))
                     cell.bestWidth = ParsePixels(width);
-                Builder inner(m_doc, cell.content, m_options, m_tableNesting + 1);
+                Builder inner(m_doc, cell.content, m_options, m_tableNesting + 1, m_notes);
                 for (unsigned k = 0; k < el.children.length; ++k)
                     inner.Node(static_cast<const GumboNode*>(el.children.data[k]), cf, depth + 2);
                 inner.Finish();
@@ -960,6 +1294,12 @@ private:
     std::size_t m_paragraphStart = 0;
     SRichTextStyle m_lastStyle;
     int m_lastStyleNo = -1;
+    std::vector<SListLevel> m_lists; // the lists the importer is in, the innermost last
+    std::string m_label;             // the number of the list item begun, for the start of its text
+    SPageNotes* m_notes = nullptr;
+    std::vector<SPendingNote> m_pendingNotes; // notes whose marks the current paragraph holds
+    int m_inNote = 0;
+    bool m_noteLines = false; // the paragraphs read are lines of the paragraph holding the note's mark
 };
 
 // The HTML library reads the number of a character reference into an int without a bound: past 32 bits
@@ -1458,7 +1798,13 @@ void ImportHtml(const std::string& html, RichDocument& doc, const SHtmlImportOpt
     } releaseKept{usesKept};
     const auto build = [&](const GumboNode* page)
     {
+        // Only a page that links to a note is searched for notes, so short texts cost nothing more.
+        std::optional<SPageNotes> notes;
+        if (PageMayHoldNotes(html))
+            builder.SetPageNotes(&notes.emplace(FindPageNotes(page)));
         builder.Node(page, base, 0);
+        builder.PutUnplacedNotes(base);
+        builder.SetPageNotes(nullptr);
         if (foundMarkup)
             *foundMarkup = BodyHoldsMarkup(page);
     };

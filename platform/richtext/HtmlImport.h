@@ -28,11 +28,14 @@ struct SHtmlImportOptions
 // Appends the content of an HTML page or fragment at the end of the document. Text takes text style 0
 // of the document's sheet as its base; formatting finds or adds equal styles in that sheet. Headings
 // take the sheet's "Heading" (h1, h2) or "Subheading" (h3 to h6) style, links a jump style with the
-// address as tag. Lists are flattened into paragraphs; tables become tables; whitespace collapses as a
-// browser collapses it; head, title, script and style are ignored. With foundMarkup, it is told whether
-// the page's body holds markup: an element with its own start tag that its own end tag closes or that
-// needs none (br, img, hr, p, li, td and the like), or a character reference. A "<" or "&" that starts
-// none ("x<y", "a<b and c>d", "AT&T") is no markup, nor is a tag the reader drops inside a body
+// address as tag. Lists are flattened into paragraphs, a numbered list's item starting with its number
+// or letter as a browser shows it ("1. ", "b. ", "iv. "; a bullet shows none); a word processor's
+// footnotes and endnotes end the paragraph holding their marks, on lines of their own; tables become
+// tables; whitespace collapses as a browser collapses it; head, title, script and style are ignored. With
+// foundMarkup, it is told whether the page's body holds markup: an element with its own start tag that its
+// own end tag closes or that needs none (br, img, hr, p, li, td and the like), or a character reference. A
+// "<" or "&" that starts none ("x<y", "a<b and c>d", "AT&T") is no markup, nor is a tag the reader drops
+// inside a body
 // ("<body>", "<tbody>", "<col>", a stray end tag), nor a character the HTML library reads as U+FFFD (a
 // control character or a noncharacter).
 void ImportHtml(const std::string& html, RichDocument& doc, const SHtmlImportOptions& options,

@@ -129,25 +129,30 @@ void ReplaceCr(std::string& text)
     std::replace(text.begin(), text.end(), '\r', '\n');
 }
 
-// Imports the text as HTML into the view (replace) or at its end. With foundMarkup, also tells whether
-// the importer found markup in it (an element or a character reference: HtmlImport.h).
-void ImportPage(const std::string& text, RichDocument& view, bool replace, bool fetchPictures,
-                const lf::RichPictureRequest& requestPicture, bool* foundMarkup = nullptr)
+// The text imported as HTML into a new hidden view. With foundMarkup, also tells whether the importer
+// found markup in it (an element or a character reference: HtmlImport.h).
+RichDocument ImportedPage(const std::string& text, bool fetchPictures,
+                          const lf::RichPictureRequest& requestPicture, bool* foundMarkup = nullptr)
 {
     lf::SHtmlImportOptions options;
     options.requestPicture = requestPicture;
     options.fetchPictures = fetchPictures;
-    const std::string page = kHtmlPageStart + text + kHtmlPageEnd;
-    if (replace)
-    {
-        view.content.Clear();
-        view.selection.reset();
-        lf::ImportHtml(page, view, options, foundMarkup);
-        return;
-    }
     RichDocument imported = HiddenView();
-    lf::ImportHtml(page, imported, options, foundMarkup);
-    if (!IsRichViewEmpty(imported))
+    lf::ImportHtml(kHtmlPageStart + text + kHtmlPageEnd, imported, options, foundMarkup);
+    return imported;
+}
+
+// Imports the text as HTML into the view (replace) or at its end. A page that replaces the view replaces
+// it whole, as a stored text in our XML does: content, settings and sheet are those of a new view. The
+// importer finds or adds its styles in the sheet it is given, so a sheet kept from what the view showed
+// before (a pasted page, another book's text) would make the text read now depend on it.
+void ImportPage(const std::string& text, RichDocument& view, bool replace, bool fetchPictures,
+                const lf::RichPictureRequest& requestPicture)
+{
+    RichDocument imported = ImportedPage(text, fetchPictures, requestPicture);
+    if (replace)
+        view = std::move(imported);
+    else if (!IsRichViewEmpty(imported))
         view.AppendDocument(imported);
 }
 
@@ -160,14 +165,17 @@ bool ReadsAsHtml(const RichDocument& imported, const std::string& text)
     return !SameTextWithBlanksCollapsed(plain, text);
 }
 
-// Imports the text as HTML in place of the view's content; true when it is HTML: the importer found
-// markup in it and it reads otherwise as HTML.
+// Imports the text as HTML in place of the view (ImportPage) when it is HTML: the importer found markup in
+// it and it reads otherwise as HTML. False, with the view as it was, for any other text.
 bool ImportsAsHtml(const std::string& text, RichDocument& view, bool fetchPictures,
                    const lf::RichPictureRequest& requestPicture)
 {
     bool markup = false;
-    ImportPage(text, view, true, fetchPictures, requestPicture, &markup);
-    return markup && ReadsAsHtml(view, text);
+    RichDocument imported = ImportedPage(text, fetchPictures, requestPicture, &markup);
+    if (!markup || !ReadsAsHtml(imported, text))
+        return false;
+    view = std::move(imported);
+    return true;
 }
 
 } // namespace
@@ -218,16 +226,9 @@ void SetXMLToRE(const std::string& text, RichDocument& view, bool replace, bool 
         // The text goes through the HTML importer once: the import that decides whether it reads as
         // HTML is the one that stays. (Fetched pictures cannot change that decision: a text that names
         // a picture holds its tag, which no imported plain text reproduces.) Text that is not HTML
-        // leaves the sheet as it was: the importer only ever appends styles, so the sheet is cut back to
-        // the styles it had.
-        const std::size_t textStyles = view.styles.textStyles.size();
-        const std::size_t paraStyles = view.styles.paraStyles.size();
+        // leaves the view as it was until it is read as plain text.
         if (ImportsAsHtml(text, view, fetchPictures, requestPicture))
             return;
-        auto& texts = view.styles.textStyles;
-        auto& paras = view.styles.paraStyles;
-        texts.erase(texts.begin() + static_cast<std::ptrdiff_t>(textStyles), texts.end());
-        paras.erase(paras.begin() + static_cast<std::ptrdiff_t>(paraStyles), paras.end());
         AddPlainText(text, view, true, purgeStyles);
         return;
     }

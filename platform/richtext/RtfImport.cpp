@@ -1,12 +1,17 @@
 #include "platform/richtext/RtfImport.h"
 
+#include "platform/richtext/ListLabels.h"
 #include "platform/sys/NumberText.h"
 #include "platform/sys/Utf8Text.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <iterator>
+#include <map>
+#include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace lf
@@ -16,47 +21,15 @@ namespace
 {
 
 // Destinations whose content is not text of the document: read past with everything inside.
-constexpr std::array<std::string_view, 40> kSkippedDestinations = {
-    "fonttbl",
-    "stylesheet",
-    "info",
-    "pict",
-    "header",
-    "headerl",
-    "headerr",
-    "headerf",
-    "footer",
-    "footerl",
-    "footerr",
-    "footerf",
-    "footnote",
-    "object",
-    "themedata",
-    "colorschememapping",
-    "latentstyles",
-    "datastore",
-    "xmlnstbl",
-    "listtable",
-    "listoverridetable",
-    "pgdsctbl",
-    "rsidtbl",
-    "generator",
-    "fldinst",
-    "listtext",
-    "pntext",
-    "pntxtb",
-    "pntxta",
-    "bkmkstart",
-    "bkmkend",
-    "filetbl",
-    "revtbl",
-    "annotation",
-    "atnid",
-    "atnauthor",
-    "xe",
-    "tc",
-    "shppict",
-    "nonshppict",
+constexpr std::array<std::string_view, 37> kSkippedDestinations = {
+    "fonttbl",      "stylesheet", "info",      "pict",      "header",
+    "headerl",      "headerr",    "headerf",   "footer",    "footerl",
+    "footerr",      "footerf",    "object",    "themedata", "colorschememapping",
+    "latentstyles", "datastore",  "xmlnstbl",  "listtable", "listoverridetable",
+    "pgdsctbl",     "rsidtbl",    "generator", "fldinst",   "pntxtb",
+    "pntxta",       "bkmkstart",  "bkmkend",   "filetbl",   "revtbl",
+    "annotation",   "atnid",      "atnauthor", "xe",        "tc",
+    "shppict",      "nonshppict",
 };
 
 // Nesting deeper than this is read as one level: its text stays, its formatting is that of the level.
@@ -71,10 +44,12 @@ struct SRtfState
     bool italic = false;
     bool underline = false;
     bool strikeOut = false;
+    RichSubSuper subSuper = RichSubSuper::Normal;
     int halfPoints = 0; // 0: the default size
     int colorIndex = 0; // 0: the automatic colour
     int unicodeSkip = 1;
     bool skip = false;
+    bool label = false; // the number a list paragraph shows, written out for readers without lists
     bool colorTable = false;
     // Inside the style sheet: the table itself, or one style of it with its number (0 until "\s" names
     // another; -1 for a character, section or table style) and its size (0 for none).
@@ -87,13 +62,14 @@ struct SRtfState
     void Plain()
     {
         bold = italic = underline = strikeOut = false;
+        subSuper = RichSubSuper::Normal;
         halfPoints = 0;
         colorIndex = 0;
     }
     bool SameLook(const SRtfState& o) const
     {
         return bold == o.bold && italic == o.italic && underline == o.underline && strikeOut == o.strikeOut &&
-               halfPoints == o.halfPoints && colorIndex == o.colorIndex;
+               subSuper == o.subSuper && halfPoints == o.halfPoints && colorIndex == o.colorIndex;
     }
 };
 
@@ -102,10 +78,287 @@ bool IsLetter(char c)
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
+// The control words that stand for characters, the only ones read inside a list paragraph's number.
+bool IsCharacterWord(std::string_view word)
+{
+    static constexpr std::string_view kWords[] = {"tab",    "u",      "uc",     "emdash",    "endash",
+                                                  "bullet", "lquote", "rquote", "ldblquote", "rdblquote"};
+    return std::find(std::begin(kWords), std::end(kWords), word) != std::end(kWords);
+}
+
+// How a document numbers its footnotes or endnotes: "\ftnnar", "\ftnnalc" and the like.
+std::optional<ListNumberStyle> NoteNumberStyle(std::string_view ending)
+{
+    return ending == "ar"    ? std::optional(ListNumberStyle::Decimal)
+           : ending == "alc" ? std::optional(ListNumberStyle::LowerAlpha)
+           : ending == "auc" ? std::optional(ListNumberStyle::UpperAlpha)
+           : ending == "rlc" ? std::optional(ListNumberStyle::LowerRoman)
+           : ending == "ruc" ? std::optional(ListNumberStyle::UpperRoman)
+                             : std::nullopt;
+}
+
+char32_t Windows1252(unsigned char byte)
+{
+    return byte < 0x80 ? static_cast<char32_t>(byte) : lf::sys::Windows1252CodePoint(byte);
+}
+
+// The document's list table, for list paragraphs that come without their number written out: each list
+// level's number style, start and text ("\'02\'00." is two characters: the level's own number and a point),
+// the list overrides that paragraphs name with "\ls", and the counts so far.
+class RtfListTable
+{
+public:
+    // Reads the list table's group, from after its "\listtable" to its end.
+    void ReadTable(std::string_view group)
+    {
+        enum class EGroup
+        {
+            Other,
+            List,
+            Level,
+            LevelText,
+        };
+        std::vector<EGroup> groups;
+        std::vector<SLevel> levels;
+        SLevel level;
+        int listId = 0;
+        int skipNext = 0; // the characters standing in for a "\u" character
+        bool groupStart = false;
+        for (std::size_t at = 0; at < group.size();)
+        {
+            const char c = group[at++];
+            const EGroup in = groups.empty() ? EGroup::Other : groups.back();
+            if (c == '{')
+            {
+                groups.push_back(EGroup::Other);
+                groupStart = true;
+                continue;
+            }
+            if (c == '}')
+            {
+                if (groups.empty())
+                    return;
+                if (in == EGroup::Level && levels.size() < kLevels)
+                    levels.push_back(level);
+                else if (in == EGroup::List)
+                    m_lists[listId] = levels;
+                groups.pop_back();
+                continue;
+            }
+            if (c == '\\' && at < group.size() && group[at] == '\'')
+            {
+                const int high = at + 1 < group.size() ? lf::sys::HexDigitValue(group[at + 1]) : -1;
+                const int low = at + 2 < group.size() ? lf::sys::HexDigitValue(group[at + 2]) : -1;
+                at += 3;
+                if (in == EGroup::LevelText && high >= 0 && low >= 0 && !Skipped(skipNext))
+                {
+                    const auto byte = static_cast<unsigned char>(high * 16 + low);
+                    level.text += byte < kLevels ? static_cast<char32_t>(byte) : Windows1252(byte);
+                }
+                continue;
+            }
+            if (c == '\\' && at < group.size() && IsLetter(group[at]))
+            {
+                const std::size_t start = at;
+                while (at < group.size() && IsLetter(group[at]) && at - start < 32)
+                    ++at;
+                const std::string_view word = group.substr(start, at - start);
+                const bool negative = at < group.size() && group[at] == '-';
+                if (negative)
+                    ++at;
+                long long param = 0;
+                while (at < group.size() && group[at] >= '0' && group[at] <= '9')
+                    param = std::min(param * 10 + (group[at++] - '0'), 100000000LL);
+                if (at < group.size() && group[at] == ' ')
+                    ++at;
+                const int value = static_cast<int>(negative ? -param : param);
+                const bool first = std::exchange(groupStart, false);
+                if (first && word == "list" && !groups.empty())
+                {
+                    groups.back() = EGroup::List;
+                    levels.clear();
+                    listId = 0;
+                }
+                else if (first && word == "listlevel" && !groups.empty())
+                {
+                    groups.back() = EGroup::Level;
+                    level = SLevel{};
+                }
+                else if (first && word == "leveltext" && in == EGroup::Other && !groups.empty())
+                    groups.back() = EGroup::LevelText;
+                else if (word == "listid" && in == EGroup::List)
+                    listId = value;
+                else if ((word == "levelnfc" || word == "levelnfcn") && in == EGroup::Level)
+                    level.format = value;
+                else if (word == "levelstartat" && in == EGroup::Level)
+                    level.startAt = std::clamp(value, -kLargest, kLargest);
+                else if (word == "u" && in == EGroup::LevelText)
+                {
+                    level.text += static_cast<char32_t>(value < 0 ? value + 65536 : value) & 0xFFFF;
+                    skipNext = 1;
+                }
+                continue;
+            }
+            if (c == '\\')
+            {
+                ++at; // a control symbol
+                continue;
+            }
+            groupStart = false;
+            if (in == EGroup::LevelText && c != '\r' && c != '\n' && !Skipped(skipNext))
+                level.text += Windows1252(static_cast<unsigned char>(c));
+        }
+    }
+
+    // Reads the list override table's group, from after its "\listoverridetable" to its end: which list
+    // each "\ls" number stands for.
+    void ReadOverrides(std::string_view group)
+    {
+        int depth = 0;
+        int listId = 0;
+        int ls = 0;
+        for (std::size_t at = 0; at < group.size();)
+        {
+            const char c = group[at++];
+            if (c == '{')
+            {
+                ++depth;
+                listId = ls = 0;
+            }
+            else if (c == '}')
+            {
+                if (depth == 0)
+                    return;
+                if (--depth == 0 && ls > 0)
+                    m_overrides[ls] = listId;
+            }
+            else if (c == '\\' && at < group.size() && IsLetter(group[at]))
+            {
+                const std::size_t start = at;
+                while (at < group.size() && IsLetter(group[at]) && at - start < 32)
+                    ++at;
+                const std::string_view word = group.substr(start, at - start);
+                int value = 0;
+                while (at < group.size() && group[at] >= '0' && group[at] <= '9' && value < 100000000)
+                    value = value * 10 + (group[at++] - '0');
+                if (word == "listid")
+                    listId = value;
+                else if (word == "ls")
+                    ls = value;
+            }
+            else if (c == '\\')
+                ++at;
+        }
+    }
+
+    // Counts a paragraph of the list that "\ls" names, at a level, and gives the number it shows; empty
+    // when the table does not have that list and level.
+    std::string Count(int ls, int levelNo)
+    {
+        const auto override = m_overrides.find(ls);
+        const auto list = m_lists.find(override == m_overrides.end() ? -1 : override->second);
+        if (list == m_lists.end() || levelNo < 0 || static_cast<std::size_t>(levelNo) >= list->second.size())
+            return {};
+        const std::vector<SLevel>& levels = list->second;
+        const auto [found, added] = m_counts.try_emplace(list->first);
+        std::array<int, kLevels>& counts = found->second;
+        if (added)
+            counts.fill(kUncounted);
+        const auto level = static_cast<std::size_t>(levelNo);
+        counts[level] =
+            counts[level] == kUncounted ? levels[level].startAt : std::min(counts[level] + 1, kLargest);
+        std::fill(counts.begin() + static_cast<std::ptrdiff_t>(level) + 1, counts.end(), kUncounted);
+        const std::u32string& text = levels[level].text;
+        std::string shown;
+        // The text's first character is its length.
+        const std::size_t length = text.empty() ? 0 : std::min<std::size_t>(text[0], text.size() - 1);
+        for (std::size_t i = 1; i <= length; ++i)
+        {
+            if (text[i] >= kLevels)
+            {
+                lf::sys::AppendUtf8(shown, text[i]);
+                continue;
+            }
+            const std::size_t shownLevel = text[i];
+            if (shownLevel >= levels.size())
+                continue;
+            const int count =
+                counts[shownLevel] == kUncounted ? levels[shownLevel].startAt : counts[shownLevel];
+            shown += LevelNumber(levels[shownLevel].format, count);
+        }
+        return shown;
+    }
+
+private:
+    static constexpr std::size_t kLevels = 9;
+    static constexpr int kLargest = 1000000000;
+    static constexpr int kUncounted = -kLargest - 1;
+
+    struct SLevel
+    {
+        int format = 0;
+        int startAt = 1;
+        std::u32string text;
+    };
+
+    static bool Skipped(int& skipNext)
+    {
+        if (skipNext == 0)
+            return false;
+        --skipNext;
+        return true;
+    }
+
+    // A number in a level's style: Arabic, Roman numerals, letters, two digits; a bullet or none shows
+    // none.
+    static std::string LevelNumber(int format, int number)
+    {
+        switch (format)
+        {
+        case 1:
+            return ListNumberText(number, ListNumberStyle::UpperRoman);
+        case 2:
+            return ListNumberText(number, ListNumberStyle::LowerRoman);
+        case 3:
+            return ListNumberText(number, ListNumberStyle::UpperAlpha);
+        case 4:
+            return ListNumberText(number, ListNumberStyle::LowerAlpha);
+        case 22:
+            return lf::sys::NumberText(number, 2);
+        case 23:
+        case 255:
+            return {};
+        default:
+            return ListNumberText(number, ListNumberStyle::Decimal);
+        }
+    }
+
+    std::map<int, std::vector<SLevel>> m_lists; // by list id
+    std::map<int, int> m_overrides;             // the list id of each "\ls" number
+    std::map<int, std::array<int, kLevels>> m_counts;
+};
+
+// What a paragraph being read has so far, kept aside while a note inside it is read.
+struct SRtfParagraph
+{
+    std::string run;
+    SRtfState runState;
+    std::string label;
+    bool newParagraph = true;
+    bool lineBreak = false;
+    bool lineHasText = false;
+    int paraNo = 0;
+    RichAlign align = RichAlign::Left;
+    int listOverride = 0; // the "\ls" the paragraph names, 0 for none
+    int listLevel = 0;
+    bool listCounted = false;
+    bool labelRead = false; // its number was written out
+};
+
 class RtfReader
 {
 public:
-    RtfReader(const std::string& rtf, RichDocument& doc) : m_rtf(rtf), m_doc(doc)
+    RtfReader(const std::string& rtf, RichDocument& doc) : m_rtf(rtf), m_doc(doc), m_out(&doc.content)
     {
         m_base = doc.styles.textStyles.empty() ? SRichTextStyle{} : doc.styles.textStyles[0];
         m_stack.push_back(SRtfState{});
@@ -127,16 +380,14 @@ public:
             else
                 Character(Windows1252(static_cast<unsigned char>(c)));
         }
+        if (m_noteDepth > 0)
+            EndNote();
         Flush();
+        PutNotes();
     }
 
 private:
     SRtfState& State() { return m_stack.back(); }
-
-    static char32_t Windows1252(unsigned char byte)
-    {
-        return byte < 0x80 ? static_cast<char32_t>(byte) : lf::sys::Windows1252CodePoint(byte);
-    }
 
     void OpenGroup()
     {
@@ -169,7 +420,14 @@ private:
         }
         if (m_stack.size() <= 1)
             return;
+        if (m_noteDepth > 0 && m_stack.size() == m_noteDepth)
+            EndNote();
         const SRtfState& closing = m_stack.back();
+        if (closing.label && !m_stack[m_stack.size() - 2].label)
+        {
+            m_label = ListLabelPrefix(m_labelText);
+            m_labelRead = true;
+        }
         if (closing.styleEntry && !m_stack[m_stack.size() - 2].styleEntry && closing.entryStyle == 0)
         {
             m_normalDeclared = true;
@@ -288,6 +546,27 @@ private:
         }
         else if (s.defaultCharacters && word == "fs")
             m_defaultHalfPoints = hasParam ? std::clamp(param, 0, kMaxHalfPoints) : 0;
+        if (word == "footnote")
+        {
+            BeginNote();
+            return;
+        }
+        if ((word == "listtext" || word == "pntext") && !s.skip)
+        {
+            s.label = true;
+            m_labelText.clear();
+            return;
+        }
+        if (word == "listtable" && !m_listTableRead)
+        {
+            m_listTableRead = true;
+            m_listTable.ReadTable(std::string_view(m_rtf).substr(m_at));
+        }
+        else if (word == "listoverridetable" && !m_overridesRead)
+        {
+            m_overridesRead = true;
+            m_listTable.ReadOverrides(std::string_view(m_rtf).substr(m_at));
+        }
         if (std::find(kSkippedDestinations.begin(), kSkippedDestinations.end(), word) !=
             kSkippedDestinations.end())
         {
@@ -319,6 +598,10 @@ private:
                 m_at += std::min<std::size_t>(static_cast<std::size_t>(param), m_rtf.size() - m_at);
             return;
         }
+        if (s.label && !IsCharacterWord(word))
+            return;
+        if (NoteWord(word, hasParam, param))
+            return;
         if (word == "par" || word == "sect" || word == "page" || word == "row")
             Paragraph();
         else if (word == "line")
@@ -336,6 +619,12 @@ private:
             s.underline = false;
         else if (word == "strike" || word == "striked")
             s.strikeOut = on;
+        else if (word == "super")
+            s.subSuper = RichSubSuper::Super;
+        else if (word == "sub")
+            s.subSuper = RichSubSuper::Sub;
+        else if (word == "nosupersub")
+            s.subSuper = RichSubSuper::Normal;
         else if (word == "fs")
             s.halfPoints = hasParam ? std::clamp(param, 0, kMaxHalfPoints) : 0;
         else if (word == "cf")
@@ -343,7 +632,14 @@ private:
         else if (word == "plain")
             s.Plain();
         else if (word == "pard")
+        {
             m_align = RichAlign::Left;
+            m_listOverride = m_listLevel = 0;
+        }
+        else if (word == "ls")
+            m_listOverride = std::max(param, 0);
+        else if (word == "ilvl")
+            m_listLevel = std::clamp(param, 0, 8);
         else if (word == "ql")
             m_align = RichAlign::Left;
         else if (word == "qc")
@@ -418,6 +714,13 @@ private:
         }
         if (s.skip || cp == 0 || (cp < 0x20 && cp != U'\t'))
             return;
+        if (s.label)
+        {
+            lf::sys::AppendUtf8(m_labelText, cp);
+            return;
+        }
+        if (m_noteDepth > 0 && DropsNoteSeparator(cp))
+            return;
         // A formatting word that leaves the run's style as it was (a size written again, black named as a
         // colour) goes on with the run.
         if (!m_run.empty() && !m_runState.SameLook(s))
@@ -452,6 +755,8 @@ private:
         style.italic = style.italic || s.italic;
         style.underline = style.underline || s.underline;
         style.strikeOut = style.strikeOut || s.strikeOut;
+        if (s.subSuper != RichSubSuper::Normal)
+            style.subSuper = s.subSuper;
         if (s.halfPoints > 0 && s.halfPoints != NormalHalfPoints())
             style.size = std::max(1, (s.halfPoints + 1) / 2);
         // Colour 0 is "automatic" in the usual table; any entry that is not black counts.
@@ -467,14 +772,14 @@ private:
         // A run whose style came out as that of the run before it on the line (a style sheet or colour
         // table read later can make two looks one style) goes on with that run.
         if (m_lineHasText && !m_newParagraph && !m_lineBreak && !text.empty())
-            if (SRichItem& last = m_doc.content.items.back(); last.IsText() && last.styleNo == styleNo)
+            if (SRichItem& last = m_out->items.back(); last.IsText() && last.styleNo == styleNo)
             {
                 last.text += text;
                 return;
             }
         if (m_newParagraph)
             m_paraNo = ParaStyleWithAlign(m_doc.styles, m_align);
-        SRichItem& item = m_doc.content.AddText(text, styleNo, m_paraNo, m_newParagraph);
+        SRichItem& item = m_out->AddText(text, styleNo, m_paraNo, m_newParagraph);
         item.lineBreak = !m_newParagraph && m_lineBreak;
         m_newParagraph = false;
         m_lineBreak = false;
@@ -485,6 +790,10 @@ private:
     {
         if (m_run.empty())
             return;
+        // A list paragraph's number is the start of its text.
+        CountListParagraph();
+        if (!m_label.empty())
+            m_run.insert(0, std::exchange(m_label, std::string()));
         AddRun(m_run, m_runState);
         m_run.clear();
     }
@@ -498,6 +807,13 @@ private:
         m_newParagraph = true;
         m_lineBreak = false;
         m_lineHasText = false;
+        // A paragraph with no text shows no number: an empty paragraph stays empty, and counts.
+        CountListParagraph();
+        m_label.clear();
+        m_listCounted = m_labelRead = false;
+        m_noteLead = false;
+        if (m_noteDepth == 0)
+            PutNotes();
     }
 
     void LineBreak()
@@ -507,10 +823,199 @@ private:
             AddRun(std::string(), State());
         m_lineBreak = true;
         m_lineHasText = false;
+        m_noteLead = false;
+    }
+
+    // A paragraph of a list counts in the list table the first time it is met; its number is the one the
+    // table gives when the paragraph did not write it out.
+    void CountListParagraph()
+    {
+        if (m_listCounted || m_listOverride == 0)
+            return;
+        m_listCounted = true;
+        const std::string number = m_listTable.Count(m_listOverride, m_listLevel);
+        if (!m_labelRead && m_label.empty())
+            m_label = ListLabelPrefix(number);
+    }
+
+    // Footnotes and endnotes. A note's text is read aside and put at the end of the paragraph holding its
+    // mark, so that it stays with the mark when the text is cut into parts (a pasted exam into its
+    // questions). Its mark is written where "\chftn" stands, numbered as the document
+    // numbers its notes, and the tab or blanks a word processor puts between the mark and the note's text
+    // go. A note inside a note, or inside a destination read past, is read past.
+    void BeginNote()
+    {
+        SRtfState& s = State();
+        if (m_noteDepth > 0 || m_stack.size() < 2 || m_stack[m_stack.size() - 2].skip)
+        {
+            s.skip = true;
+            return;
+        }
+        s.skip = false;
+        s.label = false;
+        Flush();
+        m_outside = SRtfParagraph{std::move(m_run), m_runState,    std::move(m_label), m_newParagraph,
+                                  m_lineBreak,      m_lineHasText, m_paraNo,           m_align,
+                                  m_listOverride,   m_listLevel,   m_listCounted,      m_labelRead};
+        m_listOverride = m_listLevel = 0;
+        m_listCounted = m_labelRead = false;
+        m_run.clear();
+        m_label.clear();
+        m_newParagraph = true;
+        m_lineBreak = false;
+        m_lineHasText = false;
+        m_note.Clear();
+        m_out = &m_note;
+        m_noteDepth = m_stack.size();
+        m_noteIsEndnote = false;
+        m_noteLead = true;
+        m_noteLeadBytes = 0;
+        m_noteAfterMark = false;
+        m_noteSeparator = false;
+    }
+
+    void EndNote()
+    {
+        Flush();
+        ++(m_noteIsEndnote ? m_endnotes : m_footnotes);
+        if (!m_note.Empty())
+        {
+            m_note.items.front().newParagraph = true;
+            m_note.items.front().lineBreak = false;
+            for (SRichItem& item : m_note.items)
+                m_notes.items.push_back(std::move(item));
+        }
+        m_note.Clear();
+        m_out = &m_doc.content;
+        m_noteDepth = 0;
+        m_run = std::move(m_outside.run);
+        m_runState = m_outside.runState;
+        m_label = std::move(m_outside.label);
+        m_newParagraph = m_outside.newParagraph;
+        m_lineBreak = m_outside.lineBreak;
+        m_lineHasText = m_outside.lineHasText;
+        m_paraNo = m_outside.paraNo;
+        m_align = m_outside.align;
+        m_listOverride = m_outside.listOverride;
+        m_listLevel = m_outside.listLevel;
+        m_listCounted = m_outside.listCounted;
+        m_labelRead = m_outside.labelRead;
+    }
+
+    // The notes read in the paragraph that just ended go on at its end, each of their paragraphs a line of
+    // it, so that no reading of the paragraphs (a parser cutting a pasted exam into questions and answers)
+    // parts a note from its mark.
+    void PutNotes()
+    {
+        if (m_notes.Empty())
+            return;
+        std::vector<SRichItem>& items = m_doc.content.items;
+        const bool continues = !items.empty();
+        const int paraNo = continues ? items.back().paraNo : 0;
+        for (SRichItem& item : m_notes.items)
+        {
+            if (continues && item.newParagraph)
+            {
+                item.newParagraph = false;
+                item.lineBreak = true;
+            }
+            if (continues)
+                item.paraNo = paraNo;
+            items.push_back(std::move(item));
+        }
+        m_notes.Clear();
+        m_newParagraph = true;
+        m_lineBreak = false;
+        m_lineHasText = false;
+    }
+
+    // The words on notes; true when the word was one of them.
+    bool NoteWord(std::string_view word, bool hasParam, int param)
+    {
+        if (word == "chftn")
+            NoteMark();
+        else if (word == "ftnalt")
+            m_noteIsEndnote = m_noteDepth > 0;
+        else if (word == "ftnstart" && hasParam)
+            m_footnoteStart = std::clamp(param, 0, 1000000);
+        else if (word == "aftnstart" && hasParam)
+            m_endnoteStart = std::clamp(param, 0, 1000000);
+        else if (word.starts_with("ftnn") && NoteNumberStyle(word.substr(4)))
+            m_footnoteStyle = *NoteNumberStyle(word.substr(4));
+        else if (word.starts_with("aftnn") && NoteNumberStyle(word.substr(5)))
+            m_endnoteStyle = *NoteNumberStyle(word.substr(5));
+        else
+            return false;
+        return true;
+    }
+
+    void NoteMark()
+    {
+        const bool endnote = m_noteDepth > 0 ? m_noteIsEndnote : NextNoteIsEndnote();
+        const int number = endnote ? m_endnoteStart + m_endnotes : m_footnoteStart + m_footnotes;
+        for (const char c : ListNumberText(number, endnote ? m_endnoteStyle : m_footnoteStyle))
+            Character(static_cast<char32_t>(c));
+        m_noteAfterMark = m_noteDepth > 0;
+    }
+
+    // Whether the note group that follows a mark in the text ("\chftn{\*\footnote\ftnalt ...") is an
+    // endnote: the mark comes before the note says what it is.
+    bool NextNoteIsEndnote() const
+    {
+        std::size_t at = m_at;
+        const auto skip = [&](std::string_view chars)
+        {
+            while (at < m_rtf.size() && chars.find(m_rtf[at]) != std::string_view::npos)
+                ++at;
+        };
+        const auto take = [&](std::string_view text)
+        {
+            if (m_rtf.compare(at, text.size(), text) != 0)
+                return false;
+            at += text.size();
+            return true;
+        };
+        skip(" \r\n}");
+        if (!take("{"))
+            return false;
+        skip(" \r\n");
+        if (take("\\*"))
+            skip(" \r\n");
+        if (!take("\\footnote"))
+            return false;
+        skip(" \r\n");
+        return take("\\ftnalt");
+    }
+
+    // The tab or blanks between a note's mark and its text, at the start of the note: after a "\chftn" mark
+    // the blanks and tabs, after a mark written as text (a few characters with no blank) the tab.
+    bool DropsNoteSeparator(char32_t cp)
+    {
+        const bool blank = cp == U' ' || cp == U'\t';
+        if (m_noteSeparator)
+        {
+            if (blank)
+                return true;
+            m_noteSeparator = false;
+            return false;
+        }
+        if (!m_noteLead)
+            return false;
+        constexpr int kLongestMark = 8;
+        if (cp == U'\t' || (cp == U' ' && m_noteAfterMark))
+        {
+            m_noteLead = false;
+            m_noteSeparator = true;
+            return true;
+        }
+        if (cp == U' ' || ++m_noteLeadBytes > kLongestMark)
+            m_noteLead = false;
+        return false;
     }
 
     const std::string& m_rtf;
     RichDocument& m_doc;
+    RichContent* m_out; // the document's content, or the note being read
     SRichTextStyle m_base;
     std::vector<SRtfState> m_stack;
     std::size_t m_at = 0;
@@ -530,6 +1035,31 @@ private:
     bool m_lineBreak = false;
     bool m_lineHasText = false;
     int m_paraNo = 0;
+    RtfListTable m_listTable;
+    bool m_listTableRead = false;
+    bool m_overridesRead = false;
+    int m_listOverride = 0; // the paragraph's "\ls", 0 for none
+    int m_listLevel = 0;
+    bool m_listCounted = false;
+    bool m_labelRead = false;
+    std::string m_labelText; // the list number being read
+    std::string m_label;     // the number of the paragraph being read, for the start of its text
+    // Notes: the one being read (its group's depth, 0 for none) and those read in the paragraph.
+    std::size_t m_noteDepth = 0;
+    RichContent m_note;
+    RichContent m_notes;
+    SRtfParagraph m_outside;
+    bool m_noteIsEndnote = false;
+    bool m_noteLead = false;      // nothing but the mark written in the note yet
+    int m_noteLeadBytes = 0;      // characters of it
+    bool m_noteAfterMark = false; // the mark came from "\chftn"
+    bool m_noteSeparator = false; // in the blanks after the mark
+    int m_footnotes = 0;
+    int m_endnotes = 0;
+    int m_footnoteStart = 1;
+    int m_endnoteStart = 1;
+    ListNumberStyle m_footnoteStyle = ListNumberStyle::Decimal;
+    ListNumberStyle m_endnoteStyle = ListNumberStyle::LowerRoman;
 };
 
 } // namespace

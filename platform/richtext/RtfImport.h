@@ -1,6 +1,8 @@
 // RTF to rich text: a small reader for RTF that comes on the clipboard without HTML. It keeps paragraphs,
-// line breaks, tabs, Unicode text, bold, italic, underline, strike-out, size, colour and the paragraph's
-// alignment; fonts, pictures, tables and every other destination are read past without harm.
+// line breaks, tabs, Unicode text, bold, italic, underline, strike-out, raised and lowered text, size,
+// colour and the paragraph's alignment, a list paragraph's number as the word processor shows it, and
+// footnotes and endnotes at the end of the paragraph holding their marks; fonts, pictures, tables and
+// every other destination are read past without harm.
 #pragma once
 
 #include "platform/richtext/RichDocument.h"

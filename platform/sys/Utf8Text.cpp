@@ -229,15 +229,30 @@ template <class Visit> void ForEachNode(pugi::xml_node root, Visit&& visit)
     }
 }
 
-// The length of the UTF-8 sequence at p of a character that XML 1.0 cannot hold, else 0.
+// The length of the UTF-8 sequence at p of a character that XML 1.0 cannot hold or discourages
+// (IsCharacterXmlCannotHold), else 0.
 std::size_t CharacterXmlCannotHold(const unsigned char* p, const unsigned char* end)
 {
-    if (*p < 0x20)
-        return *p == '\t' || *p == '\n' || *p == '\r' ? 0 : 1;
-    // U+FFFE and U+FFFF: EF BF BE and EF BF BF.
-    if (*p == 0xEF && end - p >= 3 && p[1] == 0xBF && (p[2] == 0xBE || p[2] == 0xBF))
-        return 3;
-    return 0;
+    const unsigned char lead = *p;
+    if (lead < 0x20)
+        return lead == '\t' || lead == '\n' || lead == '\r' ? 0 : 1;
+    if (lead == 0x7F)
+        return 1;
+    // Most text is ASCII or other letters: only these leads start a character of the list.
+    if (lead != 0xC2 && lead != 0xEF && (lead < 0xF0 || lead > 0xF4))
+        return 0;
+    const auto size = static_cast<std::size_t>(end - p);
+    // U+0080 to U+009F: C2 80 to C2 9F.
+    if (lead == 0xC2)
+        return size >= 2 && p[1] >= 0x80 && p[1] <= 0x9F ? 2 : 0;
+    // U+FDD0 to U+FDEF (EF B7 90 to EF B7 AF), U+FFFE and U+FFFF (EF BF BE, EF BF BF).
+    if (lead == 0xEF)
+        return size >= 3 && ((p[1] == 0xB7 && p[2] >= 0x90 && p[2] <= 0xAF) ||
+                             (p[1] == 0xBF && (p[2] == 0xBE || p[2] == 0xBF)))
+                   ? 3
+                   : 0;
+    // The last two characters of every other plane: the low sixteen bits all set but the last.
+    return size >= 4 && (p[1] & 0x0F) == 0x0F && p[2] == 0xBF && (p[3] == 0xBE || p[3] == 0xBF) ? 4 : 0;
 }
 
 // Where the first character that XML 1.0 cannot hold starts; the size of text when none is there.
@@ -356,7 +371,20 @@ std::size_t ReadCharacterReferenceNumber(std::string_view text, std::size_t at, 
     return at;
 }
 
-std::string ReplaceXmlReferencesToNoCharacter(std::string_view xml)
+bool IsCharacterXmlCannotHold(char32_t cp)
+{
+    if (cp < 0x20)
+        return cp != '\t' && cp != '\n' && cp != '\r';
+    return (cp >= 0x7F && cp <= 0x9F) || (cp >= 0xD800 && cp <= 0xDFFF) || (cp >= 0xFDD0 && cp <= 0xFDEF) ||
+           (cp & 0xFFFE) == 0xFFFE || cp > kLastCharacter;
+}
+
+namespace
+{
+
+// The XML text with every numeric character reference the XML library decodes whose number rewrite
+// names rewritten as the reference to U+FFFD; empty when there is none.
+template <class Rewrite> std::string ReplaceXmlReferences(std::string_view xml, Rewrite rewrite)
 {
     std::string out;
     std::size_t copied = 0;
@@ -379,8 +407,7 @@ std::string ReplaceXmlReferencesToNoCharacter(std::string_view xml)
         char32_t value = 0;
         if (reference)
             at = ReadCharacterReferenceNumber(xml, at, hex, value);
-        if (reference && at > digits && at < xml.size() && xml[at] == ';' &&
-            (value == 0 || value > kLastCharacter))
+        if (reference && at > digits && at < xml.size() && xml[at] == ';' && rewrite(value))
         {
             if (out.empty())
                 out.reserve(xml.size() + 8);
@@ -393,6 +420,18 @@ std::string ReplaceXmlReferencesToNoCharacter(std::string_view xml)
     if (!out.empty())
         out.append(xml.substr(copied));
     return out;
+}
+
+} // namespace
+
+std::string ReplaceXmlReferencesToNoCharacter(std::string_view xml)
+{
+    return ReplaceXmlReferences(xml, [](char32_t value) { return value == 0 || value > kLastCharacter; });
+}
+
+std::string ReplaceXmlReferencesXmlCannotHold(std::string_view xml)
+{
+    return ReplaceXmlReferences(xml, [](char32_t value) { return IsCharacterXmlCannotHold(value); });
 }
 
 } // namespace lf::sys

@@ -34,9 +34,15 @@ bool MakeValidUtf8(std::string& text);
 // text and CDATA); walks without recursion, so any nesting depth is safe. True when anything changed.
 bool MakeXmlTextsValidUtf8(pugi::xml_node root);
 
-// Replaces, in valid UTF-8 text, every character that XML 1.0 cannot hold (the control characters other
-// than tab, line feed and carriage return, and U+FFFE and U+FFFF) by U+FFFD; true when any was. Strict
-// readers refuse a whole file that holds one, raw or as a character reference.
+// True for a character that XML 1.0 forbids or discourages, which no file this program writes holds: the
+// control characters other than tab, line feed and carriage return (U+0000 to U+001F, U+007F to U+009F),
+// the surrogates, the noncharacters (U+FDD0 to U+FDEF and the last two of every plane, U+FFFE and U+FFFF
+// among them) and numbers past U+10FFFF.
+bool IsCharacterXmlCannotHold(char32_t cp);
+
+// Replaces, in valid UTF-8 text, every character that XML 1.0 cannot hold or discourages
+// (IsCharacterXmlCannotHold) by U+FFFD; true when any was. Strict readers refuse a whole file that holds a
+// control character, raw or as a character reference.
 bool ReplaceCharactersXmlCannotHold(std::string& text);
 
 // The same for every text, CDATA section and attribute value of an XML tree whose texts are valid UTF-8;
@@ -54,5 +60,12 @@ std::size_t ReadCharacterReferenceNumber(std::string_view text, std::size_t at, 
 // then ends there, and wraps larger numbers round to another character. Empty when the text holds no
 // such reference.
 std::string ReplaceXmlReferencesToNoCharacter(std::string_view xml);
+
+// The XML text with every numeric character reference the XML library decodes that names a character
+// IsCharacterXmlCannotHold holds rewritten as the reference to U+FFFD, where
+// ReplaceXmlReferencesToNoCharacter would rewrite it; empty when the text holds no such reference. For an XML
+// text kept inside another document (a stored rich text inside a book), whose references its own readers
+// decode.
+std::string ReplaceXmlReferencesXmlCannotHold(std::string_view xml);
 
 } // namespace lf::sys

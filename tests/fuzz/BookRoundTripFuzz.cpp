@@ -1,5 +1,5 @@
-// Property: a book that opens saves as valid UTF-8, reopens with identical texts, and saves again to the
-// same bytes.
+// Property: a book that opens saves as valid UTF-8, reopens with identical texts (unless it held a character
+// XML 1.0 forbids or discourages, which is saved as U+FFFD), and saves again to the same bytes.
 #include "model/storage/Datastorage.h"
 #include "platform/sys/AtomicFile.h"
 #include "platform/sys/Utf8Text.h"
@@ -36,7 +36,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CDataStorage second;
     if (!second.OpenBook(saved))
         lf::fuzz::Fail("the saved book does not open");
-    if (lf::test::BookTexts(*second.GetItemsPtr2()) != texts)
+    std::string mended = texts;
+    const bool heldForbidden = lf::sys::ReplaceCharactersXmlCannotHold(mended) ||
+                               !lf::sys::ReplaceXmlReferencesXmlCannotHold(texts).empty();
+    if (!heldForbidden && lf::test::BookTexts(*second.GetItemsPtr2()) != texts)
         lf::fuzz::Fail("the texts changed over save and reopen");
     const std::string again = lf::fuzz::Scratch() + "again.lnf";
     if (!second.SaveXML(again, second.GetItemsPtr2(), true, true) || Bytes(again) != bytes)

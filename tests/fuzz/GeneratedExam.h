@@ -1,34 +1,39 @@
 // A pasted exam built of shapes, with the questions the many-questions parser must make of it: the
-// generator mode of the paste fuzz target and the test that pastes every ordered pair of neighbouring
-// shapes. The first input byte picks the answer labels as in the byte mode (PastedLinesOptions; bit 7 set
-// picks this mode); every later byte is one choice, and a missing byte chooses 0.
+// generator mode of the paste fuzz target, the test that pastes every ordered pair of neighbouring shapes
+// and the test that pastes runs of three to six shapes. The first input byte picks the answer labels as in
+// the byte mode (PastedLinesOptions; bit 7 set picks this mode); every later byte is one choice, and a
+// missing byte chooses 0.
 //
-// The shapes: a choice question (numbered "2.", "2)" or "2 ", in the labels' own form too; an answer's
-// second paragraph, a numbered line, a picture, a bold header or an empty paragraph between its two
-// answers), an open question, numbered statements under a question, a count or decimal line, "Answer: x"
-// and an explanation, plain text, a bold chapter or section header, and an italic passage instruction with
-// its passage. Any shape may follow any other, with or without empty paragraphs between them.
+// The shapes: a choice question (numbered "2.", "2)" or "2 "; an answer's second paragraph, a numbered
+// line, a picture, a bold header or an empty paragraph between its two answers; a "Select one:" line or a
+// picture under it), an open question, numbered statements under a question, a count or decimal line,
+// "Answer: x" and an explanation, plain text, a bold chapter or section header, an italic passage
+// instruction with its passage, numbered instructions before the first question and a block numbered
+// otherwise ("Question 7: ...?" with labelled answers). An exam's style: numbers and labels indented with
+// blanks, a tab or no-break spaces, a tab or a no-break space after them, capital labels, the questions
+// numbered like the answers, an answer key after the last question. Any shape may follow any other, with or
+// without empty paragraphs between them.
 //
 // What the parser must make of them is written here from the paste rules, shape by shape, apart from
 // the parser:
-// - a paragraph that the first answer label follows opens a question, whatever its number, except in a
-//   question's text without an empty paragraph before it (numbered statements right under a question stay
-//   in its text); after an empty paragraph in a question's text, a question numbered "2." or "2)" one more
-//   than that question opens the next one;
-// - a question numbered "2." or "2)" right after a question's last answer opens the next question, with no
-//   answers when no label follows; one whose number is the next expected label ("3." after two answers
-//   labelled "1.") is that answer;
+// - a question's number opens it wherever it stands (numbers only go up here), the open question before it
+//   ending; numbered statements under a question and numbered instructions before the questions are text;
+// - questions are numbered in the answers' own form all of them or none; then an open question numbered
+//   like the next label of the answers right above it is that answer;
 // - the paragraphs after a question's last answer up to the next empty paragraph, question or header are
-//   left out; text after an empty paragraph goes in front of the following questions;
+//   left out; text after an empty paragraph goes in front of the following questions; an answer key after
+//   the last question goes into no question;
 // - a header or passage instruction ends an open question (with an empty paragraph before it, or when the
 //   first label does not follow it) and is read as one; right after a question's last answer it is read
 //   as one too; a header line empties the shared texts, the ones not yet taken too; a passage instruction
 //   takes the text before it as a question would;
 // - the paragraphs up to the next expected label stay in the answer before it, a header among them.
-// What it does not build: a question numbered 1 in the labels' own form after other paragraphs (it is the
-// first label), and an open question numbered like the next expected label of the answers above it with
-// other paragraphs between them (the label's look-ahead makes it that answer and keeps everything before
-// it in the answer before; right under the answers it is built, as that answer).
+// What it does not build, as the reading of the numbering could read it otherwise with as few numbered
+// paragraphs left as text: a question in the labels' own form among questions in another form, numbered
+// instructions or a count before a first question numbered like the labels, a question with statements
+// right under an open question, a block numbered otherwise with labels in a question's form, and an open
+// question numbered like the next label of the answers above it with other paragraphs between them (built
+// with answers there).
 #pragma once
 
 #include "interchange/parsers/PasteDocument.h"
@@ -81,6 +86,11 @@ enum class EExamShape
     Text,       // plain text
     Header,     // variant: bold "Chapter n", "Section n"
     Passage,    // an italic passage instruction naming the next two questions, and its passage
+    // Only in the runs of shapes (RunExam):
+    ChoiceUnder,  // a choice question with a "Select one:" line or a picture under it; variant: number form
+                  // (".", ")") x what stands under it
+    Instructions, // "Instructions:" and two numbered instructions, before the first question only
+    Block,        // a block numbered otherwise ("Question 7: ...?") with its two labelled answers
 };
 
 struct SExamShape
@@ -108,6 +118,27 @@ inline std::vector<SExamShape> AllExamShapes()
     shapes.push_back({EExamShape::Passage, 0});
     return shapes;
 }
+
+// The shapes the runs choose from: every shape above, and those only runs have.
+inline std::vector<SExamShape> RunExamShapes()
+{
+    std::vector<SExamShape> shapes = AllExamShapes();
+    for (int v = 0; v < 4; ++v)
+        shapes.push_back({EExamShape::ChoiceUnder, v});
+    shapes.push_back({EExamShape::Instructions, 0});
+    shapes.push_back({EExamShape::Block, 0});
+    return shapes;
+}
+
+// How a word processor writes the numbers and labels of a whole exam.
+struct SExamStyle
+{
+    int indent = 0;       // before numbers and labels: 0 nothing, 1 blanks, 2 a tab, 3 no-break spaces
+    int separator = 0;    // after them: 0 a blank, 1 a tab, 2 a no-break space
+    bool capital = false; // capital letters in the labels ("A.")
+    bool ownForm = false; // the questions numbered in the labels' own form ("1." questions, "1." answers)
+    bool key = false;     // an answer key ("Answers", "1. b", ...) after the last question
+};
 
 namespace detail_exam
 {
@@ -158,12 +189,16 @@ inline std::string JoinShared(const std::string& shared, const std::string& text
 class CExamBuilder
 {
 public:
-    CExamBuilder(const SParserOptions& options, CChoices& choices) : m_Choices(choices)
+    // The style's ownForm numbers the questions in the labels' own form where the labels have a question's
+    // form.
+    CExamBuilder(const SParserOptions& options, CChoices& choices, const SExamStyle& style = {})
+        : m_Choices(choices), m_Style(style)
     {
         m_Exam.options = options;
         m_LabelForm = options.numberingType == 0 && options.numberingFormat < 2
                           ? (options.numberingFormat == 0 ? '.' : ')')
                           : '\0';
+        m_OwnForm = style.ownForm && m_LabelForm != '\0';
     }
 
     // Adds the shape after that many empty paragraphs.
@@ -181,10 +216,17 @@ public:
             Question(".)"[shape.variant % 2], false, 0, false, afterEmpty);
             break;
         case EExamShape::Statements:
-            Question(".)"[shape.variant % 2], true, 0, true, afterEmpty);
+            // Under an open question, a question with statements reads as well as more of its text with
+            // the statements: built with its answers right under it there.
+            Question(".)"[shape.variant % 2], m_Phase != EPhase::Open, 0, true, afterEmpty);
             break;
         case EExamShape::Count:
-            Plain(shape.variant == 0 ? "3 marks" : "1.5 kg of " + Words(m_Choices, 1) + ".", afterEmpty);
+            // Right before a first question numbered "1." like its answers, a count would be a question
+            // that the first label follows.
+            if (m_OwnForm && m_Next == 1)
+                Plain("Marks: 3", afterEmpty);
+            else
+                Plain(shape.variant == 0 ? "3 marks" : "1.5 kg of " + Words(m_Choices, 1) + ".", afterEmpty);
             break;
         case EExamShape::Tail:
             Plain("Answer: " + Words(m_Choices, 1), afterEmpty);
@@ -200,7 +242,65 @@ public:
             Instruction(afterEmpty);
             Plain("Passage " + Words(m_Choices, 2) + ".", false);
             break;
+        case EExamShape::ChoiceUnder:
+            m_Under = shape.variant / 2 + 1;
+            Question(".)"[shape.variant % 2], false, 0, true, afterEmpty);
+            m_Under = 0;
+            break;
+        case EExamShape::Instructions:
+            // Numbered instructions are text before the questions: before the first question, and with
+            // the first question's answers right under it.
+            // With questions numbered like the answers, the first question's own number is the first
+            // label, which the last instruction would open a question before: not built there.
+            if (m_Next != 1 || !m_Made.empty() || m_OwnForm)
+            {
+                Plain("Shared " + Words(m_Choices, 2) + ".", afterEmpty);
+                break;
+            }
+            // With questions numbered like the answers, instructions in that form would be read as a
+            // question and its answers: they are numbered in another form there.
+            Plain("Instructions:", afterEmpty);
+            Plain("1" + OtherForm() + " Answer all questions.", false);
+            Plain("2" + OtherForm() + " Use a pencil.", false);
+            Empty();
+            Question('.', false, 0, true, true);
+            break;
+        case EExamShape::Block:
+            // Text where it stands (left out right under an answer, in front after an empty paragraph);
+            // in an open question's text its labels would be the question's answers.
+            // With labels in a question's form ("1.", "1)"), a block's answers are numbered paragraphs that
+            // another reading could take as questions: built with letters or "(1)" labels only.
+            if (m_Phase == EPhase::Open || m_Made.empty() || m_SinceChapter == 0 || m_LabelForm != '\0')
+            {
+                Plain("Shared " + Words(m_Choices, 2) + ".", afterEmpty);
+                break;
+            }
+            Plain("Question " + lf::sys::NumberText(m_Next + 50) + ": " + Words(m_Choices, 2) + "?",
+                  afterEmpty);
+            for (int n = 1; n <= 2; ++n)
+                Plain(m_Exam.options.Label(n) + " " + Words(m_Choices, 1), false);
+            break;
         }
+    }
+
+    // After the last shape: the answer key, after an empty paragraph, where it is text that goes into no
+    // question (not in an open question's text, and with a question after the last chapter header).
+    void AddKey()
+    {
+        // After an open question, leaving it as text and reading the key as questions would leave fewer
+        // numbered paragraphs as text: the key comes after a question with answers only.
+        if (!m_Style.key || m_Phase == EPhase::Open || m_SinceChapter == 0 || m_Made.empty() ||
+            m_Made.back().answers.empty())
+            return;
+        Empty();
+        Plain("Answers", true);
+        // Never a number a label of the last question would run on to, nor one above the last question.
+        const int lines = std::min(2, m_Next - 1);
+        // With questions numbered like the answers, "1. b" could be a question's first answer: the key is
+        // numbered in another form there.
+        for (int k = 1; k <= lines; ++k)
+            Plain(lf::sys::NumberText(k) + OtherForm() + " " + std::string(1, "abcd"[m_Choices.Take(4)]),
+                  false);
     }
 
     SGeneratedExam Finish()
@@ -252,6 +352,32 @@ private:
     };
 
     void Line(const std::string& line) { m_Exam.lines.push_back(line); }
+
+    // "." where the questions are not numbered like the answers "1.", ")" there.
+    std::string OtherForm() const { return m_OwnForm && m_LabelForm == '.' ? ")" : "."; }
+
+    std::string Indent() const
+    {
+        static const char* const kIndents[] = {"", "   ", "\t", "\xC2\xA0\xC2\xA0"};
+        return kIndents[m_Style.indent % 4];
+    }
+
+    std::string Separator() const
+    {
+        static const char* const kSeparators[] = {" ", "\t", "\xC2\xA0"};
+        return kSeparators[m_Style.separator % 3];
+    }
+
+    // Answer label n as written, with what stands before and after it.
+    std::string LabelText(int n) const
+    {
+        std::string label = m_Exam.options.Label(n);
+        if (m_Style.capital)
+            for (char& ch : label)
+                if (ch >= 'a' && ch <= 'z')
+                    ch = static_cast<char>(ch - 'a' + 'A');
+        return Indent() + label + Separator();
+    }
 
     void Empty()
     {
@@ -307,7 +433,10 @@ private:
         EndOpenQuestion();
         m_Phase = EPhase::Before;
         if (chapter)
+        {
             ++m_Chapter;
+            m_SinceChapter = 0;
+        }
         m_Common.clear();
         m_Additional.clear();
         m_Passage.clear();
@@ -338,43 +467,35 @@ private:
 
     void Question(char form, bool statements, int between, bool answered, bool afterEmpty)
     {
+        (void)afterEmpty; // a question's number opens it wherever it stands
         const int number = m_Next++;
-        // A question is not numbered in the labels' form where that reads as a label: the first one (it
-        // is the first label), one with statements, and an open one where the look-ahead of the answers
-        // above would reach it.
-        if (form == m_LabelForm &&
-            (number == 1 || statements || (number == m_LabelAhead && m_Phase != EPhase::Answers)))
+        // Questions are numbered in the answers' own form all of them or none: a paragraph in that form is
+        // a question only when no question is numbered in another form.
+        if (m_OwnForm)
+            form = m_LabelForm;
+        else if (form == m_LabelForm)
             form = form == '.' ? ')' : '.';
+        // An open question numbered in the answers' form like the next label of the answers above, with
+        // nothing that opens between them, is that answer: it is built with answers of its own there.
+        if (m_OwnForm && !answered && number == m_LabelAhead && m_Phase != EPhase::Answers)
+            answered = true;
         const std::string own = Words(m_Choices, 1 + m_Choices.Take(3)) + (answered ? "?" : ".");
         const std::string written =
-            lf::sys::NumberText(number) + (form == ' ' ? " " : std::string(1, form) + " ");
+            Indent() + lf::sys::NumberText(number) + (form == ' ' ? " " : std::string(1, form) + Separator());
         Line(written + own);
         const bool labelFollows = answered && !statements;
-        // The first label does not follow it: a question numbered "2." or "2)".
-        const bool pointOrBracket = form != ' ';
 
-        bool opens = true;
-        bool asAnswer = false;
-        switch (m_Phase)
-        {
-        case EPhase::Before:
-        case EPhase::Tail:
-            break;
-        case EPhase::Open:
-            opens = afterEmpty && (labelFollows || (pointOrBracket && number == m_Made.back().plain + 1));
-            break;
-        case EPhase::Answers:
-            asAnswer =
-                !labelFollows && form == m_LabelForm && number == int(m_Made.back().answers.size()) + 1;
-            opens = !asAnswer;
-            break;
-        }
+        // Right under the last answer, an open question numbered like the next label is that answer.
+        const bool asAnswer = m_Phase == EPhase::Answers && !labelFollows && m_OwnForm &&
+                              number == int(m_Made.back().answers.size()) + 1;
+        const bool opens = !asAnswer;
         if (asAnswer)
         {
             m_Made.back().answers.push_back({own});
             m_LabelAhead = number + 1;
             return;
         }
+        m_LabelAhead = 0;
         if (opens)
         {
             SMade made;
@@ -382,15 +503,12 @@ private:
             made.number = m_Chapter > 0 ? lf::sys::NumberText(m_Chapter) + "." + lf::sys::NumberText(number)
                                         : lf::sys::NumberText(number);
             made.own.push_back(own);
+            m_SinceChapter += 1;
             TakePending();
             made.common = m_Common;
             if (std::find(m_Passage.begin(), m_Passage.end(), number) != m_Passage.end())
                 made.additional = m_Additional;
             m_Made.push_back(made);
-        }
-        else
-        {
-            m_Made.back().own.push_back(written + own);
         }
         m_Phase = EPhase::Open;
         if (statements)
@@ -403,6 +521,17 @@ private:
                 Line(statement);
                 m_Made.back().own.push_back(statement);
             }
+        }
+        // A "Select one:" line or a picture between the question and its first answer is its text.
+        if (m_Under == 1)
+        {
+            Line("Select one:");
+            m_Made.back().own.push_back("Select one:");
+        }
+        else if (m_Under == 2)
+        {
+            Line("#");
+            m_Made.back().own.push_back(kPictureParagraph);
         }
         if (!answered)
             return;
@@ -417,7 +546,8 @@ private:
         SMade& made = m_Made.back();
         const SParserOptions& options = m_Exam.options;
         const std::string first = Words(m_Choices, 1 + m_Choices.Take(2));
-        Line(options.Label(1) + " " + first);
+        (void)options;
+        Line(LabelText(1) + first);
         made.answers.push_back({first});
         std::vector<std::string>& answer = made.answers.back();
         switch (between)
@@ -457,7 +587,7 @@ private:
             break;
         }
         const std::string second = Words(m_Choices, 1 + m_Choices.Take(2));
-        Line(options.Label(2) + " " + second);
+        Line(LabelText(2) + second);
         made.answers.push_back({second});
         m_Phase = EPhase::Answers;
     }
@@ -465,6 +595,10 @@ private:
     CChoices& m_Choices;
     SGeneratedExam m_Exam;
     char m_LabelForm = '\0'; // the form of question numbers the labels have; none for letters or "(1)"
+    bool m_OwnForm = false;  // the questions are numbered in the labels' form
+    SExamStyle m_Style;
+    int m_Under = 0;        // under the next question: 1 a "Select one:" line, 2 a picture
+    int m_SinceChapter = 1; // questions made since the last chapter header (any before the first)
     EPhase m_Phase = EPhase::Before;
     int m_Next = 1;       // the next question's number
     int m_LabelAhead = 0; // the label the answers above expect next while their look-ahead reaches on
@@ -482,28 +616,63 @@ private:
 inline SGeneratedExam GenerateExam(const std::uint8_t* data, std::size_t size)
 {
     detail_exam::CChoices choices(data + 1, size - 1);
-    detail_exam::CExamBuilder builder(PastedLinesOptions(data[0]), choices);
-    const std::vector<SExamShape> shapes = AllExamShapes();
+    SExamStyle style;
+    style.ownForm = choices.Take(2) == 1;
+    style.indent = choices.Take(4);
+    style.separator = choices.Take(3);
+    style.capital = choices.Take(2) == 1;
+    style.key = choices.Take(3) == 1;
+    detail_exam::CExamBuilder builder(PastedLinesOptions(data[0]), choices, style);
+    const std::vector<SExamShape> shapes = RunExamShapes();
     for (int i = 0; choices.Left() && i < 40; ++i)
     {
         const SExamShape shape =
             shapes[static_cast<std::size_t>(choices.Take(static_cast<int>(shapes.size())))];
         builder.Add(shape, i == 0 ? 0 : choices.Take(3));
     }
+    builder.AddKey();
     return builder.Finish();
 }
 
 // A choice question, then the two shapes with that many empty paragraphs between them, each after an
 // empty paragraph from what stands around it, and a choice question after an empty paragraph.
 inline SGeneratedExam PairExam(const SParserOptions& options, const SExamShape& first,
-                               const SExamShape& second, int empties)
+                               const SExamShape& second, int empties, bool ownForm = false)
 {
     detail_exam::CChoices choices(nullptr, 0);
-    detail_exam::CExamBuilder builder(options, choices);
+    SExamStyle style;
+    style.ownForm = ownForm;
+    detail_exam::CExamBuilder builder(options, choices, style);
     builder.Add({EExamShape::Choice, 0}, 0);
     builder.Add(first, 1);
     builder.Add(second, empties);
     builder.Add({EExamShape::Choice, 0}, 1);
+    return builder.Finish();
+}
+
+// A run of three to six shapes chosen by the input (RunExamShapes), with the labels, the style and the empty
+// paragraphs between the shapes chosen too: the runs the generator test tries in every build and the
+// fuzz target's generator mode.
+inline SGeneratedExam RunExam(const std::uint8_t* data, std::size_t size)
+{
+    detail_exam::CChoices choices(data, size);
+    SExamStyle style;
+    const SParserOptions options = PastedLinesOptions(static_cast<unsigned char>(choices.Take(6)));
+    style.ownForm = choices.Take(2) == 1;
+    style.indent = choices.Take(4);
+    style.separator = choices.Take(3);
+    style.capital = choices.Take(2) == 1;
+    style.key = choices.Take(3) == 1;
+    detail_exam::CExamBuilder builder(options, choices, style);
+    const std::vector<SExamShape> shapes = RunExamShapes();
+    const int count = 3 + choices.Take(4);
+    for (int i = 0; i < count; ++i)
+    {
+        const SExamShape shape =
+            shapes[static_cast<std::size_t>(choices.Take(static_cast<int>(shapes.size())))];
+        builder.Add(shape, i == 0 ? 0 : choices.Take(3));
+    }
+    builder.AddKey();
     return builder.Finish();
 }
 

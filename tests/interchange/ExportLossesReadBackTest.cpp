@@ -8,6 +8,7 @@
 #include "model/items/Datatypes_Lists.h"
 #include "model/storage/ExportLosses.h"
 #include "model/storage/XmlUtils.h"
+#include "model/support/Folders.h"
 #include "model/support/Utils.h"
 #include "platform/qt/Pictures.h"
 #include "platform/richtext/RichTextOps.h"
@@ -21,6 +22,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
@@ -45,21 +47,25 @@ enum class ELoss
     Numbers,
     Names,
     CutNames,
+    LineBreaks,
+    Tables,
 };
 
 const char* NameOf(ELoss loss)
 {
-    constexpr const char* kNames[] = {"kinds",        "trash",    "answers", "grades", "pictures", "sounds",
-                                      "explanations", "chapters", "numbers", "names",  "cut names"};
+    constexpr const char* kNames[] = {"kinds",     "trash",        "answers",  "grades",  "pictures",
+                                      "sounds",    "explanations", "chapters", "numbers", "names",
+                                      "cut names", "line breaks",  "tables"};
     return kNames[static_cast<int>(loss)];
 }
 
 // Words of the warning that tell of each loss.
 const char* WordsOf(ELoss loss)
 {
-    constexpr const char* kWords[] = {" left out: ",  " in the Trash", " only ",          " grades ",
-                                      " picture",     " sound",        " explanation",    " chapter",
-                                      "\"#\" number", " name",         " will be cut to "};
+    constexpr const char* kWords[] = {" left out: ",  " in the Trash", " only ",           " grades ",
+                                      " picture",     " sound",        " explanation",     " chapter",
+                                      "\"#\" number", " name",         " will be cut to ", " line breaks ",
+                                      " tables"};
     return kWords[static_cast<int>(loss)];
 }
 
@@ -128,6 +134,16 @@ std::vector<SAnswerItem> AnswersOf(CBaseItem& item)
     return answers;
 }
 
+// The line breaks between the characters of a stored text's plain text (a CR LF pair is one).
+std::size_t LineBreaksIn(const std::string& stored)
+{
+    lf::RichDocument view;
+    std::string plain;
+    GetPlainTextFromXML(stored, view, plain, true);
+    const std::string_view text = lf::sys::TrimView(plain);
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
 std::vector<std::string> FormulaGradesOf(CBaseItem& item)
 {
     std::vector<std::string> grades;
@@ -143,9 +159,20 @@ std::string ChapterOf(const CItemsArray2& items, const CBaseItem& item)
     return item.GetCategoryID() == 0 ? std::string() : items.GetCategoryName(item.GetCategoryID());
 }
 
-// What of one question the read-back lost.
+// The picture to display as the book shows it: a file found where the book looks for it.
+std::size_t PictureToDisplay(const CBaseItem& item, const std::string& bookFile)
+{
+    std::string path = item.GetImageToDisplay();
+    if (Blank(path))
+        return 0;
+    ResolveMediaFileName(path, bookFile);
+    return !path.empty() && std::filesystem::is_regular_file(path) ? 1 : 0;
+}
+
+// What of one question the read-back lost (the books' files: where their pictures are looked for).
 void CompareQuestion(const CItemsArray2& beforeBook, CBaseItem& before, const CItemsArray2& afterBook,
-                     CBaseItem& after, std::set<ELoss>& seen)
+                     CBaseItem& after, const std::string& beforeFile, const std::string& afterFile,
+                     std::set<ELoss>& seen)
 {
     const std::vector<SAnswerItem> answersBefore = AnswersOf(before);
     const std::vector<SAnswerItem> answersAfter = AnswersOf(after);
@@ -153,9 +180,28 @@ void CompareQuestion(const CItemsArray2& beforeBook, CBaseItem& before, const CI
         seen.insert(ELoss::Answers);
     for (const SAnswerItem& back : answersAfter)
         for (const SAnswerItem& written : answersBefore)
-            if (Plain(written.AnswerText) == Plain(back.AnswerText) &&
-                GradeValue(written.Correct) != GradeValue(back.Correct))
-                seen.insert(ELoss::Grades);
+            if (Plain(written.AnswerText) == Plain(back.AnswerText))
+            {
+                if (GradeValue(written.Correct) != GradeValue(back.Correct))
+                    seen.insert(ELoss::Grades);
+                if (LineBreaksIn(back.AnswerText) < LineBreaksIn(written.AnswerText))
+                    seen.insert(ELoss::LineBreaks);
+            }
+    // A table whose words did not come back was left out; one whose words came back on fewer lines lost
+    // its rows' line breaks, as any other text that came back on fewer lines.
+    const auto words = [](const std::string& stored)
+    {
+        std::istringstream text(Plain(stored));
+        return static_cast<std::size_t>(
+            std::distance(std::istream_iterator<std::string>(text), std::istream_iterator<std::string>()));
+    };
+    if (TextHoldsTable(before.GetQuestionText()) &&
+        words(after.GetQuestionText()) < words(before.GetQuestionText()))
+        seen.insert(ELoss::Tables);
+    else if (LineBreaksIn(after.GetQuestionText()) < LineBreaksIn(before.GetQuestionText()) ||
+             (!Plain(after.GetGeneralFeedback()).empty() &&
+              LineBreaksIn(after.GetGeneralFeedback()) < LineBreaksIn(before.GetGeneralFeedback())))
+        seen.insert(ELoss::LineBreaks);
     const std::vector<std::string> formulasBefore = FormulaGradesOf(before);
     const std::vector<std::string> formulasAfter = FormulaGradesOf(after);
     for (std::size_t i = 0; i < std::min(formulasBefore.size(), formulasAfter.size()); ++i)
@@ -163,9 +209,9 @@ void CompareQuestion(const CItemsArray2& beforeBook, CBaseItem& before, const CI
             seen.insert(ELoss::Grades);
 
     // The reader book shows the picture to display inside the question's text.
-    const auto pictures = [](const CBaseItem& item)
-    { return (Blank(item.GetImageToDisplay()) ? 0u : 1u) + PicturesIn(item.GetQuestionText()); };
-    if (pictures(before) > pictures(after))
+    const auto pictures = [](const CBaseItem& item, const std::string& bookFile)
+    { return PictureToDisplay(item, bookFile) + PicturesIn(item.GetQuestionText()); };
+    if (pictures(before, beforeFile) > pictures(after, afterFile))
         seen.insert(ELoss::Pictures);
     if (!Blank(before.GetAudioFileName()) && Blank(after.GetAudioFileName()))
         seen.insert(ELoss::Sounds);
@@ -186,8 +232,8 @@ void CompareQuestion(const CItemsArray2& beforeBook, CBaseItem& before, const CI
 // What the book read back lost of the questions written (taken: those of before a copy takes, else every
 // one): each question read back is paired with the written one of its text (else the next of its kind),
 // and a written question without a pair is left out.
-LossCounts SeenLosses(CItemsArray2& before, CItemsArray2& after,
-                      const std::function<bool(const CBaseItem&)>& taken)
+LossCounts SeenLosses(CItemsArray2& before, CItemsArray2& after, const std::string& beforeFile,
+                      const std::string& afterFile, const std::function<bool(const CBaseItem&)>& taken)
 {
     std::vector<CBaseItem*> written;
     for (std::int32_t i = 0; i < before.GetCount(); ++i)
@@ -232,7 +278,7 @@ LossCounts SeenLosses(CItemsArray2& before, CItemsArray2& after,
                             ? ELoss::Trash
                             : ELoss::Kinds);
         else
-            CompareQuestion(before, *written[w], after, *pairOf[w], lost);
+            CompareQuestion(before, *written[w], after, *pairOf[w], beforeFile, afterFile, lost);
         for (ELoss loss : lost)
             ++seen[loss];
     }
@@ -265,6 +311,8 @@ LossCounts NamedLosses(const SExportLosses& losses)
     name(losses.questionsLosingNumbers, ELoss::Numbers);
     name(losses.questionsLosingNames, ELoss::Names);
     name(losses.cutNames.empty() ? 0 : 1, ELoss::CutNames);
+    name(losses.questionsLosingLineBreaks, ELoss::LineBreaks);
+    name(losses.questionsLosingTables, ELoss::Tables);
     return named;
 }
 
@@ -294,6 +342,19 @@ void FillBook(CItemsArray2& items)
     for (std::int32_t i = 0; i < partly->GetAnswerCount(); ++i)
         if (SAnswerItem* answer = nullptr; partly->GetAnswer(i, answer) && answer)
             answer->Correct = grades[i];
+    // Texts of several lines: a question of two paragraphs with a table, an explanation of two lines.
+    lf::RichDocument lines;
+    lines.content.AddText("Which row?", 0, 0, true);
+    lines.content.AddText("Look below.", 0, 0, true);
+    lf::RichTable table(2, 2);
+    for (int row = 0; row < 2; ++row)
+        for (int col = 0; col < 2; ++col)
+            table.Cell(row, col).content.AddText(row == 0 ? "first" : "second", 0, 0, true);
+    lines.content.AddTable(std::move(table), "", 0);
+    std::string linesText;
+    GetXMLFormRE(linesText, lines);
+    lf::test::BookBuilder(items).multipleChoice(linesText, {"one", "two"}, 0).name("Lines");
+    items.GetItem(items.GetCount() - 1)->SetGeneralFeedback("Because\r\nof this.");
     // A book reading a file numbers its new questions "1", "2", ... itself: numbers it would not make
     // tell a number the file kept from one it lost.
     for (std::int32_t i = 0; i < items.GetCount(); ++i)
@@ -415,8 +476,10 @@ std::vector<SWrittenBook> WrittenBooks()
                   {"Copy Quizlet", false, false}};
     for (const auto& copy : copies)
         books.push_back({copy.name,
-                         copy.withExplanation ? EExportFormat::DelimitedTextWithExplanation
-                                              : EExportFormat::DelimitedText,
+                         copy.excel ? (copy.withExplanation ? EExportFormat::DelimitedTextWithExplanation
+                                                            : EExportFormat::DelimitedText)
+                                    : (copy.withExplanation ? EExportFormat::OneLineTextWithExplanation
+                                                            : EExportFormat::OneLineText),
                          [copy](CDataStorage& storage, const std::string&)
                          {
                              CItemsArray2& items = *storage.GetItemsPtr2();
@@ -482,13 +545,14 @@ TEST(ExportLossesReadBack, EveryWarningCountsWhatItsReadBackLoses)
             StorageFixture in;
             in.storage.SetRichViews(&views[2], &views[3]);
             in.storage.SetExchangeFormats(formats.get());
-            ASSERT_TRUE(in.storage.OpenBook(in.dir.file("back.lnf")));
+            const std::string backFile = in.dir.file("back.lnf");
+            ASSERT_TRUE(in.storage.OpenBook(backFile));
             CItemsArray2& back = *in.storage.GetItemsPtr2();
             back.Clear();
             ASSERT_TRUE(format.read(in.storage, file));
 
             const LossCounts seen =
-                SeenLosses(items, back,
+                SeenLosses(items, back, bookFile, backFile,
                            [&format](const CBaseItem& item)
                            { return format.scope == ELossScope::Book || IsHighlightedRow(item); });
             EXPECT_EQ(Listed(NamedLosses(losses)), Listed(seen)) << warning;

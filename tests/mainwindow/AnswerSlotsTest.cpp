@@ -5,6 +5,7 @@
 #include "model/formulas/Formulamanager.h"
 #include "model/items/Datatypes.h"
 #include "model/items/Datatypes_Kinds.h"
+#include "model/items/Grades.h"
 
 #include <gtest/gtest.h>
 
@@ -231,8 +232,9 @@ TEST(AnswerSlots, APageOnlyLookedAtAddsNoAnswer)
     }
 }
 
-TEST(AnswerSlots, AnAnswerTypedIntoTheFifthSlotIsTheFifthAnswer)
+TEST(AnswerSlots, AnAnswerTypedIntoALaterSlotFollowsTheAnswersWithNoBlankOnesBetween)
 {
+    // An answer of blanks alone is no answer: the slots left empty before it make none.
     for (const PagedKindCase& c : kPagedKinds)
     {
         auto item = ItemWithAnswers(c.kind, {{"a", "1"}, {"b", "0"}});
@@ -242,14 +244,23 @@ TEST(AnswerSlots, AnAnswerTypedIntoTheFifthSlotIsTheFifthAnswer)
         fifth.text = "e";
         ASSERT_TRUE(StoreSlot(c.paged, item.get(), 5, 0, fifth, changed));
         EXPECT_TRUE(changed);
-        ASSERT_EQ(item->GetAnswerCount(), 5) << static_cast<int>(c.paged);
+        ASSERT_EQ(item->GetAnswerCount(), 3) << static_cast<int>(c.paged);
         SAnswerItem* answer = nullptr;
-        ASSERT_TRUE(item->GetAnswer(4, answer));
-        EXPECT_EQ(answer->AnswerText, "e");
         ASSERT_TRUE(item->GetAnswer(2, answer));
-        EXPECT_EQ(answer->AnswerText, "");
-        EXPECT_EQ(answer->Correct, c.paged == EPagedKind::Matching ? "" : "0");
+        EXPECT_EQ(answer->AnswerText, "e");
     }
+    // A feedback typed into the third slot of a question without answers is its one answer.
+    auto bare = ItemWithAnswers(EQuestionType::qtMultipleChoice, {});
+    SSlotView third;
+    third.feedback = "word";
+    third.gradeIndex = kNeutralGradeIndex;
+    bool changed = false;
+    ASSERT_TRUE(StoreSlot(EPagedKind::MultiChoice, bare.get(), 3, 0, third, changed));
+    EXPECT_TRUE(changed);
+    ASSERT_EQ(bare->GetAnswerCount(), 1);
+    SAnswerItem* answer = nullptr;
+    ASSERT_TRUE(bare->GetAnswer(0, answer));
+    EXPECT_EQ(answer->Feedback, "word");
 }
 
 TEST(AnswerSlots, ASlotWithOnlyAGradeOrATickOrAFeedbackIsNoEmptySlot)
@@ -277,7 +288,7 @@ TEST(AnswerSlots, ASlotWithOnlyAGradeOrATickOrAFeedbackIsNoEmptySlot)
         bool changed = false;
         ASSERT_TRUE(StoreSlot(paged, item.get(), 2, 0, view, changed));
         EXPECT_TRUE(changed);
-        EXPECT_EQ(item->GetAnswerCount(), 2) << static_cast<int>(paged);
+        EXPECT_EQ(item->GetAnswerCount(), 1) << static_cast<int>(paged);
     }
     EXPECT_TRUE(SlotIsEmpty(EPagedKind::MultiChoice, SSlotView{}));
     EXPECT_TRUE(SlotIsEmpty(EPagedKind::MultiChoiceV3, SSlotView{}));

@@ -1,8 +1,12 @@
 // A walk over every control of the Edit phase's Tab chain, in each question style, on a question of every
 // kind and in each view, and over the list window's: each control takes the focus in turn and gets every
-// command key and a typed letter. After each key the book is what the key rule says: a key in a text field
-// changes nothing but that field's text, a typed letter lands only in the focused control, the focus stays
-// where it was (after a move by keys, on the control of that name), and nothing reaches a question.
+// command key and a typed letter. A text field walks with a step to take back and a step to do again in the
+// book's one history. After each key the book is what the key rule says: a typed letter lands only in the
+// focused control; Undo stores the letter as a step of the book's history and takes it back (the pane shows
+// the question again with the focus on the control of that name) and Redo does it again; the history moves
+// as the key's row says and by nothing else; the clipboard keys change nothing but the field's text, and
+// Undo after them brings the text back whole; the focus stays where it was (after a move by keys, on the
+// control of that name), and nothing reaches another question.
 #include "editing/Listfrm.h"
 #include "editing/ListfrmProbe.h"
 #include "editing/rules/KeyRouting.h"
@@ -25,8 +29,10 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -101,6 +107,28 @@ std::string Describe(const SHistoryState& h)
 {
     return std::to_string(h.count) + " entries (" + std::to_string(h.recorded) + " recorded), cursor " +
            std::to_string(h.cursor);
+}
+
+// The history once a change is stored: a change of the question's content pushes one entry, and any
+// change drops what Redo could do again (Set to and the mark push nothing).
+SHistoryState Pushed(const SHistoryState& h)
+{
+    return {h.cursor + 2, h.cursor + 1, h.recorded + 1};
+}
+
+SHistoryState Dropped(const SHistoryState& h)
+{
+    return {h.cursor + 1, h.cursor, h.recorded};
+}
+
+// The history after Undo or Redo, where there is a step to take.
+SHistoryState Stepped(SHistoryState h, bool redo)
+{
+    if (redo && h.cursor < h.count - 1)
+        ++h.cursor;
+    else if (!redo && h.cursor >= 0)
+        --h.cursor;
+    return h;
 }
 
 // The first question that differs, for the message.
@@ -232,7 +260,8 @@ public:
         const auto texts = t.FieldTexts(area, window);
         const std::string key = text ? FieldKey("", text, fields) : "";
         const QString start = text ? TextOf(text) : QString();
-        CBaseItem* current = items.GetCurrentItem();
+        // By its record: Undo and Redo of a typing swap the question's object.
+        const std::int32_t current = items.GetRecordIndex(items.GetCurrentItem());
 
         control->setFocus(Qt::OtherFocusReason);
         QApplication::processEvents();
@@ -243,15 +272,42 @@ public:
         else if (auto* editor = qobject_cast<QTextEdit*>(text))
             editor->moveCursor(QTextCursor::End);
 
-        // After each key: the focus stays, the book is as it was and no other field changed. A history
-        // key the rule gives the book moves the book's history and may show the step's field.
+        // The control of that name once the pane shows the question again (Undo and Redo rebuild it).
+        const auto refind = [&]
+        {
+            QWidget* focused = QApplication::focusWidget();
+            if (focused && focused->objectName().toStdString() == name)
+                control = focused;
+            else
+                for (QWidget* same : area.findChildren<QWidget*>(QString::fromStdString(name)))
+                    if (same->isVisibleTo(&window))
+                    {
+                        control = same;
+                        break;
+                    }
+            text = TextTarget(control);
+        };
+        // An answer slot past the question's answers: what is typed there is the question's next answer
+        // (no blank answers are made before it), which shows in the first free slot once the pane shows
+        // the question again.
+        bool loose = false;
+        std::smatch slot;
+        const bool pastTheAnswers =
+            std::regex_match(name, slot, std::regex("m_pAnswer(Feedback)?([0-9])(RVE)?")) &&
+            std::stoi(slot[2]) > items.GetCurrentItem()->GetAnswerCount() + 1;
+        // The book the keys leave: as it was, or with the letter stored in the question on show.
+        std::vector<std::string> expectedBook = book;
+        // After each key: the focus stays, the book is as expected and no other field changed. A history
+        // key the rule gives the book moves the book's history and shows the question again; a step that
+        // took back or did again this field's typing gives the focus back to it.
         bool bookStep = false;
+        bool typingStep = false;
         const auto check = [&](const SWalkKey& k, const char* expectText, const QString* expected)
         {
             const std::string here = at + " after " + k.name;
             if (bookStep && (!control || !control->isVisibleTo(&window)))
             {
-                t.ShowAfresh(current, view);
+                t.ShowAfresh(items.GetRecord(current), view);
                 for (QWidget* same : t.TabChain(window, area))
                     if (!control && same->objectName().toStdString() == name && same->metaObject() == kind)
                         control = same;
@@ -262,15 +318,17 @@ public:
                 }
                 text = TextTarget(control);
             }
-            if (QApplication::focusWidget() != control && !bookStep)
+            if (QApplication::focusWidget() != control && (!bookStep || typingStep))
                 t.Fail(here,
                        "the focus moved to " + (QApplication::focusWidget()
                                                     ? QApplication::focusWidget()->objectName().toStdString()
                                                     : std::string("nothing")));
-            if (items.GetCurrentItem() != current)
+            if (items.GetRecordIndex(items.GetCurrentItem()) != current)
                 t.Fail(here, "another question is on show");
-            if (const std::string diff = FirstDifference(book, BookDigest(items)); !diff.empty())
+            if (const std::string diff = FirstDifference(expectedBook, BookDigest(items)); !diff.empty())
                 t.Fail(here, "the book changed: " + diff);
+            if (loose)
+                return;
             auto now = t.FieldTexts(area, window);
             for (const auto& [field, value] : texts)
                 if (field != key && now[field] != value)
@@ -284,9 +342,14 @@ public:
                 QApplication::processEvents();
             }
         };
-        // Each key, with what it may do to the book's history: Undo and Redo move it by one where their
-        // row gives them the book's command and leave it where the row gives them the control; any other
-        // key leaves it, save that a change of the field's text drops what Redo could do again.
+        // Each key, with what it may do to the book's history. Undo and Redo where their row gives them the
+        // book's command: a change not yet stored (a typing run) is stored first, then they move the
+        // history by one. A letter that landed in the field is a step once stored: the history key after it
+        // stores it as one more entry, dropping what Redo could do again. Any other key leaves the history,
+        // save that a change it makes or ends (a choice, a run the caret ends) is stored the same way.
+        bool pending = false;     // a change since the last step that may be stored yet
+        bool storeDue = false;    // the letter landed: the next history key stores it as an entry
+        bool letterSteps = false; // the history keys take the letter back and do it again
         const auto press = [&](const SWalkKey& k)
         {
             if (!control)
@@ -298,42 +361,87 @@ public:
             const EKeyTarget target =
                 historyKey ? t.Probe().RouteOfHistoryKey(*command) : EKeyTarget::Nothing;
             const SHistoryState before = HistoryOf(items);
-            const bool canMove = command == ECommandKey::Undo ? items.CanUndo() : items.CanRedo();
             const QString textBefore = text ? TextOf(text) : QString();
+            // A control without text changes the book only by a choice, stored at once.
+            const auto bookBefore = historyKey || text ? std::vector<std::string>() : BookDigest(items);
             t.Send(control, k);
             const SHistoryState after = HistoryOf(items);
             const std::string here = at + " after " + k.name;
             bookStep = historyKey && target == EKeyTarget::Command;
+            typingStep = bookStep && (storeDue || letterSteps || after.recorded > before.recorded);
+            if (historyKey && !bookStep)
+                t.Fail(here, "a history key of the main window left the book's history to the control");
+            const bool due = storeDue;
+            std::vector<SHistoryState> allowed;
             if (bookStep)
             {
-                SHistoryState expected = before;
-                expected.cursor += canMove ? (command == ECommandKey::Undo ? -1 : 1) : 0;
-                if (after != expected)
-                    t.Fail(here, "the book's command should move its history by one: " + Describe(before) +
-                                     " -> " + Describe(after));
-                return;
+                const bool redo = command == ECommandKey::Redo;
+                if (storeDue)
+                    allowed = {Stepped(Pushed(before), redo)};
+                else
+                {
+                    allowed = {Stepped(before, redo)};
+                    if (pending)
+                        allowed.insert(allowed.end(),
+                                       {Stepped(Pushed(before), redo), Stepped(Dropped(before), redo)});
+                }
+                pending = storeDue = false;
             }
-            const bool typed = !historyKey && text && TextOf(text) != textBefore;
-            const bool keptUndoSide = after.cursor == before.cursor && after.recorded == before.recorded &&
-                                      after.count == (typed ? before.cursor + 1 : before.count);
-            if (after != before && !(typed && keptUndoSide))
-                t.Fail(here, "the book's history moved: " + Describe(before) + " -> " + Describe(after));
+            else
+            {
+                const bool changed =
+                    text ? TextOf(text) != textBefore
+                         : qobject_cast<QComboBox*>(control) || BookDigest(items) != bookBefore;
+                pending = pending || changed;
+                allowed = {before};
+                if (pending)
+                    allowed.insert(allowed.end(), {Pushed(before), Dropped(before)});
+            }
+            if (std::find(allowed.begin(), allowed.end(), after) == allowed.end())
+                t.Fail(here, std::string(due ? "the typing is no step of its own: "
+                                             : "the book's history moved wrongly: ") +
+                                 Describe(before) + " -> " + Describe(after));
         };
 
-        // A typed letter: into the focused text (a number field's filter may drop it), nowhere else.
+        // A typed letter: into the focused text (a number field's filter may drop it), nowhere else. A
+        // choice box may take it as a choice, a step of its own stored at once.
+        const bool choice = !text && qobject_cast<QComboBox*>(control);
         press(kLetter);
         const QString typed = text ? TextOf(text) : QString();
+        if (choice)
+            expectedBook = BookDigest(items);
         check(kLetter, nullptr, nullptr);
         const bool letterIn = text && typed != start;
-        // The history keys: the field's own typing back and forth, nothing else.
+        storeDue = letterSteps = letterIn;
+        // The history keys: Undo stores the letter as a step and takes it back, Redo does it again, a
+        // second Redo has nothing left to do, and Undo takes it back once more.
+        // A choice that is no step (Set to) stays; a typing or a choice of the question is a step.
+        const bool stepped = letterIn || items.CanUndo();
+        const auto withLetter = expectedBook;
+        const auto afterUndo = stepped ? book : withLetter;
         press(kUndo);
+        refind();
+        expectedBook = afterUndo;
         check(kUndo, "Undo in the field", &start);
         press(kRedoY);
+        refind();
+        const std::vector<std::string> redone = BookDigest(items);
+        if (letterIn && redone == book)
+            t.Fail(at + " after Ctrl+Y", "Redo did not bring the letter back");
+        if (choice && redone != withLetter)
+            t.Fail(at + " after Ctrl+Y", "Redo did not choose again: " + FirstDifference(withLetter, redone));
+        expectedBook = redone;
+        loose = pastTheAnswers;
         check(kRedoY, "Redo in the field", letterIn ? &typed : &start);
         press(kRedoShiftZ);
+        refind();
         check(kRedoShiftZ, "a second Redo", letterIn ? &typed : &start);
+        loose = false;
         press(kUndo);
+        refind();
+        expectedBook = afterUndo;
         check(kUndo, "Undo in the field", &start);
+        letterSteps = false;
         // Select All, Copy, Cut and Paste on the field's text.
         QApplication::clipboard()->setText("clip");
         press(kSelectAll);
@@ -355,16 +463,13 @@ public:
         check(kPaste, "Paste", text && !qobject_cast<QTextEdit*>(text) ? &pasted : nullptr);
         // Paste and Cut taken back: the field as it was, formats and all.
         press(kUndo);
+        refind();
+        // The Cut and the Paste may be steps of their own: a second Undo takes back the Cut, and the text
+        // comes back whole, whatever the history holds before them.
         if (control && text && TextOf(text).isEmpty() && !start.isEmpty())
         {
-            // Known fault, found by this walk: in a rich editor the timeline holds the Cut and the Paste as
-            // one typing, so with a command in the book's history the second Ctrl+Z takes the command back
-            // and stores the emptied text. The one book history that replaces the timeline mends it; then
-            // this goes back to pressing Ctrl+Z for every control. Until then the editor undoes itself.
-            if (auto* editor = qobject_cast<QTextEdit*>(text))
-                editor->undo();
-            else
-                press(kUndo);
+            press(kUndo);
+            refind();
         }
         check(kUndo, "Undo of Paste and Cut", text ? &start : nullptr);
 
@@ -391,7 +496,7 @@ public:
                        "the focus went from " + had.toStdString() + " to " +
                            (focus ? focus->objectName().toStdString() : std::string("nothing")));
         }
-        if (const std::string diff = FirstDifference(book, BookDigest(items)); !diff.empty())
+        if (const std::string diff = FirstDifference(expectedBook, BookDigest(items)); !diff.empty())
             t.Fail(at + " after the moves", "the book changed: " + diff);
     }
 
@@ -440,32 +545,35 @@ TEST_F(CommandKeyWalk, EveryControlOfTheEditPhaseInEachStyleKindAndView)
             if (i + 1 < items.GetSequenceCount())
                 Click("m_NextBtn");
         }
-        std::vector<CBaseItem*> ofEachKind;
+        // By record: Undo and Redo of a typing swap a question's object.
+        std::vector<std::int32_t> ofEachKind;
         kinds.clear();
         for (int i = 0; i < items.GetCount(); ++i)
             if (CBaseItem* item = items.GetItem(i);
                 item->IsInSequence() && kinds.insert(item->GetQuestionType()).second)
-                ofEachKind.push_back(item);
+                ofEachKind.push_back(items.GetRecordIndex(item));
         // The Moodle style shows every kind; the others show the multiple-choice questions alone.
         if (std::string_view(style) == "Moodle1MenuItem")
             EXPECT_EQ(ofEachKind.size(), kQuestionTypes.size());
         else
             EXPECT_GE(ofEachKind.size(), 1u) << style;
         kindsShown << " " << style << " " << ofEachKind.size() << " kinds;";
-        for (CBaseItem* item : ofEachKind)
+        for (const std::int32_t record : ofEachKind)
         {
+            const auto item = [&items, record] { return items.GetRecord(record); };
             for (const char* view : {"m_QuestionBtn", "m_AnswerBtn", "m_ExplainBtn"})
             {
-                ShowAfresh(item, view);
+                ShowAfresh(item(), view);
                 if (!Shows(view))
                     continue;
-                const std::string where = std::string(style) + " " + item->GetQuestionTypeName() + " " + view;
+                const std::string where =
+                    std::string(style) + " " + item()->GetQuestionTypeName() + " " + view;
                 const std::size_t count = TabChain(Main(), *area).size();
                 for (std::size_t at = 0; at < count; ++at)
                 {
-                    // Each control starts from the question as shown afresh (its frame built anew): no
-                    // typing of another control is left to take back.
-                    ShowAfresh(item, view);
+                    // Each control starts from the question as shown afresh (its frame built anew), with
+                    // no step of another control left to take back.
+                    ShowAfresh(item(), view);
                     const std::vector<QWidget*> chain = TabChain(Main(), *area);
                     if (at >= chain.size())
                         break;

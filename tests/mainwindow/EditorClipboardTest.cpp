@@ -99,6 +99,8 @@ protected:
         ASSERT_EQ(QApplication::focusWidget(), &Editor());
         Editor().ClearContent();
         Editor().InsertText("Start ");
+        // What the setup wrote is a step of its own, as leaving the editor makes it.
+        Probe().OnStorageData(nullptr);
     }
     lf::qt::RichViewEdit& Editor() { return *Probe().DescriptionEditor(); }
     RichDocument& Doc() { return Editor().Document(); }
@@ -312,21 +314,26 @@ TEST_F(EditorClipboardTest, ClearEmptiesTheFocusedEditorAsOneUndoStep)
     {
         SCOPED_TRACE(name);
         Click(pane);
-        QWidget* editor = std::string_view(name) == "m_DescriptionStr" ? &Editor() : Child<QWidget>(name);
+        // The editor of that name: Undo shows the question again, in a frame built anew.
+        const auto find = [this, name]
+        { return std::string_view(name) == "m_DescriptionStr" ? &Editor() : Child<QWidget>(name); };
+        QWidget* editor = find();
         ASSERT_NE(editor, nullptr);
         editor->setFocus();
         QApplication::processEvents();
         ASSERT_EQ(QApplication::focusWidget(), editor);
-        const auto text = [editor]
+        const auto text = [find]
         {
-            if (auto* line = qobject_cast<QLineEdit*>(editor))
+            QWidget* shown = find();
+            if (auto* line = qobject_cast<QLineEdit*>(shown))
                 return line->text().toStdString();
-            return qobject_cast<QTextEdit*>(editor)->toPlainText().toStdString();
+            return qobject_cast<QTextEdit*>(shown)->toPlainText().toStdString();
         };
-        // Some text, with the caret at its start and nothing selected.
+        // Some text typed, then the caret at its start and nothing selected.
         if (auto* line = qobject_cast<QLineEdit*>(editor))
         {
-            line->setText("12");
+            line->selectAll();
+            QTest::keyClicks(line, "12");
             line->setCursorPosition(0);
         }
         else

@@ -125,34 +125,39 @@ TEST_P(EditorUndoSteps, EachTypingIsOneStepThatCtrlYAndEditRedoDoAgain)
     EditSession();
     const SLeaveCase& c = GetParam();
     EnterEditor(c.viewButton, c.editor);
-    lf::qt::RichViewEdit& editor = *Editor(c.editor);
-    const QString before = editor.toPlainText();
-    QTest::keyClicks(&editor, "first");
-    c.leaveAndComeBack(*this, editor);
-    ASSERT_EQ(Focused(), &editor);
-    QTest::keyClicks(&editor, " second");
-    ASSERT_EQ(editor.toPlainText(), before + "first second");
+    // The editor of that name: Undo and Redo show the question again, a frame's editors built anew, with
+    // the focus in the editor typed into.
+    const auto editor = [this, &c] { return Editor(c.editor); };
+    const QString before = editor()->toPlainText();
+    QTest::keyClicks(editor(), "first");
+    c.leaveAndComeBack(*this, *editor());
+    ASSERT_EQ(Focused(), editor());
+    QTest::keyClicks(editor(), " second");
+    ASSERT_EQ(editor()->toPlainText(), before + "first second");
 
     Press(Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(editor.toPlainText(), before + "first");
+    EXPECT_EQ(editor()->toPlainText(), before + "first");
     Press(Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(editor.toPlainText(), before);
+    EXPECT_EQ(editor()->toPlainText(), before);
     Press(Qt::Key_Y, Qt::ControlModifier);
-    EXPECT_EQ(editor.toPlainText(), before + "first");
+    EXPECT_EQ(editor()->toPlainText(), before + "first");
     Press(Qt::Key_Y, Qt::ControlModifier);
-    EXPECT_EQ(editor.toPlainText(), before + "first second");
+    EXPECT_EQ(editor()->toPlainText(), before + "first second");
+    EXPECT_EQ(Focused(), editor());
 
     // The Edit menu opened by keys takes the focus to the menu bar while it shows: its Undo and Redo
-    // still act on the editor.
+    // still act on the book.
     ChooseFromEditMenu(Qt::Key_U);
-    EXPECT_EQ(editor.toPlainText(), before + "first");
-    EXPECT_EQ(Focused(), &editor);
+    EXPECT_EQ(editor()->toPlainText(), before + "first");
+    EXPECT_EQ(Focused(), editor());
     ChooseFromEditMenu(Qt::Key_R);
-    EXPECT_EQ(editor.toPlainText(), before + "first second");
+    EXPECT_EQ(editor()->toPlainText(), before + "first second");
     // Typing on in one run stays one step.
-    QTest::keyClicks(&editor, " third");
+    editor()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(editor(), " third");
+    QTest::keyClicks(editor(), " fourth");
     Press(Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(editor.toPlainText(), before + "first second");
+    EXPECT_EQ(editor()->toPlainText(), before + "first second");
 }
 
 INSTANTIATE_TEST_SUITE_P(Leaving, EditorUndoSteps, testing::ValuesIn(kLeaveCases),

@@ -1,6 +1,6 @@
-// Keys act where the user types: Undo and Redo follow one timeline of typings and question commands from
-// every control, Redo never takes a typing away, a move by keys leaves the focus where it was, the number
-// fields let the control keys through, the list window's text fields keep their keys, and the dialogs'
+// Keys act where the user types: Undo and Redo are the book's one history of typings and question commands
+// from every control, Redo never takes a typing away, a move by keys leaves the focus where it was, the
+// number fields let the control keys through, the list window's text fields keep their keys, and the dialogs'
 // fields redo with Ctrl+Y.
 #include "editing/ListTable.h"
 #include "editing/Listfrm.h"
@@ -89,7 +89,7 @@ public:
     bool InTrash(CBaseItem* item) { return item->TestStatus(qsInTrash | qsDeleted); }
 };
 
-// --- Undo and Redo on one timeline ---
+// --- Undo and Redo on the book's one history ---
 
 // Redo of the key or of the menu.
 struct SRedoCase
@@ -152,22 +152,25 @@ TEST_P(RedoAfterTyping, NeverDoesAgainADuplicateIntoTakenBackBeforeTheTyping)
 TEST_P(RedoAfterTyping, InAOneLineFieldKeepsTheTyping)
 {
     EditSession();
-    auto* name = Child<QLineEdit>("m_pQuestionNameStr");
-    FocusOn(name);
-    name->end(false);
-    const QString before = name->text();
+    // The field of that name: Undo and Redo show the question again in a frame built anew.
+    const auto name = [this] { return Child<QLineEdit>("m_pQuestionNameStr"); };
+    FocusOn(name());
+    name()->end(false);
+    const QString before = name()->text();
     Type("xyz");
     GetParam().redo(*this);
-    EXPECT_EQ(name->text(), before + "xyz");
+    EXPECT_EQ(name()->text(), before + "xyz");
     GetParam().redo(*this);
-    EXPECT_EQ(name->text(), before + "xyz");
-    // Undo takes it back and Redo brings it again, once.
+    EXPECT_EQ(name()->text(), before + "xyz");
+    // Undo takes it back and Redo brings it again, once; the focus stays in the field.
     Press(Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(name->text(), before);
+    EXPECT_EQ(name()->text(), before);
+    EXPECT_EQ(Focused(), name());
     GetParam().redo(*this);
-    EXPECT_EQ(name->text(), before + "xyz");
+    EXPECT_EQ(name()->text(), before + "xyz");
     GetParam().redo(*this);
-    EXPECT_EQ(name->text(), before + "xyz");
+    EXPECT_EQ(name()->text(), before + "xyz");
+    EXPECT_EQ(Second()->GetName(), (before + "xyz").toStdString());
 }
 
 INSTANTIATE_TEST_SUITE_P(Redo, RedoAfterTyping, testing::ValuesIn(kRedoCases),
@@ -372,10 +375,15 @@ TEST_P(NumberFieldKeys, UndoRedoSelectAllAndTheClipboardKeysReachTheField)
     const QString before = field->text();
     Type("5x");
     EXPECT_EQ(field->text(), before + "5") << "the filter still drops letters";
+    // Undo and Redo are the book's: the pane shows the question again, the focus in the field of that name.
     Press(Qt::Key_Z, Qt::ControlModifier);
+    field = Child<QLineEdit>(GetParam());
     EXPECT_EQ(field->text(), before);
+    EXPECT_EQ(Focused(), field);
     Press(Qt::Key_Y, Qt::ControlModifier);
+    field = Child<QLineEdit>(GetParam());
     EXPECT_EQ(field->text(), before + "5");
+    EXPECT_EQ(Focused(), field);
     Press(Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(field->selectedText(), field->text());
     QApplication::clipboard()->clear();

@@ -270,6 +270,20 @@ TEST_F(ParseCommandsTest, ClipboardThatCannotBeParsedGivesTheMessage)
     }
 }
 
+// A paste that added questions and then stopped says how many it added and that the rest is left out,
+// never that nothing could be parsed.
+TEST_F(ParseCommandsTest, PartialParseSaysHowManyQuestionsWereAdded)
+{
+    OpenInEdit(ThreeQuestions);
+    CopyText("1. One?\na. x\n\n2. Two?\na. y\n\n3. Three?\na. z\nb.");
+    dialogs.AnswerMessage(lf::qt::mrOk);
+    Trigger("Parse21");
+    EXPECT_EQ(Items().GetCount(), 6);
+    EXPECT_EQ(MessageTexts(),
+              std::vector<std::string>{"3 questions were added.\r\nThe rest of the text could not "
+                                       "be parsed with the current settings and was left out."});
+}
+
 TEST_F(ParseCommandsTest, QuestionLeftByAFailedParseIsShownInTheMainWindowAndTheList)
 {
     OpenInEdit(ThreeQuestions);
@@ -279,11 +293,13 @@ TEST_F(ParseCommandsTest, QuestionLeftByAFailedParseIsShownInTheMainWindowAndThe
     ASSERT_TRUE(windows->ListFrm().isVisible());
     ASSERT_EQ(ListProbe().Model().rowCount(), 3);
 
-    // The last label holds nothing: the parse fails after the question was made.
+    // The last label holds nothing: the parse fails after the question was made, and says it added one.
     CopyText("7. Partial?\na. kept\nb.");
     dialogs.AnswerMessage(lf::qt::mrOk);
     Trigger("Parse1");
-    EXPECT_EQ(MessageTexts(), std::vector<std::string>{kParseFailed});
+    EXPECT_EQ(MessageTexts(),
+              std::vector<std::string>{"1 question was added.\r\nThe rest of the text could not be "
+                                       "parsed with the current settings and was left out."});
     ASSERT_EQ(Items().GetCount(), 4);
     CBaseItem* partial = Items().GetItem(1);
     EXPECT_EQ(partial->GetAnswerCount(), 1);

@@ -240,6 +240,30 @@ TEST_F(BackupTest, ChapterMoveRefreshesAllMarkChangeOneRow)
     EXPECT_NE(q1->GetCategoryID(), chem);
 }
 
+TEST_F(BackupTest, AWholeQuestionSwapChangesTheContentAloneNotChapterMarkOrTrash)
+{
+    CBaseItem* q1 = Item("q1");
+    const std::int32_t record = Record("q1");
+    history().Add(record, ebatFieldChange, ecdtAllData, "", -1, items.CopyItemForUndo(q1));
+    q1->SetQuestionText("rewritten");
+    // Changed since without an entry of the swap's: the chapter, the mark, the Trash.
+    q1->SetCategoryID(kTrashCategoryID);
+    q1->SetStatus(qsInTrash, true);
+    q1->SetStatus(qsMarked, true);
+
+    std::int32_t changed = -1;
+    bool refreshAll = false;
+    for (const bool redo : {false, true})
+    {
+        ASSERT_TRUE(redo ? items.Redo(changed, refreshAll) : items.Undo(changed, refreshAll));
+        const CBaseItem* now = items.GetRecord(record);
+        EXPECT_EQ(now->GetQuestionText(), redo ? "rewritten" : "q1");
+        EXPECT_EQ(now->GetCategoryID(), kTrashCategoryID);
+        EXPECT_TRUE(now->TestStatus(qsInTrash));
+        EXPECT_TRUE(now->IsMarked());
+    }
+}
+
 TEST_F(BackupTest, WholeRecordUndoAfterASortKeepsPlaceAndIdentity)
 {
     CBaseItem* q3 = Item("q3");

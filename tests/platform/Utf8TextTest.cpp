@@ -87,8 +87,9 @@ TEST(MakeXmlTextsValidUtf8, MendsEveryNameAndValueOfADeepTree)
 }
 
 // XML 1.0 holds tab, line feed, carriage return and every other character from U+0020 on except U+FFFE
-// and U+FFFF (and the surrogates, which valid UTF-8 never holds).
-TEST(ReplaceCharactersXmlCannotHold, ReplacesControlCharactersAndTheTwoNoncharacters)
+// and U+FFFF (and the surrogates, which valid UTF-8 never holds); it discourages the other control
+// characters (U+007F to U+009F) and noncharacters, which the files written here do not hold either.
+TEST(ReplaceCharactersXmlCannotHold, ReplacesControlCharactersAndNoncharacters)
 {
     struct SCase
     {
@@ -99,8 +100,11 @@ TEST(ReplaceCharactersXmlCannotHold, ReplacesControlCharactersAndTheTwoNoncharac
         {"a\tb\nc\rd e", "a\tb\nc\rd e"},
         {std::string("\0x", 2), "\xEF\xBF\xBDx"},
         {"\x01\x08\x0B\x0C\x1F", std::string(5, '?')},
-        {"\x7F\xC2\x80\xC2\x9F\xEF\xBF\xBD\xF0\x9F\x98\x80",
-         "\x7F\xC2\x80\xC2\x9F\xEF\xBF\xBD\xF0\x9F\x98\x80"},
+        {"\x7F\xC2\x80\xC2\x85\xC2\x9F", "????"},
+        // The last character before them and the first after, a replacement character and an emoji stay.
+        {"~\xC2\xA0\xEF\xBF\xBD\xF0\x9F\x98\x80", "~\xC2\xA0\xEF\xBF\xBD\xF0\x9F\x98\x80"},
+        {"\xEF\xB7\x90\xEF\xB7\xAF\xEF\xB7\x8F\xEF\xB7\xB0", "??\xEF\xB7\x8F\xEF\xB7\xB0"},
+        {"\xF0\x9F\xBF\xBE\xF4\x8F\xBF\xBF\xF0\x9F\xBF\xBD", "??\xF0\x9F\xBF\xBD"},
         {"a\xEF\xBF\xBE"
          "b\xEF\xBF\xBF",
          "a?b?"},
@@ -162,5 +166,17 @@ INSTANTIATE_TEST_SUITE_P(
                                      "<?pi &#0;?><!-- &#0; --><a><![CDATA[&#0;]]>&#xFFFD;</a><![CDATA[&#0;"},
                       SReferenceCase{"AtTheVeryEnd", "&#0;", "&#xFFFD;"}),
     [](const auto& info) { return info.param.name; });
+
+// Inside a stored text every reference to a character the file may not hold goes as well, where the
+// library would decode it.
+TEST(XmlReferencesXmlCannotHold, BecomeReferencesToTheReplacementCharacter)
+{
+    EXPECT_EQ(lf::sys::ReplaceXmlReferencesXmlCannotHold(
+                  "<t a=\"&#01;\">&#1;&#x7f;&#133;&#xFFFE;&#x1FFFF;&#xFDD0;&#0;&#xD800;</t>"),
+              "<t a=\"&#xFFFD;\">&#xFFFD;&#xFFFD;&#xFFFD;&#xFFFD;&#xFFFD;&#xFFFD;&#xFFFD;&#xFFFD;</t>");
+    EXPECT_EQ(lf::sys::ReplaceXmlReferencesXmlCannotHold(
+                  "<t>&#9;&#10;&#13;&#32;&#xA0;&#xFFFD;&#x10000;<![CDATA[&#1;]]></t>"),
+              "");
+}
 
 } // namespace

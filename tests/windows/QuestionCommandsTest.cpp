@@ -105,6 +105,7 @@ TEST(AddNewQuestions, WithTheListHiddenAppendsOneCurrentQuestionWithOneUndoEntry
     TenQuestions book;
     // A selection in the list counts only while the list shows.
     book.items.GetItem(2)->SetStatus(qsSelected, true);
+    const std::int32_t shownBefore = book.items.GetRecordIndex(book.items.GetCurrentItem());
     CBaseItem* made =
         lf::commands::AddNewQuestions(book.items, EQuestionType::qtTrueFalse, /*listShown=*/false);
     ASSERT_NE(made, nullptr);
@@ -118,7 +119,8 @@ TEST(AddNewQuestions, WithTheListHiddenAppendsOneCurrentQuestionWithOneUndoEntry
     ASSERT_TRUE(book.items.GetBackupItem().GetEntry(0, entry));
     EXPECT_EQ(entry.RecordIndex, book.items.GetRecordIndex(made));
     EXPECT_EQ(entry.Action, ebatRecordAdded);
-    EXPECT_EQ(entry.OldValue, -1);
+    // The question on show before, which taking the new one back shows again.
+    EXPECT_EQ(entry.OldValue, shownBefore);
 }
 
 TEST(AddNewQuestions, SelectedListRowsTwoThreeAndSevenGetQuestionsBeforeThemAndOneUndoEntry)

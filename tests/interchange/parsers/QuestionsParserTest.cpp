@@ -575,6 +575,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(QuestionsParser, OneRuleDecidesHowAParagraphIsRead)
 {
     using lf::parsers::detail::EPasteRead;
+    using lf::parsers::detail::EPasteRole;
     using lf::parsers::detail::EPasteWhere;
     constexpr EPasteWhere kBefore = EPasteWhere::BeforeQuestion;
     constexpr EPasteWhere kText = EPasteWhere::QuestionText;
@@ -600,8 +601,25 @@ TEST(QuestionsParser, OneRuleDecidesHowAParagraphIsRead)
         const char* nextLabel;
         EPasteRead read;
         const char* afterFollowing = ""; // the paragraph after the following one
+        EPasteRole role = EPasteRole::None;
+        bool followingOpens = false;
     };
+    const EPasteRole kQ = EPasteRole::Question;
+    const EPasteRole kA = EPasteRole::Answer;
+    const EPasteRole kT = EPasteRole::Text;
     const SRow rows[] = {
+        // a paragraph the numbering gave a role is read by it, wherever the parser stands
+        {kText, "3. S?", false, false, "a. x", false, "2", "a.", "a.", kOpens, "", kQ},
+        {kAnswer, "2. R?", false, false, "b. y", false, "", "a.", "b.", kOpens, "", kQ},
+        {kAnswer, "b. y", false, false, "", false, "", "a.", "b.", kAnswerNext, "", kA},
+        {kBefore, "a. x", false, false, "", false, "", "a.", "a.", kStays, "", kA},
+        {kText, "1. The sky is blue.", false, false, "a. x", false, "2", "a.", "a.", kStays, "", kT},
+        {kAnswer, "7. words", false, false, "b. y", true, "", "a.", "b.", kStays, "", kT},
+        {kAnswer, "1. b", false, true, "2. c", false, "", "a.", "c.", kEnds, "", kT},
+        {kAfter, "2. c", false, false, "", false, "", "a.", "a.", kLeftOut, "", kT},
+        // in an answer, a next label that the numbering made a question keeps nothing in the answer
+        {kAnswer, "3 marks", false, false, "3. R?", false, "", "1.", "3.", kEnds, "#", EPasteRole::None,
+         true},
         // before a question: a header line or passage instruction
         {kBefore, "Chapter 2", true, false, "1. Q?", false, "", "a.", "a.", kHeader},
         // before a question: a number in any form that the first label follows
@@ -688,6 +706,8 @@ TEST(QuestionsParser, OneRuleDecidesHowAParagraphIsRead)
         look.labelAhead = row.labelAhead;
         look.openNumber = row.openNumber;
         look.afterFollowing = row.afterFollowing;
+        look.role = row.role;
+        look.followingOpens = row.followingOpens;
         EXPECT_EQ(lf::parsers::detail::ReadParagraphAt(row.where, look, row.firstLabel, row.nextLabel),
                   row.read)
             << static_cast<int>(row.where) << " [" << row.paragraph << "] empty before " << row.afterEmpty
@@ -750,6 +770,25 @@ TEST(QuestionsParser, FuzzInputsKeepEveryAnswerInItsQuestion)
         // The lines after the last answer up to an empty paragraph are left out.
         {DataFile("fuzz/pasteq-explanation-1.txt"),
          {{"1", "Q?", {"one", "two"}}, {"2", "R?", {"x"}}, {"3", "S?", {"y"}}}},
+        // A question without answers is kept whatever stands between the other questions' numbers and
+        // their first labels; numbered instructions, a passage's list and a block numbered otherwise open
+        // no question; a no-break space after a label or number is a blank.
+        {DataFile("fuzz/pasteq-openlost-1.txt"), {{"1", "Q?|more", {"x"}}, {"2", "R?", {}}}},
+        {DataFile("fuzz/pasteq-openlost-picture.txt"),
+         {{"1", "Q?|", {"x"}}, {"2", "R?", {}}, {"3", "S?|", {"z"}}}},
+        {DataFile("fuzz/pasteq-openlost-selectone.txt"),
+         {{"1", "Q?|Select one:", {"x", "y"}},
+          {"2", "Explain why.", {}},
+          {"3", "S?|Select one:", {"z", "w"}}}},
+        {DataFile("fuzz/pasteq-listopens-1.txt"),
+         {{"1", Joined({"Instructions:|1. Answer all questions.|2. Use a pencil.", "Q?"}), {"x", "y"}},
+          {"2", Joined({"Instructions:|1. Answer all questions.|2. Use a pencil.", "R?"}), {"z", "w"}}}},
+        {DataFile("fuzz/pasteq-listopens-bracket.txt"),
+         {{"1", Joined({"Read the text below.|1) first point|2) second point", "Q?"}), {"x", "y"}}}},
+        {DataFile("fuzz/pasteq-listopens-answers.txt"),
+         {{"1", "Q?", {"x", "y"}}, {"3", Joined({"Question 2: R?|1) z|2) w", "S?"}), {"u", "v"}}}},
+        {DataFile("fuzz/pasteq-nbsplabel-1.txt"), {{"1", "Q?", {"x", "y"}}, {"2", "R?", {"z"}}}},
+        {DataFile("fuzz/pasteq-nbspnumber-1.txt"), {{"1", "Q?", {"x", "y"}}, {"2", "R?", {"z"}}}},
         {DataFile("../fuzz/corpus/paste_questions/brackets-runs-picture"),
          {{"1", "Q?", {"one more|", "two"}}, {"2", "R?", {"three"}}}},
     };
@@ -1059,6 +1098,125 @@ TEST(QuestionsParser, DecimalLabelsInBrackets)
     ASSERT_EQ(book.items.GetCount(), 2);
     EXPECT_EQ(Plain(AnswerOf(book.Item(0), 1)->AnswerText), "two");
     EXPECT_EQ(Plain(AnswerOf(book.Item(1), 0)->AnswerText), "three");
+}
+
+// The numbering of the whole paste decides which paragraph opens a question, which is an answer and which
+// is text, before the rest is read: the shapes a word processor's exam has. Lines as the fuzz inputs write
+// them ("*" bold, "#" a picture); the labels as a fuzz input's first byte (0x01 "a.", 0x00 "1.", 0x02 "1)").
+struct SNumberedExam
+{
+    const char* name;
+    std::vector<std::string> lines;
+    std::vector<SParsedQuestion> questions;
+    unsigned char labels = 0x01;
+};
+
+class QuestionsParserNumbering : public testing::TestWithParam<SNumberedExam>
+{
+};
+
+TEST_P(QuestionsParserNumbering, ReadsTheExamAsItIsNumbered)
+{
+    ParserBook book;
+    PasteBuilder paste;
+    for (const std::string& line : GetParam().lines)
+        lf::fuzz::AddPastedLine(paste.doc, line);
+    const SParseResult result = ParseMany(book, paste, lf::fuzz::PastedLinesOptions(GetParam().labels));
+    EXPECT_TRUE(result.ok);
+    EXPECT_EQ(Parsed(book), GetParam().questions);
+}
+
+const std::string kNbsp = "\xC2\xA0";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, QuestionsParserNumbering,
+    testing::Values(
+        // A word processor's plain text indents its numbers and labels with blanks, tabs or no-break
+        // spaces, and puts a tab or a no-break space after them.
+        SNumberedExam{"IndentedNumbersAndLabels",
+                      {"   1.\tWhich is one?", "\ta.\tOne", kNbsp + kNbsp + "b." + kNbsp + "Two", "",
+                       kNbsp + "2. Which is two?", "      a. Three", "      b. Four"},
+                      {{"1", "Which is one?", {"One", "Two"}}, {"2", "Which is two?", {"Three", "Four"}}}},
+        SNumberedExam{
+            "NoBreakSpaceAfterANumberOrALabel",
+            {"1." + kNbsp + "Q?", "a." + kNbsp + "x", "b." + kNbsp + "y", "", "2." + kNbsp + "R?", "a. z"},
+            {{"1", "Q?", {"x", "y"}}, {"2", "R?", {"z"}}}},
+        SNumberedExam{"OpenQuestionRightBeforeTheNext",
+                      {"1. Which is one?", "a. One", "b. Two", "2. Explain zero.", "3. Which is three?",
+                       "a. Three", "b. Four"},
+                      {{"1", "Which is one?", {"One", "Two"}},
+                       {"2", "Explain zero.", {}},
+                       {"3", "Which is three?", {"Three", "Four"}}}},
+        SNumberedExam{"OpenQuestionAfterASecondLineIsKept",
+                      {"1. Q?", "more", "a. x", "", "2. R?"},
+                      {{"1", "Q?|more", {"x"}}, {"2", "R?", {}}}},
+        SNumberedExam{
+            "OpenQuestionsUnderSelectOneLines",
+            {"1. Q?", "Select one:", "a. x", "b. y", "2. Explain why.", "3. S?", "Select one:", "a. z"},
+            {{"1", "Q?|Select one:", {"x", "y"}}, {"2", "Explain why.", {}}, {"3", "S?|Select one:", {"z"}}}},
+        SNumberedExam{
+            "NumberedInstructionsBeforeTheQuestions",
+            {"Instructions:", "1. Answer all questions.", "2. Use a pencil.", "", "1. Q?", "a. x", "",
+             "2. R?", "a. y"},
+            {{"1", Joined({"Instructions:|1. Answer all questions.|2. Use a pencil.", "Q?"}), {"x"}},
+             {"2", Joined({"Instructions:|1. Answer all questions.|2. Use a pencil.", "R?"}), {"y"}}}},
+        SNumberedExam{
+            "PassageListInTheAnswersForm",
+            {"Read the text below.", "1) first point", "2) second point", "", "1. Q?", "1) x", "2) y"},
+            {{"1", Joined({"Read the text below.|1) first point|2) second point", "Q?"}), {"x", "y"}}},
+            0x02},
+        SNumberedExam{"InstructionsRightUnderTheLastAnswer",
+                      {"1. Q?", "a. x", "b. y", "Note:", "1. Show your work.", "2. R?", "a. z"},
+                      {{"1", "Q?", {"x", "y"}}, {"2", "R?", {"z"}}}},
+        // Answers numbered like the questions: a number is a question where it is above the question
+        // before and no answer label runs on to it.
+        SNumberedExam{"AnswersNumberedLikeTheQuestions",
+                      {"1. Q?", "1. a", "2. b", "2. Explain why.", "3. R?", "some line", "1. x", "2. y"},
+                      {{"1", "Q?", {"a", "b"}}, {"2", "Explain why.", {}}, {"3", "R?|some line", {"x", "y"}}},
+                      0x00},
+        // An answer key after the last question goes into no question.
+        SNumberedExam{"AnswerKeyAtTheEnd",
+                      {"1. Q?", "a. x", "b. y", "", "2. R?", "a. z", "b. w", "", "Answers", "1. b", "2. a"},
+                      {{"1", "Q?", {"x", "y"}}, {"2", "R?", {"z", "w"}}}},
+        SNumberedExam{"AnswerKeyRightUnderTheLastAnswer",
+                      {"1. Q?", "1) x", "2) y", "2. R?", "1) z", "2) w", "1. b", "2. a"},
+                      {{"1", "Q?", {"x", "y"}}, {"2", "R?", {"z", "w"}}},
+                      0x02}),
+    [](const testing::TestParamInfo<SNumberedExam>& info) { return std::string(info.param.name); });
+
+// Web pages and word processors write "a.&nbsp;x": the HTML import keeps the no-break space, and the label
+// is read.
+TEST(QuestionsParser, HtmlLabelsFollowedByANoBreakSpace)
+{
+    ParserBook book;
+    PasteBuilder paste;
+    lf::ImportHtml(ReadFile(DataFile("fuzz/html-nbsplabel-1.html")), paste.doc, {});
+    ASSERT_TRUE(ParseMany(book, paste).ok);
+    EXPECT_EQ(Parsed(book), (std::vector<SParsedQuestion>{{"1", "Q?", {"x", "y"}}}));
+}
+
+// A table that holds a question's answers (a label in one cell, the answer in the next) stays in the
+// question's text, and the numbers after it open their own questions.
+TEST(QuestionsParser, TableOfAnswersHidesNoQuestionAfterIt)
+{
+    ParserBook book;
+    PasteBuilder paste;
+    paste.lines({"1. Which is one?"});
+    lf::RichTable table(2, 2);
+    table.Cell(0, 0).content.AddText("a.", 0, 0, true);
+    table.Cell(0, 1).content.AddText("One", 0, 0, true);
+    table.Cell(1, 0).content.AddText("b.", 0, 0, true);
+    table.Cell(1, 1).content.AddText("Two", 0, 0, true);
+    paste.doc.content.AddTable(std::move(table), "", 0);
+    paste.lines({"2. Which is three?", "a. Three", "b. Four", "3. Which is five?", "a. Five"});
+    ASSERT_TRUE(ParseMany(book, paste).ok);
+    ASSERT_EQ(book.items.GetCount(), 3);
+    EXPECT_EQ(Layers(book.items), (std::vector<std::string>{"1", "2", "3"}));
+    EXPECT_EQ(book.Item(0)->GetAnswerCount(), 0);
+    EXPECT_NE(Plain(book.Item(0)->GetQuestionText()).find("Which is one?"), std::string::npos);
+    EXPECT_NE(book.Item(0)->GetQuestionText().find("One"), std::string::npos);
+    EXPECT_EQ(Parsed(book)[1], (SParsedQuestion{"2", "Which is three?", {"Three", "Four"}}));
+    EXPECT_EQ(Parsed(book)[2], (SParsedQuestion{"3", "Which is five?", {"Five"}}));
 }
 
 } // namespace

@@ -7,6 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+
 namespace
 {
 
@@ -24,15 +29,17 @@ TEST(QuestionsParserShapes, EveryPairOfNeighbouringShapesComesBackAsWritten)
     const std::vector<lf::fuzz::SExamShape> shapes = lf::fuzz::AllExamShapes();
     int tried = 0;
     int failed = 0;
-    // "1.", "a.", "1)", "a)" and "(1)" labels
-    for (const unsigned char labels : {0x00, 0x01, 0x02, 0x03, 0x04})
+    // "1.", "a.", "1)", "a)" and "(1)" labels; "1." and "1)" also with the questions numbered like them
+    for (const unsigned char labels : {0x00, 0x01, 0x02, 0x03, 0x04, 0x10, 0x12})
     {
-        const SParserOptions options = lf::fuzz::PastedLinesOptions(labels);
+        const SParserOptions options = lf::fuzz::PastedLinesOptions(labels & 0x0F);
+        const bool ownForm = (labels & 0x10) != 0;
         for (const lf::fuzz::SExamShape& first : shapes)
             for (const lf::fuzz::SExamShape& second : shapes)
                 for (const int empties : {0, 1})
                 {
-                    const lf::fuzz::SGeneratedExam exam = lf::fuzz::PairExam(options, first, second, empties);
+                    const lf::fuzz::SGeneratedExam exam =
+                        lf::fuzz::PairExam(options, first, second, empties, ownForm);
                     const std::string difference = lf::fuzz::ParseDifference(exam);
                     ++tried;
                     if (!difference.empty() && ++failed <= 10)
@@ -40,7 +47,40 @@ TEST(QuestionsParserShapes, EveryPairOfNeighbouringShapesComesBackAsWritten)
                 }
     }
     EXPECT_EQ(failed, 0) << "of " << tried << " exams";
-    EXPECT_EQ(tried, 5 * 32 * 32 * 2);
+    EXPECT_EQ(tried, 7 * 32 * 32 * 2);
+}
+
+// Runs of three to six shapes, the runs' own shapes among them (numbered instructions, blocks numbered
+// otherwise, "Select one:" lines and pictures under questions), written in a word processor's styles
+// (indented numbers, a tab or a no-break space after a label, capital labels, questions numbered like the
+// answers, an answer key at the end). A fixed number of runs in every build; LF_GENERATED_EXAM_SECONDS runs
+// them for that long instead, by hand.
+TEST(QuestionsParserShapes, RunsOfShapesComeBackAsWritten)
+{
+    lf::test::BookEnvironment env;
+    const char* seconds = std::getenv("LF_GENERATED_EXAM_SECONDS");
+    const double budget = seconds ? std::atof(seconds) : 0;
+    constexpr int kRuns = 3000;
+    std::mt19937 random(97);
+    std::vector<std::uint8_t> bytes(48);
+    const auto start = std::chrono::steady_clock::now();
+    int tried = 0;
+    int failed = 0;
+    while (budget > 0
+               ? std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() < budget
+               : tried < kRuns)
+    {
+        for (std::uint8_t& byte : bytes)
+            byte = static_cast<std::uint8_t>(random());
+        const lf::fuzz::SGeneratedExam exam = lf::fuzz::RunExam(bytes.data(), bytes.size());
+        const std::string difference = lf::fuzz::ParseDifference(exam);
+        ++tried;
+        if (!difference.empty() && ++failed <= 10)
+            ADD_FAILURE() << difference << "\n" << Described(exam);
+    }
+    EXPECT_EQ(failed, 0) << "of " << tried << " exams";
+    if (budget > 0)
+        std::printf("%d exams in %.0f seconds, %d differ\n", tried, budget, failed);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "platform/qt/RichViewEdit.h"
+#include "platform/richtext/PlainText.h"
 #include "platform/richtext/RichTextOps.h"
 #include "platform/richtext/RichXml.h"
 
@@ -130,6 +131,27 @@ TEST_F(RichViewEditTest, TypingDeletingAndPastingBecomeItemsInTheSheetsStyles)
                                                {" red", sheetSize, false},
                                                {"!", 0, false}}));
     EXPECT_EQ(reread.styles, editor.Document().styles);
+}
+
+// A word processor's numbered list pasted into an editor keeps its numbers and letters, as HTML alone and
+// as RTF alone, and a one-line field reads HTML alone through the same importer.
+TEST_F(RichViewEditTest, PastedNumberedListKeepsItsNumbersInEveryField)
+{
+    const QString html = QStringLiteral("<ol><li><p>Q?</p><ol type=\"a\"><li><p>x</p><li><p>y</p></ol></ol>");
+    const QByteArray rtf("{\\rtf1{\\listtext 1.\\tab}Q?\\par{\\listtext\\pard\\plain a.\\tab}x\\par}");
+    const auto pasted = [this](const std::function<void(QMimeData&)>& fill)
+    {
+        editor.ClearContent();
+        QMimeData mime;
+        fill(mime);
+        EXPECT_TRUE(editor.InsertMimeData(&mime));
+        return RichPlainText(editor.Document().content);
+    };
+    EXPECT_EQ(pasted([&](QMimeData& mime) { mime.setHtml(html); }), "1. Q?\r\na. x\r\nb. y");
+    EXPECT_EQ(pasted([&](QMimeData& mime) { mime.setData(QStringLiteral("text/rtf"), rtf); }),
+              "1. Q?\r\na. x");
+    editor.SetOneLine(true);
+    EXPECT_EQ(pasted([&](QMimeData& mime) { mime.setHtml(html); }), "1. Q? a. x b. y");
 }
 
 // Undo takes back one user step at a time: a paste, a deletion, a run of typing.

@@ -66,8 +66,56 @@ INSTANTIATE_TEST_SUITE_P(
                    "<html><head><title>T</title><style>p{}</style></head><body><script>var a;</script>body"
                    "</body></html>",
                    "body"},
+        // A numbered list's items start with their numbers as a browser shows them, followed by a blank;
+        // a bullet is no number and is left out.
         SPlainCase{"ListsFlattened", "<ul><li>one</li><li>two <i>2</i></li></ul><ol><li>three</li></ol>",
-                   "one\r\ntwo 2\r\nthree"},
+                   "one\r\ntwo 2\r\n1. three"},
+        SPlainCase{"LetteredAnswersUnderNumberedQuestions",
+                   "<ol><li><p>Q?</p><ol type=\"a\"><li><p>x</p><li><p>y</p></ol><li><p>R?</p></ol>",
+                   "1. Q?\r\na. x\r\nb. y\r\n2. R?"},
+        SPlainCase{"StartAndItemValues", "<ol start=\"3\"><li>c<li value=\"7\">g<li>h</ol>",
+                   "3. c\r\n7. g\r\n8. h"},
+        SPlainCase{"ListTypes",
+                   "<ol type=\"A\"><li>x</ol><ol type=\"i\"><li>x<li>y<li>z<li>w</ol><ol type=\"I\" "
+                   "start=\"9\"><li>n</ol><ol type=\"a\" start=\"26\"><li>z<li>aa</ol>",
+                   "A. x\r\ni. x\r\nii. y\r\niii. z\r\niv. w\r\nIX. n\r\nz. z\r\naa. aa"},
+        SPlainCase{"CssListStyleType",
+                   "<ol style=\"list-style-type: lower-alpha\"><li>x</ol><ul style=\"list-style: upper-roman "
+                   "inside\"><li>y</ul><ol style=\"list-style-type:none\"><li>z</ol><ol><li "
+                   "style=\"list-style-type:upper-alpha\">w</ol>",
+                   "a. x\r\nI. y\r\nz\r\nA. w"},
+        SPlainCase{"ReversedCountsDown", "<ol reversed><li>x<li>y</ol>", "2. x\r\n1. y"},
+        SPlainCase{"EmptyItemCountsButShowsNothing", "<ol><li></li><li>b</ol>", "2. b"},
+        SPlainCase{"ItemOpeningWithAListOrTable",
+                   "<ol><li><ol type=\"a\"><li>x</ol><li><table><tr><td>t</td></tr></table></ol>",
+                   "1.\r\na. x\r\n2.\r\nt"},
+        // A footnote's or endnote's text ends the paragraph holding its mark, its paragraphs lines of it,
+        // once; a note no mark links to, or one marked only inside another note, stays where
+        // the page had it.
+        SPlainCase{"NoteFollowsTheParagraphOfItsMark",
+                   "<p>Q?<a class=\"sdfootnoteanc\" name=\"sdfootnote1anc\" "
+                   "href=\"#sdfootnote1sym\"><sup>1</sup></a></p><p>a. x</p><div id=\"sdfootnote1\"><p "
+                   "class=\"sdfootnote\"><a class=\"sdfootnotesym\" name=\"sdfootnote1sym\" "
+                   "href=\"#sdfootnote1anc\">1</a>Note one.</p><p>More.</p></div>",
+                   "Q?1\r\n1Note one.\r\nMore.\r\na. x"},
+        SPlainCase{"EndnoteInTheOtherWordProcessorsForm",
+                   "<p>Q?<a href=\"#_edn1\" name=\"_ednref1\">[i]</a> more</p><p>next</p><div id=edn1><p><a "
+                   "href=\"#_ednref1\" name=\"_edn1\">[i]</a> An endnote.</p></div>",
+                   "Q?[i] more\r\n[i] An endnote.\r\nnext"},
+        SPlainCase{"NoteMarkedInAListItemComesBeforeTheNestedList",
+                   "<ol><li><p>Q?<a href=\"#sdendnote1sym\">i</a></p><ol type=\"a\"><li>x</ol></ol><div "
+                   "id=\"sdendnote1\"><p>N.</p></div>",
+                   "1. Q?i\r\nN.\r\na. x"},
+        SPlainCase{
+            "NotesMarkedTwiceOrNotAtAll",
+            "<p>a<a href=\"#sdfootnote1sym\">1</a></p><div id=\"sdfootnote3\">Alone.</div><p>b<a "
+            "href=\"#sdfootnote1sym\">1</a>c<a href=\"#sdfootnote9sym\">9</a></p><div "
+            "id=\"sdfootnote1\">N<a href=\"#sdfootnote2sym\">2</a></div><div id=\"sdfootnote2\">M.</div>",
+            "a1\r\nN2\r\nAlone.\r\nb1c9\r\nM."},
+        SPlainCase{"NoteMarkedInATableCellStaysInTheCell",
+                   "<table><tr><td>a<a href=\"#sdfootnote1sym\">1</a></td><td>b</td></tr></table><div "
+                   "id=\"sdfootnote1\">N.</div>",
+                   "a1\r\nN.\tb"},
         SPlainCase{"PreKeepsBlanksAndLines", "<pre>a  b\n  c</pre>", "a  b\r\n  c"},
         SPlainCase{"PreformattedSpanKeepsTabsAndBlanks",
                    "a <span style=\"white-space:pre\">\t\t  </span>b\t <span "
@@ -81,6 +129,31 @@ INSTANTIATE_TEST_SUITE_P(
         SPlainCase{"UnknownTagsKeepText", "<LFDRoot><document><text>a</text></document></LFDRoot>", "a"},
         SPlainCase{"Comment", "a<!-- hidden -->b", "ab"}, SPlainCase{"LessThanAsText", "a < b", "a < b"}),
     [](const testing::TestParamInfo<SPlainCase>& info) { return info.param.name; });
+
+// A note moved to its mark is lines of the mark's paragraph, no paragraph of its own; its marks link
+// nowhere: the text's mark stays raised as the page had it, and the note's own mark, which linked back to
+// it, is raised.
+TEST(HtmlImport, MovedNotesAreLinesOfTheirMarksParagraphAndTheirMarksLinkNowhere)
+{
+    const RichDocument doc = Import(lf::test::ReadFile(lf::test::DataFile("writer/numbered-exam.html")));
+    std::vector<std::size_t> marks;
+    for (std::size_t i = 0; i < doc.content.items.size(); ++i)
+    {
+        const SRichItem& item = doc.content.items[i];
+        EXPECT_TRUE(item.tag.empty()) << item.text;
+        if (item.text == "1")
+        {
+            EXPECT_EQ(StyleOf(doc, static_cast<int>(i)).subSuper, RichSubSuper::Super);
+            marks.push_back(i);
+        }
+    }
+    ASSERT_EQ(marks.size(), 2u);
+    const SRichItem& noteMark = doc.content.items[marks[1]];
+    EXPECT_FALSE(noteMark.newParagraph);
+    EXPECT_TRUE(noteMark.lineBreak);
+    EXPECT_EQ(doc.content.items[marks[1] + 1].text, "Zero counts as an even number.");
+    EXPECT_EQ(StyleOf(doc, static_cast<int>(marks[1] + 1)).subSuper, RichSubSuper::Normal);
+}
 
 // Blanks at a line's end stay where HTML keeps them: in pre and white-space:pre text, and a no-break
 // space; the blank that white space folds into at a line's end goes, also before a picture-free end.

@@ -121,6 +121,14 @@ TEST_F(RichTextOps, WordsWithABoldTagLoadThroughTheHtmlImporter)
     EXPECT_TRUE(view.styles.textStyles[view.content.items[1].styleNo].bold);
 }
 
+// A stored text or a quiz file's text that is HTML keeps a numbered list's numbers, as a paste does.
+TEST_F(RichTextOps, NumberedListOfAStoredHtmlTextKeepsItsNumbers)
+{
+    RichDocument view;
+    SetXMLToRE("<p>Put in order:</p><ol type=\"a\"><li>one</li><li>two</li></ol>", view, true, true, true);
+    EXPECT_EQ(PlainOf(view), "Put in order:\r\na. one\r\nb. two");
+}
+
 TEST_F(RichTextOps, PlainTextKeepsItsLineBreaks)
 {
     RichDocument view;
@@ -186,6 +194,59 @@ TEST_F(RichTextOps, StoredXmlLoadsItsOwnStylesAndReplaces)
     std::string again;
     GetXMLFormRE(again, view);
     EXPECT_EQ(again, stored);
+}
+
+TEST_F(RichTextOps, StoredHtmlReadsTheSameWhateverTheViewShowedBefore)
+{
+    // A question kept as HTML with a table, read into a view that showed something else before: what it
+    // left in the view (styles, margins, colour) never reaches the text read now, which is the text a new
+    // view reads.
+    const std::string stored =
+        "<p>Which <i>row</i>?</p><table border=\"1\"><tr><td>a</td><td><b>b</b></td></tr>"
+        "<tr><td><font color=\"#00ff00\">c</font></td><td>d</td></tr></table>";
+    std::string fresh = stored;
+    ASSERT_TRUE(NormalizeTextToXML(fresh));
+    const std::string otherBook = Stored(
+        [](RichDocument& d)
+        {
+            d.view.leftMargin = 40;
+            d.view.color = 0x00FFFF;
+            d.styles.textStyles[1].color = 0x123456; // a book of its own "Heading"
+            SRichTextStyle big = d.styles.textStyles[0];
+            big.size = 30;
+            d.content.AddText("big", d.styles.FindOrAddTextStyle(big), 0);
+        });
+    const struct
+    {
+        const char* name;
+        std::function<void(RichDocument&)> before;
+    } cases[] = {
+        {"a pasted page",
+         [](RichDocument& view)
+         {
+             SetXMLToRE("<p style=\"font-family:Calibri;font-size:11pt;color:#c00000\"><b>Hello</b> "
+                        "<i>x</i> <span style=\"font-size:20pt\">y</span></p>",
+                        view, true, true, true);
+         }},
+        {"another book's text",
+         [&otherBook](RichDocument& view) { SetXMLToRE(otherBook, view, true, true, true); }},
+        {"a page appended", [](RichDocument& view) { LoadHtmlToRE("<u>under</u>", view, false, false, {}); }},
+        {"no styles", [](RichDocument& view) { view = RichDocument(RichStyleSheet{}); }},
+    };
+    for (const auto& c : cases)
+    {
+        RichDocument view;
+        c.before(view);
+        SetXMLToRE(stored, view, true, true, true);
+        std::string read;
+        GetXMLFormRE(read, view);
+        EXPECT_EQ(read, fresh) << c.name;
+        // Loading without purging the styles reads the same.
+        c.before(view);
+        SetXMLToRE(stored, view, true, false, false);
+        GetXMLFormRE(read, view);
+        EXPECT_EQ(read, fresh) << c.name;
+    }
 }
 
 TEST_F(RichTextOps, DirectXmlLoadOfABrokenTextLeavesTheViewAsItWas)

@@ -155,6 +155,61 @@ TEST(RtfImport, SkipsDestinationsAndSurvivesBrokenInput)
     EXPECT_EQ(RichPlainText(Read(deep).content), "deep");
 }
 
+// A list paragraph's number, written out for readers without lists ("\listtext", or "\pntext" of the older
+// form), is the start of its text followed by a blank; a bullet is no number; a paragraph with nothing in
+// it stays empty; the formatting inside the number changes nothing after it. A note's text ends the
+// paragraph holding its mark, each of its paragraphs a line of it, its mark ("\chftn", numbered as the
+// document numbers its footnotes or endnotes, or one written as text) in front of it without the tab or
+// blanks between them.
+TEST(RtfImport, ListNumbersStartTheirParagraphsAndNotesEndTheParagraphsOfTheirMarks)
+{
+    struct SCase
+    {
+        const char* rtf;
+        const char* text;
+    };
+    const SCase cases[] = {
+        {R"({\rtf1{\listtext\pard\plain  1.\tab}Q?\par{\listtext\pard\plain (a)\tab}x\par})",
+         "1. Q?\r\n(a) x"},
+        {R"({\rtf1{\pntext\f0 iv)\tab}\pard{\*\pn\pnlvlbody\pnlcrm{\pntxta )}}Q?\par})", "iv) Q?"},
+        {R"({\rtf1{\listtext\u8226\'95\tab}one\par{\listtext\'b7\tab}two\par})", "one\r\ntwo"},
+        {R"({\rtf1{\listtext 3.\tab}\par x})", "\r\nx"},
+        {R"({\rtf1\qc{\listtext\pard\ql 1.\tab}Q?})", "1. Q?"},
+        // Without its number written out, a list paragraph shows the number its list table gives.
+        {R"({\rtf1{\*\listtable{\list\listtemplateid1{\listlevel\levelnfc0\levelstartat3{\leveltext\'02\'00.;})"
+         R"({\levelnumbers\'01;}}{\listlevel\levelnfc4\levelstartat1{\leveltext\'03(\'01);}}\listid7})"
+         R"({\list{\listlevel\levelnfc23{\leveltext\'01\u8226 ?;}}\listid8}}{\*\listoverridetable{\listoverride)"
+         R"(\listid7\listoverridecount0\ls1}{\listoverride\listid8\ls2}}\pard\ls1\ilvl0 Q?\par\pard\ls1\ilvl1 x\par)"
+         R"(\ls1\ilvl1 y\par\pard\ls1 R?\par\pard\ls1\ilvl1\par\pard\ls1\ilvl1 z\par\pard\ls2 dot\par\pard Text})",
+         "3. Q?\r\n(a) x\r\n(b) y\r\n4. R?\r\n\r\n(b) z\r\ndot\r\nText"},
+        {R"({\rtf1 Q?{\super\chftn}{\footnote\pard\plain{\super\chftn} Note text.\par More.}\par a\par})",
+         "Q?1\r\n1Note text.\r\nMore.\r\na"},
+        {R"({\rtf1\ftnstart5\aftnnalc x{\super\chftn{\*\footnote\ftnalt\chftn\tab E.}}y{\super\chftn{\*\footnote )"
+         R"(\chftn\tab F.}}\par z})",
+         "xay5\r\naE.\r\n5F.\r\nz"},
+        {R"({\rtf1 x{\super *{\*\footnote *\tab Star note.}}\par})", "x*\r\n*Star note."},
+        {R"({\rtf1 x{\footnote No mark here.}})", "x\r\nNo mark here."},
+        {R"({\rtf1 x{\footnote N)", "x\r\nN"},
+        {R"({\rtf1{\header{\footnote H}}x{\footnote A{\footnote B}}\par})", "x\r\nA"},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.rtf);
+        EXPECT_EQ(RichPlainText(Read(c.rtf).content), c.text);
+    }
+    // The mark in the text and before the note's text is raised, as the word processor shows it.
+    const std::vector<SRun> runs =
+        Runs(Read(R"({\rtf1 Q?{\super\chftn{\*\footnote\chftn\pard\plain\tab N.}}\par})"));
+    ASSERT_EQ(runs.size(), 4u);
+    EXPECT_EQ(runs[1].text, "1");
+    EXPECT_EQ(runs[1].style.subSuper, RichSubSuper::Super);
+    EXPECT_EQ(runs[2].text, "1");
+    EXPECT_EQ(runs[2].style.subSuper, RichSubSuper::Super);
+    EXPECT_FALSE(runs[2].newParagraph);
+    EXPECT_TRUE(runs[2].lineBreak);
+    EXPECT_EQ(runs[3].style.subSuper, RichSubSuper::Normal);
+}
+
 TEST(RtfImport, EmptyParagraphsStayAndAlignmentMakesAParagraphStyle)
 {
     const RichDocument doc = Read(R"({\rtf1 \pard\qc Title\par\pard\par Body\par})");

@@ -1,0 +1,494 @@
+// Every change the user makes in the Edit phase is a step of the book's one history: a typing run, a paste,
+// a cut and a question command alike. Undo takes back the latest step and Redo does again what the last
+// Undo took back, by every road; any change drops what Redo could do; the pane writes only into the
+// question it was loaded from and shows the question a step changed.
+#include "editing/Listfrm.h"
+#include "tests/mainwindow/MainWindowTestSupport.h"
+#include "windows/dialogs/MoveToTrashAskDlg.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace lf::test
+{
+namespace
+{
+
+class HistoryHarness : public MainWindowHarness
+{
+public:
+    // Three multiple-choice questions in the Moodle style, the second on show, Delete asking nothing.
+    void EditSession(bool askBeforeDelete = false)
+    {
+        Start();
+        Prefs().m_ViewMode = ToNumber(EQuestionStyle::Moodle);
+        Prefs().m_MoveToTrusShowAskMsg = !askBeforeDelete;
+        OpenBook(ThreeQuestions, EPhase::Edit);
+        StartSession();
+        QApplication::setActiveWindow(&Main());
+        Click("m_NextBtn");
+        QApplication::processEvents();
+    }
+    QWidget* Focused() { return QApplication::focusWidget(); }
+    void FocusOn(const char* name)
+    {
+        auto* control = Child<QWidget>(name);
+        ASSERT_NE(control, nullptr);
+        control->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        ASSERT_EQ(Focused(), control);
+        if (auto* editor = qobject_cast<QTextEdit*>(control))
+            editor->moveCursor(QTextCursor::End);
+        if (auto* line = qobject_cast<QLineEdit*>(control))
+            line->end(false);
+    }
+    void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        ASSERT_NE(Focused(), nullptr);
+        QTest::keyClick(Focused(), key, modifiers);
+        QApplication::processEvents();
+    }
+    void Type(const char* text)
+    {
+        ASSERT_NE(Focused(), nullptr);
+        QTest::keyClicks(Focused(), text);
+        QApplication::processEvents();
+    }
+    // A word typed at the end of the question editor.
+    void TypeIntoQuestion(const char* text)
+    {
+        FocusOn("m_DescriptionStr");
+        Type(text);
+    }
+    void ListButton(const char* name)
+    {
+        if (!windows->ListFrm().isVisible())
+            Click("m_ListBtn");
+        QApplication::processEvents();
+        auto* button = windows->ListFrm().findChild<QAbstractButton*>(name);
+        ASSERT_NE(button, nullptr);
+        button->click();
+        QApplication::processEvents();
+        QApplication::setActiveWindow(&Main());
+    }
+    CBaseItem* Record(int i) { return Items().GetRecord(i); }
+    bool InTrash(int record) { return Record(record)->TestStatus(qsInTrash | qsDeleted); }
+    bool Holds(int record, const char* text)
+    {
+        return (Record(record)->GetQuestionText() + Record(record)->GetName()).find(text) !=
+               std::string::npos;
+    }
+    std::string EditorText() { return Child<QTextEdit>("m_DescriptionStr")->toPlainText().toStdString(); }
+    // The pane shows the question the collection has current.
+    void ExpectPaneShowsCurrent()
+    {
+        CBaseItem* current = Items().GetCurrentItem();
+        ASSERT_NE(current, nullptr);
+        EXPECT_EQ(Child<QLineEdit>("m_pQuestionNameStr")->text().toStdString(), current->GetName());
+        const std::string text = current->GetQuestionText();
+        const std::string shown = EditorText();
+        EXPECT_NE(text.find(shown.substr(0, 5)), std::string::npos) << shown << " / " << text;
+    }
+    int Shown() { return Items().GetRecordIndex(Items().GetCurrentItem()); }
+};
+
+class OneHistory : public HistoryHarness, public testing::Test
+{
+};
+
+// --- The roads of Undo and Redo ---
+
+struct SRoad
+{
+    const char* name;
+    std::function<void(HistoryHarness&)> undo;
+    std::function<void(HistoryHarness&)> redo;
+};
+
+const SRoad kRoads[] = {
+    {"CtrlZCtrlY", [](HistoryHarness& t) { t.Press(Qt::Key_Z, Qt::ControlModifier); },
+     [](HistoryHarness& t) { t.Press(Qt::Key_Y, Qt::ControlModifier); }},
+    {"CtrlShiftZ", [](HistoryHarness& t) { t.Press(Qt::Key_Z, Qt::ControlModifier); },
+     [](HistoryHarness& t) { t.Press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); }},
+    {"EditMenu", [](HistoryHarness& t) { t.Trigger("Undo1"); },
+     [](HistoryHarness& t) { t.Trigger("Redo1"); }},
+    {"Toolbar", [](HistoryHarness& t) { t.Trigger("m_UndoBtn"); },
+     [](HistoryHarness& t) { t.Trigger("m_RedoBtn"); }},
+    {"ListWindow", [](HistoryHarness& t) { t.ListButton("m_UndoBtn"); },
+     [](HistoryHarness& t) { t.ListButton("m_RedoBtn"); }},
+};
+
+class EveryRoad : public HistoryHarness, public testing::TestWithParam<SRoad>
+{
+};
+
+TEST_P(EveryRoad, TakesBackTheTypingBeforeTheCommandAndDoesBothAgain)
+{
+    EditSession();
+    const SRoad& road = GetParam();
+    TypeIntoQuestion(" abc");
+    Trigger("Delete1");
+    ASSERT_TRUE(InTrash(1));
+    ASSERT_TRUE(Holds(1, " abc")) << "the typing is stored before the Delete";
+    FocusOn("m_DescriptionStr");
+    road.undo(*this);
+    EXPECT_FALSE(InTrash(1));
+    EXPECT_EQ(Shown(), 1);
+    EXPECT_TRUE(Holds(1, " abc"));
+    road.undo(*this);
+    EXPECT_FALSE(Holds(1, " abc")) << "the typing made before the Delete is the next step back";
+    EXPECT_FALSE(InTrash(1));
+    EXPECT_EQ(Shown(), 1);
+    ExpectPaneShowsCurrent();
+    road.redo(*this);
+    EXPECT_TRUE(Holds(1, " abc"));
+    EXPECT_FALSE(InTrash(1));
+    road.redo(*this);
+    EXPECT_TRUE(InTrash(1));
+    EXPECT_TRUE(Holds(1, " abc"));
+    ExpectPaneShowsCurrent();
+}
+
+TEST_P(EveryRoad, TakesBackARunInProgressAndBringsItBackAfterACommandTakenBack)
+{
+    EditSession();
+    const SRoad& road = GetParam();
+    Trigger("Delete1");
+    ASSERT_TRUE(InTrash(1));
+    ASSERT_EQ(Shown(), 2);
+    TypeIntoQuestion(" abc");
+    road.undo(*this);
+    EXPECT_FALSE(Holds(2, " abc")) << "Undo right after typing takes the run back";
+    EXPECT_TRUE(InTrash(1));
+    road.undo(*this);
+    EXPECT_FALSE(InTrash(1));
+    road.redo(*this);
+    EXPECT_TRUE(InTrash(1));
+    road.redo(*this);
+    EXPECT_TRUE(Holds(2, " abc")) << "the typing comes back after the Delete";
+    EXPECT_EQ(Shown(), 2);
+    ExpectPaneShowsCurrent();
+}
+
+TEST_P(EveryRoad, NeverDoesAgainADuplicateTakenBackBeforeATyping)
+{
+    EditSession();
+    const SRoad& road = GetParam();
+    const int count = Items().GetSequenceCount();
+    Trigger("NewCopyQuestion1");
+    ASSERT_EQ(Items().GetSequenceCount(), count + 1);
+    road.undo(*this);
+    ASSERT_EQ(Items().GetSequenceCount(), count);
+    EXPECT_EQ(Shown(), 1) << "the question on show when the copy was made";
+    TypeIntoQuestion(" abc");
+    road.redo(*this);
+    EXPECT_EQ(Items().GetSequenceCount(), count);
+    EXPECT_TRUE(Holds(1, " abc"));
+    EXPECT_FALSE(Items().CanRedo());
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, EveryRoad, testing::ValuesIn(kRoads),
+                         [](const testing::TestParamInfo<SRoad>& info) { return info.param.name; });
+
+// --- Any change drops what Redo could do, however it was made ---
+
+struct SChange
+{
+    const char* name;
+    std::function<void(HistoryHarness&)> make;
+    // Whether the change is the question's content (a step Undo takes back) or its chapter.
+    bool content;
+};
+
+void PasteByEditMenu(HistoryHarness& t)
+{
+    QApplication::clipboard()->setText("pasted");
+    t.FocusOn("m_DescriptionStr");
+    t.Trigger("Paste1");
+}
+
+void PasteByEditorMenu(HistoryHarness& t)
+{
+    QApplication::clipboard()->setText("pasted");
+    t.FocusOn("m_DescriptionStr");
+    auto* editor = t.Child<lf::qt::RichViewEdit>("m_DescriptionStr");
+    // The popup runs no loop of its own: its Paste item is chosen by keys once it shows.
+    const QPoint at = editor->viewport()->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, editor->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(editor->viewport(), &event);
+    QApplication::processEvents();
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    for (QAction* action : menu->actions())
+        if (action->text() == "Paste")
+        {
+            menu->setActiveAction(action);
+            QTest::keyClick(menu, Qt::Key_Return);
+        }
+    QApplication::processEvents();
+    QApplication::setActiveWindow(&t.Main());
+    t.FocusOn("m_DescriptionStr");
+}
+
+void CutByEditMenu(HistoryHarness& t)
+{
+    t.FocusOn("m_DescriptionStr");
+    t.Child<QTextEdit>("m_DescriptionStr")->selectAll();
+    t.Trigger("Cut1");
+}
+
+void SetToByKeys(HistoryHarness& t)
+{
+    t.FocusOn("m_RecordCategoryList");
+    t.Press(Qt::Key_Down);
+}
+
+const SChange kChanges[] = {
+    {"PasteByEditMenu", PasteByEditMenu, true},
+    {"PasteByEditorMenu", PasteByEditorMenu, true},
+    {"CutByEditMenu", CutByEditMenu, true},
+    {"SetToByKeys", SetToByKeys, false},
+};
+
+class AnyChange : public HistoryHarness, public testing::TestWithParam<SChange>
+{
+};
+
+TEST_P(AnyChange, DropsTheDuplicateRedoWouldDoAgain)
+{
+    EditSession();
+    const int count = Items().GetSequenceCount();
+    Trigger("NewCopyQuestion1");
+    Trigger("Undo1");
+    ASSERT_EQ(Items().GetSequenceCount(), count);
+    const std::string before = Record(1)->GetQuestionText();
+    const std::int32_t chapter = Record(1)->GetCategoryID();
+    GetParam().make(*this);
+    Press(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(Items().GetSequenceCount(), count) << "the copy came back";
+    if (GetParam().content)
+    {
+        EXPECT_NE(Record(1)->GetQuestionText(), before) << "the change is kept";
+        // The change is a step of its own.
+        Trigger("Undo1");
+        EXPECT_EQ(Record(1)->GetQuestionText(), before);
+    }
+    else
+        EXPECT_NE(Record(1)->GetCategoryID(), chapter) << "the chosen chapter is kept";
+}
+
+TEST_P(AnyChange, DropsTheDeleteRedoWouldDoAgain)
+{
+    EditSession();
+    Trigger("Delete1");
+    Trigger("Undo1");
+    ASSERT_FALSE(InTrash(1));
+    GetParam().make(*this);
+    Trigger("Redo1");
+    EXPECT_FALSE(InTrash(1)) << "the question went to the Trash again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, AnyChange, testing::ValuesIn(kChanges),
+                         [](const testing::TestParamInfo<SChange>& info) { return info.param.name; });
+
+// --- The pane writes only into the question it was loaded from ---
+
+struct SMoveAway
+{
+    const char* name;
+    const char* field;
+    std::function<void(HistoryHarness&)> move;
+};
+
+void DeleteByToolbar(HistoryHarness& t)
+{
+    t.Trigger("m_DeleteRecordBtn");
+}
+
+void ScrollBarArrow(HistoryHarness& t)
+{
+    t.Child<QScrollBar>("m_QuestionScroll")->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    QApplication::processEvents();
+}
+
+const SMoveAway kMovesAway[] = {
+    {"NameThenDelete", "m_pQuestionNameStr", DeleteByToolbar},
+    {"QuestionThenDelete", "m_DescriptionStr", DeleteByToolbar},
+    {"NameThenScrollBar", "m_pQuestionNameStr", ScrollBarArrow},
+    {"QuestionThenScrollBar", "m_DescriptionStr", ScrollBarArrow},
+};
+
+class PaneRecord : public HistoryHarness, public testing::TestWithParam<SMoveAway>
+{
+};
+
+TEST_P(PaneRecord, NeverWritesTheQuestionLeftOverTheOneOnShow)
+{
+    EditSession();
+    const SMoveAway& c = GetParam();
+    const std::string thirdName = Record(2)->GetName();
+    const std::string thirdText = Record(2)->GetQuestionText();
+    FocusOn(c.field);
+    Type("zzz");
+    c.move(*this);
+    ASSERT_EQ(Shown(), 2);
+    ExpectPaneShowsCurrent();
+    // Every store that follows: a field left, a move, a save.
+    FocusOn("m_pQuestionNameStr");
+    FocusOn("m_DescriptionStr");
+    Trigger("SaveBook1");
+    EXPECT_EQ(Record(2)->GetName(), thirdName);
+    EXPECT_EQ(Record(2)->GetQuestionText(), thirdText);
+    EXPECT_TRUE(Holds(1, "zzz")) << "the typing stays with its own question";
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, PaneRecord, testing::ValuesIn(kMovesAway),
+                         [](const testing::TestParamInfo<SMoveAway>& info) { return info.param.name; });
+
+// --- Steps that take back only their own change ---
+
+TEST_F(OneHistory, UndoOfConvertKeepsALaterSetToAndTheTypingIsAStepOfItsOwn)
+{
+    EditSession();
+    dialogs.AnswerMessage(lf::qt::mrYes);
+    Trigger("m_pConvertToEsayMenuItem");
+    ASSERT_EQ(Record(1)->GetQuestionType(), EQuestionType::qtEssay);
+    auto* setTo = Child<QComboBox>("m_RecordCategoryList");
+    const int two = setTo->findText("Two");
+    ASSERT_GE(two, 0);
+    Choose("m_RecordCategoryList", two);
+    const std::int32_t chapterTwo = Record(1)->GetCategoryID();
+    TypeIntoQuestion(" abc");
+    Trigger("Undo1");
+    EXPECT_FALSE(Holds(1, " abc"));
+    EXPECT_EQ(Record(1)->GetQuestionType(), EQuestionType::qtEssay);
+    Trigger("Undo1");
+    EXPECT_EQ(Record(1)->GetQuestionType(), EQuestionType::qtMultipleChoice);
+    EXPECT_EQ(Record(1)->GetCategoryID(), chapterTwo) << "the Set to made after the Convert stays";
+    Trigger("Redo1");
+    Trigger("Redo1");
+    EXPECT_EQ(Record(1)->GetQuestionType(), EQuestionType::qtEssay);
+    EXPECT_TRUE(Holds(1, " abc"));
+}
+
+struct SAddCase
+{
+    const char* name;
+    std::function<void(HistoryHarness&)> add;
+};
+
+const SAddCase kAdds[] = {
+    {"CtrlNInTheEditor", [](HistoryHarness& t) { t.Press(Qt::Key_N, Qt::ControlModifier); }},
+    {"CtrlMInTheEditor", [](HistoryHarness& t) { t.Press(Qt::Key_M, Qt::ControlModifier); }},
+    {"DuplicateInto", [](HistoryHarness& t) { t.Trigger("m_pDuplicateToEssayMenuItem"); }},
+};
+
+class UndoOfAnAdd : public HistoryHarness, public testing::TestWithParam<SAddCase>
+{
+};
+
+TEST_P(UndoOfAnAdd, TakesTheQuestionAwayAndShowsTheOneOnShowBefore)
+{
+    EditSession();
+    const int count = Items().GetSequenceCount();
+    FocusOn("m_DescriptionStr");
+    GetParam().add(*this);
+    ASSERT_EQ(Items().GetSequenceCount(), count + 1);
+    FocusOn("m_DescriptionStr");
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Items().GetSequenceCount(), count);
+    EXPECT_EQ(Shown(), 1);
+    ExpectPaneShowsCurrent();
+    Trigger("Redo1");
+    EXPECT_EQ(Items().GetSequenceCount(), count + 1);
+    Trigger("Undo1");
+    EXPECT_EQ(Shown(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Adds, UndoOfAnAdd, testing::ValuesIn(kAdds),
+                         [](const testing::TestParamInfo<SAddCase>& info) { return info.param.name; });
+
+TEST_F(OneHistory, AMoveByKeysIsNoChangeAndRedoStillDoesTheDeleteAgain)
+{
+    EditSession();
+    Trigger("Delete1");
+    Trigger("Undo1");
+    ASSERT_FALSE(InTrash(1));
+    FocusOn("m_DescriptionStr");
+    Press(Qt::Key_Down, Qt::AltModifier);
+    ASSERT_EQ(Shown(), 2);
+    Trigger("Redo1");
+    EXPECT_TRUE(InTrash(1));
+}
+
+TEST_F(OneHistory, AnIdleRedoInAnotherFieldLeavesTheTypingTheLatestStep)
+{
+    EditSession();
+    Trigger("NewCopyQuestion1");
+    const int copy = Shown();
+    ASSERT_NE(copy, 1);
+    TypeIntoQuestion(" word");
+    FocusOn("m_pQuestionNameStr");
+    Press(Qt::Key_Y, Qt::ControlModifier);
+    Trigger("Undo1");
+    EXPECT_FALSE(InTrash(copy)) << "the copy went instead of the word";
+    EXPECT_FALSE(Holds(copy, " word"));
+    EXPECT_EQ(Shown(), copy);
+}
+
+TEST_F(OneHistory, UndoPutsTheCaretBackInTheFieldTyped)
+{
+    EditSession();
+    FocusOn("m_pQuestionNameStr");
+    Type("xyz");
+    FocusOn("m_DescriptionStr");
+    Trigger("Undo1");
+    EXPECT_FALSE(Holds(1, "xyz"));
+    ASSERT_NE(Focused(), nullptr);
+    EXPECT_EQ(Focused()->objectName().toStdString(), "m_pQuestionNameStr");
+}
+
+TEST_F(OneHistory, LoadingAndLookingPushNothing)
+{
+    EditSession();
+    for (const char* view : {"m_AnswerBtn", "m_ExplainBtn", "m_QuestionBtn"})
+        Click(view);
+    Click("m_NextBtn");
+    Click("m_PrevBtn");
+    FocusOn("m_DescriptionStr");
+    Press(Qt::Key_Home);
+    Press(Qt::Key_End);
+    FocusOn("m_pQuestionNameStr");
+    EXPECT_FALSE(Items().CanUndo());
+    EXPECT_FALSE(Items().IsModified());
+}
+
+TEST_F(OneHistory, ACaretMovedWithoutTypingEndsTheRun)
+{
+    EditSession();
+    TypeIntoQuestion(" one");
+    Press(Qt::Key_Left);
+    Press(Qt::Key_End);
+    Type(" two");
+    Trigger("Undo1");
+    EXPECT_TRUE(Holds(1, " one"));
+    EXPECT_FALSE(Holds(1, " two"));
+    Trigger("Undo1");
+    EXPECT_FALSE(Holds(1, " one"));
+}
+
+} // namespace
+} // namespace lf::test
