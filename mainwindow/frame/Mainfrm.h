@@ -966,6 +966,9 @@ private:
     // A field of the pane changed since the last store: a typing run is open. The changes are counted so
     // that a caret moved without one ends the run.
     bool m_PaneEdited = false;
+    // A store put a slot's answer at another number than the slot's (a slot past the answers becomes the
+    // next answer): the pane shows the page that holds it, or the next store would add the answer once more.
+    int m_PageOfMovedAnswer = -1;
     std::uint64_t m_PaneChanges = 0;
     std::uint64_t m_PaneChangesAtCaret = 0;
     // The object name of the field the open run changed last.
