@@ -5,12 +5,14 @@
 #include "model/collection/Itemsarray.h"
 #include "model/collection/SearchQueryText.h"
 #include "model/items/Datatypes.h"
+#include "model/storage/ClipboardKinds.h"
 #include "model/support/Log.h"
 #include "model/support/Prefs.h"
 #include "platform/qt/Desktop.h"
 #include "platform/qt/EventRules.h"
 #include "platform/qt/QtFormat.h"
 #include "platform/qt/Toolbars.h"
+#include "platform/qt/TypedTextValidator.h"
 #include "platform/qt/WindowPlacement.h"
 #include "platform/sys/Clipboard.h"
 #include "ui_Listfrm.h"
@@ -89,14 +91,25 @@ constexpr const char* kMultiChangeControls[] = {
     "m_CopyDropDownBtn",
 };
 
-// The virtual key of a Qt key for the shortcuts: letters as their upper-case codes, Insert as 45.
+// The virtual key of a Qt key for the command keys: letters as their upper-case codes, Insert as 45, Up
+// and Down as 38 and 40.
 int VirtualKeyOf(int qtKey)
 {
+    constexpr int kVkUp = 38;
+    constexpr int kVkDown = 40;
     if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z)
         return 'A' + (qtKey - Qt::Key_A);
-    if (qtKey == Qt::Key_Insert)
+    switch (qtKey)
+    {
+    case Qt::Key_Insert:
         return kVkInsert;
-    return 0;
+    case Qt::Key_Up:
+        return kVkUp;
+    case Qt::Key_Down:
+        return kVkDown;
+    default:
+        return 0;
+    }
 }
 
 bool IsEnterKey(int key)
@@ -243,6 +256,8 @@ Tm_ListFrm::Tm_ListFrm(CItemsArray2& items, CPrefs& prefs, const FormManager& fo
     m_pEdit->setAlignment(Qt::AlignCenter);
     m_pEdit->setStyleSheet("QLineEdit { background: white; border: 1px solid #3465a4; }");
     m_pEdit->setText("m_GridEditStr");
+    // The "#" editor takes the characters its key filter lets in, pasted or dropped as well as typed.
+    lf::qt::TakeOnlyTypedChars(*m_pEdit, [](char32_t c) { return AcceptsLayerChar(c); });
     m_pEdit->hide();
     m_CategorySelectorView = new QFrame(view->viewport());
     m_CategorySelectorView->setObjectName("m_CategorySelectorView");
@@ -1075,40 +1090,87 @@ lf::keys::EFocusKind Tm_ListFrm::FocusKindOf(const QWidget* control) const
 
 bool Tm_ListFrm::FormKeyDown(QKeyEvent* key)
 {
-    const bool ctrl = key->modifiers() & Qt::ControlModifier;
-    const bool shift = key->modifiers() & Qt::ShiftModifier;
+    const std::optional<lf::keys::ECommandKey> command = CommandKeyOfEvent(*key);
+    if (!command)
+        return false;
     const char* button = nullptr;
-    switch (ListShortcutOf(VirtualKeyOf(key->key()), ctrl, shift))
+    switch (*command)
     {
-    case EListShortcut::Paste:
+    case lf::keys::ECommandKey::Paste:
         button = "m_PasteBtn";
         break;
-    case EListShortcut::Copy:
+    case lf::keys::ECommandKey::Copy:
         button = "m_CopyBtn";
         break;
-    case EListShortcut::Cut:
+    case lf::keys::ECommandKey::Cut:
         button = "m_CutBtn";
         break;
-    case EListShortcut::Undo:
+    case lf::keys::ECommandKey::Undo:
         button = "m_UndoBtn";
         break;
-    case EListShortcut::Redo:
+    case lf::keys::ECommandKey::Redo:
         button = "m_RedoBtn";
         break;
-    case EListShortcut::None:
+    case lf::keys::ECommandKey::SelectAll:
+    case lf::keys::ECommandKey::PrevQuestion:
+    case lf::keys::ECommandKey::NextQuestion:
+        // Select All of the rows and the moves are the main window's key rules.
         return false;
     }
     // In the Find box and an in-place cell editor the keys act on the text typed there.
-    const std::optional<lf::keys::ECommandKey> command =
-        lf::keys::CommandKeyOf(VirtualKeyOf(key->key()), ctrl, shift, key->modifiers() & Qt::AltModifier);
-    if (!command || lf::keys::RouteCommandKey(*command, FocusKindOf(QApplication::focusWidget())) !=
-                        lf::keys::EKeyTarget::Command)
+    switch (lf::keys::RouteCommandKey(*command, FocusKindOf(QApplication::focusWidget())))
+    {
+    case lf::keys::EKeyTarget::Control:
+        return RunOnTextField(*command);
+    case lf::keys::EKeyTarget::Nothing:
         return false;
+    case lf::keys::EKeyTarget::Command:
+        break;
+    }
     // A shortcut acts only while its button is enabled; otherwise the key goes on to the focused control.
     if (!ButtonEnabled(button) || ui->m_MitiRecordActionsView->isHidden())
         return false;
     findChild<QAbstractButton*>(button)->click();
     return true;
+}
+
+bool Tm_ListFrm::RunOnTextField(lf::keys::ECommandKey command)
+{
+    auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    if (!field || !isAncestorOf(field))
+        return false;
+    switch (command)
+    {
+    case lf::keys::ECommandKey::Undo:
+        field->undo();
+        return true;
+    case lf::keys::ECommandKey::Redo:
+        field->redo();
+        return true;
+    case lf::keys::ECommandKey::Cut:
+        field->cut();
+        return true;
+    case lf::keys::ECommandKey::Copy:
+        field->copy();
+        return true;
+    case lf::keys::ECommandKey::Paste:
+        field->insert(QString::fromStdString(GetClipboardFormatText(lf::sys::kClipboardText)));
+        return true;
+    case lf::keys::ECommandKey::SelectAll:
+        field->selectAll();
+        return true;
+    case lf::keys::ECommandKey::PrevQuestion:
+    case lf::keys::ECommandKey::NextQuestion:
+        break;
+    }
+    return false;
+}
+
+std::optional<lf::keys::ECommandKey> Tm_ListFrm::CommandKeyOfEvent(const QKeyEvent& key)
+{
+    const Qt::KeyboardModifiers mods = key.modifiers();
+    return lf::keys::CommandKeyOf(VirtualKeyOf(key.key()), mods & Qt::ControlModifier,
+                                  mods & Qt::ShiftModifier, mods & Qt::AltModifier);
 }
 
 int Tm_ListFrm::RowsPerPage() const
@@ -1194,8 +1256,7 @@ bool Tm_ListFrm::m_TableViewKeyDown(QKeyEvent* key)
         const bool ctrl = key->modifiers() & Qt::ControlModifier;
         if (ctrl)
             // The clipboard and history keys never reach the view, whether their button acted or not.
-            return ListShortcutOf(VirtualKeyOf(key->key()), true, key->modifiers() & Qt::ShiftModifier) !=
-                   EListShortcut::None;
+            return CommandKeyOfEvent(*key).has_value();
         // Typed characters, Enter and Backspace start the in-place editor of the active cell (Enter and
         // Backspace with the cell's text). Tab and Shift+Tab leave the table from every cell and change
         // nothing, the mark included.

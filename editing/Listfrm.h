@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 class CBaseItem;
@@ -162,6 +163,11 @@ private:
     // A one-cell refresh with the text of an event code, as an in-place edit or a field event writes it.
     bool SetCellText(int row, int col, const std::string& text);
     bool FormKeyDown(QKeyEvent* key);
+    // The command key of a key event, by the one table of command keys; none for any other key.
+    static std::optional<lf::keys::ECommandKey> CommandKeyOfEvent(const QKeyEvent& key);
+    // The command on the text of the focused Find box or cell editor; false when no such field has the
+    // focus.
+    bool RunOnTextField(lf::keys::ECommandKey command);
     // The kind of control the command keys see: the table, a text field (Find, the cell editors) or a
     // control of the command bar.
     lf::keys::EFocusKind FocusKindOf(const QWidget* control) const;

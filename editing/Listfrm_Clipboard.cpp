@@ -434,28 +434,34 @@ void Tm_ListFrm::m_pParsePasteWithPreviewMenuItemClick()
 
 bool Tm_ListFrm::PasteShortcut()
 {
-    const auto pasteInto = [](QLineEdit* box)
+    switch (lf::keys::RouteCommandKey(lf::keys::ECommandKey::Paste, FocusKindOf(QApplication::focusWidget())))
     {
-        if (!box->isEnabled())
+    case lf::keys::EKeyTarget::Control:
+        return RunOnTextField(lf::keys::ECommandKey::Paste);
+    case lf::keys::EKeyTarget::Command:
+        if (!ButtonEnabled("m_PasteBtn"))
             return false;
-        box->insert(QString::fromStdString(GetClipboardFormatText(lf::sys::kClipboardText)));
+        m_PasteBtnClick();
         return true;
-    };
-    if (ui->m_FindStr->hasFocus())
-        return pasteInto(ui->m_FindStr);
-    if (m_pEdit->hasFocus())
-        return pasteInto(m_pEdit);
-    if (!ButtonEnabled("m_PasteBtn"))
-        return false;
-    m_PasteBtnClick();
-    return true;
+    case lf::keys::EKeyTarget::Nothing:
+        break;
+    }
+    return false;
 }
 
 bool Tm_ListFrm::SelectAllRows()
 {
     // In the find box and the "#" editor the key selects their text.
-    if (qobject_cast<QLineEdit*>(QApplication::focusWidget()) && isAncestorOf(QApplication::focusWidget()))
+    switch (
+        lf::keys::RouteCommandKey(lf::keys::ECommandKey::SelectAll, FocusKindOf(QApplication::focusWidget())))
+    {
+    case lf::keys::EKeyTarget::Control:
+        return RunOnTextField(lf::keys::ECommandKey::SelectAll);
+    case lf::keys::EKeyTarget::Nothing:
         return false;
+    case lf::keys::EKeyTarget::Command:
+        break;
+    }
     if (!HasTable())
         return false;
     for (int row = 0; row < m_pModel->rowCount(); ++row)

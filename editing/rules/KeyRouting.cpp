@@ -2,36 +2,47 @@
 
 namespace lf::keys
 {
+namespace
+{
+
+constexpr int kUp = 38;
+constexpr int kDown = 40;
+constexpr int kInsert = 45;
+
+constexpr SCommandKeyRow kCommandKeys[] = {
+    // Undo and Redo: Ctrl+Z; Ctrl+Y and Ctrl+Shift+Z.
+    {'Z', true, false, false, ECommandKey::Undo},
+    {'Y', true, false, false, ECommandKey::Redo},
+    {'Z', true, true, false, ECommandKey::Redo},
+    // The clipboard keys and Select All with Shift or without.
+    {'X', true, false, false, ECommandKey::Cut},
+    {'X', true, true, false, ECommandKey::Cut},
+    {'C', true, false, false, ECommandKey::Copy},
+    {'C', true, true, false, ECommandKey::Copy},
+    {kInsert, true, false, false, ECommandKey::Copy},
+    {'V', true, false, false, ECommandKey::Paste},
+    {'V', true, true, false, ECommandKey::Paste},
+    {kInsert, false, true, false, ECommandKey::Paste},
+    {'A', true, false, false, ECommandKey::SelectAll},
+    {'A', true, true, false, ECommandKey::SelectAll},
+    // The moves to another question.
+    {kUp, false, false, true, ECommandKey::PrevQuestion},
+    {kDown, false, false, true, ECommandKey::NextQuestion},
+};
+
+} // namespace
+
+std::span<const SCommandKeyRow> CommandKeyRows()
+{
+    return kCommandKeys;
+}
+
 std::optional<ECommandKey> CommandKeyOf(int key, bool ctrl, bool shift, bool alt)
 {
-    constexpr int kUp = 38;
-    constexpr int kDown = 40;
-    constexpr int kInsert = 45;
-    if (alt && !ctrl && !shift && (key == kUp || key == kDown))
-        return key == kUp ? ECommandKey::PrevQuestion : ECommandKey::NextQuestion;
-    if (shift && !ctrl && !alt && key == kInsert)
-        return ECommandKey::Paste;
-    if (!ctrl || alt)
-        return std::nullopt;
-    switch (key)
-    {
-    case kInsert:
-        return shift ? std::nullopt : std::optional(ECommandKey::Copy);
-    case 'Z':
-        return shift ? ECommandKey::Redo : ECommandKey::Undo;
-    case 'Y':
-        return shift ? std::nullopt : std::optional(ECommandKey::Redo);
-    case 'X':
-        return ECommandKey::Cut;
-    case 'C':
-        return ECommandKey::Copy;
-    case 'V':
-        return ECommandKey::Paste;
-    case 'A':
-        return ECommandKey::SelectAll;
-    default:
-        return std::nullopt;
-    }
+    for (const SCommandKeyRow& row : kCommandKeys)
+        if (row.key == key && row.ctrl == ctrl && row.shift == shift && row.alt == alt)
+            return row.command;
+    return std::nullopt;
 }
 
 EKeyTarget RouteCommandKey(ECommandKey key, EFocusKind focus)

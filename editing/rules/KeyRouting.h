@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 
 namespace lf::keys
 {
@@ -42,8 +43,22 @@ enum class EKeyTarget : std::uint8_t
     Nothing,
 };
 
-// The command key of a key press; none for any other key. Letters are their upper-case codes, Up 38,
-// Down 40, Insert 45 (Ctrl+Insert copies, Shift+Insert pastes).
+// A key that gives a command: the key code (letters are their upper-case codes, Up 38, Down 40, Insert 45)
+// with the modifiers held, exactly. Ctrl+Insert copies, Shift+Insert pastes.
+struct SCommandKeyRow
+{
+    int key;
+    bool ctrl;
+    bool shift;
+    bool alt;
+    ECommandKey command;
+};
+
+// The command keys, one row each: every window, field filter and key rule of the program reads them
+// through CommandKeyOf, so a row changed here changes the program.
+std::span<const SCommandKeyRow> CommandKeyRows();
+
+// The command key of a key press by the rows; none for any other key.
 std::optional<ECommandKey> CommandKeyOf(int key, bool ctrl, bool shift, bool alt);
 
 // The rule. The table is its whole content; the table test reads it row by row. "text" is a rich editor

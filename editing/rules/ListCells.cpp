@@ -289,30 +289,6 @@ SCellPos MoveActiveCell(SCellPos from, EArrowKey key, int rowCount)
     return to;
 }
 
-EListShortcut ListShortcutOf(int virtualKey, bool ctrl, bool shift)
-{
-    if (shift && !ctrl && virtualKey == kVkInsert)
-        return EListShortcut::Paste;
-    if (!ctrl)
-        return EListShortcut::None;
-    switch (virtualKey)
-    {
-    case 'V':
-        return EListShortcut::Paste;
-    case 'C':
-    case kVkInsert:
-        return EListShortcut::Copy;
-    case 'X':
-        return EListShortcut::Cut;
-    case 'Z':
-        return shift ? EListShortcut::Redo : EListShortcut::Undo;
-    case 'Y':
-        return EListShortcut::Redo;
-    default:
-        return EListShortcut::None;
-    }
-}
-
 bool AcceptsLayerChar(char32_t ch)
 {
     return ch == 8 || (ch < 128 && IsDigitChar(static_cast<char>(ch), true));

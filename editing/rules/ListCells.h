@@ -139,21 +139,8 @@ SCellPos MoveActiveCell(SCellPos from, EArrowKey key, int rowCount);
 
 // --- Keys ---
 
-// The list window's own shortcuts, which act only while their button is enabled.
-enum class EListShortcut
-{
-    None,
-    Paste,
-    Copy,
-    Cut,
-    Undo,
-    Redo,
-};
-// Virtual key codes of the keys the shortcuts use besides the letters ('C', 'V', 'X', 'Y', 'Z').
+// The virtual key code of Insert, which the command keys use besides the letters.
 inline constexpr int kVkInsert = 45;
-// Ctrl+V and Shift+Insert paste; Ctrl+C and Ctrl+Insert copy; Ctrl+X cuts; Ctrl+Z undoes; Ctrl+Shift+Z and
-// Ctrl+Y redo.
-EListShortcut ListShortcutOf(int virtualKey, bool ctrl, bool shift);
 
 // The "#" editor: the characters typed into it that are kept (digits, "." and Backspace).
 bool AcceptsLayerChar(char32_t ch);

@@ -787,6 +787,10 @@ private:
     void m_PasteBtnClick();
     // The clipboard's text into a plain field; the chapter-number field takes its digits and points only.
     void PasteIntoField(QLineEdit& field);
+    // Cut, Copy, Paste or Select All by its key where the key table routes it from the focused control
+    // (run is false: only whether it would take the key). False when the key is left to the control: a
+    // text that is only read copies and selects by itself.
+    bool RunTextCommand(lf::keys::ECommandKey command, QWidget* receiver, bool run);
     void m_UndoBtnClick();
     // The focused line, memo or rich editor of this window that the command keys act on, else null.
     QWidget* FocusedTextField() const;
@@ -800,9 +804,12 @@ private:
         QString name;
         int index = 0; // among the shown controls of that name before it
         bool chosen = false;
+        bool inWindow = false; // a control of this window had the focus
     };
     SFocusPlace FocusPlace() const;
     void ReturnFocus(const SFocusPlace& place);
+    // The focus on the button of the view on show (else Next or Previous): a control that takes no typing.
+    void FocusViewButton();
     // The book's latest change taken back, or the last one taken back done again, through the collection's
     // history, after a typing run in progress is stored as a step of its own; the window then shows the
     // question the step changed, with the caret in the field it changed.
@@ -963,6 +970,9 @@ private:
     // A field of the pane changed since the last store: a typing run is open. The changes are counted so
     // that a caret moved without one ends the run.
     bool m_PaneEdited = false;
+    // A store put a slot's answer at another number than the slot's (a slot past the answers becomes the
+    // next answer): the pane shows the page that holds it, or the next store would add the answer once more.
+    int m_PageOfMovedAnswer = -1;
     std::uint64_t m_PaneChanges = 0;
     std::uint64_t m_PaneChangesAtCaret = 0;
     // The object name of the field the open run changed last.

@@ -130,6 +130,13 @@ public:
     {
         return m.ApplicationMessageHook(input, key, notches, modifiers, dryRun);
     }
+    // Where Undo or Redo would act now from the focused control, as the window's rule decides it: the book's
+    // one history (Command) from every control of the main window.
+    lf::keys::EKeyTarget RouteOfHistoryKey(lf::keys::ECommandKey key) const
+    {
+        QWidget* field = m.FocusedTextField();
+        return lf::keys::RouteCommandKey(key, Tm_MainFrm::FocusKindOf(field ? field : m.FocusedControl()));
+    }
 
 private:
     Tm_MainFrm& m;

@@ -147,8 +147,88 @@ void Tm_MainFrm::PasteIntoField(QLineEdit& field)
 {
     std::string text = lf::sys::CurrentClipboard().Data(lf::sys::kClipboardText);
     if (&field == ui->m_LayerStr)
+    {
+        // A paste with nothing the field takes changes nothing, the selected text included.
         text = lf::pages::LayerPasteText(text);
+        if (text.empty())
+            return;
+    }
     field.insert(lf::qt::ToQString(text));
+}
+
+bool Tm_MainFrm::RunTextCommand(lf::keys::ECommandKey command, QWidget* receiver, bool run)
+{
+    using lf::keys::ECommandKey;
+    QWidget* control = QApplication::focusWidget();
+    if (!control || control->window() != this)
+        control = receiver;
+    // The text the control types into: its own, or the line of a spin box or an editable combo box.
+    QWidget* text = control;
+    if (qobject_cast<QAbstractSpinBox*>(control))
+        text = control->findChild<QLineEdit*>();
+    else if (auto* combo = qobject_cast<QComboBox*>(control))
+        text = combo->isEditable() ? combo->lineEdit() : nullptr;
+    switch (lf::keys::RouteCommandKey(command, FocusKindOf(text ? text : control)))
+    {
+    case lf::keys::EKeyTarget::Control:
+        break;
+    case lf::keys::EKeyTarget::Command:
+        return false;
+    case lf::keys::EKeyTarget::Nothing:
+    {
+        // A text that is only read (the question's view) copies and selects its text itself.
+        const auto* view = qobject_cast<const QTextEdit*>(control);
+        return !(view && view->isReadOnly() && command != ECommandKey::Cut && command != ECommandKey::Paste);
+    }
+    }
+    // A rich editor's own keys keep its document and the rich paste road in step: the key goes on to it.
+    if (qobject_cast<QTextEdit*>(text))
+        return false;
+    if (!run)
+        return true;
+    // A field that is only read is copied from, never changed.
+    const bool changes = command == ECommandKey::Cut || command == ECommandKey::Paste;
+    const auto* lineText = qobject_cast<const QLineEdit*>(text);
+    const auto* memoText = qobject_cast<const QPlainTextEdit*>(text);
+    if (changes && ((lineText && lineText->isReadOnly()) || (memoText && memoText->isReadOnly())))
+        return true;
+    if (auto* line = qobject_cast<QLineEdit*>(text))
+    {
+        switch (command)
+        {
+        case ECommandKey::Cut:
+            line->cut();
+            break;
+        case ECommandKey::Copy:
+            line->copy();
+            break;
+        case ECommandKey::Paste:
+            PasteIntoField(*line);
+            break;
+        default:
+            line->selectAll();
+            break;
+        }
+    }
+    else if (auto* memo = qobject_cast<QPlainTextEdit*>(text))
+    {
+        switch (command)
+        {
+        case ECommandKey::Cut:
+            memo->cut();
+            break;
+        case ECommandKey::Copy:
+            memo->copy();
+            break;
+        case ECommandKey::Paste:
+            memo->paste();
+            break;
+        default:
+            memo->selectAll();
+            break;
+        }
+    }
+    return true;
 }
 
 void Tm_MainFrm::m_UndoBtnClick()

@@ -6,6 +6,7 @@
 #include "editing/frames/FrameFactory.h"
 #include "editing/frames/FrameFields.h"
 #include "mainwindow/frame/Mainfrm.h"
+#include "mainwindow/rules/AnswerSlots.h"
 #include "model/collection/Itemsarray.h"
 #include "model/items/Datatypes.h"
 #include "model/items/Datatypes_Kinds.h"
@@ -14,6 +15,7 @@
 #include "platform/qt/EventRules.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/RichViewEdit.h"
+#include "platform/qt/TypedTextValidator.h"
 #include "platform/richtext/RichTextOps.h"
 #include "ui_Mainfrm.h"
 
@@ -207,19 +209,39 @@ char32_t TypedChar(const QKeyEvent* event)
     return text.isEmpty() ? 0 : static_cast<char32_t>(text.at(0).unicode());
 }
 
-// Keys that only move or select (Select All among them), and Tab that leaves the field: the filters of
-// typed characters leave them alone.
+// The command key of a key event, by the one table of command keys.
+std::optional<lf::keys::ECommandKey> CommandKeyOfEvent(const QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    return lf::keys::CommandKeyOf(lf::keys::KeyCodeOfQt(event->key()), mods & Qt::ControlModifier,
+                                  mods & Qt::ShiftModifier, mods & Qt::AltModifier);
+}
+
+// A command key goes where the table routes it from a text field: on to the field (its own command on its
+// text) or nowhere. None for a key that is no command key: the filters decide on it.
+std::optional<bool> CommandKeyPasses(const QKeyEvent* event)
+{
+    const std::optional<lf::keys::ECommandKey> command = CommandKeyOfEvent(event);
+    if (!command)
+        return std::nullopt;
+    return lf::keys::RouteCommandKey(*command, lf::keys::EFocusKind::TextField) !=
+           lf::keys::EKeyTarget::Nothing;
+}
+
+// Keys that only move or select, and Tab that leaves the field: the filters of typed characters leave
+// them alone.
 bool IsNavigationKey(const QKeyEvent* event)
 {
     const int key = event->key();
-    if (key == Qt::Key_Tab || key == Qt::Key_Backtab || event->matches(QKeySequence::SelectAll))
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
         return true;
     return event->text().isEmpty() && key != Qt::Key_Return && key != Qt::Key_Enter &&
            key != Qt::Key_Escape && key != Qt::Key_Backspace;
 }
 
-// A key with Ctrl (Undo, Redo, Select All, the clipboard's keys): the number fields' digit filter lets it
-// through to the field, as it does the keys that move the caret. Ctrl+Enter stays the filter's.
+// Another key with Ctrl (an editing key of the field's own, as Ctrl+Backspace): the number fields' digit
+// filter lets it through to the field, as it does the keys that move the caret. Ctrl+Enter stays the
+// filter's.
 bool IsControlKey(const QKeyEvent* event)
 {
     return (event->modifiers() & Qt::ControlModifier) && event->key() != Qt::Key_Return &&
@@ -253,6 +275,9 @@ void Tm_MainFrm::WireEditors()
     m_pEditorEvents->Watch(ui->m_LayerStr,
                            {[this] { OnEnterStr(); }, [this] { m_LayerStrExit(); },
                             [this](QKeyEvent* event) { return m_LayerStrKeyPress(event); }, nullptr});
+    lf::qt::TakeOnlyTypedChars(
+        *ui->m_LayerStr,
+        [](char32_t c) { return lf::pages::LayerKey(c, false, false) == lf::pages::ELayerKey::Pass; });
     m_pEditorEvents->Watch(
         ui->m_RecordCategoryList,
         {[this] { m_RecordCategoryListEnter(); }, [this] { m_RecordCategoryListExit(); }, nullptr, nullptr});
@@ -407,12 +432,21 @@ void Tm_MainFrm::WireEditFrame()
                     });
     if (QWidget* name = controls.Field(EFrameField::Name))
         m_pEditorEvents->Watch(name, {nullptr, [this] { OnQuestionNameExit(); }, nullptr, nullptr});
+    // A number field takes what its key filter lets a user type, by keys and by every other road alike.
     for (QLineEdit* box : controls.wholeNumbers)
+    {
         m_pEditorEvents->Watch(
             box, {nullptr, nullptr, [this](QKeyEvent* e) { return OnKeyPressLetInteger(e); }, nullptr});
+        lf::qt::TakeOnlyTypedChars(*box, [](char32_t c)
+                                   { return lf::pages::NumericKeyPasses(c, false, false, false); });
+    }
     for (QLineEdit* box : controls.decimalNumbers)
+    {
         m_pEditorEvents->Watch(
             box, {nullptr, nullptr, [this](QKeyEvent* e) { return OnKeyPressLetFloat(e); }, nullptr});
+        lf::qt::TakeOnlyTypedChars(*box, [](char32_t c)
+                                   { return lf::pages::NumericKeyPasses(c, false, false, true); });
+    }
     // The answer format is chosen from its list only.
     if (controls.calculated.format)
         controls.calculated.format->setEditable(false);
@@ -683,11 +717,15 @@ void Tm_MainFrm::FormDeactivate()
 bool Tm_MainFrm::m_LayerStrKeyPress(QKeyEvent* event)
 {
     // A paste lets in what typing would: the digits and points of the text.
-    if (event->matches(QKeySequence::Paste))
+    if (CommandKeyOfEvent(event) == lf::keys::ECommandKey::Paste &&
+        lf::keys::RouteCommandKey(lf::keys::ECommandKey::Paste, lf::keys::EFocusKind::TextField) ==
+            lf::keys::EKeyTarget::Control)
     {
         PasteIntoField(*ui->m_LayerStr);
         return true;
     }
+    if (const std::optional<bool> passes = CommandKeyPasses(event))
+        return !*passes;
     if (IsNavigationKey(event) || (event->modifiers() & Qt::ControlModifier && !RightCtrlDown(event)))
         return false;
     const char32_t key = TypedChar(event);
@@ -707,6 +745,8 @@ bool Tm_MainFrm::m_LayerStrKeyPress(QKeyEvent* event)
 
 bool Tm_MainFrm::OnKeyPressLetInteger(QKeyEvent* event)
 {
+    if (const std::optional<bool> passes = CommandKeyPasses(event))
+        return !*passes;
     if (IsNavigationKey(event) || IsControlKey(event))
         return false;
     return !lf::pages::NumericKeyPasses(TypedChar(event), (event->modifiers() & Qt::ControlModifier) != 0,
@@ -715,6 +755,8 @@ bool Tm_MainFrm::OnKeyPressLetInteger(QKeyEvent* event)
 
 bool Tm_MainFrm::OnKeyPressLetFloat(QKeyEvent* event)
 {
+    if (const std::optional<bool> passes = CommandKeyPasses(event))
+        return !*passes;
     if (IsNavigationKey(event) || IsControlKey(event))
         return false;
     return !lf::pages::NumericKeyPasses(TypedChar(event), (event->modifiers() & Qt::ControlModifier) != 0,

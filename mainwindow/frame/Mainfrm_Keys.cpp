@@ -149,13 +149,29 @@ std::optional<bool> LeavesByCtrlTab(const QObject* control, const QKeyEvent& key
     return key.key() == Qt::Key_Tab && !(mods & Qt::ShiftModifier);
 }
 
+// The command key of a key event by the table; none for any other key.
+std::optional<ECommandKey> CommandKeyOfEvent(const QKeyEvent& key)
+{
+    const Qt::KeyboardModifiers mods = key.modifiers();
+    return CommandKeyOf(KeyCodeOfQt(key.key()), mods & Qt::ControlModifier, mods & Qt::ShiftModifier,
+                        mods & Qt::AltModifier);
+}
+
 // Undo or Redo of a command key; none for any other key.
 std::optional<ECommandKey> HistoryKeyOf(const QKeyEvent& key)
 {
-    const Qt::KeyboardModifiers mods = key.modifiers();
-    const std::optional<ECommandKey> command = CommandKeyOf(
-        KeyCodeOfQt(key.key()), mods & Qt::ControlModifier, mods & Qt::ShiftModifier, mods & Qt::AltModifier);
+    const std::optional<ECommandKey> command = CommandKeyOfEvent(key);
     if (command == ECommandKey::Undo || command == ECommandKey::Redo)
+        return command;
+    return std::nullopt;
+}
+
+// Cut, Copy, Paste or Select All of a command key; none for any other key.
+std::optional<ECommandKey> TextCommandKeyOf(const QKeyEvent& key)
+{
+    const std::optional<ECommandKey> command = CommandKeyOfEvent(key);
+    if (command == ECommandKey::Cut || command == ECommandKey::Copy || command == ECommandKey::Paste ||
+        command == ECommandKey::SelectAll)
         return command;
     return std::nullopt;
 }
@@ -240,8 +256,7 @@ protected:
         if (const std::optional<ECommandKey> history = HistoryKeyOf(*key))
         {
             auto* widget = static_cast<QWidget*>(watched);
-            QWidget* modal = QApplication::activeModalWidget();
-            if (widget->window() == &m_Main && (!modal || modal == &m_Main) &&
+            if (widget->window() == &m_Main && !OtherModal() &&
                 RouteCommandKey(*history, m_Main.FocusKindOf(widget)) == EKeyTarget::Command)
             {
                 if (type == QEvent::KeyPress)
@@ -249,9 +264,10 @@ protected:
                 event->accept();
                 return true;
             }
-            // The key scheme of some desktops gives the fields Ctrl+Shift+Z alone.
+            // The fields of the other windows redo by every Redo key of the table (the key scheme of some
+            // desktops gives them Ctrl+Shift+Z alone).
             QWidget* field = TextFieldOfKey(watched);
-            if (*history == ECommandKey::Redo && key->key() == Qt::Key_Y && field &&
+            if (*history == ECommandKey::Redo && field &&
                 RouteCommandKey(ECommandKey::Redo, EFocusKind::ListTextField) == EKeyTarget::Control)
             {
                 if (type == QEvent::KeyPress)
@@ -259,6 +275,14 @@ protected:
                 event->accept();
                 return true;
             }
+        }
+        // Cut, Copy, Paste and Select All in the main window act where the table routes them.
+        if (const std::optional<ECommandKey> command = TextCommandKeyOf(*key);
+            command && static_cast<QWidget*>(watched)->window() == &m_Main && !OtherModal() &&
+            m_Main.RunTextCommand(*command, static_cast<QWidget*>(watched), type == QEvent::KeyPress))
+        {
+            event->accept();
+            return true;
         }
         // A toolbar's overflow button opens its menu of the commands cut off by Space, Enter and Down.
         if (lf::qt::IsOverflowButton(*watched) &&
@@ -304,6 +328,13 @@ protected:
     }
 
 private:
+    // A modal window other than the main window is open.
+    bool OtherModal() const
+    {
+        const QWidget* modal = QApplication::activeModalWidget();
+        return modal && modal != &m_Main;
+    }
+
     // The way out of an editor passes over the toolbars: in the font boxes, letters typed for the text
     // would choose another font for it, with the focus in a corner far from where the user looks.
     void LeaveEditor(bool forwards)
@@ -486,6 +517,9 @@ bool Tm_MainFrm::ApplicationMessageHook(EInput input, int key, int notches, Qt::
     s.notches = notches;
     s.ctrl = modifiers & Qt::ControlModifier;
     s.alt = modifiers & Qt::AltModifier;
+    if (input != EInput::Wheel)
+        s.command = CommandKeyOf(key, s.ctrl, modifiers & Qt::ShiftModifier, s.alt);
+    s.focusKind = FocusKindOf(FocusedControl());
     SKeyDecision decision = DecideKey(s);
     if (dryRun)
     {
@@ -634,6 +668,7 @@ Tm_MainFrm::SFocusPlace Tm_MainFrm::FocusPlace() const
     if (!focused || focused->window() != this)
         return place;
     place.control = focused;
+    place.inWindow = true;
     place.name = focused->objectName();
     for (QWidget* same : ui->m_MainView->findChildren<QWidget*>(place.name))
     {
@@ -658,12 +693,36 @@ void Tm_MainFrm::ReturnFocus(const SFocusPlace& place)
             if (!place.name.isEmpty() && !same->isHidden() && index++ == place.index)
                 target = same;
     }
-    if (!target || !target->isEnabled() || target->isHidden() || target->focusPolicy() == Qt::NoFocus ||
-        QApplication::focusWidget() == target)
+    if (!target || !target->isEnabled() || target->isHidden() || target->focusPolicy() == Qt::NoFocus)
+    {
+        // The question shown has no such control (a frame of another kind): the focus goes where typing
+        // changes nothing, the button of the view on show, never into a text the user did not choose.
+        if (place.inWindow)
+            FocusViewButton();
+        return;
+    }
+    if (QApplication::focusWidget() == target)
         return;
     target->setFocus(Qt::OtherFocusReason);
     if (m_pKeyHook && place.chosen)
         m_pKeyHook->m_ChosenFocus = target;
+}
+
+void Tm_MainFrm::FocusViewButton()
+{
+    QPushButton* const buttons[] = {ui->m_QuestionBtn, ui->m_AnswerBtn, ui->m_ExplainBtn};
+    const auto view = static_cast<std::size_t>(std::clamp(static_cast<int>(m_ActiveView), 0, 2));
+    for (QWidget* button : {static_cast<QWidget*>(buttons[view]), static_cast<QWidget*>(ui->m_NextBtn),
+                            static_cast<QWidget*>(ui->m_PrevBtn)})
+        if (button->isVisibleTo(this) && button->isEnabled())
+        {
+            if (QApplication::focusWidget() != button)
+                button->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    // No button to stand on: the window itself, which takes no typing.
+    if (QWidget* focused = QApplication::focusWidget(); focused && focused->window() == this)
+        focused->clearFocus();
 }
 
 bool Tm_MainFrm::MoveBy(int count)

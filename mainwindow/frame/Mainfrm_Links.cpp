@@ -1,6 +1,8 @@
 // Hyperlinks and voice links in the Edit-phase editors: adding, editing and removing them through the link
 // dialog, the jump styles, addresses typed that become links, and following a link of the question view.
-// Every change of an editor's links is one editing step, so one Undo takes it back.
+// Every change of an editor's links is a step of the book's history of its own: what was typed before it is
+// stored first, and the link change is stored when made, so one Undo takes the link back and the next the
+// typing.
 #include "mainwindow/dialogs/Linkvaluefrm.h"
 #include "mainwindow/frame/Mainfrm.h"
 #include "mainwindow/rules/LinkRules.h"
@@ -18,6 +20,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QScopeGuard>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -359,6 +362,8 @@ std::unique_ptr<Tm_LinkValueFrm> Tm_MainFrm::MakeLinkDialog()
 
 void Tm_MainFrm::AddHyperlink(lf::qt::RichViewEdit* editor, bool voice)
 {
+    OnStorageData();
+    const auto storeTheLink = qScopeGuard([this] { OnStorageData(); });
     editor = TopLevelEditor(editor);
     if (!editor)
         return;
@@ -418,6 +423,8 @@ void Tm_MainFrm::SetLinkOnSelection(lf::qt::RichViewEdit* editor, const std::str
 
 void Tm_MainFrm::EditHyperlink(lf::qt::RichViewEdit* editor)
 {
+    OnStorageData();
+    const auto storeTheLink = qScopeGuard([this] { OnStorageData(); });
     editor = TopLevelEditor(editor);
     if (!editor)
         return;
@@ -465,6 +472,8 @@ void Tm_MainFrm::EditHyperlink(lf::qt::RichViewEdit* editor)
 
 void Tm_MainFrm::RemoveHyperlink(lf::qt::RichViewEdit* editor)
 {
+    OnStorageData();
+    const auto storeTheLink = qScopeGuard([this] { OnStorageData(); });
     editor = TopLevelEditor(editor);
     if (!editor)
         return;

@@ -191,7 +191,15 @@ bool Tm_MainFrm::StoreAnswerSlots(CBaseItem& item, bool& changed)
             view.tolerance = ToStdString(slot.tolerance->text());
         if (slot.match)
             view.match = ToStdString(slot.match->text());
-        if (!pages::StoreSlot(kind, &item, k, m_Paging.m_AnswerPage, view, changed))
+        const int answersBefore = item.GetAnswerCount();
+        const bool stored = pages::StoreSlot(kind, &item, k, m_Paging.m_AnswerPage, view, changed);
+        const int slotIndex = m_Paging.m_AnswerPage * pages::kSlotsPerPage + k - 1;
+        if (!exists && item.GetAnswerCount() > answersBefore && item.GetAnswerCount() - 1 != slotIndex)
+        {
+            // The answer went to the next number: the page that holds it is shown once the store is done.
+            m_PageOfMovedAnswer = (item.GetAnswerCount() - 1) / pages::kSlotsPerPage;
+        }
+        if (!stored)
         {
             if (kind == pages::EPagedKind::MultiChoiceV3)
                 WriteLog("Tm_MainFrm::StoreMultiChoiceV3Slot - ERROR");

@@ -25,6 +25,7 @@
 #include <QTextEdit>
 
 #include <memory>
+#include <utility>
 
 namespace display = lf::display;
 
@@ -224,6 +225,11 @@ bool Tm_MainFrm::StoreAndNotifyList(bool* changed, EFormEvent listEvent)
         // Whatever command stored the edits (a save, a move, a phase change, a field left), the list's row
         // of the question shows them from now on.
         m_FormManager.OnUpdateDate(EFormTarget::ListWindow, listEvent, SFormRecord(item));
+    }
+    if (const int page = std::exchange(m_PageOfMovedAnswer, -1); page >= 0 && m_ActiveView == EView::Answers)
+    {
+        m_Paging.m_AnswerPage = page;
+        RerenderAnswers(false);
     }
     return true;
 }

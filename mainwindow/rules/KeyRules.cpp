@@ -71,7 +71,25 @@ SKeyDecision NotHandled()
     return {};
 }
 
-// Ctrl with a key, in any phase: save, open and the list window's paste and select-all.
+// The paste and select-all keys of the table while the list window is active in the Edit phase: its rows'
+// commands, which it routes by its own focused control.
+bool ListCommandKey(const SKeySnapshot& s, SKeyDecision& out)
+{
+    if (s.phase != EPhase::Edit || !s.listWindowActive || s.listDeclined ||
+        (s.command != ECommandKey::Paste && s.command != ECommandKey::SelectAll))
+        return false;
+    out = Conditional(s.command == ECommandKey::Paste ? EKeyAction::ListPaste : EKeyAction::ListSelectAll);
+    return true;
+}
+
+// A move to another question by the table's keys, wherever the focus is.
+bool IsMoveCommand(const SKeySnapshot& s)
+{
+    return (s.command == ECommandKey::PrevQuestion || s.command == ECommandKey::NextQuestion) &&
+           RouteCommandKey(*s.command, s.focusKind) == EKeyTarget::Command;
+}
+
+// Ctrl with a key, in any phase: save and open.
 bool CtrlAnyPhase(const SKeySnapshot& s, SKeyDecision& out)
 {
     const bool edit = s.phase == EPhase::Edit;
@@ -83,14 +101,6 @@ bool CtrlAnyPhase(const SKeySnapshot& s, SKeyDecision& out)
     case 'O':
         out = edit ? Handled({{EKeyAction::OpenBook}}) : Handled();
         return true;
-    case 'V':
-    case 'A':
-        if (edit && s.listWindowActive && !s.listDeclined)
-        {
-            out = Conditional(s.key == 'V' ? EKeyAction::ListPaste : EKeyAction::ListSelectAll);
-            return true;
-        }
-        return false;
     default:
         return false;
     }
@@ -119,9 +129,9 @@ bool AltInEdit(const SKeySnapshot& s, SKeyDecision& out)
             out = Handled();
         return true;
     }
-    if (s.alt && IsUpDown(s.key))
+    if (IsMoveCommand(s))
     {
-        out = Handled({{EKeyAction::EditMove, s.key == kKeyDown ? 1 : -1}});
+        out = Handled({{EKeyAction::EditMove, s.command == ECommandKey::NextQuestion ? 1 : -1}});
         return true;
     }
     if (s.alt && s.editorVisible)
@@ -335,7 +345,7 @@ EFormEvent ListSyncCode(EView activeView)
 SKeyDecision DecideKey(const SKeySnapshot& s)
 {
     SKeyDecision out;
-    if (s.input == EInput::KeyDown && s.ctrl && CtrlAnyPhase(s, out))
+    if (s.input == EInput::KeyDown && (ListCommandKey(s, out) || (s.ctrl && CtrlAnyPhase(s, out))))
         return out;
     if (s.input == EInput::SysKeyDown && !s.sessionPanelVisible)
         return DecideSysKey(s);

@@ -3,10 +3,12 @@
 // event filter builds the snapshot and carries out the actions.
 #pragma once
 
+#include "editing/rules/KeyRouting.h"
 #include "model/support/ModelTypes.h"
 #include "windows/FormEvents.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace lf::keys
@@ -35,6 +37,10 @@ struct SKeySnapshot
     int notches = 0; // whole wheel notches, positive away from the user
     bool ctrl = false;
     bool alt = false;
+    // The key's command by the one table of command keys (CommandKeyOf), and the kind of the focused
+    // control the table routes it by.
+    std::optional<ECommandKey> command;
+    EFocusKind focusKind = EFocusKind::Button;
 
     EPhase phase = EPhase::None;
     EView activeView = EView::Intro;

@@ -85,8 +85,10 @@ void RichViewEdit::SyncModel()
         m_SpansStale = false;
         m_PlacesDraw = m_DrawCount;
     }
+    // A model the owner replaced since the last reading (a question loaded into the editor) is not what the
+    // spans describe: the old text's selection means nothing in it.
     const QTextCursor cursor = textCursor();
-    if (cursor.hasSelection() && !m_Spans.empty())
+    if (cursor.hasSelection() && !m_Spans.empty() && m_Spans.size() == m_Doc->content.items.size())
         m_Doc->selection = SRichSelection{ToRichPosition(cursor.selectionStart(), false),
                                           ToRichPosition(cursor.selectionEnd(), true)};
     else

@@ -143,7 +143,7 @@ TEST_F(ListBesideMainWindowTest, SearchRenumberOfSelectedRowsAndUndoReachTheMain
     EXPECT_EQ(Child<QLineEdit>("m_LayerStr")->text().toStdString(), "2.3");
 
     // Ctrl+Z twice in the table takes back the last two: the user works in the list, so its window is the
-    // active one and the keys are its own.
+    // active one and the keys are its own. After each step the main window shows the question it changed.
     List().activateWindow();
     QApplication::setActiveWindow(&List());
     QTest::keyClick(ListProbe().TableView(), Qt::Key_Z, Qt::ControlModifier);
@@ -152,8 +152,8 @@ TEST_F(ListBesideMainWindowTest, SearchRenumberOfSelectedRowsAndUndoReachTheMain
     EXPECT_EQ(Cell(1, 3), before[1]);
     EXPECT_EQ(Cell(2, 3), before[2]);
     EXPECT_EQ(ListProbe().Model().rowCount(), rows);
-    EXPECT_EQ(Child<QLineEdit>("m_LayerStr")->text().toStdString(), "2.3");
-    // A third takes back the number of the question on show: the main window shows the number it has now.
+    EXPECT_EQ(Child<QLineEdit>("m_LayerStr")->text().toStdString(), before[1]);
+    // A third takes back the number of the first row's question, shown with the number it has now.
     QTest::keyClick(ListProbe().TableView(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(Cell(0, 3), before[0]);
     EXPECT_EQ(Child<QLineEdit>("m_LayerStr")->text().toStdString(), before[0]);
@@ -230,7 +230,7 @@ QImage CellPicture(QTableView& view, const QModelIndex& index)
 
 // Every store of the main window reaches the list: a grade chosen on the answers page and kept by Save
 // (no field was left, so no field event ran), a text typed and kept the same way.
-TEST_F(ListBesideMainWindowTest, AGradeAndATextKeptBySaveShowInTheListAtOnce)
+TEST_F(ListBesideMainWindowTest, AGradeChosenAndATextKeptBySaveShowInTheListAtOnce)
 {
     OpenSampleInEdit();
     Trigger("Moodle1MenuItem");
@@ -243,16 +243,19 @@ TEST_F(ListBesideMainWindowTest, AGradeAndATextKeptBySaveShowInTheListAtOnce)
     const QModelIndex answers = ListProbe().Model().index(row, lf::list::lcAnswers);
     ASSERT_EQ(Cell(row, lf::list::lcAnswers).find("[50%]"), std::string::npos);
 
+    // A grade chosen is stored when it is made: the row shows it at once, and still after Save.
     Click("m_AnswerBtn");
-    Choose("m_pGrade2ComboBox", GradeFractionToIndex("0.5"));
     const QImage before = CellPicture(view, answers);
     QSignalSpy invalidated(&ListProbe().Model(), &CListTableModel::RowsInvalidated);
-    Trigger("m_SaveBtn");
-    ASSERT_FALSE(Items().IsModified());
+    Choose("m_pGrade2ComboBox", GradeFractionToIndex("0.5"));
     EXPECT_NE(Cell(row, lf::list::lcAnswers).find("[50%]"), std::string::npos)
         << Cell(row, lf::list::lcAnswers);
     EXPECT_FALSE(invalidated.isEmpty());
     EXPECT_NE(CellPicture(view, answers), before);
+    Trigger("m_SaveBtn");
+    ASSERT_FALSE(Items().IsModified());
+    EXPECT_NE(Cell(row, lf::list::lcAnswers).find("[50%]"), std::string::npos)
+        << Cell(row, lf::list::lcAnswers);
 
     // The question text typed while the editor keeps the focus.
     Click("m_QuestionBtn");

@@ -604,16 +604,21 @@ TEST_F(ListWindowTest, AFocusedCommandBarButtonShowsItsFocusInEverySkin)
 TEST_F(ListWindowTest, SelectAllLeavesNoCellActiveAndTextFieldsTheirOwnSelectAll)
 {
     Open(EPhase::Edit, [](BookBuilder& b) { Questions(b, 3); });
-    // With the "#" editor open the key belongs to it: no row is selected.
+    // With the "#" editor open the key belongs to it: its text is selected, no row is.
     Click(1, 3);
     QTest::keyClick(Probe().TableView(), Qt::Key_Return);
     ASSERT_TRUE(Probe().LayerEditor()->hasFocus());
-    EXPECT_FALSE(list->SelectAllRows());
+    Probe().LayerEditor()->deselect();
+    EXPECT_TRUE(list->SelectAllRows());
+    EXPECT_EQ(Probe().LayerEditor()->selectedText(), Probe().LayerEditor()->text());
     EXPECT_EQ(Selected(), "000");
     QTest::keyClick(Probe().LayerEditor(), Qt::Key_Escape);
     auto* find = Control<QLineEdit>("m_FindStr");
     find->setFocus();
-    EXPECT_FALSE(list->SelectAllRows());
+    find->setText("Sec");
+    find->deselect();
+    EXPECT_TRUE(list->SelectAllRows());
+    EXPECT_EQ(find->selectedText(), "Sec");
     EXPECT_EQ(Selected(), "000");
 
     // On the table every row is selected and no cell is active: the next letter neither opens an editor

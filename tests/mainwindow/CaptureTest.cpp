@@ -171,7 +171,7 @@ TEST_F(Capture, ARegionAtTwentyFivePercentGoesInAsOnePngShownSmallerAndOneUndoTa
     ExpectPattern(Decoded(*pictures[0]));
     EXPECT_EQ(editor.toPlainText().left(6).toStdString(), "Look: ");
 
-    editor.undo();
+    Trigger("m_UndoBtn");
     EXPECT_TRUE(Pictures(editor).empty());
     EXPECT_EQ(editor.toPlainText().toStdString(), "Look: ");
 }

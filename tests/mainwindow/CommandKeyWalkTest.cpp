@@ -1,11 +1,12 @@
 // A walk over every control of the Edit phase's Tab chain, in each question style, on a question of every
 // kind and in each view, and over the list window's: each control takes the focus in turn and gets every
-// command key and a typed letter. After each key the book is what the key rule says: a typed letter lands
-// only in the focused control; Undo takes back what the letter changed in the question on show (the
-// typing is a step of the book's history, the pane shows the question again with the focus on the control
-// of that name) and Redo does it again; the clipboard keys change nothing but the field's text; the focus
-// stays where it was (after a move by keys, on the control of that name), and nothing reaches another
-// question.
+// command key and a typed letter. A text field walks with a step to take back and a step to do again in the
+// book's one history. After each key the book is what the key rule says: a typed letter lands only in the
+// focused control; Undo stores the letter as a step of the book's history and takes it back (the pane shows
+// the question again with the focus on the control of that name) and Redo does it again; the history moves
+// as the key's row says and by nothing else; the clipboard keys change nothing but the field's text, and
+// Undo after them brings the text back whole; the focus stays where it was (after a move by keys, on the
+// control of that name), and nothing reaches another question.
 #include "editing/Listfrm.h"
 #include "editing/ListfrmProbe.h"
 #include "editing/rules/KeyRouting.h"
@@ -20,6 +21,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTableView>
 #include <QTest>
 #include <QTextEdit>
@@ -27,6 +29,7 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <regex>
@@ -82,6 +85,50 @@ std::vector<std::string> BookDigest(CItemsArray2& items)
         digest.push_back(out.str());
     }
     return digest;
+}
+
+// The book's history as a key may change it: its entries (how many there are and were ever recorded) and
+// its cursor.
+struct SHistoryState
+{
+    std::int32_t count = 0;
+    std::int32_t cursor = -1;
+    std::uint64_t recorded = 0;
+    bool operator==(const SHistoryState&) const = default;
+};
+
+SHistoryState HistoryOf(CItemsArray2& items)
+{
+    const CBackupItem& history = items.GetBackupItem();
+    return {history.GetCount(), history.GetCursor(), history.GetRecordedCount()};
+}
+
+std::string Describe(const SHistoryState& h)
+{
+    return std::to_string(h.count) + " entries (" + std::to_string(h.recorded) + " recorded), cursor " +
+           std::to_string(h.cursor);
+}
+
+// The history once a change is stored: a change of the question's content pushes one entry, and any
+// change drops what Redo could do again (Set to and the mark push nothing).
+SHistoryState Pushed(const SHistoryState& h)
+{
+    return {h.cursor + 2, h.cursor + 1, h.recorded + 1};
+}
+
+SHistoryState Dropped(const SHistoryState& h)
+{
+    return {h.cursor + 1, h.cursor, h.recorded};
+}
+
+// The history after Undo or Redo, where there is a step to take.
+SHistoryState Stepped(SHistoryState h, bool redo)
+{
+    if (redo && h.cursor < h.count - 1)
+        ++h.cursor;
+    else if (!redo && h.cursor >= 0)
+        --h.cursor;
+    return h;
 }
 
 // The first question that differs, for the message.
@@ -157,6 +204,22 @@ public:
         QApplication::processEvents();
     }
 
+    // The book's history with a step to take back and a step to do again, both about the question on
+    // show and changing nothing of it: a key that wrongly reaches the book's Undo or Redo moves it.
+    void HistoryOnBothSides(CItemsArray2& items)
+    {
+        CBackupItem& history = items.GetBackupItem();
+        history.Clear();
+        CBaseItem* current = items.GetCurrentItem();
+        const std::int32_t record = items.GetRecordIndex(current);
+        history.PushLayerChange(record, current->GetLayersStr());
+        history.PushLayerChange(record, current->GetLayersStr());
+        std::int32_t changed = -1;
+        bool refreshAll = false;
+        ASSERT_TRUE(items.Undo(changed, refreshAll));
+        ASSERT_TRUE(history.CanUndo() && history.CanRedo());
+    }
+
     void Send(QWidget* control, const SWalkKey& key)
     {
         QTest::keyClick(control, key.key, key.modifiers);
@@ -178,15 +241,19 @@ public:
 class MainWindowWalk
 {
 public:
-    MainWindowWalk(CommandKeyWalk& t, QWidget& window, QWidget& area, std::string where)
-        : t(t), window(window), area(area), where(std::move(where))
+    MainWindowWalk(CommandKeyWalk& t, QWidget& window, QWidget& area, std::string where, const char* view)
+        : t(t), window(window), area(area), where(std::move(where)), view(view)
     {
     }
 
-    void Walk(QWidget* control, CItemsArray2& items)
+    void Walk(QWidget* first, CItemsArray2& items)
     {
+        // The control walked; a step of the book's history shows the question afresh (in the view of the
+        // field it changed), and the walk goes on on the control of that name and kind shown again.
+        QPointer<QWidget> control(first);
         const std::vector<QWidget*> fields = ShownTextFields(area, window);
         const std::string name = control->objectName().toStdString();
+        const QMetaObject* kind = control->metaObject();
         const std::string at = where + " " + control->metaObject()->className() + " '" + name + "'";
         QWidget* text = TextTarget(control);
         const auto book = BookDigest(items);
@@ -230,11 +297,28 @@ public:
             std::stoi(slot[2]) > items.GetCurrentItem()->GetAnswerCount() + 1;
         // The book the keys leave: as it was, or with the letter stored in the question on show.
         std::vector<std::string> expectedBook = book;
-        // After each key: the focus stays, the book is as expected and no other field changed.
+        // After each key: the focus stays, the book is as expected and no other field changed. A history
+        // key the rule gives the book moves the book's history and shows the question again; a step that
+        // took back or did again this field's typing gives the focus back to it.
+        bool bookStep = false;
+        bool typingStep = false;
         const auto check = [&](const SWalkKey& k, const char* expectText, const QString* expected)
         {
             const std::string here = at + " after " + k.name;
-            if (QApplication::focusWidget() != control)
+            if (bookStep && (!control || !control->isVisibleTo(&window)))
+            {
+                t.ShowAfresh(items.GetRecord(current), view);
+                for (QWidget* same : t.TabChain(window, area))
+                    if (!control && same->objectName().toStdString() == name && same->metaObject() == kind)
+                        control = same;
+                if (!control)
+                {
+                    t.Fail(here, "the control is gone after a step of the book's history");
+                    return;
+                }
+                text = TextTarget(control);
+            }
+            if (QApplication::focusWidget() != control && (!bookStep || typingStep))
                 t.Fail(here,
                        "the focus moved to " + (QApplication::focusWidget()
                                                     ? QApplication::focusWidget()->objectName().toStdString()
@@ -252,8 +336,72 @@ public:
             if (expected && text && TextOf(text) != *expected)
                 t.Fail(here, std::string(expectText) + ": '" + TextOf(text).toStdString() + "' where '" +
                                  expected->toStdString() + "'");
+            if (bookStep && QApplication::focusWidget() != control)
+            {
+                control->setFocus(Qt::OtherFocusReason);
+                QApplication::processEvents();
+            }
         };
-        const auto press = [&](const SWalkKey& k) { t.Send(control, k); };
+        // Each key, with what it may do to the book's history. Undo and Redo where their row gives them the
+        // book's command: a change not yet stored (a typing run) is stored first, then they move the
+        // history by one. A letter that landed in the field is a step once stored: the history key after it
+        // stores it as one more entry, dropping what Redo could do again. Any other key leaves the history,
+        // save that a change it makes or ends (a choice, a run the caret ends) is stored the same way.
+        bool pending = false;     // a change since the last step that may be stored yet
+        bool storeDue = false;    // the letter landed: the next history key stores it as an entry
+        bool letterSteps = false; // the history keys take the letter back and do it again
+        const auto press = [&](const SWalkKey& k)
+        {
+            if (!control)
+                return;
+            const std::optional<ECommandKey> command =
+                lf::keys::CommandKeyOf(lf::keys::KeyCodeOfQt(k.key), k.modifiers & Qt::ControlModifier,
+                                       k.modifiers & Qt::ShiftModifier, k.modifiers & Qt::AltModifier);
+            const bool historyKey = command == ECommandKey::Undo || command == ECommandKey::Redo;
+            const EKeyTarget target =
+                historyKey ? t.Probe().RouteOfHistoryKey(*command) : EKeyTarget::Nothing;
+            const SHistoryState before = HistoryOf(items);
+            const QString textBefore = text ? TextOf(text) : QString();
+            // A control without text changes the book only by a choice, stored at once.
+            const auto bookBefore = historyKey || text ? std::vector<std::string>() : BookDigest(items);
+            t.Send(control, k);
+            const SHistoryState after = HistoryOf(items);
+            const std::string here = at + " after " + k.name;
+            bookStep = historyKey && target == EKeyTarget::Command;
+            typingStep = bookStep && (storeDue || letterSteps || after.recorded > before.recorded);
+            if (historyKey && !bookStep)
+                t.Fail(here, "a history key of the main window left the book's history to the control");
+            const bool due = storeDue;
+            std::vector<SHistoryState> allowed;
+            if (bookStep)
+            {
+                const bool redo = command == ECommandKey::Redo;
+                if (storeDue)
+                    allowed = {Stepped(Pushed(before), redo)};
+                else
+                {
+                    allowed = {Stepped(before, redo)};
+                    if (pending)
+                        allowed.insert(allowed.end(),
+                                       {Stepped(Pushed(before), redo), Stepped(Dropped(before), redo)});
+                }
+                pending = storeDue = false;
+            }
+            else
+            {
+                const bool changed =
+                    text ? TextOf(text) != textBefore
+                         : qobject_cast<QComboBox*>(control) || BookDigest(items) != bookBefore;
+                pending = pending || changed;
+                allowed = {before};
+                if (pending)
+                    allowed.insert(allowed.end(), {Pushed(before), Dropped(before)});
+            }
+            if (std::find(allowed.begin(), allowed.end(), after) == allowed.end())
+                t.Fail(here, std::string(due ? "the typing is no step of its own: "
+                                             : "the book's history moved wrongly: ") +
+                                 Describe(before) + " -> " + Describe(after));
+        };
 
         // A typed letter: into the focused text (a number field's filter may drop it), nowhere else. A
         // choice box may take it as a choice, a step of its own stored at once.
@@ -264,6 +412,7 @@ public:
             expectedBook = BookDigest(items);
         check(kLetter, nullptr, nullptr);
         const bool letterIn = text && typed != start;
+        storeDue = letterSteps = letterIn;
         // The history keys: Undo stores the letter as a step and takes it back, Redo does it again, a
         // second Redo has nothing left to do, and Undo takes it back once more.
         // A choice that is no step (Set to) stays; a typing or a choice of the question is a step.
@@ -292,6 +441,7 @@ public:
         refind();
         expectedBook = afterUndo;
         check(kUndo, "Undo in the field", &start);
+        letterSteps = false;
         // Select All, Copy, Cut and Paste on the field's text.
         QApplication::clipboard()->setText("clip");
         press(kSelectAll);
@@ -308,12 +458,15 @@ public:
         check(kCut, "Cut", text ? &empty : nullptr);
         press(kPaste);
         // The cut text comes back; a field that was empty copied nothing, so the clipboard's text comes.
-        const QString pasted = start.isEmpty() ? QString("clip") : start;
+        // A number field that refused the letter refuses the clipboard's letters as well.
+        const QString pasted = start.isEmpty() ? QString(letterIn ? "clip" : "") : start;
         check(kPaste, "Paste", text && !qobject_cast<QTextEdit*>(text) ? &pasted : nullptr);
         // Paste and Cut taken back: the field as it was, formats and all.
         press(kUndo);
         refind();
-        if (text && TextOf(text).isEmpty() && !start.isEmpty())
+        // The Cut and the Paste may be steps of their own: a second Undo takes back the Cut, and the text
+        // comes back whole, whatever the history holds before them.
+        if (control && text && TextOf(text).isEmpty() && !start.isEmpty())
         {
             press(kUndo);
             refind();
@@ -352,6 +505,7 @@ private:
     QWidget& window;
     QWidget& area;
     std::string where;
+    const char* view;
 };
 
 TEST_F(CommandKeyWalk, EveryControlOfTheEditPhaseInEachStyleKindAndView)
@@ -391,8 +545,6 @@ TEST_F(CommandKeyWalk, EveryControlOfTheEditPhaseInEachStyleKindAndView)
             if (i + 1 < items.GetSequenceCount())
                 Click("m_NextBtn");
         }
-        // The walk starts with nothing to take back.
-        items.GetBackupItem().Clear();
         // By record: Undo and Redo of a typing swap a question's object.
         std::vector<std::int32_t> ofEachKind;
         kinds.clear();
@@ -422,11 +574,18 @@ TEST_F(CommandKeyWalk, EveryControlOfTheEditPhaseInEachStyleKindAndView)
                     // Each control starts from the question as shown afresh (its frame built anew), with
                     // no step of another control left to take back.
                     ShowAfresh(item(), view);
-                    items.GetBackupItem().Clear();
                     const std::vector<QWidget*> chain = TabChain(Main(), *area);
                     if (at >= chain.size())
                         break;
-                    MainWindowWalk(*this, Main(), *area, where).Walk(chain[at], items);
+                    // A text field walks with steps on both sides of the book's history; a control
+                    // without text (whose Undo and Redo are the book's by every row) walks with none,
+                    // which keeps the walk's time: each of its history keys would show the question
+                    // afresh.
+                    if (TextTarget(chain[at]))
+                        HistoryOnBothSides(items);
+                    else
+                        items.GetBackupItem().Clear();
+                    MainWindowWalk(*this, Main(), *area, where, view).Walk(chain[at], items);
                     ++controls;
                 }
             }
@@ -467,12 +626,19 @@ TEST_F(CommandKeyWalk, EveryControlOfTheListWindow)
             return;
         ++controls;
         auto* text = qobject_cast<QLineEdit*>(control);
+        // A text field keeps every key for its text: the book's history, with steps on both sides, stays.
+        if (text)
+            HistoryOnBothSides(items);
+        const SHistoryState history = HistoryOf(items);
         const auto book = BookDigest(items);
         const QString start = text ? text->text() : QString();
         CBaseItem* current = items.GetCurrentItem();
         const auto check = [&](const SWalkKey& k, const QString* expected)
         {
             const std::string here = at + " after " + k.name;
+            if (text && HistoryOf(items) != history)
+                Fail(here,
+                     "the book's history moved: " + Describe(history) + " -> " + Describe(HistoryOf(items)));
             if (QApplication::focusWidget() != control)
                 Fail(here, "the focus moved");
             if (const std::string diff = FirstDifference(book, BookDigest(items)); !diff.empty())

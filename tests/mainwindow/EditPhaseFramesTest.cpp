@@ -894,17 +894,9 @@ TEST_F(EditFrames, EditsOfTheSampleBookSurviveUndoSaveAndReopenAndNothingElseCha
     EXPECT_NE(after->GetGeneralFeedback().find("It is the largest."), std::string::npos);
     EXPECT_EQ(after->GetLayersStr(), "7.5");
     EXPECT_EQ(after->GetName(), before.GetName());
-    // The new page starts after the last full page; the answer typed into its first slot is the first
-    // answer of that page, the empty slots before it filled with empty wrong answers, none after it.
-    const int newPage = (answersBefore + 4) / 5;
-    ASSERT_EQ(after->GetAnswerCount(), newPage * 5 + 1);
-    for (int i = answersBefore; i < newPage * 5; ++i)
-    {
-        SAnswerItem* blank = nullptr;
-        ASSERT_TRUE(after->GetAnswer(i, blank));
-        EXPECT_EQ(blank->AnswerText, "");
-        EXPECT_EQ(blank->Correct, "0");
-    }
+    // The answer typed into the first slot of a new page is the question's next answer: no blank answers
+    // are made for the slots before it, and later stores add it no second time.
+    ASSERT_EQ(after->GetAnswerCount(), answersBefore + 1);
     for (int i = 0; i < answersBefore; ++i)
     {
         SAnswerItem* was = nullptr;
@@ -915,7 +907,7 @@ TEST_F(EditFrames, EditsOfTheSampleBookSurviveUndoSaveAndReopenAndNothingElseCha
         EXPECT_EQ(is->Correct, was->Correct) << i;
     }
     SAnswerItem* added = nullptr;
-    ASSERT_TRUE(after->GetAnswer(newPage * 5, added));
+    ASSERT_TRUE(after->GetAnswer(answersBefore, added));
     EXPECT_NE(added->AnswerText.find("Jupiter"), std::string::npos) << added->AnswerText;
     EXPECT_EQ(added->Correct, "0.5");
 }

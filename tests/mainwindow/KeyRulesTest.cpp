@@ -30,12 +30,14 @@ SKeySnapshot Base()
     return s;
 }
 
+// The key as the window hands it to the rules: with its command from the one table of command keys.
 void Press(SKeySnapshot& s, int key, bool ctrl = false, bool alt = false)
 {
     s.key = key;
     s.ctrl = ctrl;
     s.alt = alt;
     s.input = alt && !ctrl ? EInput::SysKeyDown : EInput::KeyDown;
+    s.command = CommandKeyOf(key, ctrl, false, alt);
 }
 
 void Wheel(SKeySnapshot& s, int notches)

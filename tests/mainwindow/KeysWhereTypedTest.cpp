@@ -5,22 +5,37 @@
 #include "editing/ListTable.h"
 #include "editing/Listfrm.h"
 #include "editing/ListfrmProbe.h"
+#include "model/storage/NativeBook.h"
 #include "tests/mainwindow/MainWindowTestSupport.h"
+#include "tests/mainwindow/TypedFields.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
+#include <QDropEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
 
+#include <algorithm>
 #include <functional>
+#include <initializer_list>
+#include <memory>
+#include <sstream>
 #include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
 
 namespace lf::test
 {
@@ -272,6 +287,79 @@ TEST_P(MoveByKeys, LeavesTheFocusOnTheControlThatHadItSoTheNextLetterGoesThere)
 INSTANTIATE_TEST_SUITE_P(Moves, MoveByKeys, testing::ValuesIn(kMoveFocusCases),
                          [](const testing::TestParamInfo<SMoveFocusCase>& info) { return info.param.name; });
 
+// A move by keys onto a question of another kind, whose pane has no control of the name that had the
+// focus: the focus goes to a control that takes no typing, so the next letter lands in no text.
+struct SOtherKindCase
+{
+    const char* name;
+    int from; // the question on show before the move
+    const char* viewButton;
+    const char* control;
+    Qt::Key key;
+};
+
+const SOtherKindCase kOtherKindCases[] = {
+    {"TrueFalseListOntoMultipleChoice", 0, "m_AnswerBtn", "m_pTrueFalseComboBox", Qt::Key_Down},
+    {"AcceptedErrorOntoMultipleChoice", 2, "m_AnswerBtn", "m_pAcceptedError1Str", Qt::Key_Up},
+    {"MatchingEditorOntoNumerical", 3, "m_AnswerBtn", "m_pQuestion1RVE", Qt::Key_Up},
+    {"PageButtonOntoTrueFalse", 1, "m_AnswerBtn", "m_pQuestionGroupAdd", Qt::Key_Up},
+};
+
+class MoveOntoOtherKind : public KeysWhereTyped, public testing::TestWithParam<SOtherKindCase>
+{
+protected:
+    // Every question as its element in a book file.
+    std::string Book()
+    {
+        pugi::xml_document doc;
+        pugi::xml_node questions = doc.append_child("Questions");
+        for (int i = 0; i < Items().GetCount(); ++i)
+            WriteQuestionXml(questions, &Items(), Items().GetRecord(i), true);
+        std::ostringstream out;
+        doc.save(out, "", pugi::format_raw);
+        return out.str();
+    }
+};
+
+TEST_P(MoveOntoOtherKind, LeavesTheFocusOnAControlThatTakesNoTyping)
+{
+    const SOtherKindCase& c = GetParam();
+    Start();
+    Prefs().m_ViewMode = ToNumber(EQuestionStyle::Moodle);
+    OpenBook(
+        [](BookBuilder& book)
+        {
+            book.chapter("One")
+                .trueFalse("Moon?", true)
+                .multipleChoice("Which?", {"a", "b"}, 0)
+                .numerical("How many?", {{"4", "1", "0.5"}})
+                .matching("Pair?", {{"x", "y"}, {"z", "w"}});
+        },
+        EPhase::Edit);
+    StartSession();
+    QApplication::setActiveWindow(&Main());
+    for (int i = 0; i < c.from; ++i)
+        Click("m_NextBtn");
+    Click(c.viewButton);
+    QApplication::processEvents();
+    FocusOn(Child<QWidget>(c.control), Qt::TabFocusReason);
+    const std::string book = Book();
+    CBaseItem* before = Items().GetCurrentItem();
+    Press(c.key, Qt::AltModifier);
+    ASSERT_NE(Items().GetCurrentItem(), before) << "no move";
+    QWidget* focused = Focused();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_FALSE(TakesText(focused) || qobject_cast<QComboBox*>(focused) ||
+                 qobject_cast<QAbstractItemView*>(focused) || qobject_cast<QAbstractSpinBox*>(focused))
+        << "the focus went into " << focused->objectName().toStdString();
+    Type("q");
+    Click("m_NextBtn");
+    EXPECT_EQ(Book(), book) << "the letter landed in a question";
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, MoveOntoOtherKind, testing::ValuesIn(kOtherKindCases),
+                         [](const testing::TestParamInfo<SOtherKindCase>& info) { return info.param.name; });
+
 // --- The number fields of the Moodle header let the control keys through ---
 
 class NumberFieldKeys : public KeysWhereTyped, public testing::TestWithParam<const char*>
@@ -309,6 +397,155 @@ TEST_P(NumberFieldKeys, UndoRedoSelectAllAndTheClipboardKeysReachTheField)
 
 INSTANTIATE_TEST_SUITE_P(Header, NumberFieldKeys,
                          testing::Values("m_pDefaultQuestionGrade", "m_pPenaltyFactor"));
+
+// --- A number field takes only what its key filter lets a user type, by every road ---
+
+// A number field of the pane: where it shows and the value it stores.
+struct SNumberField
+{
+    const char* name;
+    const char* field;
+    const char* viewButton;
+    std::string (*stored)(CBaseItem&);
+};
+
+// A road by which a text comes into the focused field.
+struct STextRoad
+{
+    const char* name;
+    void (*put)(KeysWhereTyped&, QLineEdit&, const QString&);
+};
+
+const SNumberField kNumberFields[] = {
+    {"DefaultGrade", "m_pDefaultQuestionGrade", "m_QuestionBtn",
+     [](CBaseItem& item) { return item.GetDefaultQuestionGrade(); }},
+    {"Penalty", "m_pPenaltyFactor", "m_QuestionBtn", [](CBaseItem& item) { return item.GetPenaltyFactor(); }},
+    {"AcceptedError", "m_pAcceptedError1Str", "m_AnswerBtn",
+     [](CBaseItem& item)
+     {
+         SAnswerItem* answer = nullptr;
+         return item.GetAnswer(0, answer) ? answer->Tolerance : std::string("none");
+     }},
+    {"ChapterNumber", "m_LayerStr", "m_QuestionBtn", [](CBaseItem& item) { return item.GetLayersStr(); }},
+};
+
+const STextRoad kTextRoads[] = {
+    {"CtrlV",
+     [](KeysWhereTyped& t, QLineEdit&, const QString& text)
+     {
+         QApplication::clipboard()->setText(text);
+         t.Press(Qt::Key_V, Qt::ControlModifier);
+     }},
+    {"ShiftInsert",
+     [](KeysWhereTyped& t, QLineEdit&, const QString& text)
+     {
+         QApplication::clipboard()->setText(text);
+         t.Press(Qt::Key_Insert, Qt::ShiftModifier);
+     }},
+    {"ContextMenu",
+     [](KeysWhereTyped&, QLineEdit& field, const QString& text)
+     {
+         QApplication::clipboard()->setText(text);
+         const std::unique_ptr<QMenu> menu(field.createStandardContextMenu());
+         QAction* paste = nullptr;
+         for (QAction* action : menu->actions())
+             if (action->text().startsWith("&Paste"))
+                 paste = action;
+         ASSERT_NE(paste, nullptr);
+         paste->trigger();
+     }},
+    {"Drop",
+     [](KeysWhereTyped&, QLineEdit& field, const QString& text)
+     {
+         // Dragged over the field's end and dropped there, as a mouse drags it.
+         QMimeData mime;
+         mime.setText(text);
+         const QPointF at(field.width() - 4, field.height() / 2.0);
+         QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+         QApplication::sendEvent(&field, &enter);
+         QDragMoveEvent move(at.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+         QApplication::sendEvent(&field, &move);
+         QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+         QApplication::sendEvent(&field, &drop);
+     }},
+    {"EditPaste",
+     [](KeysWhereTyped& t, QLineEdit&, const QString& text)
+     {
+         QApplication::clipboard()->setText(text);
+         t.Trigger("Paste1");
+     }},
+    {"InsertedByCode", [](KeysWhereTyped&, QLineEdit& field, const QString& text) { field.insert(text); }},
+};
+
+class NumberFieldRoads : public KeysWhereTyped,
+                         public testing::TestWithParam<std::tuple<SNumberField, STextRoad>>
+{
+protected:
+    // Three numerical questions in the Moodle style, the second on show in the field's view, the field
+    // focused with its text selected.
+    QLineEdit* FocusField()
+    {
+        const SNumberField& f = std::get<0>(GetParam());
+        Start();
+        Prefs().m_ViewMode = ToNumber(EQuestionStyle::Moodle);
+        OpenBook(
+            [](BookBuilder& book)
+            {
+                book.chapter("One");
+                for (const char* text : {"One?", "Two?", "Three?"})
+                    book.numerical(text, {{"4", "1", "0.5"}}).layer("12");
+            },
+            EPhase::Edit);
+        StartSession();
+        QApplication::setActiveWindow(&Main());
+        Click("m_NextBtn");
+        Click(f.viewButton);
+        auto* field = Child<QLineEdit>(f.field);
+        FocusOn(field);
+        field->selectAll();
+        return field;
+    }
+};
+
+TEST_P(NumberFieldRoads, LettersComingByAnyRoadChangeNothingAndTheNumberIsKept)
+{
+    const auto& [f, road] = GetParam();
+    QLineEdit* field = FocusField();
+    CBaseItem* second = Items().GetCurrentItem();
+    const QString before = field->text();
+    const std::string stored = f.stored(*second);
+    ASSERT_FALSE(before.isEmpty());
+    road.put(*this, *field, "abc");
+    QApplication::processEvents();
+    EXPECT_EQ(field->text(), before) << "the field took letters";
+    Click("m_NextBtn");
+    Click("m_PrevBtn");
+    Click(f.viewButton);
+    ASSERT_EQ(Items().GetCurrentItem(), second);
+    EXPECT_EQ(Child<QLineEdit>(f.field)->text(), before);
+    EXPECT_EQ(f.stored(*second), stored);
+}
+
+// Digits are what a user may type: they come in by every road.
+TEST_P(NumberFieldRoads, DigitsComeInByTheSameRoad)
+{
+    const auto& [f, road] = GetParam();
+    QLineEdit* field = FocusField();
+    const QString before = field->text();
+    road.put(*this, *field, "7");
+    QApplication::processEvents();
+    // A drop goes in where it falls; the other roads replace the selected text.
+    if (std::string_view(road.name) == "Drop")
+        EXPECT_EQ(field->text(), before + "7");
+    else
+        EXPECT_EQ(field->text(), "7");
+}
+
+INSTANTIATE_TEST_SUITE_P(FieldsAndRoads, NumberFieldRoads,
+                         testing::Combine(testing::ValuesIn(kNumberFields), testing::ValuesIn(kTextRoads)),
+                         [](const testing::TestParamInfo<std::tuple<SNumberField, STextRoad>>& info) {
+                             return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
+                         });
 
 // --- The list window's text fields keep their keys ---
 
@@ -400,6 +637,197 @@ TEST_F(ListTextKeys, CtrlZOnACommandBarButtonTakesBackTheListsLastChange)
     Press(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(first->GetLayersStr(), before);
 }
+
+// --- Every place follows the one table of command keys ---
+
+// A key of the table as the user presses it.
+struct SRowKey
+{
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+};
+
+SRowKey KeyOfRow(const lf::keys::SCommandKeyRow& row)
+{
+    Qt::Key key = Qt::Key_unknown;
+    if (row.key >= 'A' && row.key <= 'Z')
+        key = static_cast<Qt::Key>(Qt::Key_A + (row.key - 'A'));
+    else if (row.key == lf::keys::kKeyUp)
+        key = Qt::Key_Up;
+    else if (row.key == lf::keys::kKeyDown)
+        key = Qt::Key_Down;
+    else if (row.key == 45)
+        key = Qt::Key_Insert;
+    Qt::KeyboardModifiers modifiers;
+    modifiers.setFlag(Qt::ControlModifier, row.ctrl);
+    modifiers.setFlag(Qt::ShiftModifier, row.shift);
+    modifiers.setFlag(Qt::AltModifier, row.alt);
+    return {key, modifiers};
+}
+
+std::string NameOfRow(const lf::keys::SCommandKeyRow& row)
+{
+    return std::string(row.ctrl ? "Ctrl" : "") + (row.shift ? "Shift" : "") + (row.alt ? "Alt" : "") +
+           (row.key >= 'A' && row.key <= 'Z' ? std::string(1, static_cast<char>(row.key))
+                                             : std::to_string(row.key));
+}
+
+class CommandKeyRow : public ListTextKeys, public testing::WithParamInterface<lf::keys::SCommandKeyRow>
+{
+};
+class TextCommandKeyRow : public CommandKeyRow
+{
+};
+class MoveKeyRow : public CommandKeyRow
+{
+};
+class HistoryKeyRow : public CommandKeyRow
+{
+};
+
+// The rows of the table that give one of the commands.
+std::vector<lf::keys::SCommandKeyRow> RowsOf(std::initializer_list<lf::keys::ECommandKey> commands)
+{
+    std::vector<lf::keys::SCommandKeyRow> rows;
+    for (const lf::keys::SCommandKeyRow& row : lf::keys::CommandKeyRows())
+        if (std::find(commands.begin(), commands.end(), row.command) != commands.end())
+            rows.push_back(row);
+    return rows;
+}
+
+// Cut, Copy, Paste and Select All in the text fields of both windows, a number field among them: what the
+// row's command does where the table routes it.
+TEST_P(TextCommandKeyRow, ActsInEachTextFieldAsTheTableRoutesIt)
+{
+    using lf::keys::ECommandKey;
+    const lf::keys::SCommandKeyRow& row = GetParam();
+    OpenWithList();
+    const SRowKey key = KeyOfRow(row);
+    struct SPlace
+    {
+        QLineEdit* field;
+        lf::keys::EFocusKind kind;
+    };
+    QApplication::setActiveWindow(&Main());
+    const SPlace places[] = {
+        {Child<QLineEdit>("m_pDefaultQuestionGrade"), lf::keys::EFocusKind::TextField},
+        {Child<QLineEdit>("m_pQuestionNameStr"), lf::keys::EFocusKind::TextField},
+        {windows->ListFrm().findChild<QLineEdit*>("m_FindStr"), lf::keys::EFocusKind::ListTextField},
+    };
+    for (const SPlace& place : places)
+    {
+        const std::string at = place.field->objectName().toStdString();
+        QApplication::setActiveWindow(place.field->window());
+        FocusOn(place.field);
+        place.field->setText("12");
+        place.field->selectAll();
+        QApplication::clipboard()->setText("7");
+        Press(key.key, key.modifiers);
+        const bool acts = lf::keys::RouteCommandKey(row.command, place.kind) == lf::keys::EKeyTarget::Control;
+        const QString text = place.field->text();
+        const QString clip = QApplication::clipboard()->text();
+        switch (row.command)
+        {
+        case ECommandKey::Cut:
+            EXPECT_EQ(text, acts ? "" : "12") << at;
+            EXPECT_EQ(clip, acts ? "12" : "7") << at;
+            break;
+        case ECommandKey::Copy:
+            EXPECT_EQ(text, "12") << at;
+            EXPECT_EQ(clip, acts ? "12" : "7") << at;
+            break;
+        case ECommandKey::Paste:
+            EXPECT_EQ(text, acts ? "7" : "12") << at;
+            break;
+        default:
+            place.field->deselect();
+            place.field->end(false);
+            Press(key.key, key.modifiers);
+            EXPECT_EQ(place.field->selectedText(), acts ? "12" : "") << at;
+            break;
+        }
+    }
+}
+
+// The moves by the table's keys, from a text field, a number field, a box and a button of the main window
+// and from the list window's table and Find box: each shows the next or the previous question.
+TEST_P(MoveKeyRow, MovesFromEveryKindOfControlAsTheTableRoutesIt)
+{
+    using lf::keys::ECommandKey;
+    const lf::keys::SCommandKeyRow& row = GetParam();
+    OpenWithList();
+    const SRowKey key = KeyOfRow(row);
+    QWidget* const controls[] = {
+        Child<QWidget>("m_pQuestionNameStr"),
+        Child<QWidget>("m_pDefaultQuestionGrade"),
+        Child<QWidget>("m_RecordCategoryList"),
+        Child<QWidget>("m_NextBtn"),
+        ListProbe().TableView(),
+        windows->ListFrm().findChild<QWidget*>("m_FindStr"),
+    };
+    for (QWidget* control : controls)
+    {
+        QApplication::setActiveWindow(control->window());
+        Items().SetCurrentItem(Second());
+        Probe().OnUpdateForm(EViewPart::Pane, false);
+        FocusOn(control, Qt::TabFocusReason);
+        Press(key.key, key.modifiers);
+        EXPECT_EQ(Items().GetCurrentItem(),
+                  Items().GetRecord(row.command == ECommandKey::NextQuestion ? 2 : 0))
+            << control->objectName().toStdString();
+    }
+}
+
+// The dialogs' fields undo and redo by every Undo and Redo key of the table.
+TEST_P(HistoryKeyRow, UndoesAndRedoesInADialogsField)
+{
+    using lf::keys::ECommandKey;
+    const lf::keys::SCommandKeyRow& row = GetParam();
+    OpenWithList();
+    QApplication::setActiveWindow(&Main());
+    const SRowKey key = KeyOfRow(row);
+    QString typed;
+    QString afterKey;
+    dialogs.AnswerModal(
+        [&](QDialog& shown)
+        {
+            shown.show();
+            auto* field = shown.findChild<QLineEdit*>("m_DefaultFolderStr");
+            field->setFocus();
+            field->end(false);
+            QTest::keyClicks(field, "abc");
+            typed = field->text();
+            // A Redo key has a typing taken back to do again.
+            if (row.command == ECommandKey::Redo)
+                field->undo();
+            QTest::keyClick(field, key.key, key.modifiers);
+            afterKey = field->text();
+            shown.reject();
+            return shown.result();
+        });
+    Trigger("Preferences1");
+    ASSERT_TRUE(typed.endsWith("abc"));
+    if (row.command == ECommandKey::Redo)
+        EXPECT_EQ(afterKey, typed);
+    else
+        EXPECT_EQ(afterKey + "abc", typed);
+}
+
+std::string RowName(const testing::TestParamInfo<lf::keys::SCommandKeyRow>& info)
+{
+    return NameOfRow(info.param);
+}
+
+using lf::keys::ECommandKey;
+INSTANTIATE_TEST_SUITE_P(Table, TextCommandKeyRow,
+                         testing::ValuesIn(RowsOf({ECommandKey::Cut, ECommandKey::Copy, ECommandKey::Paste,
+                                                   ECommandKey::SelectAll})),
+                         RowName);
+INSTANTIATE_TEST_SUITE_P(Table, MoveKeyRow,
+                         testing::ValuesIn(RowsOf({ECommandKey::PrevQuestion, ECommandKey::NextQuestion})),
+                         RowName);
+INSTANTIATE_TEST_SUITE_P(Table, HistoryKeyRow,
+                         testing::ValuesIn(RowsOf({ECommandKey::Undo, ECommandKey::Redo})), RowName);
 
 // --- The dialogs' fields redo with Ctrl+Y ---
 

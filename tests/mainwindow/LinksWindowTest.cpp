@@ -135,9 +135,12 @@ TEST_F(LinksWindow, AddUrlOverASelectionLinksTheSelectedRunsInOneUndoStep)
     Trigger("m_pInsertHyperlinkBtn");
     EXPECT_EQ(LinkedRuns(editor), (std::vector<std::string>{"this=http://x.org"}));
     EXPECT_EQ(editor.toPlainText().toStdString(), "see this page");
-    editor.undo();
+    // The book's Undo takes back the link alone, then the typing before it.
+    Trigger("m_UndoBtn");
     EXPECT_TRUE(LinkedRuns(editor).empty());
     EXPECT_EQ(editor.toPlainText().toStdString(), "see this page");
+    Trigger("m_UndoBtn");
+    EXPECT_EQ(editor.toPlainText().toStdString(), "Only?");
 }
 
 TEST_F(LinksWindow, AddWithoutASelectionInsertsNewLinkAtTheCaretAsOneStep)
@@ -162,9 +165,15 @@ TEST_F(LinksWindow, AddWithoutASelectionInsertsNewLinkAtTheCaretAsOneStep)
     // Text typed next is no part of the link.
     editor.insertPlainText(" now");
     EXPECT_EQ(LinkedRuns(editor), (std::vector<std::string>{"New link=http://x.org"}));
-    editor.undo();
-    editor.undo();
+    // Each Undo takes back one step: the typing after the link, the link, the typing before it.
+    Trigger("m_UndoBtn");
+    EXPECT_EQ(editor.toPlainText().toStdString(), "Read New link");
+    EXPECT_EQ(LinkedRuns(editor), (std::vector<std::string>{"New link=http://x.org"}));
+    Trigger("m_UndoBtn");
     EXPECT_EQ(editor.toPlainText().toStdString(), "Read ");
+    EXPECT_TRUE(LinkedRuns(editor).empty());
+    Trigger("m_UndoBtn");
+    EXPECT_EQ(editor.toPlainText().toStdString(), "Only?");
 }
 
 // Add URL and Add Record over a selection edit the link the selection starts on, and add one over a
@@ -223,15 +232,22 @@ TEST_F(LinksWindow, TheLinkButtonEditsTheLinkAtTheCaretAndRemovingItIsUndone)
         });
     Trigger("m_pInsertHyperlinkBtn");
     EXPECT_EQ(LinkedRuns(editor), (std::vector<std::string>{"elsewhere=http://b.org"}));
-    editor.undo();
+    Trigger("m_UndoBtn");
     EXPECT_EQ(LinkedRuns(editor), (std::vector<std::string>{"there=http://a.org"}));
+    EXPECT_EQ(editor.toPlainText().toStdString(), "go there now");
 
     Select(editor, 5, 5);
     ChooseFromPopup("m_pRemoveHyperlinkPopupMenuItem");
     EXPECT_TRUE(LinkedRuns(editor).empty());
     EXPECT_EQ(editor.toPlainText().toStdString(), "go there now");
-    editor.undo();
+    Trigger("m_UndoBtn");
     EXPECT_EQ(LinkedRuns(editor), (std::vector<std::string>{"there=http://a.org"}));
+    // The steps before: the link added, then the typing.
+    Trigger("m_UndoBtn");
+    EXPECT_TRUE(LinkedRuns(editor).empty());
+    EXPECT_EQ(editor.toPlainText().toStdString(), "go there now");
+    Trigger("m_UndoBtn");
+    EXPECT_EQ(editor.toPlainText().toStdString(), "Only?");
 }
 
 TEST_F(LinksWindow, AnAddressTypedBeforeEachSeparatorBecomesALink)
@@ -428,9 +444,13 @@ TEST_F(LinksWindow, AHotPicturesHintIsItsTagAndRemovingItsLinkIsOneUndoStep)
     ChooseFromPopup("m_pRemoveHyperlinkPopupMenuItem");
     EXPECT_EQ(pictureItem().styleNo, lf::kRichStylePicture);
     EXPECT_TRUE(pictureItem().tag.empty());
-    editor.undo();
-    EXPECT_EQ(pictureItem().styleNo, lf::kRichStyleHotPicture);
-    EXPECT_EQ(pictureItem().tag, "http://x.org");
+    // The book's Undo takes back the removal alone: the picture put in before it stays, hot again.
+    Trigger("m_UndoBtn");
+    auto* shown = Child<lf::qt::RichViewEdit>("m_pAnswer1RVE");
+    ASSERT_NE(shown, nullptr);
+    ASSERT_EQ(shown->Document().content.items.size(), 2U);
+    EXPECT_EQ(shown->Document().content.items[1].styleNo, lf::kRichStyleHotPicture);
+    EXPECT_EQ(shown->Document().content.items[1].tag, "http://x.org");
 }
 
 TEST_F(LinksWindow, TheRecordButtonHasAPictureAtEverySize)

@@ -317,7 +317,7 @@ TEST_F(PictureCommands, TextToPictureReplacesTheSelectionByOnePictureThatOneUndo
     EXPECT_EQ(editor->toPlainText().contains(QStringLiteral("Hello")), false);
     EXPECT_TRUE(editor->toPlainText().endsWith(QStringLiteral(" world")));
 
-    editor->undo();
+    h.Trigger("m_UndoBtn");
     EXPECT_TRUE(Pictures().empty());
     EXPECT_EQ(editor->toPlainText().toStdString(), "Hello world");
 }

@@ -5,7 +5,9 @@
 
 #include <optional>
 #include <ostream>
+#include <set>
 #include <string>
+#include <tuple>
 
 namespace lf::keys
 {
@@ -80,6 +82,23 @@ TEST_P(KeyRoute, ActsWhereTheTableSays)
 
 INSTANTIATE_TEST_SUITE_P(Table, KeyRoute, testing::ValuesIn(kRows));
 
+// The rows the program acts on: each is found by its key, no key gives two commands, every command has a
+// key, and the keys a user expects are among them.
+TEST(KeyRoute, EveryRowOfTheCommandKeysIsWhatTheKeyGives)
+{
+    std::set<std::tuple<int, bool, bool, bool>> keys;
+    std::set<K> commands;
+    for (const SCommandKeyRow& row : CommandKeyRows())
+    {
+        EXPECT_EQ(CommandKeyOf(row.key, row.ctrl, row.shift, row.alt), row.command)
+            << row.key << " ctrl " << row.ctrl << " shift " << row.shift << " alt " << row.alt;
+        EXPECT_TRUE(keys.emplace(row.key, row.ctrl, row.shift, row.alt).second)
+            << "key " << row.key << " twice";
+        commands.insert(row.command);
+    }
+    EXPECT_EQ(commands.size(), std::size_t{8}) << "a command without a key";
+}
+
 struct SKeyRow
 {
     int key;
@@ -98,6 +117,7 @@ TEST(KeyRoute, KnowsTheCommandKeysAndNoOther)
         {45, true, false, false, K::Copy},         {45, false, true, false, K::Paste},
         {'Z', false, false, false, std::nullopt},  {'Z', true, false, true, std::nullopt},
         {38, false, false, false, std::nullopt},   {'B', true, false, false, std::nullopt},
+        {38, false, true, true, std::nullopt},     {45, true, true, false, std::nullopt},
     };
     for (const SKeyRow& row : rows)
         EXPECT_EQ(CommandKeyOf(row.key, row.ctrl, row.shift, row.alt), row.command)

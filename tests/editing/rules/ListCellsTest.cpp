@@ -349,28 +349,6 @@ TEST(ListActiveCell, ArrowKeysStopAtTheTablesEdges)
     EXPECT_EQ(MoveActiveCell({0, 3}, EArrowKey::Down, 1), (SCellPos{0, 3}));
 }
 
-struct ShortcutCase
-{
-    int key;
-    bool ctrl;
-    bool shift;
-    EListShortcut shortcut;
-};
-
-TEST(ListKeys, ShortcutsOfTheListWindow)
-{
-    const ShortcutCase cases[] = {
-        {'V', true, false, EListShortcut::Paste}, {kVkInsert, false, true, EListShortcut::Paste},
-        {'C', true, false, EListShortcut::Copy},  {kVkInsert, true, false, EListShortcut::Copy},
-        {'X', true, false, EListShortcut::Cut},   {'Z', true, false, EListShortcut::Undo},
-        {'Z', true, true, EListShortcut::Redo},   {'Y', true, false, EListShortcut::Redo},
-        {'V', false, false, EListShortcut::None}, {'A', true, false, EListShortcut::None},
-        {'v', true, false, EListShortcut::None},  {kVkInsert, false, false, EListShortcut::None},
-    };
-    for (const ShortcutCase& c : cases)
-        EXPECT_EQ(ListShortcutOf(c.key, c.ctrl, c.shift), c.shortcut) << c.key << " " << c.ctrl << c.shift;
-}
-
 TEST(ListKeys, LayerEditorStartsWithTheTypedCharacterOrTheText)
 {
     struct Case
