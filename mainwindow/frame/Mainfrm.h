@@ -369,6 +369,9 @@ private:
     bool OnStorageData() { return OnStorageData(nullptr); }
     void SelectChapter(std::int32_t chapterID);
     void ClearFilterAndRefresh();
+    // A search, a problem filter or a chapter that shows nothing gives way to every question of the style;
+    // true when one did. Adds no question.
+    bool WidenEmptyView();
     void HideBookSelectorPanel();
     // The chapter editor, the study clock dialog and the Test clock, and the session's controls wired.
     void CreateSessionWindows();

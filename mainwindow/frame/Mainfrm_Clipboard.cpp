@@ -306,14 +306,21 @@ void Tm_MainFrm::TakeBackBookChange(bool redo)
     // or the first when it is gone. A step that leaves the sequence empty (the last question of the
     // style's kind converted to another, or taken back) keeps on show the question it would show, as the
     // Convert did: a new blank question made here would be in no step, so Undo could never take the book
-    // back to where it was.
+    // back to where it was. A chapter or a search that the step left empty gives way to every question
+    // first, as after a list command.
     items.Refilter(false);
+    const bool widened = items.GetSequenceCount() <= 0 && WidenEmptyView();
     if (items.GetSequenceCount() <= 0 && !items.HoldOnShow(items.GetRecord(shown)) &&
         !items.HoldOnShow(items.GetRecord(record)))
         ClearFilterAndRefresh();
-    else if (!items.SetCurrentItem(items.GetRecord(shown)) &&
-             !items.SetCurrentItem(items.GetRecord(record)) && !items.RestoreCurrentItem())
-        items.First();
+    else
+    {
+        if (!items.SetCurrentItem(items.GetRecord(shown)) && !items.SetCurrentItem(items.GetRecord(record)) &&
+            !items.RestoreCurrentItem())
+            items.First();
+        if (widened)
+            OnUpdateForm(CViewParts::All(), true);
+    }
     SetActiveView(view, EViewPart::Pane, /*redraw=*/false);
     if (!field.empty())
         for (QWidget* control : findChildren<QWidget*>(lf::qt::ToQString(field)))

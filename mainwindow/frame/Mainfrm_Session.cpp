@@ -463,6 +463,26 @@ void Tm_MainFrm::m_EndSessionBtnClick()
 // ---------------------------------------------------------------------------------------------------------
 // Chapters
 
+bool Tm_MainFrm::WidenEmptyView()
+{
+    CItemsArray2& items = *m_DataStorage.GetItemsPtr2();
+    SFilterOptions options;
+    items.GetFilterOptions(options);
+    bool widened = false;
+    if (HasSearchOrProblem(options))
+    {
+        ClearSearchAndProblem(items);
+        items.Refilter(false);
+        widened = true;
+    }
+    if (items.GetSequenceCount() <= 0 && items.GetActiveCategory() != kAllCategoriesID)
+    {
+        items.SetActiveCategory(kAllCategoriesID, true);
+        widened = true;
+    }
+    return widened;
+}
+
 void Tm_MainFrm::ClearFilterAndRefresh()
 {
     CItemsArray2& items = *m_DataStorage.GetItemsPtr2();
