@@ -513,7 +513,7 @@ TEST_F(BookFilesTest, BackupTimerRunsOnlyInEditPhaseAndNeverWithoutBackups)
     Click("m_NewBtn");
     EXPECT_FALSE(Probe().BackupTimer().Enabled());
     Prefs().m_BackupAllow = true;
-    Click("CloseBook1");
+    CloseBookDroppingChanges();
     Click("m_NewBtn");
     EXPECT_TRUE(Probe().BackupTimer().Enabled());
 }
