@@ -953,7 +953,7 @@ TEST_F(BookFilesTest, CloseBookInATestSavesTheMarkUnasked)
 }
 
 // The title names the book the session panel offers: after File > Open Book > Open only its chapters are
-// read, so the title names no book until Start Session reads it whole.
+// read, so the title names no book, and Print is not offered, until Start Session reads it whole.
 TEST_F(BookFilesTest, TitleLeavesTheReplacedBookWhenAnotherIsOpened)
 {
     WriteBook(BookPath("a.lnf"), ThreeQuestions);
@@ -964,8 +964,11 @@ TEST_F(BookFilesTest, TitleLeavesTheReplacedBookWhenAnotherIsOpened)
     Trigger("OtherBook1");
     ASSERT_EQ(Probe().BookComboBox()->currentText().toStdString(), "b");
     EXPECT_EQ(main.windowTitle().toStdString(), "Korvanta Lernfold");
+    // Nothing is there to print until then either.
+    EXPECT_FALSE(Child<QAction>("m_PrintBtn")->isVisible());
     StartSession();
     EXPECT_EQ(main.windowTitle().toStdString(), "b.lnf (Flash Phase) - Korvanta Lernfold");
+    EXPECT_TRUE(Child<QAction>("m_PrintBtn")->isVisible());
 }
 
 TEST_F(BookFilesTest, BookComboTakesNoTypingAndSpaceClosesItsTree)
