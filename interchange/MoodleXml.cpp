@@ -483,7 +483,7 @@ bool AppendQuestion(pugi::xml_node quiz, CBaseItem* item, const HtmlRenderer& ht
     if (auto* calculated = item->GetCalculated())
         WriteDatasets(question, calculated);
     // Quiz files go to strict readers, which refuse the whole file for one control character.
-    lf::sys::ReplaceCharactersXmlCannotHoldInTree(question);
+    lf::sys::KeepToCharactersXmlHolds(question);
     return true;
 }
 

@@ -15,6 +15,7 @@
 #include "platform/sys/PathText.h"
 #include "platform/sys/TextCase.h"
 #include "platform/sys/TextTrim.h"
+#include "platform/sys/Utf8Text.h"
 
 #include <filesystem>
 #include <sstream>
@@ -367,6 +368,7 @@ bool SaveKindleXML(const std::string& fileName, CItemsArray2* items, bool keepNa
     if (!chapters || !questions)
         WriteLog("CDataStorage::SaveKindleXML - the book was written as far as it could be built");
 
+    lf::sys::KeepToCharactersXmlHolds(doc);
     std::ostringstream out;
     doc.save(out, "\t", pugi::format_indent, pugi::encoding_utf8);
     const std::string bytes = out.str();

@@ -271,6 +271,9 @@ bool Tm_MainFrm::LoadBook(std::int32_t index, bool categoriesOnly)
         m_pBookComboBox->setEditText(QString());
         m_DataStorage.SetCurrentBookIndex(-1);
     }
+    // The title and the Print command follow the book now open, not the one it replaced.
+    UpdateWindowTitle();
+    UpdatePrintCommands();
     return true;
 }
 

@@ -129,6 +129,11 @@ void Tm_MainFrm::CloseToIntro(bool blank)
 
 void Tm_MainFrm::CloseBook1Click()
 {
+    // The book's unsaved work goes the road it goes when the window closes: stored from the editors, then
+    // saved unasked in a study phase, or kept or dropped on the user's word in the Edit phase, where Cancel
+    // keeps the book open in its phase.
+    if (!OnSave(true, true))
+        return;
     CloseToIntro(false);
     if (m_DataStorage.IsBookLoaded())
     {
@@ -407,8 +412,7 @@ int Tm_MainFrm::EndOfChapter(EHomeLimit home)
         if (home == EHomeLimit::Off || (home == EHomeLimit::OffWhenTimeUp && items.IsTimeUp()))
             items.StopTimer();
         // The answers of the session are saved as a phase change saves them before the book closes.
-        if (OnSave(true, true))
-            CloseBook1Click();
+        CloseBook1Click();
         break;
     case Tm_ScoreDlg::kAll:
     {

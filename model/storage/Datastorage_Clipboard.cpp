@@ -39,7 +39,7 @@ bool CDataStorage::CopyToClipboardAsXML(CItemsArray2* items)
     root.append_attribute("Version").set_value("1");
     SaveQuestionsToXML(root, items, /*filter=*/true, /*sequenceOnly=*/true, /*selectedOnly=*/true,
                        /*withCategoryName=*/true);
-    KeepToCharactersXmlHolds(doc);
+    lf::sys::KeepToCharactersXmlHolds(doc);
 
     CStringWriter writer;
     doc.save(writer, "\t", pugi::format_indent, pugi::encoding_utf8);

@@ -19,6 +19,7 @@
 #include "platform/sys/NumberText.h"
 #include "platform/sys/PathText.h"
 #include "platform/sys/TextCase.h"
+#include "platform/sys/Utf8Text.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -374,6 +375,8 @@ bool CDataStorage::SaveWithContentXML(const std::string& fileName, CItemsArray2*
             if (!any)
                 writer.write("\t<Contents>\n", 12);
             any = true;
+            // A file's name may hold a character that its question's reference to it holds as U+FFFD.
+            lf::sys::KeepToCharactersXmlHolds(part);
             part.first_child().print(writer, "\t", kFormat, pugi::encoding_utf8, 2);
             PumpEvents();
         }

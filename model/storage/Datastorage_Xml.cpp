@@ -681,7 +681,7 @@ bool WriteNativeBookFile(const std::string& target, CItemsArray2* items, const c
         file.Write("<?xml version=\"1.0\"?>\n<Lernfold Version=\"1\">\n");
         pugi::xml_document part;
         WriteChaptersXml(part, items);
-        KeepToCharactersXmlHolds(part);
+        lf::sys::KeepToCharactersXmlHolds(part);
         part.first_child().print(writer, "\t", kFormat, pugi::encoding_utf8, 1);
         if (items->GetCount() == 0)
         {
@@ -697,7 +697,7 @@ bool WriteNativeBookFile(const std::string& target, CItemsArray2* items, const c
                     WriteQuestionXml(part, items, item, false);
                 if (editQuestion && part.first_child())
                     editQuestion(part.first_child());
-                KeepToCharactersXmlHolds(part);
+                lf::sys::KeepToCharactersXmlHolds(part);
                 part.first_child().print(writer, "\t", kFormat, pugi::encoding_utf8, 2);
                 progress.PumpEvents();
             }
@@ -715,25 +715,6 @@ bool WriteNativeBookFile(const std::string& target, CItemsArray2* items, const c
         return false;
     }
     return true;
-}
-
-void KeepToCharactersXmlHolds(pugi::xml_node root)
-{
-    lf::sys::ReplaceCharactersXmlCannotHoldInTree(root);
-    // The stored texts are one CDATA section each; those that hold a character reference may hold one
-    // to such a character.
-    struct CStoredTexts : pugi::xml_tree_walker
-    {
-        bool for_each(pugi::xml_node& node) override
-        {
-            if (node.type() == pugi::node_cdata && std::strstr(node.value(), "&#") != nullptr)
-                if (const std::string mended = lf::sys::ReplaceXmlReferencesXmlCannotHold(node.value());
-                    !mended.empty())
-                    node.set_value(mended.c_str(), mended.size());
-            return true;
-        }
-    } texts;
-    root.traverse(texts);
 }
 
 void WriteChaptersXml(pugi::xml_node parent, const CItemsArray2* items)

@@ -87,11 +87,6 @@ bool WriteNativeBookFile(const std::string& target, CItemsArray2* items, const c
                          const std::function<bool(pugi::xml_writer&)>& appendix,
                          const SBookProgress& progress,
                          const std::function<void(pugi::xml_node)>& editQuestion = nullptr);
-// Writes every character of the subtree that XML 1.0 forbids or discourages as U+FFFD (the control
-// characters but tab and line breaks, the noncharacters), in names and texts and in the stored texts the
-// book carries, whose own character references their readers decode ("&#1;" inside a stored rich text):
-// a book is read by any XML reader. Books an older version wrote with such characters still open.
-void KeepToCharactersXmlHolds(pugi::xml_node root);
 void WriteChaptersXml(pugi::xml_node parent, const CItemsArray2* items);
 bool WriteQuestionsXml(pugi::xml_node parent, CItemsArray2* items, const SQuestionSelection& selection);
 // Appends the `Question` element of one item to questions.

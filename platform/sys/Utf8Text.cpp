@@ -434,4 +434,20 @@ std::string ReplaceXmlReferencesXmlCannotHold(std::string_view xml)
     return ReplaceXmlReferences(xml, [](char32_t value) { return IsCharacterXmlCannotHold(value); });
 }
 
+void KeepToCharactersXmlHolds(pugi::xml_node root)
+{
+    ReplaceCharactersXmlCannotHoldInTree(root);
+    // A CDATA section keeps its references as they are written; only those that hold one may name such a
+    // character.
+    ForEachNode(root,
+                [](pugi::xml_node node)
+                {
+                    if (node.type() != pugi::node_cdata || std::strstr(node.value(), "&#") == nullptr)
+                        return;
+                    if (const std::string mended = ReplaceXmlReferencesXmlCannotHold(node.value());
+                        !mended.empty())
+                        node.set_value(mended.c_str(), mended.size());
+                });
+}
+
 } // namespace lf::sys

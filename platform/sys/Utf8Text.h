@@ -49,6 +49,13 @@ bool ReplaceCharactersXmlCannotHold(std::string& text);
 // walks without recursion. True when anything changed.
 bool ReplaceCharactersXmlCannotHoldInTree(pugi::xml_node root);
 
+// The one road of every XML file the program writes to what XML 1.0 holds: every character of the subtree
+// that XML 1.0 forbids or discourages (IsCharacterXmlCannotHold) becomes U+FFFD, in texts and attribute
+// values and in the XML or HTML texts the file carries as CDATA sections, whose own character references
+// their readers decode ("&#1;" inside a stored rich text). Strict readers then read the whole file. The
+// subtree's texts are valid UTF-8.
+void KeepToCharactersXmlHolds(pugi::xml_node root);
+
 // The number of a character reference whose digits start at at, hexadecimal or decimal: the position
 // after the last digit (at itself when none stands there). The number stops growing once it is past
 // U+10FFFF, so a long one never wraps round to a character.

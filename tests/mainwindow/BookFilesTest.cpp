@@ -5,10 +5,12 @@
 #include "mainwindow/dialogs/Restorefrm.h"
 #include "mainwindow/dialogs/TreeViewPopup.h"
 #include "model/items/Datatypes.h"
+#include "model/items/Datatypes_Kinds.h"
 #include "model/storage/Booklist.h"
 #include "model/storage/ExportLosses.h"
 #include "model/support/Folders.h"
 #include "platform/qt/Pictures.h"
+#include "platform/qt/RichViewEdit.h"
 #include "platform/richtext/RichTextOps.h"
 #include "platform/sys/AtomicFile.h"
 #include "tests/mainwindow/MainWindowTestSupport.h"
@@ -147,6 +149,16 @@ public:
         return main;
     }
     std::string OpenFileName() { return Storage().GetFileName(); }
+    // The question of that ID in the book file as it is on disk, read into back.
+    CBaseItem* QuestionOnDisk(const std::string& path, std::int32_t id, CItemsArray2& back)
+    {
+        EXPECT_TRUE(Storage().LoadXML(path, &back, 0, true, false));
+        for (std::int32_t i = 0; i < back.GetCount(); ++i)
+            if (back.GetItem(i)->GetID() == id)
+                return back.GetItem(i);
+        ADD_FAILURE() << "no question " << id << " in " << path;
+        return nullptr;
+    }
 
     std::string original;
 };
@@ -501,7 +513,7 @@ TEST_F(BookFilesTest, BackupTimerRunsOnlyInEditPhaseAndNeverWithoutBackups)
     Click("m_NewBtn");
     EXPECT_FALSE(Probe().BackupTimer().Enabled());
     Prefs().m_BackupAllow = true;
-    Click("CloseBook1");
+    CloseBookDroppingChanges();
     Click("m_NewBtn");
     EXPECT_TRUE(Probe().BackupTimer().Enabled());
 }
@@ -848,15 +860,115 @@ TEST_F(BookFilesTest, OpenBookMenuShowsOpenAndOpenInDefaultOnly)
     EXPECT_FALSE(Child<QFrame>("m_pBookSelectorViewViewPanel")->isVisibleTo(&main));
 }
 
-TEST_F(BookFilesTest, CloseBookAsksNothingAndDropsTheChanges)
+// File > Close Book keeps or drops unsaved work as closing the window does: in the Edit phase it stores the
+// editors and asks after a box ticked in the Answers view or a typing; Yes saves, No drops, Cancel keeps
+// the book open in its phase.
+TEST_F(BookFilesTest, CloseBookAsksTheSaveQuestionAfterEachKindOfEdit)
 {
-    ChangedEditBook();
-    Click("CloseBook1");
+    WriteBook(BookPath("a.lnf"), ThreeQuestions);
+    Start();
+    Prefs().m_ViewMode = ToNumber(EQuestionStyle::Moodle);
+    Main().resize(1100, 800);
+    struct SChange
+    {
+        const char* name;
+        std::function<void()> make;
+        std::function<bool(CBaseItem&)> holds; // whether a question holds the change
+    };
+    const SChange changes[] = {
+        {"box ticked in the Answers view",
+         [this]
+         {
+             Click("m_AnswerBtn");
+             auto* shuffle = Child<QCheckBox>("m_pShuffleCheck");
+             ASSERT_FALSE(shuffle->isChecked());
+             shuffle->click();
+         },
+         [](CBaseItem& q) { return q.GetMultipleChoice()->GetShuffle() != 0; }},
+        {"typing",
+         [this]
+         {
+             auto* editor = Probe().DescriptionEditor();
+             QApplication::setActiveWindow(&Main());
+             editor->setFocus(Qt::MouseFocusReason);
+             QTest::keyClicks(editor, "Typed");
+         },
+         [](CBaseItem& q) { return q.GetQuestionText().find("Typed") != std::string::npos; }},
+    };
+    const auto heldInFile = [this](const SChange& change, std::int32_t id)
+    {
+        CItemsArray2 back;
+        CBaseItem* saved = QuestionOnDisk(BookPath("a.lnf"), id, back);
+        return saved && change.holds(*saved);
+    };
+    for (const SChange& change : changes)
+        for (const int answer : {lf::qt::mrYes, lf::qt::mrNo, lf::qt::mrCancel})
+        {
+            SCOPED_TRACE(std::string(change.name) + ", answer " + std::to_string(answer));
+            WriteBook(BookPath("a.lnf"), ThreeQuestions);
+            OpenInPhase(BookPath("a.lnf"), EPhase::Edit);
+            ASSERT_TRUE(Shows("m_MainView"));
+            CBaseItem* question = Items().GetCurrentItem();
+            const std::int32_t id = question->GetID();
+            change.make();
+            dialogs.messages.clear();
+            dialogs.AnswerMessage(answer);
+            Trigger("CloseBook1");
+            EXPECT_EQ(MessageTexts(), std::vector<std::string>{kSaveQuestion});
+            if (answer == lf::qt::mrCancel)
+            {
+                ASSERT_TRUE(Storage().IsBookLoaded());
+                EXPECT_EQ(Storage().GetPhase(), EPhase::Edit);
+                EXPECT_TRUE(Shows("m_MainView"));
+                EXPECT_TRUE(change.holds(*Items().GetCurrentItem()));
+                EXPECT_FALSE(heldInFile(change, id));
+                dialogs.AnswerMessage(lf::qt::mrNo);
+                Trigger("CloseBook1");
+                ASSERT_FALSE(Storage().IsBookLoaded());
+                continue;
+            }
+            EXPECT_FALSE(Storage().IsBookLoaded());
+            EXPECT_EQ(Storage().GetPhase(), EPhase::None);
+            EXPECT_TRUE(Shows("m_IntroView"));
+            EXPECT_FALSE(Probe().BackupTimer().Enabled());
+            EXPECT_EQ(heldInFile(change, id), answer == lf::qt::mrYes);
+        }
+}
+
+// In a study phase Close Book saves what the editors hold without a word, as closing the window does.
+TEST_F(BookFilesTest, CloseBookInATestSavesTheMarkUnasked)
+{
+    WriteBook(BookPath("a.lnf"), ThreeQuestions);
+    OpenInPhase(BookPath("a.lnf"), EPhase::Test);
+    const std::int32_t id = Items().GetCurrentItem()->GetID();
+    Child<QCheckBox>("m_MarkChek")->setChecked(true);
+    Trigger("CloseBook1");
     EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_FALSE(Storage().IsBookLoaded());
     EXPECT_EQ(Storage().GetPhase(), EPhase::None);
-    EXPECT_FALSE(Probe().BackupTimer().Enabled());
-    EXPECT_EQ(ReadFile(BookPath("a.lnf")), original);
+    CItemsArray2 back;
+    CBaseItem* saved = QuestionOnDisk(BookPath("a.lnf"), id, back);
+    ASSERT_NE(saved, nullptr);
+    EXPECT_TRUE(saved->TestStatus(qsMarked));
+}
+
+// The title names the book the session panel offers: after File > Open Book > Open only its chapters are
+// read, so the title names no book, and Print is not offered, until Start Session reads it whole.
+TEST_F(BookFilesTest, TitleLeavesTheReplacedBookWhenAnotherIsOpened)
+{
+    WriteBook(BookPath("a.lnf"), ThreeQuestions);
+    WriteBook(BookPath("b.lnf"), OneQuestion("Other?"));
+    Tm_MainFrm& main = OpenInPhase(BookPath("a.lnf"), EPhase::Flash);
+    ASSERT_EQ(main.windowTitle().toStdString(), "a.lnf (Flash Phase) - Korvanta Lernfold");
+    dialogs.AnswerOpen(BookPath("b.lnf"));
+    Trigger("OtherBook1");
+    ASSERT_EQ(Probe().BookComboBox()->currentText().toStdString(), "b");
+    EXPECT_EQ(main.windowTitle().toStdString(), "Korvanta Lernfold");
+    // Nothing is there to print until then either.
+    EXPECT_FALSE(Child<QAction>("m_PrintBtn")->isVisible());
+    StartSession();
+    EXPECT_EQ(main.windowTitle().toStdString(), "b.lnf (Flash Phase) - Korvanta Lernfold");
+    EXPECT_TRUE(Child<QAction>("m_PrintBtn")->isVisible());
 }
 
 TEST_F(BookFilesTest, BookComboTakesNoTypingAndSpaceClosesItsTree)

@@ -216,7 +216,7 @@ TEST_F(Capture, TheKeysAreRegisteredForAnEditSessionOnlyAndDoNothingOnTheIntroSc
     EXPECT_TRUE(Pictures(editor).empty());
 
     // A session of another phase releases them.
-    Trigger("CloseBook1");
+    CloseBookDroppingChanges();
     OpenBook(lf::test::OneQuestion("Only?"), EPhase::Review);
     StartSession();
     EXPECT_TRUE(CaptureKeys().empty());

@@ -593,6 +593,8 @@ TEST_F(EditorClipboardTest, QuizWrittenInAWordProcessorParsesAlikeAsHtmlAndAsRtf
         Prefs().m_ParserNumberingFormat = 0;
         Prefs().m_ParserFeedbackExist = false;
         Copy(Mime({{c.format, ReadFile(DataFile(c.file))}}));
+        // Only what the parse says: the book the case before changed was closed with a question.
+        dialogs.messages.clear();
         Trigger("Parse1");
         EXPECT_TRUE(dialogs.messages.empty());
         ASSERT_EQ(Items().GetCount(), 4);

@@ -240,14 +240,30 @@ public:
         ASSERT_TRUE(writer.SaveXML(path, &book, true, true)) << path;
     }
 
+    // File > Close Book, dropping what the Edit phase changed: the save question it asks then, when the
+    // editors hold a change or the book's file is gone, is answered No.
+    void CloseBookDroppingChanges()
+    {
+        if (Started() && Storage().IsBookLoaded() && Storage().GetPhase() == EPhase::Edit)
+        {
+            Probe().OnStorageData(nullptr);
+            std::string path;
+            const std::int32_t index = Storage().GetCurrentBookIndex();
+            const bool fileGone =
+                index >= 0 && !(Books().GetFullPath(index, &path) && std::filesystem::exists(path));
+            if (Items().IsModified() || fileGone)
+                dialogs.AnswerMessage(lf::qt::mrNo);
+        }
+        Trigger("CloseBook1");
+    }
     // Writes the book into the books folder as name, chooses the phase, loads the whole book and shows the
     // phase's session panel with the chapter "All" chosen: the step before Start Session. Started first
-    // when the windows do not exist yet; a book open before goes without being saved.
+    // when the windows do not exist yet; a book open before is closed, its Edit-phase changes dropped.
     void OpenBook(const BookFill& fill, EPhase phase, const std::string& name = "Quiz.lnf")
     {
         if (!Started())
             Start();
-        Trigger("CloseBook1");
+        CloseBookDroppingChanges();
         WriteBook(BookPath(name), fill);
         OpenBookFile(name, phase);
     }

@@ -420,6 +420,30 @@ TEST_F(SessionTest, RunOutOpensTheScoreOnlyAtTheNextMove)
     EXPECT_EQ(Items().GetCurrentNumber(), 2);
 }
 
+// A Test its clock ended goes Home through the score dialog alone: what the session changed is saved
+// without a question waiting on the user.
+TEST_F(SessionTest, HomeAfterTheClockRanOutSavesWithoutAQuestion)
+{
+    OpenBook(Planets, EPhase::Test);
+    Items().SetTimer(true, false, System().tick, 60);
+    Click("m_StartSessionBtn");
+    const std::int32_t id = Items().GetCurrentItem()->GetID();
+    Child<QCheckBox>("m_MarkChek")->setChecked(true);
+    clock.Advance(61'000);
+    AnswerScore(Tm_ScoreDlg::kHome);
+    Click("m_NextBtn");
+    EXPECT_EQ(dialogs.modalWindows, std::vector<std::string>{"Tm_ScoreDlg"});
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_FALSE(Storage().IsBookLoaded());
+    EXPECT_EQ(Probe().ActiveView(), EView::Intro);
+
+    ASSERT_TRUE(Storage().OpenBook(BookPath()));
+    CItemsArray2& items = *Storage().GetItemsPtr2();
+    ASSERT_GT(items.GetCount(), 0);
+    EXPECT_EQ(items.GetItem(0)->GetID(), id);
+    EXPECT_TRUE(items.GetItem(0)->TestStatus(qsMarked));
+}
+
 // Every move key, backwards too, ends a chapter whose time has run out before it moves: the question on
 // show stays the current one and no answer can be changed after the time.
 TEST_F(SessionTest, MoveKeysAfterTheRunOutOpenTheScoreWithoutMoving)

@@ -426,7 +426,10 @@ TEST_F(WholeDay, TheSampleBookThroughEveryPhaseAndBackAgain)
     }
     ASSERT_NE(FindQuestion(Items(), "Which gas do plants take in?"), nullptr);
     // The new book goes unsaved; the sample book is taken up again from the book chooser.
+    dialogs.messages.clear();
+    dialogs.AnswerMessage(lf::qt::mrNo);
     Trigger("CloseBook1");
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Do you want to save the changes?"});
     ASSERT_FALSE(Storage().IsBookLoaded());
     ASSERT_TRUE(ChoosePhase(EPhase::Edit));
     PickBook(book);

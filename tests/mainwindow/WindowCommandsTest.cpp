@@ -359,7 +359,8 @@ const SCommandRow kCommandTable[] = {
     {"ClientWindowShiftCtrlD1", EState::EditSession, "hidden"},
     {"CloseBook1", EState::EditSession,
      "title='Korvanta Lernfold' phase=255 view=3 main=0 list=0 loaded=0 modified=gone count=gone "
-     "trash=gone marked=gone answered=gone current=gone kind=gone"},
+     "trash=gone marked=gone answered=gone current=gone kind=gone",
+     EPrep::Saved},
     {"ContactUs1", EState::EditSession, "shell=mailto:support@lernfold.example"},
     {"Copy1", EState::EditSession, "clipboard='First?'"},
     {"Cut1", EState::EditSession, "editor=changed selection=0 clipboard='First?'"},

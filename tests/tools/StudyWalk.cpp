@@ -753,7 +753,10 @@ void PartFile(const std::string& books, const std::string& sample)
     w.Trigger("Exit1");
     WaitAnswered();
     std::cout << "after Exit+Cancel visible " << w.main.isVisible() << "\n";
+    // Close Book asks the same question; No drops the change.
+    ExpectButton("close_book_question", "No");
     w.Trigger("CloseBook1");
+    WaitAnswered();
     Shot("file_closed");
     std::cout << "after close, title " << w.Title() << "\n";
     CheckLog("file");
