@@ -1,7 +1,6 @@
 #include "editing/Listfrm.h"
 
 #include "editing/ListTable.h"
-#include "editing/rules/KeyRouting.h"
 #include "model/collection/Itemsarray.h"
 #include "model/collection/SearchQueryText.h"
 #include "model/items/Datatypes.h"
@@ -17,6 +16,7 @@
 #include "platform/sys/Clipboard.h"
 #include "ui_Listfrm.h"
 #include "windows/PhaseTraits.h"
+#include "windows/keys/CommandKeyEvents.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -38,6 +38,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <functional>
 #include <iterator>
 #include <optional>
 
@@ -91,27 +92,6 @@ constexpr const char* kMultiChangeControls[] = {
     "m_CopyDropDownBtn",
 };
 
-// The virtual key of a Qt key for the command keys: letters as their upper-case codes, Insert as 45, Up
-// and Down as 38 and 40.
-int VirtualKeyOf(int qtKey)
-{
-    constexpr int kVkUp = 38;
-    constexpr int kVkDown = 40;
-    if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z)
-        return 'A' + (qtKey - Qt::Key_A);
-    switch (qtKey)
-    {
-    case Qt::Key_Insert:
-        return kVkInsert;
-    case Qt::Key_Up:
-        return kVkUp;
-    case Qt::Key_Down:
-        return kVkDown;
-    default:
-        return 0;
-    }
-}
-
 bool IsEnterKey(int key)
 {
     return key == Qt::Key_Return || key == Qt::Key_Enter;
@@ -162,6 +142,36 @@ void FillChapterCombo(QComboBox& box, const CItemsArray2& items, bool withAll, b
     if (withEdit)
         box.addItem("Edit Chapters...", -3);
 }
+
+// Sees the Undo and Redo keys typed anywhere in the window before the control they are sent to, as the
+// window's key preview: a box would take them for a letter to search, a button would drop them.
+class CHistoryKeyPreview final : public QObject
+{
+public:
+    CHistoryKeyPreview(QWidget& window, std::function<bool(QKeyEvent*)> preview)
+        : QObject(&window), m_Window(window), m_Preview(std::move(preview))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~CHistoryKeyPreview() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || !watched->isWidgetType() ||
+            static_cast<QWidget*>(watched)->window() != &m_Window)
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        const std::optional<lf::keys::ECommandKey> command = lf::keys::CommandKeyOfEvent(*key);
+        if (command != lf::keys::ECommandKey::Undo && command != lf::keys::ECommandKey::Redo)
+            return false;
+        return m_Preview(key);
+    }
+
+private:
+    QWidget& m_Window;
+    std::function<bool(QKeyEvent*)> m_Preview;
+};
 
 } // namespace
 
@@ -295,7 +305,9 @@ Tm_ListFrm::Tm_ListFrm(CItemsArray2& items, CPrefs& prefs, const FormManager& fo
     panelLayout->addWidget(m_LoadingDataProgressBar);
     m_pLoadingDataPanel->hide();
 
-    // The form sees keys first (its key preview), then the table and the editors.
+    // The form sees keys first (its key preview), then the table and the editors. Undo and Redo it sees
+    // before every control of the window.
+    new CHistoryKeyPreview(*this, [this](QKeyEvent* key) { return FormKeyDown(key); });
     for (QObject* watched : std::initializer_list<QObject*>{view, view->viewport(), m_pEdit,
                                                             m_CategorySelectorList, ui->m_FindStr})
         watched->installEventFilter(this);
@@ -730,13 +742,25 @@ void Tm_ListFrm::UpdateButtons()
 {
     if (ui->m_MitiRecordActionsView->isHidden())
         return;
-    ui->m_UndoBtn->setEnabled(m_Items.CanUndo());
-    ui->m_RedoBtn->setEnabled(m_Items.CanRedo());
+    RefreshHistoryButtons();
     const bool hasText = lf::sys::CurrentClipboard().HasFormat(lf::sys::kClipboardText);
     ui->m_PasteBtn->setEnabled(hasText);
     ui->m_PasteDropDownBtn->setEnabled(hasText);
     ShowCommand(ui->m_NewQuestionMenuBtn, m_Prefs.GetViewMode() == 3);
     ui->m_ClearTrush_Btn->setEnabled(m_Items.GetTrashCount() > 0);
+}
+
+void Tm_ListFrm::RefreshHistoryButtons()
+{
+    // The book's history as the main window runs it, what is being typed there included; the list's own
+    // where no main window takes it.
+    const auto wouldStep = [this](bool redo)
+    {
+        return m_FormManager.HistoryWouldStepInMainWindow(redo).value_or(redo ? m_Items.CanRedo()
+                                                                              : m_Items.CanUndo());
+    };
+    ui->m_UndoBtn->setEnabled(wouldStep(false));
+    ui->m_RedoBtn->setEnabled(wouldStep(true));
 }
 
 void Tm_ListFrm::FillChapterLists()
@@ -1090,7 +1114,7 @@ lf::keys::EFocusKind Tm_ListFrm::FocusKindOf(const QWidget* control) const
 
 bool Tm_ListFrm::FormKeyDown(QKeyEvent* key)
 {
-    const std::optional<lf::keys::ECommandKey> command = CommandKeyOfEvent(*key);
+    const std::optional<lf::keys::ECommandKey> command = lf::keys::CommandKeyOfEvent(*key);
     if (!command)
         return false;
     const char* button = nullptr;
@@ -1137,40 +1161,7 @@ bool Tm_ListFrm::FormKeyDown(QKeyEvent* key)
 bool Tm_ListFrm::RunOnTextField(lf::keys::ECommandKey command)
 {
     auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-    if (!field || !isAncestorOf(field))
-        return false;
-    switch (command)
-    {
-    case lf::keys::ECommandKey::Undo:
-        field->undo();
-        return true;
-    case lf::keys::ECommandKey::Redo:
-        field->redo();
-        return true;
-    case lf::keys::ECommandKey::Cut:
-        field->cut();
-        return true;
-    case lf::keys::ECommandKey::Copy:
-        field->copy();
-        return true;
-    case lf::keys::ECommandKey::Paste:
-        field->insert(QString::fromStdString(GetClipboardFormatText(lf::sys::kClipboardText)));
-        return true;
-    case lf::keys::ECommandKey::SelectAll:
-        field->selectAll();
-        return true;
-    case lf::keys::ECommandKey::PrevQuestion:
-    case lf::keys::ECommandKey::NextQuestion:
-        break;
-    }
-    return false;
-}
-
-std::optional<lf::keys::ECommandKey> Tm_ListFrm::CommandKeyOfEvent(const QKeyEvent& key)
-{
-    const Qt::KeyboardModifiers mods = key.modifiers();
-    return lf::keys::CommandKeyOf(VirtualKeyOf(key.key()), mods & Qt::ControlModifier,
-                                  mods & Qt::ShiftModifier, mods & Qt::AltModifier);
+    return field && isAncestorOf(field) && lf::keys::RunOnTextField(field, command);
 }
 
 int Tm_ListFrm::RowsPerPage() const
@@ -1256,7 +1247,7 @@ bool Tm_ListFrm::m_TableViewKeyDown(QKeyEvent* key)
         const bool ctrl = key->modifiers() & Qt::ControlModifier;
         if (ctrl)
             // The clipboard and history keys never reach the view, whether their button acted or not.
-            return CommandKeyOfEvent(*key).has_value();
+            return lf::keys::CommandKeyOfEvent(*key).has_value();
         // Typed characters, Enter and Backspace start the in-place editor of the active cell (Enter and
         // Backspace with the cell's text). Tab and Shift+Tab leave the table from every cell and change
         // nothing, the mark included.

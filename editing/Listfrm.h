@@ -3,8 +3,8 @@
 // rows selected in the row-number column, and the chapter boxes of its command panel.
 #pragma once
 
-#include "editing/rules/KeyRouting.h"
 #include "editing/rules/ListCells.h"
+#include "windows/KeyRouting.h"
 #include "windows/Managerfrm.h"
 
 #include <QElapsedTimer>
@@ -61,6 +61,7 @@ public:
     void OnUpdateItemCell(EFormEvent field, CBaseItem* item) override;
     void OnUpdateActiveQuestionByAction(EFormEvent show) override;
     void RefreshSelectionAndButtons() override;
+    void RefreshHistoryButtons() override;
     void ResetSearch(bool find) override;
     bool PasteShortcut() override;
     bool SelectAllRows() override;
@@ -163,8 +164,6 @@ private:
     // A one-cell refresh with the text of an event code, as an in-place edit or a field event writes it.
     bool SetCellText(int row, int col, const std::string& text);
     bool FormKeyDown(QKeyEvent* key);
-    // The command key of a key event, by the one table of command keys; none for any other key.
-    static std::optional<lf::keys::ECommandKey> CommandKeyOfEvent(const QKeyEvent& key);
     // The command on the text of the focused Find box or cell editor; false when no such field has the
     // focus.
     bool RunOnTextField(lf::keys::ECommandKey command);

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 enum class EQuestionType : std::uint8_t;
 class CBaseItem;
@@ -47,6 +48,8 @@ public:
     virtual void OnUpdateItemCell(EFormEvent field, CBaseItem* item) = 0; // a field change
     virtual void OnUpdateActiveQuestionByAction(EFormEvent show) = 0;     // a show request
     virtual void RefreshSelectionAndButtons() = 0;                        // ClipboardChanged
+    // Its Undo and Redo buttons follow the book's history (the main window tells it of every change).
+    virtual void RefreshHistoryButtons() {}
     // Commands.
     virtual void ResetSearch(bool find) = 0;
     virtual bool PasteShortcut() = 0;
@@ -73,6 +76,9 @@ public:
     // The book's Undo (or Redo) as the main window runs it, what the user is typing there stored first
     // as a step of its own; false when the window does not take it, and the list runs it itself.
     virtual bool StepHistory(bool /*redo*/) { return false; }
+    // Whether that Undo (or Redo) would act now, a typing run not yet stored counting as a step to take
+    // back; none when the window does not take it.
+    virtual std::optional<bool> HistoryWouldStep(bool /*redo*/) const { return std::nullopt; }
 };
 
 class FormManager
@@ -92,6 +98,11 @@ public:
     void OnUpdateDate(EFormTarget target, EFormEvent event, SFormRecord record = {}) const;
     // The book's Undo or Redo run by the main window; false without one that takes it.
     bool StepHistoryInMainWindow(bool redo) const { return m_pMain && m_pMain->StepHistory(redo); }
+    // Whether it would act now; none without a main window that takes it.
+    std::optional<bool> HistoryWouldStepInMainWindow(bool redo) const
+    {
+        return m_pMain ? m_pMain->HistoryWouldStep(redo) : std::nullopt;
+    }
 
 private:
     IMainWindowReceiver* m_pMain = nullptr; // not owned

@@ -139,9 +139,6 @@ SCellPos MoveActiveCell(SCellPos from, EArrowKey key, int rowCount);
 
 // --- Keys ---
 
-// The virtual key code of Insert, which the command keys use besides the letters.
-inline constexpr int kVkInsert = 45;
-
 // The "#" editor: the characters typed into it that are kept (digits, "." and Backspace).
 bool AcceptsLayerChar(char32_t ch);
 // What the "#" editor starts with when a key opens it: no key (a click), Backspace, Enter or a character

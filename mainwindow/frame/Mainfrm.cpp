@@ -185,6 +185,7 @@ void Tm_MainFrm::FormCreate()
     CreateSessionWindows();
     CreateUpdateCheck();
     m_FormManager.SetMainWindow(this);
+    m_DataStorage.GetItemsPtr2()->GetBackupItem().SetWatcher([this] { RefreshHistoryCommands(); });
     lf::sys::MarkStart("form create");
 }
 
@@ -281,6 +282,7 @@ Tm_MainFrm::~Tm_MainFrm()
     FormDestroy();
     ClearImportedImageCache();
     m_FormManager.SetMainWindow(nullptr);
+    m_DataStorage.GetItemsPtr2()->GetBackupItem().SetWatcher(nullptr);
     // The storage outlives the window: it lets go of everything the window lends it.
     m_DataStorage.SetRichViews(nullptr, nullptr);
     m_DataStorage.SetPictureRework(nullptr);
@@ -293,6 +295,7 @@ void Tm_MainFrm::SetListWindow(IListWindow* list)
 {
     m_pListWindow = list;
     m_FormManager.SetListWindow(list);
+    RefreshHistoryCommands();
 }
 
 void Tm_MainFrm::ResetBookPackLabels()

@@ -31,7 +31,6 @@
 // Tests read its state and reach its few internal steps through Tm_MainFrmProbe (MainfrmProbe.h).
 #pragma once
 
-#include "editing/rules/KeyRouting.h"
 #include "mainwindow/frame/StorageSinks.h"
 #include "mainwindow/frame/ViewParts.h"
 #include "mainwindow/rules/AnswerSlots.h"
@@ -50,6 +49,7 @@
 #include "platform/qt/Timer.h"
 #include "platform/richtext/RichDocument.h"
 #include "windows/BookReworks.h"
+#include "windows/KeyRouting.h"
 #include "windows/ListPasteHost.h"
 #include "windows/Managerfrm.h"
 #include "windows/PhaseTraits.h"
@@ -275,6 +275,7 @@ private:
     void OnSortRequest() override;
     void OnListWindowClosed() override;
     bool StepHistory(bool redo) override;
+    std::optional<bool> HistoryWouldStep(bool redo) const override;
 
     // --- Lifetime and routing (Mainfrm.cpp) ---
 
@@ -788,8 +789,12 @@ private:
     void m_CutBtnClick();
     void m_CopyBtnClick();
     void m_PasteBtnClick();
+    // Cut, Copy, Paste or Select All of the Edit menu and the toolbar on the focused text field.
+    void RunOnFocusedField(lf::keys::ECommandKey command);
     // The clipboard's text into a plain field; the chapter-number field takes its digits and points only.
     void PasteIntoField(QLineEdit& field);
+    // The clipboard into a text field by its road: a plain field's text, an editor's rich paste.
+    void PasteInto(QWidget& field);
     // Cut, Copy, Paste or Select All by its key where the key table routes it from the focused control
     // (run is false: only whether it would take the key). False when the key is left to the control: a
     // text that is only read copies and selects by itself.
@@ -817,6 +822,10 @@ private:
     // history, after a typing run in progress is stored as a step of its own; the window then shows the
     // question the step changed, with the caret in the field it changed.
     void TakeBackBookChange(bool redo);
+    // Undo and Redo of the toolbar, the Edit menu and the list window live exactly when they would act; run
+    // where the history changes (its watcher), where a typing run opens or closes, and where the phase
+    // or the book changes.
+    void RefreshHistoryCommands();
     void SelectAll1Click();
     void Clear1Click();
     // The Clear button: empties the main editor as one step that Undo takes back.

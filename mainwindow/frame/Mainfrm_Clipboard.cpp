@@ -19,6 +19,7 @@
 #include "platform/sys/Clipboard.h"
 #include "platform/sys/SystemServices.h"
 #include "ui_Mainfrm.h"
+#include "windows/keys/CommandKeyEvents.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -31,7 +32,6 @@
 #include <QPlainTextEdit>
 #include <QTextCursor>
 
-#include <functional>
 #include <optional>
 
 namespace
@@ -54,20 +54,6 @@ std::string ArchiveDisplayText(std::string text)
 {
     FlattenTabsAndLineBreaks(text, false);
     return text;
-}
-
-// Runs an edit command on the focused plain field (a line or a memo) or, without one, on the focused
-// rich-text editor; with neither nothing happens.
-template <class LineCommand, class MemoCommand, class RichCommand>
-void RunOnFocusedField(QWidget* plain, lf::qt::RichViewEdit* rich, LineCommand line, MemoCommand memo,
-                       RichCommand richCommand)
-{
-    if (auto* field = qobject_cast<QLineEdit*>(plain))
-        std::invoke(line, *field);
-    else if (auto* memoField = qobject_cast<QPlainTextEdit*>(plain))
-        std::invoke(memo, *memoField);
-    else if (rich)
-        std::invoke(richCommand, *rich);
 }
 
 } // namespace
@@ -117,30 +103,39 @@ lf::qt::RichViewEdit* Tm_MainFrm::GetFocusedRichEdit() const
     return focused;
 }
 
+void Tm_MainFrm::RunOnFocusedField(lf::keys::ECommandKey command)
+{
+    QWidget* field = FocusedTextField();
+    lf::keys::RunOnTextField(field, command, [this, field] { PasteInto(*field); });
+}
+
 void Tm_MainFrm::m_CutBtnClick()
 {
-    RunOnFocusedField(GetFocusedEdit(), GetFocusedRichEdit(), &QLineEdit::cut, &QPlainTextEdit::cut,
-                      &QTextEdit::cut);
+    RunOnFocusedField(lf::keys::ECommandKey::Cut);
 }
 
 void Tm_MainFrm::m_CopyBtnClick()
 {
-    RunOnFocusedField(GetFocusedEdit(), GetFocusedRichEdit(), &QLineEdit::copy, &QPlainTextEdit::copy,
-                      &QTextEdit::copy);
+    RunOnFocusedField(lf::keys::ECommandKey::Copy);
 }
 
 void Tm_MainFrm::m_PasteBtnClick()
 {
-    const QString text = lf::qt::ToQString(lf::sys::CurrentClipboard().Data(lf::sys::kClipboardText));
-    RunOnFocusedField(
-        GetFocusedEdit(), GetFocusedRichEdit(), [this](QLineEdit& line) { PasteIntoField(line); },
-        [&text](QPlainTextEdit& memo) { memo.insertPlainText(text); },
-        [this](lf::qt::RichViewEdit& rich)
-        {
-            // The editor's paste event decides the road; its own paste follows when that asks for it.
-            if (OnPasteRE(&rich))
-                PasteDefault(&rich);
-        });
+    RunOnFocusedField(lf::keys::ECommandKey::Paste);
+}
+
+void Tm_MainFrm::PasteInto(QWidget& field)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(&field))
+        PasteIntoField(*line);
+    else if (auto* memo = qobject_cast<QPlainTextEdit*>(&field))
+        memo->insertPlainText(lf::qt::ToQString(lf::sys::CurrentClipboard().Data(lf::sys::kClipboardText)));
+    else if (auto* rich = qobject_cast<lf::qt::RichViewEdit*>(&field))
+    {
+        // The editor's paste event decides the road; its own paste follows when that asks for it.
+        if (OnPasteRE(rich))
+            PasteDefault(rich);
+    }
 }
 
 void Tm_MainFrm::PasteIntoField(QLineEdit& field)
@@ -184,50 +179,8 @@ bool Tm_MainFrm::RunTextCommand(lf::keys::ECommandKey command, QWidget* receiver
     // A rich editor's own keys keep its document and the rich paste road in step: the key goes on to it.
     if (qobject_cast<QTextEdit*>(text))
         return false;
-    if (!run)
-        return true;
-    // A field that is only read is copied from, never changed.
-    const bool changes = command == ECommandKey::Cut || command == ECommandKey::Paste;
-    const auto* lineText = qobject_cast<const QLineEdit*>(text);
-    const auto* memoText = qobject_cast<const QPlainTextEdit*>(text);
-    if (changes && ((lineText && lineText->isReadOnly()) || (memoText && memoText->isReadOnly())))
-        return true;
-    if (auto* line = qobject_cast<QLineEdit*>(text))
-    {
-        switch (command)
-        {
-        case ECommandKey::Cut:
-            line->cut();
-            break;
-        case ECommandKey::Copy:
-            line->copy();
-            break;
-        case ECommandKey::Paste:
-            PasteIntoField(*line);
-            break;
-        default:
-            line->selectAll();
-            break;
-        }
-    }
-    else if (auto* memo = qobject_cast<QPlainTextEdit*>(text))
-    {
-        switch (command)
-        {
-        case ECommandKey::Cut:
-            memo->cut();
-            break;
-        case ECommandKey::Copy:
-            memo->copy();
-            break;
-        case ECommandKey::Paste:
-            memo->paste();
-            break;
-        default:
-            memo->selectAll();
-            break;
-        }
-    }
+    if (run && text)
+        lf::keys::RunOnTextField(text, command, [this, text] { PasteInto(*text); });
     return true;
 }
 
@@ -248,6 +201,30 @@ bool Tm_MainFrm::StepHistory(bool redo)
         return false;
     TakeBackBookChange(redo);
     return true;
+}
+
+std::optional<bool> Tm_MainFrm::HistoryWouldStep(bool redo) const
+{
+    if (!m_DataStorage.IsBookLoaded() || !PhaseTraits().editsBook)
+        return std::nullopt;
+    // A typing run not stored yet is a step of its own: Undo takes it back, and storing it leaves Redo
+    // nothing to do again.
+    if (m_PaneEdited)
+        return !redo;
+    const CBackupItem& history = m_DataStorage.GetItemsPtr2()->GetBackupItem();
+    return redo ? history.CanRedo() : history.CanUndo();
+}
+
+void Tm_MainFrm::RefreshHistoryCommands()
+{
+    const bool undo = HistoryWouldStep(false).value_or(false);
+    const bool redo = HistoryWouldStep(true).value_or(false);
+    for (QAction* action : {ui->m_UndoBtn, ui->Undo1})
+        action->setEnabled(undo);
+    for (QAction* action : {ui->m_RedoBtn, ui->Redo1})
+        action->setEnabled(redo);
+    if (m_pListWindow)
+        m_pListWindow->RefreshHistoryButtons();
 }
 
 QWidget* Tm_MainFrm::FocusedTextField() const
@@ -334,8 +311,7 @@ void Tm_MainFrm::TakeBackBookChange(bool redo)
 
 void Tm_MainFrm::SelectAll1Click()
 {
-    RunOnFocusedField(GetFocusedEdit(), GetFocusedRichEdit(), &QLineEdit::selectAll,
-                      &QPlainTextEdit::selectAll, &QTextEdit::selectAll);
+    RunOnFocusedField(lf::keys::ECommandKey::SelectAll);
 }
 
 // Empties the focused field or editor whatever is selected in it, as one step that Undo takes back.
@@ -348,15 +324,16 @@ void Tm_MainFrm::Clear1Click()
         all.select(QTextCursor::Document);
         all.removeSelectedText();
     };
-    RunOnFocusedField(
-        GetFocusedEdit(), GetFocusedRichEdit(),
-        [](QLineEdit& field)
-        {
-            field.selectAll();
-            field.del();
-        },
-        [&removeAll](QPlainTextEdit& memo) { removeAll(memo.textCursor()); },
-        [&removeAll](lf::qt::RichViewEdit& rich) { removeAll(rich.textCursor()); });
+    QWidget* field = FocusedTextField();
+    if (auto* line = qobject_cast<QLineEdit*>(field))
+    {
+        line->selectAll();
+        line->del();
+    }
+    else if (auto* memo = qobject_cast<QPlainTextEdit*>(field))
+        removeAll(memo->textCursor());
+    else if (auto* rich = qobject_cast<QTextEdit*>(field))
+        removeAll(rich->textCursor());
 }
 
 void Tm_MainFrm::ToolButton1Click()
@@ -376,7 +353,7 @@ bool Tm_MainFrm::CanPasteToActiveEditor() const
 void Tm_MainFrm::UpdateEditButtons()
 {
     const bool active = GetFocusedEdit() != nullptr || m_pActiveRichEdit != nullptr;
-    for (QAction* button : {ui->m_CutBtn, ui->m_CopyBtn, ui->m_UndoBtn, ui->m_RedoBtn})
+    for (QAction* button : {ui->m_CutBtn, ui->m_CopyBtn})
         button->setEnabled(active);
     ui->m_PasteBtn->setEnabled(active && CanPasteToActiveEditor());
     ui->m_PasteArchiveBtn->setEnabled(active && m_DataStorage.GetClipboardArchive()->GetTextCount() > 0);

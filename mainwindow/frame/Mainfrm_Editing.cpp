@@ -18,6 +18,7 @@
 #include "platform/qt/TypedTextValidator.h"
 #include "platform/richtext/RichTextOps.h"
 #include "ui_Mainfrm.h"
+#include "windows/keys/CommandKeyEvents.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -209,19 +210,11 @@ char32_t TypedChar(const QKeyEvent* event)
     return text.isEmpty() ? 0 : static_cast<char32_t>(text.at(0).unicode());
 }
 
-// The command key of a key event, by the one table of command keys.
-std::optional<lf::keys::ECommandKey> CommandKeyOfEvent(const QKeyEvent* event)
-{
-    const Qt::KeyboardModifiers mods = event->modifiers();
-    return lf::keys::CommandKeyOf(lf::keys::KeyCodeOfQt(event->key()), mods & Qt::ControlModifier,
-                                  mods & Qt::ShiftModifier, mods & Qt::AltModifier);
-}
-
 // A command key goes where the table routes it from a text field: on to the field (its own command on its
 // text) or nowhere. None for a key that is no command key: the filters decide on it.
 std::optional<bool> CommandKeyPasses(const QKeyEvent* event)
 {
-    const std::optional<lf::keys::ECommandKey> command = CommandKeyOfEvent(event);
+    const std::optional<lf::keys::ECommandKey> command = lf::keys::CommandKeyOfEvent(*event);
     if (!command)
         return std::nullopt;
     return lf::keys::RouteCommandKey(*command, lf::keys::EFocusKind::TextField) !=
@@ -717,7 +710,7 @@ void Tm_MainFrm::FormDeactivate()
 bool Tm_MainFrm::m_LayerStrKeyPress(QKeyEvent* event)
 {
     // A paste lets in what typing would: the digits and points of the text.
-    if (CommandKeyOfEvent(event) == lf::keys::ECommandKey::Paste &&
+    if (lf::keys::CommandKeyOfEvent(*event) == lf::keys::ECommandKey::Paste &&
         lf::keys::RouteCommandKey(lf::keys::ECommandKey::Paste, lf::keys::EFocusKind::TextField) ==
             lf::keys::EKeyTarget::Control)
     {

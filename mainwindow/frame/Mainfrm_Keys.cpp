@@ -2,7 +2,6 @@
 // wheel event into a snapshot of the window, asks the key rules and carries out their actions, and the
 // navigation buttons' own key handlers.
 #include "editing/frames/Baseeditanswerframe.h"
-#include "editing/rules/KeyRouting.h"
 #include "mainwindow/frame/Mainfrm.h"
 #include "mainwindow/rules/KeyRules.h"
 #include "mainwindow/rules/QuestionPane.h"
@@ -10,6 +9,8 @@
 #include "platform/qt/RichView.h"
 #include "platform/qt/Toolbars.h"
 #include "ui_Mainfrm.h"
+#include "windows/KeyRouting.h"
+#include "windows/keys/CommandKeyEvents.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -34,50 +35,6 @@
 #include <QWheelEvent>
 
 using namespace lf::keys;
-
-int lf::keys::KeyCodeOfQt(int qtKey)
-{
-    if ((qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9))
-        return qtKey;
-    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F12)
-        return 112 + (qtKey - Qt::Key_F1);
-    switch (qtKey)
-    {
-    case Qt::Key_Left:
-        return kKeyLeft;
-    case Qt::Key_Up:
-        return kKeyUp;
-    case Qt::Key_Right:
-        return kKeyRight;
-    case Qt::Key_Down:
-        return kKeyDown;
-    case Qt::Key_Space:
-        return kKeySpace;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return kKeyEnter;
-    case Qt::Key_Backspace:
-        return 8;
-    case Qt::Key_Tab:
-        return 9;
-    case Qt::Key_Escape:
-        return 27;
-    case Qt::Key_PageUp:
-        return 33;
-    case Qt::Key_PageDown:
-        return 34;
-    case Qt::Key_End:
-        return 35;
-    case Qt::Key_Home:
-        return 36;
-    case Qt::Key_Insert:
-        return 45;
-    case Qt::Key_Delete:
-        return 46;
-    default:
-        return 0;
-    }
-}
 
 namespace
 {
@@ -149,14 +106,6 @@ std::optional<bool> LeavesByCtrlTab(const QObject* control, const QKeyEvent& key
     return key.key() == Qt::Key_Tab && !(mods & Qt::ShiftModifier);
 }
 
-// The command key of a key event by the table; none for any other key.
-std::optional<ECommandKey> CommandKeyOfEvent(const QKeyEvent& key)
-{
-    const Qt::KeyboardModifiers mods = key.modifiers();
-    return CommandKeyOf(KeyCodeOfQt(key.key()), mods & Qt::ControlModifier, mods & Qt::ShiftModifier,
-                        mods & Qt::AltModifier);
-}
-
 // Undo or Redo of a command key; none for any other key.
 std::optional<ECommandKey> HistoryKeyOf(const QKeyEvent& key)
 {
@@ -181,16 +130,6 @@ QWidget* TextFieldOfKey(QObject* watched)
 {
     QObject* field = qobject_cast<QAbstractSpinBox*>(watched) ? watched->findChild<QLineEdit*>() : watched;
     return TakesTyping(field) ? static_cast<QWidget*>(field) : nullptr;
-}
-
-void RedoIn(QWidget* field)
-{
-    if (auto* line = qobject_cast<QLineEdit*>(field))
-        line->redo();
-    else if (auto* plain = qobject_cast<QPlainTextEdit*>(field))
-        plain->redo();
-    else if (auto* text = qobject_cast<QTextEdit*>(field))
-        text->redo();
 }
 
 } // namespace
@@ -271,7 +210,7 @@ protected:
                 RouteCommandKey(ECommandKey::Redo, EFocusKind::ListTextField) == EKeyTarget::Control)
             {
                 if (type == QEvent::KeyPress)
-                    RedoIn(field);
+                    RunOnTextField(field, ECommandKey::Redo);
                 event->accept();
                 return true;
             }

@@ -174,6 +174,7 @@ void Tm_MainFrm::UpdateToolbars(bool keepButtons)
     input.keepButtons = keepButtons != 0;
     ApplyToolbarState(ComputeToolbarState(input));
     UpdateZoomButtons();
+    RefreshHistoryCommands();
 }
 
 void Tm_MainFrm::ApplyToolbarState(const SToolbarState& state)

@@ -115,7 +115,8 @@ void Tm_MainFrm::OnPaneFieldChanged(const QWidget* field)
     ++m_PaneChanges;
     if (m_bUpdating)
         return;
-    m_PaneEdited = true;
+    if (!std::exchange(m_PaneEdited, true))
+        RefreshHistoryCommands();
     // The field typed into: Undo and Redo of the run bring the caret back there. The line of a spin or
     // combo box is the box itself.
     const QWidget* parent = field->parentWidget();
@@ -150,7 +151,7 @@ bool Tm_MainFrm::StoreAndNotifyList(bool* changed, EFormEvent listEvent)
     CBaseItem* item = PaneItem();
     if (!item)
         return false;
-    m_PaneEdited = false;
+    const bool runOpen = std::exchange(m_PaneEdited, false);
 
     bool written = false;
     bool contentWritten = false;
@@ -231,6 +232,9 @@ bool Tm_MainFrm::StoreAndNotifyList(bool* changed, EFormEvent listEvent)
         m_Paging.m_AnswerPage = page;
         RerenderAnswers(false);
     }
+    // A run that changed nothing ends without a step: Redo may do again what it could before.
+    if (runOpen)
+        RefreshHistoryCommands();
     return true;
 }
 

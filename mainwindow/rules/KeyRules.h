@@ -3,9 +3,9 @@
 // event filter builds the snapshot and carries out the actions.
 #pragma once
 
-#include "editing/rules/KeyRouting.h"
 #include "model/support/ModelTypes.h"
 #include "windows/FormEvents.h"
+#include "windows/KeyRouting.h"
 
 #include <cstdint>
 #include <optional>
@@ -13,14 +13,6 @@
 
 namespace lf::keys
 {
-
-// Key codes: the upper-case letters 65..90, the digits 48..57 and these.
-inline constexpr int kKeyEnter = 13;
-inline constexpr int kKeySpace = 32;
-inline constexpr int kKeyLeft = 37;
-inline constexpr int kKeyUp = 38;
-inline constexpr int kKeyRight = 39;
-inline constexpr int kKeyDown = 40;
 
 enum class EInput : std::uint8_t
 {
@@ -152,10 +144,6 @@ int RowOfKey(int key, bool lettersToo);
 
 // The rules in their order; the first rule that handles the event ends the search.
 SKeyDecision DecideKey(const SKeySnapshot& s);
-
-// The key code of a Qt key (Return and Enter both 13); 0 for keys the rules and the edit frames do not
-// know. Defined with the window's hook, as it reads Qt's key values.
-int KeyCodeOfQt(int qtKey);
 
 // The list window's show request that goes with a move in the Edit phase, by the active view.
 EFormEvent ListSyncCode(EView activeView);

@@ -9,13 +9,23 @@ CBackupItem::CBackupItem() = default;
 
 CBackupItem::~CBackupItem()
 {
+    m_Watcher = nullptr;
     Clear();
+}
+
+void CBackupItem::Changed() const
+{
+    if (m_Watcher)
+        m_Watcher();
 }
 
 void CBackupItem::Clear()
 {
+    const bool had = m_Entries.GetSize() > 0 || m_Cursor != -1;
     m_Entries.RemoveAll();
     m_Cursor = -1;
+    if (had)
+        Changed();
 }
 
 bool CBackupItem::GetEntry(std::int32_t i, SItemInfo& entry) const
@@ -35,6 +45,9 @@ void CBackupItem::DropRedoTail()
         m_Entries.RemoveAll();
     else if (m_Cursor < count - 1)
         m_Entries.RemoveAt(m_Cursor + 1, count - 1 - m_Cursor);
+    else
+        return;
+    Changed();
 }
 
 void CBackupItem::Add(std::int32_t recordIndex, std::uint8_t action, std::uint8_t changeDataType,
@@ -50,6 +63,7 @@ void CBackupItem::Add(std::int32_t recordIndex, std::uint8_t action, std::uint8_
     entry.SavedItem = std::shared_ptr<CBaseItem>(std::move(copy));
     m_Cursor = m_Entries.Add(entry);
     ++m_Recorded;
+    Changed();
 }
 
 void CBackupItem::PushRecordAdded(std::int32_t recordIndex, std::int32_t shownRecord)
@@ -107,12 +121,16 @@ SItemInfo* CBackupItem::EntryToRedo()
 
 void CBackupItem::StepBack()
 {
-    if (m_Cursor >= 0)
-        --m_Cursor;
+    if (m_Cursor < 0)
+        return;
+    --m_Cursor;
+    Changed();
 }
 
 void CBackupItem::StepForward()
 {
-    if (m_Cursor < m_Entries.GetSize() - 1)
-        ++m_Cursor;
+    if (m_Cursor >= m_Entries.GetSize() - 1)
+        return;
+    ++m_Cursor;
+    Changed();
 }

@@ -5,8 +5,10 @@
 #include "model/items/Records.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 class CBaseItem;
 
@@ -86,8 +88,15 @@ public:
     // Entry i; false outside 0..count-1.
     bool GetEntry(std::int32_t i, SItemInfo& entry) const;
 
+    // Told after every change of the entries or the cursor, so that what offers Undo and Redo follows the
+    // history wherever it changes (null: nobody).
+    void SetWatcher(std::function<void()> watcher) { m_Watcher = std::move(watcher); }
+
 private:
+    void Changed() const;
+
     SItemInfoArray m_Entries; // oldest first
     std::int32_t m_Cursor = -1;
     std::uint64_t m_Recorded = 0;
+    std::function<void()> m_Watcher;
 };

@@ -9,10 +9,11 @@
 // control of that name), and nothing reaches another question.
 #include "editing/Listfrm.h"
 #include "editing/ListfrmProbe.h"
-#include "editing/rules/KeyRouting.h"
 #include "model/storage/NativeBook.h"
 #include "tests/mainwindow/MainWindowTestSupport.h"
 #include "tests/mainwindow/TypedFields.h"
+#include "windows/KeyRouting.h"
+#include "windows/keys/CommandKeyEvents.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>

@@ -10,6 +10,7 @@
 #include "platform/sys/Clipboard.h"
 #include "tests/mainwindow/MainWindowTestSupport.h"
 #include "tests/model/ItemBuilder.h"
+#include "windows/keys/CommandKeyEvents.h"
 
 #include <QApplication>
 #include <QCursor>

@@ -194,9 +194,18 @@ TEST_P(EveryRoad, NeverDoesAgainADuplicateTakenBackBeforeATyping)
     ASSERT_EQ(Items().GetSequenceCount(), count);
     EXPECT_EQ(Shown(), 1) << "the question on show when the copy was made";
     TypeIntoQuestion(" abc");
+    // The keys store the typing first, which leaves nothing to do again; the buttons and menu items are
+    // grey and leave the typing going on.
     road.redo(*this);
     EXPECT_EQ(Items().GetSequenceCount(), count);
+    EXPECT_NE(EditorText().find(" abc"), std::string::npos);
+    // The typing is the latest step, and the copy never comes back.
+    road.undo(*this);
+    EXPECT_FALSE(Holds(1, " abc"));
+    EXPECT_EQ(Items().GetSequenceCount(), count);
+    road.redo(*this);
     EXPECT_TRUE(Holds(1, " abc"));
+    EXPECT_EQ(Items().GetSequenceCount(), count);
     EXPECT_FALSE(Items().CanRedo());
 }
 

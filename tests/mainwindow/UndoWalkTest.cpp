@@ -242,6 +242,10 @@ public:
     }
     bool CanUndo() const { return !m_Done.empty() || m_RunRecord >= 0; }
     bool CanRedo() const { return !m_Undone.empty(); }
+    // Whether Undo and Redo would act now, which is when their buttons and menu items are live: the run
+    // in progress, once stored, is the step Undo takes back, and it leaves Redo nothing to do again.
+    bool UndoWouldAct() const { return !m_Done.empty() || RunChanged(); }
+    bool RedoWouldAct() const { return !m_Undone.empty() && !RunChanged(); }
 
 private:
     void Apply(const SStep& step, bool redo)
@@ -263,6 +267,11 @@ private:
 
     std::vector<SStep> m_Done;
     std::vector<SStep> m_Undone;
+    bool RunChanged() const
+    {
+        return m_RunRecord >= 0 && questions[static_cast<std::size_t>(m_RunRecord)].content != m_RunBefore;
+    }
+
     int m_RunRecord = -1;
     bool m_RunName = false;
     SContent m_RunBefore;
@@ -642,6 +651,9 @@ private:
 
     void UndoOrRedo(bool redo, int road, bool shiftZ)
     {
+        // A grey button or menu item does nothing, the run in progress going on; the keys act whatever the
+        // buttons show.
+        const bool wouldAct = redo ? m_Model.RedoWouldAct() : m_Model.UndoWouldAct();
         switch (road)
         {
         case 0:
@@ -662,9 +674,13 @@ private:
         }
         case 3:
             Trigger(redo ? "Redo1" : "Undo1");
+            if (!wouldAct)
+                return;
             break;
         case 4:
             Trigger(redo ? "m_RedoBtn" : "m_UndoBtn");
+            if (!wouldAct)
+                return;
             break;
         default:
             if (!ListButton(redo ? "m_RedoBtn" : "m_UndoBtn"))
@@ -674,11 +690,34 @@ private:
         redo ? m_Model.Redo() : m_Model.Undo();
     }
 
+    // Undo and Redo offered by the toolbar, the Edit menu and the list window exactly when they would act.
+    std::string CheckOffers()
+    {
+        std::string differs;
+        const auto offer = [&](const char* where, bool live, bool wouldAct)
+        {
+            if (live != wouldAct)
+                differs += std::string(where) +
+                           (live ? " is live where it would not act; " : " is grey where it would act; ");
+        };
+        for (const bool redo : {false, true})
+        {
+            const bool wouldAct = redo ? m_Model.RedoWouldAct() : m_Model.UndoWouldAct();
+            for (const char* action :
+                 redo ? std::vector{"Redo1", "m_RedoBtn"} : std::vector{"Undo1", "m_UndoBtn"})
+                offer(action, Probe().FindAction(action)->isEnabled(), wouldAct);
+            const char* button = redo ? "m_RedoBtn" : "m_UndoBtn";
+            if (auto* list = windows->ListFrm().findChild<QAbstractButton*>(button))
+                offer(redo ? "the list's Redo" : "the list's Undo", list->isEnabled(), wouldAct);
+        }
+        return differs;
+    }
+
     // The book against the model, and the pane against the collection's current question: it shows what
     // the model says that question holds, a run in progress included.
     std::string Check()
     {
-        std::string differs = CompareBook(Items(), m_Model.Stored());
+        std::string differs = CompareBook(Items(), m_Model.Stored()) + CheckOffers();
         CBaseItem* current = Items().GetCurrentItem();
         if (!current)
             return differs + "no question on show; ";

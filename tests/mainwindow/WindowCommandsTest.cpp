@@ -578,10 +578,14 @@ const SStateSurvey& Survey(EState state)
     return found->second;
 }
 
-// Whether a command can be used in a state: shown and enabled, as the user finds it.
-bool UsableIn(const std::string& name, EState state)
+// Whether a command can be used in a state: shown and enabled, as the user finds it. A command that is
+// live only with something to act on (Undo, Redo) is looked at once the state is prepared for it.
+bool UsableIn(const std::string& name, EState state, EPrep prep = EPrep::None)
 {
-    return Survey(state).usable.count(name) > 0;
+    if (prep == EPrep::None)
+        return Survey(state).usable.count(name) > 0;
+    SCommandWindow window(state, prep);
+    return Usable(window.window.Main(), name);
 }
 
 TEST(WindowCommands, EveryCommandOfTheFormIsInTheTableOnce)
@@ -623,7 +627,7 @@ TEST_P(EveryCommand, ReachesItsHandler)
             EXPECT_FALSE(UsableIn(row.action, state)) << row.action << " shows in the " << NameOf(state);
         return;
     }
-    EXPECT_TRUE(UsableIn(row.action, row.state))
+    EXPECT_TRUE(UsableIn(row.action, row.state, row.prep))
         << row.action << " cannot be used in the " << NameOf(row.state);
     const std::string effect = EffectOfCommand(row.action, row.state, row.prep);
     EXPECT_EQ(effect, row.effect) << row.action << " in the " << NameOf(row.state);

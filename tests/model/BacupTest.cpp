@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 using lf::test::BookBuilder;
 using lf::test::FindByName;
@@ -105,6 +106,48 @@ TEST_F(BackupTest, CanUndoAndCanRedo)
     EXPECT_EQ(record, -1);
     EXPECT_FALSE(refreshAll);
     EXPECT_FALSE(items.Redo(record, refreshAll));
+}
+
+// What offers Undo and Redo learns of every change from the history itself: after each change the
+// watcher has seen what CanUndo and CanRedo say now.
+TEST_F(BackupTest, TheWatcherSeesWhatUndoAndRedoCanDoAfterEveryChange)
+{
+    std::pair<bool, bool> seen{false, false};
+    int told = 0;
+    history().SetWatcher(
+        [&]
+        {
+            seen = {history().CanUndo(), history().CanRedo()};
+            ++told;
+        });
+    std::int32_t record = -1;
+    bool refreshAll = false;
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"push", [&] { PushMark(0); }},
+        {"push", [&] { PushMark(1); }},
+        {"undo", [&] { items.Undo(record, refreshAll); }},
+        {"undo", [&] { items.Undo(record, refreshAll); }},
+        {"redo", [&] { items.Redo(record, refreshAll); }},
+        {"drop the redo tail", [&] { history().DropRedoTail(); }},
+        {"undo", [&] { items.Undo(record, refreshAll); }},
+        {"drop the redo tail with nothing left to undo", [&] { history().DropRedoTail(); }},
+        {"push", [&] { PushMark(2); }},
+        {"clear", [&] { history().Clear(); }},
+    };
+    for (const auto& [name, change] : changes)
+    {
+        const int before = told;
+        change();
+        EXPECT_GT(told, before) << name;
+        EXPECT_EQ(seen, std::make_pair(history().CanUndo(), history().CanRedo())) << name;
+    }
+    // Nothing done is nothing told.
+    const int before = told;
+    EXPECT_FALSE(items.Undo(record, refreshAll));
+    EXPECT_FALSE(items.Redo(record, refreshAll));
+    history().Clear();
+    EXPECT_EQ(told, before);
+    history().SetWatcher(nullptr);
 }
 
 TEST_F(BackupTest, EmptyingTheCollectionEmptiesTheHistory)

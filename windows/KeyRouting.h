@@ -10,6 +10,24 @@
 namespace lf::keys
 {
 
+// Key codes: the upper-case letters 65..90, the digits 48..57 and these.
+inline constexpr int kKeyBackspace = 8;
+inline constexpr int kKeyTab = 9;
+inline constexpr int kKeyEnter = 13;
+inline constexpr int kKeyEscape = 27;
+inline constexpr int kKeySpace = 32;
+inline constexpr int kKeyPageUp = 33;
+inline constexpr int kKeyPageDown = 34;
+inline constexpr int kKeyEnd = 35;
+inline constexpr int kKeyHome = 36;
+inline constexpr int kKeyLeft = 37;
+inline constexpr int kKeyUp = 38;
+inline constexpr int kKeyRight = 39;
+inline constexpr int kKeyDown = 40;
+inline constexpr int kKeyInsert = 45;
+inline constexpr int kKeyDelete = 46;
+inline constexpr int kKeyF1 = 112; // F2..F12 follow
+
 // The command keys. Redo is Ctrl+Y and Ctrl+Shift+Z alike.
 enum class ECommandKey : std::uint8_t
 {
@@ -43,8 +61,8 @@ enum class EKeyTarget : std::uint8_t
     Nothing,
 };
 
-// A key that gives a command: the key code (letters are their upper-case codes, Up 38, Down 40, Insert 45)
-// with the modifiers held, exactly. Ctrl+Insert copies, Shift+Insert pastes.
+// A key that gives a command: the key code with the modifiers held, exactly. Ctrl+Insert copies, Shift+Insert
+// pastes.
 struct SCommandKeyRow
 {
     int key;

@@ -1,5 +1,5 @@
 // Where an editing key acts, row by row of the rule's table.
-#include "editing/rules/KeyRouting.h"
+#include "windows/KeyRouting.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,9 @@
-#include "editing/rules/KeyRouting.h"
+#include "windows/KeyRouting.h"
 
 namespace lf::keys
 {
 namespace
 {
-
-constexpr int kUp = 38;
-constexpr int kDown = 40;
-constexpr int kInsert = 45;
 
 constexpr SCommandKeyRow kCommandKeys[] = {
     // Undo and Redo: Ctrl+Z; Ctrl+Y and Ctrl+Shift+Z.
@@ -19,15 +15,15 @@ constexpr SCommandKeyRow kCommandKeys[] = {
     {'X', true, true, false, ECommandKey::Cut},
     {'C', true, false, false, ECommandKey::Copy},
     {'C', true, true, false, ECommandKey::Copy},
-    {kInsert, true, false, false, ECommandKey::Copy},
+    {kKeyInsert, true, false, false, ECommandKey::Copy},
     {'V', true, false, false, ECommandKey::Paste},
     {'V', true, true, false, ECommandKey::Paste},
-    {kInsert, false, true, false, ECommandKey::Paste},
+    {kKeyInsert, false, true, false, ECommandKey::Paste},
     {'A', true, false, false, ECommandKey::SelectAll},
     {'A', true, true, false, ECommandKey::SelectAll},
     // The moves to another question.
-    {kUp, false, false, true, ECommandKey::PrevQuestion},
-    {kDown, false, false, true, ECommandKey::NextQuestion},
+    {kKeyUp, false, false, true, ECommandKey::PrevQuestion},
+    {kKeyDown, false, false, true, ECommandKey::NextQuestion},
 };
 
 } // namespace
