@@ -225,7 +225,17 @@ bool ParseAlign(std::string_view value, RichAlign& align)
     return true;
 }
 
-void ApplyCss(std::string_view css, SFormat& f, RichColor* cellColor = nullptr)
+// One declaration of a style attribute: the property's name and its value, both without the blanks
+// around them, the value without the "!important" (or anything else after a "!") that may follow it.
+struct SCssDeclaration
+{
+    std::string_view name;
+    std::string_view value;
+    bool important = false;
+};
+
+// Calls each with every declaration of a style attribute, in the order written.
+template <typename Each> void ForEachCssDeclaration(std::string_view css, Each&& each)
 {
     while (!css.empty())
     {
@@ -235,80 +245,93 @@ void ApplyCss(std::string_view css, SFormat& f, RichColor* cellColor = nullptr)
         const std::size_t colon = decl.find(':');
         if (colon == std::string_view::npos)
             continue;
-        const std::string_view name = lf::sys::TrimView(decl.substr(0, colon));
-        const auto prop = [name](std::string_view known)
-        { return lf::sys::SameTextAsciiNoCase(name, known); };
-        std::string_view value = lf::sys::TrimView(decl.substr(colon + 1));
-        const std::size_t important = value.find('!');
-        if (important != std::string_view::npos)
-            value = lf::sys::TrimView(value.substr(0, important));
-        const std::string v = lf::sys::AsciiLower(value);
-        if (prop("font-weight"))
+        SCssDeclaration declaration{lf::sys::TrimView(decl.substr(0, colon)),
+                                    lf::sys::TrimView(decl.substr(colon + 1))};
+        if (const std::size_t bang = declaration.value.find('!'); bang != std::string_view::npos)
         {
-            const int weight = ParseIntPrefix(v, 0);
-            f.style.bold = v == "bold" || v == "bolder" || weight >= 600;
+            declaration.important = lf::sys::SameTextAsciiNoCase(
+                lf::sys::TrimView(declaration.value.substr(bang + 1)), "important");
+            declaration.value = lf::sys::TrimView(declaration.value.substr(0, bang));
         }
-        else if (prop("font-style"))
-            f.style.italic = v == "italic" || v == "oblique";
-        else if (prop("text-decoration") || prop("text-decoration-line"))
-        {
-            if (v.find("none") != std::string::npos)
-                f.style.underline = f.style.strikeOut = false;
-            if (v.find("underline") != std::string::npos)
-                f.style.underline = true;
-            if (v.find("line-through") != std::string::npos)
-                f.style.strikeOut = true;
-        }
-        else if (prop("vertical-align"))
-        {
-            if (v == "super")
-                f.style.subSuper = RichSubSuper::Super;
-            else if (v == "sub")
-                f.style.subSuper = RichSubSuper::Sub;
-            else if (v == "baseline")
-                f.style.subSuper = RichSubSuper::Normal;
-        }
-        else if (prop("font-family"))
-        {
-            const std::string family = FirstFontFamily(value);
-            if (!family.empty())
-                f.style.fontName = family;
-        }
-        else if (prop("font-size"))
-        {
-            const int size = ParseCssFontSize(v, f.style.size);
-            if (size > 0)
-                f.style.size = size;
-        }
-        else if (prop("color"))
-        {
-            RichColor c = 0;
-            if (ParseHtmlColor(v, c))
-                f.style.color = c;
-        }
-        else if (prop("background-color") || prop("background"))
-        {
-            RichColor c = 0;
-            if (ParseHtmlColor(v, c))
-            {
-                if (cellColor)
-                    *cellColor = c;
-                else
-                    f.style.backColor = c;
-            }
-        }
-        else if (prop("text-align"))
-            ParseAlign(v, f.align);
-        else if (prop("white-space"))
-        {
-            // Blanks, tabs and line breaks kept as written, as in a pre element ("pre-line" keeps only
-            // the line breaks and is read as it stands).
-            if (v == "pre" || v == "pre-wrap" || v == "break-spaces")
-                f.pre = true;
-            else if (v == "normal" || v == "nowrap")
-                f.pre = false;
-        }
+        each(declaration);
     }
+}
+
+void ApplyCss(std::string_view css, SFormat& f, RichColor* cellColor = nullptr)
+{
+    ForEachCssDeclaration(css,
+                          [&f, cellColor](const SCssDeclaration& declaration)
+                          {
+                              const auto prop = [&declaration](std::string_view known)
+                              { return lf::sys::SameTextAsciiNoCase(declaration.name, known); };
+                              const std::string_view value = declaration.value;
+                              const std::string v = lf::sys::AsciiLower(value);
+                              if (prop("font-weight"))
+                              {
+                                  const int weight = ParseIntPrefix(v, 0);
+                                  f.style.bold = v == "bold" || v == "bolder" || weight >= 600;
+                              }
+                              else if (prop("font-style"))
+                                  f.style.italic = v == "italic" || v == "oblique";
+                              else if (prop("text-decoration") || prop("text-decoration-line"))
+                              {
+                                  if (v.find("none") != std::string::npos)
+                                      f.style.underline = f.style.strikeOut = false;
+                                  if (v.find("underline") != std::string::npos)
+                                      f.style.underline = true;
+                                  if (v.find("line-through") != std::string::npos)
+                                      f.style.strikeOut = true;
+                              }
+                              else if (prop("vertical-align"))
+                              {
+                                  if (v == "super")
+                                      f.style.subSuper = RichSubSuper::Super;
+                                  else if (v == "sub")
+                                      f.style.subSuper = RichSubSuper::Sub;
+                                  else if (v == "baseline")
+                                      f.style.subSuper = RichSubSuper::Normal;
+                              }
+                              else if (prop("font-family"))
+                              {
+                                  const std::string family = FirstFontFamily(value);
+                                  if (!family.empty())
+                                      f.style.fontName = family;
+                              }
+                              else if (prop("font-size"))
+                              {
+                                  const int size = ParseCssFontSize(v, f.style.size);
+                                  if (size > 0)
+                                      f.style.size = size;
+                              }
+                              else if (prop("color"))
+                              {
+                                  RichColor c = 0;
+                                  if (ParseHtmlColor(v, c))
+                                      f.style.color = c;
+                              }
+                              else if (prop("background-color") || prop("background"))
+                              {
+                                  RichColor c = 0;
+                                  if (ParseHtmlColor(v, c))
+                                  {
+                                      if (cellColor)
+                                          *cellColor = c;
+                                      else
+                                          f.style.backColor = c;
+                                  }
+                              }
+                              else if (prop("text-align"))
+                                  ParseAlign(v, f.align);
+                              else if (prop("white-space"))
+                              {
+                                  // Blanks, tabs and line breaks kept as written, as in a pre element
+                                  // ("pre-line" keeps only the line breaks and is read as it stands).
+                                  if (v == "pre" || v == "pre-wrap" || v == "break-spaces")
+                                      f.pre = true;
+                                  else if (v == "normal" || v == "nowrap")
+                                      f.pre = false;
+                              }
+                          });
 }
 
 // ApplyCss for an element's own style attribute, whose outcome hangs on the declarations and the text
@@ -522,36 +545,22 @@ std::optional<SListCounting> CssListCounting(const GumboElement& el)
         return std::nullopt;
     std::optional<SListCounting> found;
     bool foundImportant = false;
-    for (std::string_view css = style; !css.empty();)
-    {
-        const std::size_t semi = css.find(';');
-        const std::string_view decl = css.substr(0, semi);
-        css = semi == std::string_view::npos ? std::string_view{} : css.substr(semi + 1);
-        const std::size_t colon = decl.find(':');
-        if (colon == std::string_view::npos)
-            continue;
-        const std::string_view property = lf::sys::TrimView(decl.substr(0, colon));
-        const bool shorthand = lf::sys::SameTextAsciiNoCase(property, "list-style");
-        if (!shorthand && !lf::sys::SameTextAsciiNoCase(property, "list-style-type"))
-            continue;
-        std::string value = lf::sys::AsciiLower(lf::sys::TrimView(decl.substr(colon + 1)));
-        bool important = false;
-        if (const std::size_t bang = value.rfind('!');
-            bang != std::string::npos &&
-            lf::sys::TrimView(std::string_view(value).substr(bang + 1)) == "important")
+    ForEachCssDeclaration(
+        style,
+        [&found, &foundImportant](const SCssDeclaration& declaration)
         {
-            important = true;
-            value = std::string(lf::sys::TrimView(std::string_view(value).substr(0, bang)));
-        }
-        if (foundImportant && !important)
-            continue;
-        const std::optional<SListCounting> counting =
-            shorthand ? CssListStyleShorthand(value) : CssListType(value);
-        if (!counting)
-            continue;
-        found = counting;
-        foundImportant = important;
-    }
+            const bool shorthand = lf::sys::SameTextAsciiNoCase(declaration.name, "list-style");
+            if ((!shorthand && !lf::sys::SameTextAsciiNoCase(declaration.name, "list-style-type")) ||
+                (foundImportant && !declaration.important))
+                return;
+            const std::string value = lf::sys::AsciiLower(declaration.value);
+            const std::optional<SListCounting> counting =
+                shorthand ? CssListStyleShorthand(value) : CssListType(value);
+            if (!counting)
+                return;
+            found = counting;
+            foundImportant = declaration.important;
+        });
     return found;
 }
 

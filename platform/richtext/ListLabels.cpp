@@ -82,17 +82,14 @@ std::string Alphabetic(int number, const std::u32string_view letters)
     return text;
 }
 
-// A number in the ten digits of a script, with "-" before a negative one.
-std::string InDigits(int number, char32_t zero)
+// A number in the ten digits of a script (0 to 9 in order), with "-" before a negative one.
+std::string InDigits(int number, std::u32string_view digits)
 {
-    std::string text = lf::sys::NumberText(number);
-    if (zero == U'0')
-        return text;
     std::string out;
-    for (const char c : text)
+    for (const char c : lf::sys::NumberText(number))
     {
         if (c >= '0' && c <= '9')
-            lf::sys::AppendUtf8(out, zero + static_cast<char32_t>(c - '0'));
+            lf::sys::AppendUtf8(out, digits[static_cast<std::size_t>(c - '0')]);
         else
             out += c;
     }
@@ -115,23 +112,14 @@ constexpr std::u32string_view kLowerGreek = U"αβγδεζηθικλμνξοπρ
 constexpr std::u32string_view kUpperGreek = U"ΑΒΓΔΕΖΗΘΙΚΛΜΝΞΟΠΡΣΤΥΦΧΨΩ";
 constexpr std::u32string_view kHiragana =
     U"あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめもやゆよらりるれろわゐゑをん";
+constexpr std::u32string_view kCjkDigits = U"〇一二三四五六七八九";
+constexpr std::u32string_view kArabicIndicDigits = U"٠١٢٣٤٥٦٧٨٩";
+constexpr std::u32string_view kPersianDigits = U"۰۱۲۳۴۵۶۷۸۹";
+constexpr std::u32string_view kDevanagariDigits = U"०१२३४५६७८९";
+constexpr std::u32string_view kBengaliDigits = U"০১২৩৪৫৬৭৮৯";
+constexpr std::u32string_view kThaiDigits = U"๐๑๒๓๔๕๖๗๘๙";
 constexpr std::u32string_view kKatakana =
     U"アイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホマミムメモヤユヨラリルレロワヰヱヲン";
-
-// A number in CJK digits: 〇 一 二 ... 九 in place of 0 to 9.
-std::string CjkDecimal(int number)
-{
-    constexpr std::u32string_view kDigits = U"〇一二三四五六七八九";
-    std::string out;
-    for (const char c : lf::sys::NumberText(number))
-    {
-        if (c >= '0' && c <= '9')
-            lf::sys::AppendUtf8(out, kDigits[static_cast<std::size_t>(c - '0')]);
-        else
-            out += c;
-    }
-    return out;
-}
 
 } // namespace
 
@@ -168,17 +156,17 @@ std::string ListNumberText(int number, ListNumberStyle style)
             return Armenian(number, style == ListNumberStyle::UpperArmenian ? U'\u0531' : U'\u0561');
         break;
     case ListNumberStyle::CjkDecimal:
-        return CjkDecimal(number);
+        return InDigits(number, kCjkDigits);
     case ListNumberStyle::ArabicIndic:
-        return InDigits(number, U'\u0660');
+        return InDigits(number, kArabicIndicDigits);
     case ListNumberStyle::Persian:
-        return InDigits(number, U'\u06F0');
+        return InDigits(number, kPersianDigits);
     case ListNumberStyle::Devanagari:
-        return InDigits(number, U'\u0966');
+        return InDigits(number, kDevanagariDigits);
     case ListNumberStyle::Bengali:
-        return InDigits(number, U'\u09E6');
+        return InDigits(number, kBengaliDigits);
     case ListNumberStyle::Thai:
-        return InDigits(number, U'\u0E50');
+        return InDigits(number, kThaiDigits);
     case ListNumberStyle::Decimal:
         break;
     }

@@ -84,8 +84,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "inside\"><li>y</ul><ol style=\"list-style-type:none\"><li>z</ol><ol><li "
                    "style=\"list-style-type:upper-alpha\">w</ol>",
                    "a. x\r\nI. y\r\nz\r\nA. w"},
-        // Every list type a browser shows in numbers or letters, in its numbers or letters; a name of no
-        // counting the browser knows counts in digits, a string marker shows no number.
+        // Every list type a browser shows in numbers or letters, in its numbers or letters, and in digits a
+        // number the type cannot show; a name of no counting the browser knows counts in digits, a string
+        // marker shows no number.
         SPlainCase{"CssListTypesAsABrowserShowsThem",
                    "<ol style=\"list-style-type: lower-greek\"><li>a<li>b</ol>"
                    "<ol style=\"list-style-type:upper-greek\" start=24><li>x<li>y</ol>"
@@ -97,9 +98,11 @@ INSTANTIATE_TEST_SUITE_P(
                    "<ol style=\"list-style-type: cjk-decimal\" start=10><li>c</ol>"
                    "<ol style=\"list-style-type: arabic-indic\" start=12><li>d</ol>"
                    "<ul style=\"list-style-type: no-such-counting\"><li>n</ul>"
-                   "<ol style=\"list-style-type: '-'\"><li>s</ol>",
+                   "<ol style=\"list-style-type: '-'\"><li>s</ol>"
+                   "<ol style=\"list-style-type: lower-greek\" start=0><li>z</ol>"
+                   "<ol style=\"list-style-type: decimal-leading-zero\" start=-1><li>m</ol>",
                    "α. a\r\nβ. b\r\nΩ. x\r\nΑΑ. y\r\n09. i\r\n10. j\r\nA. u\r\nmcmxc. r\r\nժա. h\r\n"
-                   "あ、 k\r\n一〇、 c\r\n١٢. d\r\n1. n\r\ns"},
+                   "あ、 k\r\n一〇、 c\r\n١٢. d\r\n1. n\r\ns\r\n0. z\r\n-1. m"},
         // The last declaration counts, one marked important before the others; the shorthand without a
         // type sets a bullet, and a declaration CSS drops changes nothing.
         SPlainCase{"ListStyleDeclarationsInOrder",
