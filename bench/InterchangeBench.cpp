@@ -1,16 +1,20 @@
 // How fast the exchange formats read and write beside the native book's open and save of the same
-// questions, measured in the same run: quiz files of 10,000 questions (read and write), and CSV files of
-// 100,000 multiple-choice questions (import and export).
+// questions, measured in the same run: quiz files of 10,000 questions (read and write), CSV files of
+// 100,000 multiple-choice questions (import and export), and a pasted exam of 1,000, 10,000 and 100,000
+// questions made into questions of a book (its time per question should not grow with the paste).
 #include "bench/GeneratedBook.h"
 #include "bench/ScratchBooks.h"
 #include "interchange/DelimitedText.h"
 #include "interchange/MoodleXml.h"
+#include "interchange/parsers/PasteParsers.h"
+#include "interchange/parsers/ScratchPaste.h"
 #include "model/collection/Itemsarray.h"
 #include "model/items/Datatypes_Kinds.h"
 #include "model/storage/Datastorage.h"
 #include "model/support/Log.h"
 #include "model/support/Prefs.h"
 #include "platform/richtext/RichDocument.h"
+#include "platform/sys/Clipboard.h"
 #include "platform/sys/NumberText.h"
 
 #include <benchmark/benchmark.h>
@@ -190,6 +194,50 @@ void BM_MoodleWrite(benchmark::State& state)
             state.SkipWithError("write failed");
 }
 
+// An exam of count numbered questions with three lettered answers each, an empty paragraph between two
+// questions, as a word processor puts it on the clipboard in HTML.
+std::string PastedExam(std::int64_t count)
+{
+    std::string html = "<html><body>";
+    for (std::int64_t n = 1; n <= count; ++n)
+    {
+        const std::string number = NumberText(n);
+        html += "<p>" + number + ". What is the answer to question " + number +
+                "?</p><p>a. The first answer of " + number +
+                "</p><p>b. The <b>second</b> answer</p><p>c. The third answer</p><p><br/></p>\n";
+    }
+    return html + "</body></html>";
+}
+
+// The whole paste of many questions: the clipboard's HTML into the scratch view, the parse, and the new
+// questions into the book, in one batch as the paste commands make them.
+void BM_PasteQuestions(benchmark::State& state)
+{
+    const std::int64_t count = state.range(0);
+    lf::sys::MemoryClipboard clipboard;
+    lf::sys::SetClipboard(&clipboard);
+    clipboard.SetData(lf::sys::kClipboardHtml, PastedExam(count));
+    lf::RichDocument view(lf::RichStyleSheet::Default());
+    CItemsArray2 book;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        book.Clear();
+        state.ResumeTiming();
+        if (!PasteClipboardIntoScratch(view, {}, false))
+            state.SkipWithError("nothing pasted");
+        const SPasteParseContext context{book, SParserOptions{}, {}};
+        const CItemsArray2::CAddBatch batch(book);
+        if (ParseAndInsertQuestionsFromClipboard(view, nullptr, false, context).made != count)
+            state.SkipWithError("not every question was made");
+    }
+    lf::sys::SetClipboard(nullptr);
+    state.counters["questions"] = static_cast<double>(book.GetCount());
+    state.counters["per_question"] =
+        benchmark::Counter(static_cast<double>(count),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 void Quiz(benchmark::internal::Benchmark* bench)
 {
     bench->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -210,4 +258,12 @@ BENCHMARK(BM_MoodleWrite)->Apply(Quiz);
 BENCHMARK(BM_NativeOpenChoices)->Apply(Rows);
 BENCHMARK(BM_CsvImport)->Apply(Rows);
 BENCHMARK(BM_CsvExport)->Apply(Rows);
+BENCHMARK(BM_PasteQuestions)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(3);
 BENCHMARK_MAIN();

@@ -1,5 +1,6 @@
 #include "interchange/parsers/ScratchPaste.h"
 
+#include "model/support/Log.h"
 #include "platform/richtext/RichTextOps.h"
 #include "platform/richtext/RichXml.h"
 #include "platform/richtext/RtfImport.h"
@@ -24,7 +25,11 @@ bool PasteClipboardIntoScratch(lf::RichDocument& view, const lf::RichPictureRequ
     }
     if (clipboard.HasFormat(lf::sys::kClipboardRtf))
     {
-        lf::ImportRtf(clipboard.Data(lf::sys::kClipboardRtf), view);
+        const lf::SRtfImportReport report = lf::ImportRtf(clipboard.Data(lf::sys::kClipboardRtf), view);
+        for (const std::string& picture : report.picturesLeftOut)
+            WriteLog("PasteClipboardIntoScratch - the pasted RTF's " + picture +
+                         " could not be read; the placeholder picture stands in its place",
+                     ELogLevel::Notice);
         if (!IsRichViewEmpty(view))
             return true;
         ClearRichView(view, true);

@@ -171,6 +171,8 @@ bool Tm_MainFrm::ParsePasteFrame(const PasteParser& parser)
     {
         const SPasteParseContext context{items, SParserOptions::FromPrefs(m_Prefs),
                                          [](const std::string& text) { lf::qt::ShowMessage(text); }};
+        // The questions a paste makes go in one batch: the sequence is rebuilt once, after the last.
+        const CItemsArray2::CAddBatch batch(items);
         result = parser(m_pRichViewEditTMP->Document(), context);
     }
     // A parse that stopped after making or changing questions leaves them in the book: the views show

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 
 namespace
 {
@@ -82,6 +83,13 @@ std::int32_t CItemsArray2::IndexOfItem(const CBaseItem* item) const
 
 std::int32_t CItemsArray2::GetRecordIndex(const CBaseItem* item) const
 {
+    // An item of the book sits in the row of its record index.
+    if (item && item->GetColumns() == &m_Columns)
+    {
+        const std::int32_t slot = item->GetColumnSlot();
+        if (slot >= 0 && slot < m_Records.GetSize() && m_Records[slot] == item)
+            return slot;
+    }
     return FindInList(m_Records, item);
 }
 
@@ -225,20 +233,57 @@ CBaseItem* CItemsArray2::AddNewItem(EQuestionType kind, const CBaseItem* source,
     if (!made)
         return nullptr;
     CBaseItem* item = made.get();
-    InsertItem(std::move(made), true, position);
+    const std::int32_t index = InsertItem(std::move(made), true, position);
+    if (m_AddBatches > 0)
+    {
+        m_CurrentIndex = index;
+        m_BatchLastItem = item;
+        m_BatchLastAppended = position < 0;
+        return item;
+    }
     SetFilterQuestion(false);
     if (position < 0 || !SetCurrentItem(item))
         Last();
     return item;
 }
 
+CItemsArray2::CAddBatch::CAddBatch(CItemsArray2& items) : m_Items(items)
+{
+    ++m_Items.m_AddBatches;
+}
+
+CItemsArray2::CAddBatch::~CAddBatch()
+{
+    if (--m_Items.m_AddBatches > 0)
+        return;
+    CBaseItem* const last = std::exchange(m_Items.m_BatchLastItem, nullptr);
+    if (!last)
+        return;
+    m_Items.SetFilterQuestion(false);
+    if (m_Items.m_BatchLastAppended || !m_Items.SetCurrentItem(last))
+        m_Items.Last();
+}
+
 std::string CItemsArray2::GetMaxLayer() const
 {
+    // The rows keep the greatest number up as questions come in; the book is walked only after a change
+    // that may have lowered it.
     std::string greatest;
-    for (const CBaseItem* item : m_Items)
+    if (const std::string* kept = m_Columns.GreatestLayer())
+        greatest = *kept;
+    else
     {
-        if (CompareLayerNumbers(item->GetLayersStr(), greatest, false) > 0)
-            greatest = item->GetLayersStr();
+        const CBaseItem* holder = nullptr;
+        for (const CBaseItem* item : m_Items)
+        {
+            if (CompareLayerNumbers(item->GetLayersStr(), greatest, false) > 0)
+            {
+                greatest = item->GetLayersStr();
+                holder = item;
+            }
+        }
+        if (!holder || holder->GetColumns() == &m_Columns)
+            m_Columns.SetGreatestLayer(greatest, holder ? holder->GetColumnSlot() : -1);
     }
     RemoveAllWhitespace(greatest);
     if (greatest.empty())
@@ -298,6 +343,8 @@ void CItemsArray2::RedirectItemPointers(const CBaseItem* oldItem, CBaseItem* new
         m_KeptItem = newItem;
     if (m_SavedFilter.currentItem == oldItem)
         m_SavedFilter.currentItem = newItem;
+    if (m_BatchLastItem == oldItem)
+        m_BatchLastItem = newItem;
 }
 
 void CItemsArray2::PutInPlace(const CBaseItem* oldItem, CBaseItem* newItem)

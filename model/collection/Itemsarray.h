@@ -207,6 +207,21 @@ public:
     // item is not a member). Returns the item (owned by the collection).
     CBaseItem* AddNewItem(EQuestionType kind, const CBaseItem* source, std::int32_t position,
                           std::int32_t category);
+    // Many questions added one by one (a paste of many). While a batch is open, AddNewItem makes the
+    // question it adds the current one at once and leaves the sequence as it is; the end of the outermost
+    // batch rebuilds the sequence once and moves the position as the last AddNewItem would have. Adding n
+    // questions then takes time in proportion to n, not to n times the size of the book.
+    class CAddBatch
+    {
+    public:
+        explicit CAddBatch(CItemsArray2& items);
+        ~CAddBatch();
+        CAddBatch(const CAddBatch&) = delete;
+        CAddBatch& operator=(const CAddBatch&) = delete;
+
+    private:
+        CItemsArray2& m_Items;
+    };
     // The layer of a new item: the first number of the greatest chapter number of the book plus one; "1"
     // for a book without numbers or when that number cannot be read (logged).
     std::string GetMaxLayer() const;
@@ -563,6 +578,11 @@ private:
     SFilterOptions m_Preferences;
     SSavedFilter m_SavedFilter;
     CBaseItem* m_KeptItem = nullptr; // not owned
+    // The open batches of added questions, and the last question one of them added (not owned) with
+    // whether it was appended.
+    std::int32_t m_AddBatches = 0;
+    CBaseItem* m_BatchLastItem = nullptr;
+    bool m_BatchLastAppended = false;
     STestTimer m_Timer;
     STestTimer m_SavedTimer;
     CScoreInfoArray m_ScoreRows;

@@ -54,6 +54,8 @@ void CItemColumns::Detach(CBaseItem* item)
     item->m_DuplicateGroup = row.duplicateGroup;
     item->m_bSearchTextFilled = row.searchFilled;
     item->m_SearchText = Text(row);
+    if (item->m_Slot == m_GreatestSlot)
+        m_GreatestKnown = false;
     item->m_pColumns = nullptr;
     item->m_Slot = -1;
     ++m_OrderCount;
@@ -64,6 +66,7 @@ void CItemColumns::Clear()
     m_Rows.clear();
     m_Order.clear();
     ++m_OrderCount;
+    SetGreatestLayer(std::string(), -1);
     m_Text.clear();
     m_Unused = 0;
 }
@@ -85,6 +88,27 @@ void CItemColumns::ReadOrder(const CBaseItem* item)
     order.depth = layers.empty() ? 0 : GetLayerDepth(layers);
     for (int k = 0; k < SItemOrder::kInlineParts; ++k)
         order.parts[k] = k < order.depth ? GetLayerNumberPart(layers, k + 1) : 0;
+    ReadLayer(item->m_Slot, layers);
+}
+
+void CItemColumns::SetGreatestLayer(std::string layers, std::int32_t slot) const
+{
+    m_Greatest = std::move(layers);
+    m_GreatestSlot = slot;
+    m_GreatestKnown = true;
+}
+
+void CItemColumns::ReadLayer(std::int32_t slot, const std::string& layers)
+{
+    if (!m_GreatestKnown)
+        return;
+    if (CompareLayerNumbers(layers, m_Greatest, false) > 0)
+    {
+        m_Greatest = layers;
+        m_GreatestSlot = slot;
+    }
+    else if (slot == m_GreatestSlot && layers != m_Greatest)
+        m_GreatestKnown = false;
 }
 
 void CItemColumns::SetText(std::int32_t slot, std::string_view text)

@@ -89,10 +89,25 @@ public:
     // item taken in or out: an order sorted at one count still holds while the count is the same.
     std::uint64_t GetOrderCount() const { return m_OrderCount; }
 
+    // The greatest chapter number of the attached items (by CompareLayerNumbers; the first of equal ones
+    // met), kept up as items are attached and their numbers change, so that adding many questions one by
+    // one never walks the book for it. Null when a change may have lowered it (the item holding it
+    // detached or given a lower number); the caller then walks the items and gives it with SetGreatestLayer.
+    const std::string* GreatestLayer() const { return m_GreatestKnown ? &m_Greatest : nullptr; }
+    // The greatest chapter number of the attached items, held by the item of slot (-1 for an empty one).
+    void SetGreatestLayer(std::string layers, std::int32_t slot) const;
+
 private:
+    // An attached item's chapter number was read: the greatest follows it.
+    void ReadLayer(std::int32_t slot, const std::string& layers);
+
     std::vector<SItemRow> m_Rows;
     std::vector<SItemOrder> m_Order;
     std::uint64_t m_OrderCount = 0;
+    // Kept beside the rows: set by a const walk of the collection.
+    mutable std::string m_Greatest;
+    mutable std::int32_t m_GreatestSlot = -1;
+    mutable bool m_GreatestKnown = true;
     std::string m_Text;
     std::size_t m_Unused = 0; // bytes of the buffer no row points at any more
 };

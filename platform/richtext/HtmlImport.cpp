@@ -225,7 +225,17 @@ bool ParseAlign(std::string_view value, RichAlign& align)
     return true;
 }
 
-void ApplyCss(std::string_view css, SFormat& f, RichColor* cellColor = nullptr)
+// One declaration of a style attribute: the property's name and its value, both without the blanks
+// around them, the value without the "!important" (or anything else after a "!") that may follow it.
+struct SCssDeclaration
+{
+    std::string_view name;
+    std::string_view value;
+    bool important = false;
+};
+
+// Calls each with every declaration of a style attribute, in the order written.
+template <typename Each> void ForEachCssDeclaration(std::string_view css, Each&& each)
 {
     while (!css.empty())
     {
@@ -235,80 +245,93 @@ void ApplyCss(std::string_view css, SFormat& f, RichColor* cellColor = nullptr)
         const std::size_t colon = decl.find(':');
         if (colon == std::string_view::npos)
             continue;
-        const std::string_view name = lf::sys::TrimView(decl.substr(0, colon));
-        const auto prop = [name](std::string_view known)
-        { return lf::sys::SameTextAsciiNoCase(name, known); };
-        std::string_view value = lf::sys::TrimView(decl.substr(colon + 1));
-        const std::size_t important = value.find('!');
-        if (important != std::string_view::npos)
-            value = lf::sys::TrimView(value.substr(0, important));
-        const std::string v = lf::sys::AsciiLower(value);
-        if (prop("font-weight"))
+        SCssDeclaration declaration{lf::sys::TrimView(decl.substr(0, colon)),
+                                    lf::sys::TrimView(decl.substr(colon + 1))};
+        if (const std::size_t bang = declaration.value.find('!'); bang != std::string_view::npos)
         {
-            const int weight = ParseIntPrefix(v, 0);
-            f.style.bold = v == "bold" || v == "bolder" || weight >= 600;
+            declaration.important = lf::sys::SameTextAsciiNoCase(
+                lf::sys::TrimView(declaration.value.substr(bang + 1)), "important");
+            declaration.value = lf::sys::TrimView(declaration.value.substr(0, bang));
         }
-        else if (prop("font-style"))
-            f.style.italic = v == "italic" || v == "oblique";
-        else if (prop("text-decoration") || prop("text-decoration-line"))
-        {
-            if (v.find("none") != std::string::npos)
-                f.style.underline = f.style.strikeOut = false;
-            if (v.find("underline") != std::string::npos)
-                f.style.underline = true;
-            if (v.find("line-through") != std::string::npos)
-                f.style.strikeOut = true;
-        }
-        else if (prop("vertical-align"))
-        {
-            if (v == "super")
-                f.style.subSuper = RichSubSuper::Super;
-            else if (v == "sub")
-                f.style.subSuper = RichSubSuper::Sub;
-            else if (v == "baseline")
-                f.style.subSuper = RichSubSuper::Normal;
-        }
-        else if (prop("font-family"))
-        {
-            const std::string family = FirstFontFamily(value);
-            if (!family.empty())
-                f.style.fontName = family;
-        }
-        else if (prop("font-size"))
-        {
-            const int size = ParseCssFontSize(v, f.style.size);
-            if (size > 0)
-                f.style.size = size;
-        }
-        else if (prop("color"))
-        {
-            RichColor c = 0;
-            if (ParseHtmlColor(v, c))
-                f.style.color = c;
-        }
-        else if (prop("background-color") || prop("background"))
-        {
-            RichColor c = 0;
-            if (ParseHtmlColor(v, c))
-            {
-                if (cellColor)
-                    *cellColor = c;
-                else
-                    f.style.backColor = c;
-            }
-        }
-        else if (prop("text-align"))
-            ParseAlign(v, f.align);
-        else if (prop("white-space"))
-        {
-            // Blanks, tabs and line breaks kept as written, as in a pre element ("pre-line" keeps only
-            // the line breaks and is read as it stands).
-            if (v == "pre" || v == "pre-wrap" || v == "break-spaces")
-                f.pre = true;
-            else if (v == "normal" || v == "nowrap")
-                f.pre = false;
-        }
+        each(declaration);
     }
+}
+
+void ApplyCss(std::string_view css, SFormat& f, RichColor* cellColor = nullptr)
+{
+    ForEachCssDeclaration(css,
+                          [&f, cellColor](const SCssDeclaration& declaration)
+                          {
+                              const auto prop = [&declaration](std::string_view known)
+                              { return lf::sys::SameTextAsciiNoCase(declaration.name, known); };
+                              const std::string_view value = declaration.value;
+                              const std::string v = lf::sys::AsciiLower(value);
+                              if (prop("font-weight"))
+                              {
+                                  const int weight = ParseIntPrefix(v, 0);
+                                  f.style.bold = v == "bold" || v == "bolder" || weight >= 600;
+                              }
+                              else if (prop("font-style"))
+                                  f.style.italic = v == "italic" || v == "oblique";
+                              else if (prop("text-decoration") || prop("text-decoration-line"))
+                              {
+                                  if (v.find("none") != std::string::npos)
+                                      f.style.underline = f.style.strikeOut = false;
+                                  if (v.find("underline") != std::string::npos)
+                                      f.style.underline = true;
+                                  if (v.find("line-through") != std::string::npos)
+                                      f.style.strikeOut = true;
+                              }
+                              else if (prop("vertical-align"))
+                              {
+                                  if (v == "super")
+                                      f.style.subSuper = RichSubSuper::Super;
+                                  else if (v == "sub")
+                                      f.style.subSuper = RichSubSuper::Sub;
+                                  else if (v == "baseline")
+                                      f.style.subSuper = RichSubSuper::Normal;
+                              }
+                              else if (prop("font-family"))
+                              {
+                                  const std::string family = FirstFontFamily(value);
+                                  if (!family.empty())
+                                      f.style.fontName = family;
+                              }
+                              else if (prop("font-size"))
+                              {
+                                  const int size = ParseCssFontSize(v, f.style.size);
+                                  if (size > 0)
+                                      f.style.size = size;
+                              }
+                              else if (prop("color"))
+                              {
+                                  RichColor c = 0;
+                                  if (ParseHtmlColor(v, c))
+                                      f.style.color = c;
+                              }
+                              else if (prop("background-color") || prop("background"))
+                              {
+                                  RichColor c = 0;
+                                  if (ParseHtmlColor(v, c))
+                                  {
+                                      if (cellColor)
+                                          *cellColor = c;
+                                      else
+                                          f.style.backColor = c;
+                                  }
+                              }
+                              else if (prop("text-align"))
+                                  ParseAlign(v, f.align);
+                              else if (prop("white-space"))
+                              {
+                                  // Blanks, tabs and line breaks kept as written, as in a pre element
+                                  // ("pre-line" keeps only the line breaks and is read as it stands).
+                                  if (v == "pre" || v == "pre-wrap" || v == "break-spaces")
+                                      f.pre = true;
+                                  else if (v == "normal" || v == "nowrap")
+                                      f.pre = false;
+                              }
+                          });
 }
 
 // ApplyCss for an element's own style attribute, whose outcome hangs on the declarations and the text
@@ -427,24 +450,6 @@ bool IsIgnored(GumboTag tag)
     }
 }
 
-// The value of a CSS property in a style attribute, lower-cased; the last one written counts. Empty when
-// the attribute does not name it.
-std::string CssProperty(std::string_view css, std::string_view property)
-{
-    std::string found;
-    while (!css.empty())
-    {
-        const std::size_t semi = css.find(';');
-        const std::string_view decl = css.substr(0, semi);
-        css = semi == std::string_view::npos ? std::string_view{} : css.substr(semi + 1);
-        const std::size_t colon = decl.find(':');
-        if (colon != std::string_view::npos &&
-            lf::sys::SameTextAsciiNoCase(lf::sys::TrimView(decl.substr(0, colon)), property))
-            found = lf::sys::AsciiLower(lf::sys::TrimView(decl.substr(colon + 1)));
-    }
-    return found;
-}
-
 // How a list counts its items: a numbered list the style its numbers are shown in, a bulleted one none.
 struct SListCounting
 {
@@ -452,36 +457,111 @@ struct SListCounting
     ListNumberStyle style = ListNumberStyle::Decimal;
 };
 
-// The counting a CSS list-style-type (or the list-style shorthand) asks for, when it names one.
+// The counting one list-style-type value names: a counting a browser knows; a bullet, a string or
+// symbols() no number; a name of no counting known here digits, as a browser counts with a counter style
+// it does not know. None for a value that is no type (the declaration is then dropped, as CSS drops it).
+std::optional<SListCounting> CssListType(std::string_view value)
+{
+    static constexpr std::string_view kUnnumbered[] = {
+        "none", "disc", "circle", "square", "disclosure-open", "disclosure-closed"};
+    static constexpr std::string_view kNoType[] = {"inherit",      "initial", "unset",  "revert",
+                                                   "revert-layer", "default", "inside", "outside"};
+    if (value.empty() || std::find(std::begin(kNoType), std::end(kNoType), value) != std::end(kNoType))
+        return std::nullopt;
+    if (value.front() == '"' || value.front() == '\'' || value.starts_with("symbols(") ||
+        std::find(std::begin(kUnnumbered), std::end(kUnnumbered), value) != std::end(kUnnumbered))
+        return SListCounting{};
+    const bool name = std::all_of(value.begin(), value.end(),
+                                  [](char c)
+                                  {
+                                      return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+                                             c == '_' || static_cast<unsigned char>(c) >= 0x80;
+                                  });
+    if (!name || (value.front() >= '0' && value.front() <= '9'))
+        return std::nullopt;
+    return SListCounting{true, CssListNumberStyle(value).value_or(ListNumberStyle::Decimal)};
+}
+
+// The words of a CSS value, split at blanks outside brackets and quotes ("url(a b.png) inside").
+std::vector<std::string_view> CssWords(std::string_view value)
+{
+    std::vector<std::string_view> words;
+    int depth = 0;
+    char quote = 0;
+    std::size_t start = std::string_view::npos;
+    for (std::size_t i = 0; i <= value.size(); ++i)
+    {
+        const char c = i < value.size() ? value[i] : ' ';
+        const bool blank = c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+        if (i == value.size() || (blank && depth == 0 && quote == 0))
+        {
+            if (start != std::string_view::npos)
+                words.push_back(value.substr(start, i - start));
+            start = std::string_view::npos;
+            continue;
+        }
+        if (start == std::string_view::npos)
+            start = i;
+        if (quote != 0)
+            quote = c == quote ? 0 : quote;
+        else if (c == '"' || c == '\'')
+            quote = c;
+        else if (c == '(')
+            ++depth;
+        else if (c == ')' && depth > 0)
+            --depth;
+    }
+    return words;
+}
+
+// The counting the list-style shorthand sets: its type; without one, no number ("none", or the bullet the
+// type falls back to). None for a value CSS would drop (two types).
+std::optional<SListCounting> CssListStyleShorthand(std::string_view value)
+{
+    std::optional<std::string_view> type;
+    for (const std::string_view word : CssWords(value))
+    {
+        // A position, "none" (for the picture, or for the type when the value names no other), a picture.
+        if (word == "inside" || word == "outside" || word == "none" ||
+            (word.ends_with(')') && !word.starts_with("symbols(")))
+            continue;
+        if (type)
+            return std::nullopt;
+        else
+            type = word;
+    }
+    if (type)
+        return CssListType(*type);
+    return SListCounting{};
+}
+
+// The counting a style attribute asks for, when it names one: as CSS reads it, the last valid
+// declaration of list-style-type or of the list-style shorthand counts, one marked "!important" before
+// any that is not.
 std::optional<SListCounting> CssListCounting(const GumboElement& el)
 {
     const char* style = Attr(el, "style");
     if (!style)
         return std::nullopt;
-    std::string value = CssProperty(style, "list-style-type");
-    if (value.empty())
-        value = CssProperty(style, "list-style");
-    static constexpr std::pair<std::string_view, ListNumberStyle> kNumbered[] = {
-        {"decimal", ListNumberStyle::Decimal},        {"lower-alpha", ListNumberStyle::LowerAlpha},
-        {"lower-latin", ListNumberStyle::LowerAlpha}, {"upper-alpha", ListNumberStyle::UpperAlpha},
-        {"upper-latin", ListNumberStyle::UpperAlpha}, {"lower-roman", ListNumberStyle::LowerRoman},
-        {"upper-roman", ListNumberStyle::UpperRoman},
-    };
-    static constexpr std::string_view kUnnumbered[] = {"none", "disc", "circle", "square"};
-    // The shorthand may hold a position and a picture as well: the first word that is a type counts.
-    for (std::string_view rest = value; !rest.empty();)
-    {
-        const std::size_t blank = rest.find(' ');
-        const std::string_view word = rest.substr(0, blank);
-        rest = blank == std::string_view::npos ? std::string_view{} : rest.substr(blank + 1);
-        for (const auto& [name, numberStyle] : kNumbered)
-            if (word == name)
-                return SListCounting{true, numberStyle};
-        for (const std::string_view name : kUnnumbered)
-            if (word == name)
-                return SListCounting{};
-    }
-    return std::nullopt;
+    std::optional<SListCounting> found;
+    bool foundImportant = false;
+    ForEachCssDeclaration(
+        style,
+        [&found, &foundImportant](const SCssDeclaration& declaration)
+        {
+            const bool shorthand = lf::sys::SameTextAsciiNoCase(declaration.name, "list-style");
+            if ((!shorthand && !lf::sys::SameTextAsciiNoCase(declaration.name, "list-style-type")) ||
+                (foundImportant && !declaration.important))
+                return;
+            const std::string value = lf::sys::AsciiLower(declaration.value);
+            const std::optional<SListCounting> counting =
+                shorthand ? CssListStyleShorthand(value) : CssListType(value);
+            if (!counting)
+                return;
+            found = counting;
+            foundImportant = declaration.important;
+        });
+    return found;
 }
 
 // The counting an ol's type attribute asks for ("1", "a", "A", "i", "I").
@@ -842,17 +922,38 @@ private:
         if (Attr(el, "reversed"))
         {
             level.step = -1;
-            level.next = 0;
-            for (unsigned i = 0; i < el.children.length; ++i)
-            {
-                const auto* child = static_cast<const GumboNode*>(el.children.data[i]);
-                if (child->type == GUMBO_NODE_ELEMENT && child->v.element.tag == GUMBO_TAG_LI)
-                    ++level.next;
-            }
+            level.next = OwnedItems(el);
         }
         if (const char* start = Attr(el, "start"))
             level.next = ListNumber(start, level.next);
         return level;
+    }
+
+    // The items a list owns, as a browser counts them for a reversed list: every li inside it, also one
+    // inside a div or another element, but none inside a list within it.
+    static int OwnedItems(const GumboElement& list)
+    {
+        int count = 0;
+        std::vector<std::pair<const GumboVector*, unsigned>> open = {{&list.children, 0}};
+        while (!open.empty())
+        {
+            auto& [children, next] = open.back();
+            if (next >= children->length)
+            {
+                open.pop_back();
+                continue;
+            }
+            const auto* child = static_cast<const GumboNode*>(children->data[next++]);
+            if (child->type != GUMBO_NODE_ELEMENT)
+                continue;
+            const GumboTag tag = child->v.element.tag;
+            if (tag == GUMBO_TAG_OL || tag == GUMBO_TAG_UL)
+                continue;
+            if (tag == GUMBO_TAG_LI)
+                ++count;
+            open.emplace_back(&child->v.element.children, 0);
+        }
+        return count;
     }
 
     static int ListNumber(const char* text, int fallback)
@@ -877,7 +978,7 @@ private:
         if (const std::optional<SListCounting> css = CssListCounting(el))
             counting = *css;
         if (counting.numbered)
-            m_label = ListLabelPrefix(ListNumberText(number, counting.style) + ".");
+            m_label = ListNumberPrefix(number, counting.style);
     }
 
     // The number of an item whose first content is a table or another list item stands on a line of its

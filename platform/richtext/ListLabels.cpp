@@ -1,6 +1,7 @@
 #include "platform/richtext/ListLabels.h"
 
 #include "platform/sys/NumberText.h"
+#include "platform/sys/Utf8Text.h"
 
 #include <algorithm>
 #include <array>
@@ -68,6 +69,58 @@ std::string_view TrimLabel(std::string_view label)
     }
 }
 
+// A number counted in an alphabet: 1 is the first letter, past the last letter come two (z, aa, ab).
+std::string Alphabetic(int number, const std::u32string_view letters)
+{
+    std::u32string out;
+    const auto count = static_cast<long long>(letters.size());
+    for (long long n = number; n > 0; n = (n - 1) / count)
+        out.insert(out.begin(), letters[static_cast<std::size_t>((n - 1) % count)]);
+    std::string text;
+    for (const char32_t c : out)
+        lf::sys::AppendUtf8(text, c);
+    return text;
+}
+
+// A number in the ten digits of a script (0 to 9 in order), with "-" before a negative one.
+std::string InDigits(int number, std::u32string_view digits)
+{
+    std::string out;
+    for (const char c : lf::sys::NumberText(number))
+    {
+        if (c >= '0' && c <= '9')
+            lf::sys::AppendUtf8(out, digits[static_cast<std::size_t>(c - '0')]);
+        else
+            out += c;
+    }
+    return out;
+}
+
+// Armenian numerals, 1 to 9999: a letter for each digit that is not 0, the thousands first; the 36
+// letters from the alphabet's first stand for 1 to 9, 10 to 90, 100 to 900 and 1000 to 9000.
+std::string Armenian(int number, char32_t first)
+{
+    std::string out;
+    int unit = 1000;
+    for (int place = 3; place >= 0; --place, unit /= 10)
+        if (const int digit = number / unit % 10; digit > 0)
+            lf::sys::AppendUtf8(out, first + static_cast<char32_t>(place * 9 + digit - 1));
+    return out;
+}
+
+constexpr std::u32string_view kLowerGreek = U"αβγδεζηθικλμνξοπρστυφχψω";
+constexpr std::u32string_view kUpperGreek = U"ΑΒΓΔΕΖΗΘΙΚΛΜΝΞΟΠΡΣΤΥΦΧΨΩ";
+constexpr std::u32string_view kHiragana =
+    U"あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめもやゆよらりるれろわゐゑをん";
+constexpr std::u32string_view kCjkDigits = U"〇一二三四五六七八九";
+constexpr std::u32string_view kArabicIndicDigits = U"٠١٢٣٤٥٦٧٨٩";
+constexpr std::u32string_view kPersianDigits = U"۰۱۲۳۴۵۶۷۸۹";
+constexpr std::u32string_view kDevanagariDigits = U"०१२३४५६७८९";
+constexpr std::u32string_view kBengaliDigits = U"০১২৩৪৫৬৭৮৯";
+constexpr std::u32string_view kThaiDigits = U"๐๑๒๓๔๕๖๗๘๙";
+constexpr std::u32string_view kKatakana =
+    U"アイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホマミムメモヤユヨラリルレロワヰヱヲン";
+
 } // namespace
 
 std::string ListNumberText(int number, ListNumberStyle style)
@@ -84,10 +137,78 @@ std::string ListNumberText(int number, ListNumberStyle style)
         if (number > 0 && number < 4000)
             return Roman(number, style == ListNumberStyle::UpperRoman);
         break;
+    case ListNumberStyle::DecimalLeadingZero:
+        // Two digits at least, the sign counted among them.
+        return number >= 0 && number < 10 ? "0" + lf::sys::NumberText(number) : lf::sys::NumberText(number);
+    case ListNumberStyle::LowerGreek:
+    case ListNumberStyle::UpperGreek:
+    case ListNumberStyle::Hiragana:
+    case ListNumberStyle::Katakana:
+        if (number > 0)
+            return Alphabetic(number, style == ListNumberStyle::LowerGreek   ? kLowerGreek
+                                      : style == ListNumberStyle::UpperGreek ? kUpperGreek
+                                      : style == ListNumberStyle::Hiragana   ? kHiragana
+                                                                             : kKatakana);
+        break;
+    case ListNumberStyle::UpperArmenian:
+    case ListNumberStyle::LowerArmenian:
+        if (number > 0 && number < 10000)
+            return Armenian(number, style == ListNumberStyle::UpperArmenian ? U'\u0531' : U'\u0561');
+        break;
+    case ListNumberStyle::CjkDecimal:
+        return InDigits(number, kCjkDigits);
+    case ListNumberStyle::ArabicIndic:
+        return InDigits(number, kArabicIndicDigits);
+    case ListNumberStyle::Persian:
+        return InDigits(number, kPersianDigits);
+    case ListNumberStyle::Devanagari:
+        return InDigits(number, kDevanagariDigits);
+    case ListNumberStyle::Bengali:
+        return InDigits(number, kBengaliDigits);
+    case ListNumberStyle::Thai:
+        return InDigits(number, kThaiDigits);
     case ListNumberStyle::Decimal:
         break;
     }
     return lf::sys::NumberText(number);
+}
+
+std::optional<ListNumberStyle> CssListNumberStyle(std::string_view name)
+{
+    static constexpr std::pair<std::string_view, ListNumberStyle> kStyles[] = {
+        {"decimal", ListNumberStyle::Decimal},
+        {"decimal-leading-zero", ListNumberStyle::DecimalLeadingZero},
+        {"lower-alpha", ListNumberStyle::LowerAlpha},
+        {"lower-latin", ListNumberStyle::LowerAlpha},
+        {"upper-alpha", ListNumberStyle::UpperAlpha},
+        {"upper-latin", ListNumberStyle::UpperAlpha},
+        {"lower-roman", ListNumberStyle::LowerRoman},
+        {"upper-roman", ListNumberStyle::UpperRoman},
+        {"lower-greek", ListNumberStyle::LowerGreek},
+        {"upper-greek", ListNumberStyle::UpperGreek},
+        {"armenian", ListNumberStyle::UpperArmenian},
+        {"upper-armenian", ListNumberStyle::UpperArmenian},
+        {"lower-armenian", ListNumberStyle::LowerArmenian},
+        {"hiragana", ListNumberStyle::Hiragana},
+        {"katakana", ListNumberStyle::Katakana},
+        {"cjk-decimal", ListNumberStyle::CjkDecimal},
+        {"arabic-indic", ListNumberStyle::ArabicIndic},
+        {"persian", ListNumberStyle::Persian},
+        {"devanagari", ListNumberStyle::Devanagari},
+        {"bengali", ListNumberStyle::Bengali},
+        {"thai", ListNumberStyle::Thai},
+    };
+    for (const auto& [styleName, style] : kStyles)
+        if (name == styleName)
+            return style;
+    return std::nullopt;
+}
+
+std::string ListNumberPrefix(int number, ListNumberStyle style)
+{
+    const bool cjk = style == ListNumberStyle::Hiragana || style == ListNumberStyle::Katakana ||
+                     style == ListNumberStyle::CjkDecimal;
+    return ListNumberText(number, style) + (cjk ? "\u3001 " : ". ");
 }
 
 std::string ListLabelPrefix(std::string_view label)

@@ -265,7 +265,15 @@ private:
     {
         const SRtfPicture& picture = PictureOf(item);
         if (picture.png.empty())
+        {
+            // A picture that cannot be written keeps its place, at its size, as a picture group without
+            // data: a reader sees that a picture was left out, and ours reads it back as the same item.
+            if (item.IsPicture())
+                out += item.width > 0 && item.height > 0 ? "{\\pict\\picwgoal" + Num(ToTwips(item.width)) +
+                                                               "\\pichgoal" + Num(ToTwips(item.height)) + "}"
+                                                         : std::string("{\\pict}");
             return;
+        }
         const int width = picture.width;
         const int height = picture.height;
         out += "{\\pict\\pngblip\\picw" + Num(width) + "\\pich" + Num(height) + "\\picwgoal" +

@@ -19,7 +19,8 @@ struct SRtfPicture
     int height = 0;
 };
 
-// Gives the PNG of a picture, hot picture or hotspot item; an empty picture leaves the item out. The
+// Gives the PNG of a picture, hot picture or hotspot item; for an empty picture a picture item keeps its
+// place as a picture group without data, a hotspot is left out. The
 // window layer decodes every picture format and draws the hotspots' image list; without a source only
 // pictures stored as PNG are written, at the size their header gives.
 using RtfPictureSource = std::function<SRtfPicture(const SRichItem& item)>;

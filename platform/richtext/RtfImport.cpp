@@ -1,5 +1,6 @@
 #include "platform/richtext/RtfImport.h"
 
+#include "platform/richtext/HtmlImport.h"
 #include "platform/richtext/ListLabels.h"
 #include "platform/sys/NumberText.h"
 #include "platform/sys/Utf8Text.h"
@@ -21,15 +22,18 @@ namespace
 {
 
 // Destinations whose content is not text of the document: read past with everything inside.
-constexpr std::array<std::string_view, 37> kSkippedDestinations = {
-    "fonttbl",      "stylesheet", "info",      "pict",      "header",
+// A picture's stand-in for readers without pictures ("\nonshppict") and a shape's for readers without
+// shapes ("\shprslt") are read past too: the picture or shape itself is read. Of an embedded object only
+// its result is read, the picture its program last drew of it; its data is read past.
+constexpr std::array<std::string_view, 36> kSkippedDestinations = {
+    "fonttbl",      "stylesheet", "info",      "shprslt",   "header",
     "headerl",      "headerr",    "headerf",   "footer",    "footerl",
-    "footerr",      "footerf",    "object",    "themedata", "colorschememapping",
+    "footerr",      "footerf",    "objdata",   "themedata", "colorschememapping",
     "latentstyles", "datastore",  "xmlnstbl",  "listtable", "listoverridetable",
     "pgdsctbl",     "rsidtbl",    "generator", "fldinst",   "pntxtb",
     "pntxta",       "bkmkstart",  "bkmkend",   "filetbl",   "revtbl",
     "annotation",   "atnid",      "atnauthor", "xe",        "tc",
-    "shppict",      "nonshppict",
+    "nonshppict",
 };
 
 // Nesting deeper than this is read as one level: its text stays, its formatting is that of the level.
@@ -58,6 +62,13 @@ struct SRtfState
     int entryStyle = 0;
     int entryHalfPoints = 0;
     bool defaultCharacters = false; // the document's default character formatting
+    // Pictures: inside a "\pict" group (its data); inside a shape's instructions, whose text is no text
+    // of the document and whose one picture is the value of its "pib" property; inside a property's name;
+    // inside the value of a "pib" property.
+    bool picture = false;
+    bool shape = false;
+    bool shapePropertyName = false;
+    bool shapePicture = false;
 
     void Plain()
     {
@@ -274,11 +285,11 @@ public:
         const std::size_t length = text.empty() ? 0 : std::min<std::size_t>(text[0], text.size() - 1);
         for (std::size_t i = 1; i <= length; ++i)
         {
-            if (text[i] >= kLevels)
-            {
+            // A control character shows nothing (a tab is the blank the label ends in, if anywhere).
+            if (text[i] >= kLevels && IsShownInLabel(text[i]))
                 lf::sys::AppendUtf8(shown, text[i]);
+            if (text[i] >= kLevels)
                 continue;
-            }
             const std::size_t shownLevel = text[i];
             if (shownLevel >= levels.size())
                 continue;
@@ -300,6 +311,11 @@ private:
         int startAt = 1;
         std::u32string text;
     };
+
+    static bool IsShownInLabel(char32_t c)
+    {
+        return c == U'\t' || (c >= 0x20 && (c < 0x7F || c >= 0xA0) && c != 0xFFFE && c != 0xFFFF);
+    }
 
     static bool Skipped(int& skipNext)
     {
@@ -337,6 +353,92 @@ private:
     std::map<int, int> m_overrides;             // the list id of each "\ls" number
     std::map<int, std::array<int, kLevels>> m_counts;
 };
+
+// A picture group as read: the kind its words name, its bytes, and the size it asks for.
+struct SPictureData
+{
+    std::string_view kind; // "PNG", "WMF", ...; empty when no word names one
+    std::string bytes;
+    int highNibble = -1; // the first half of a byte written in hexadecimal
+    int goalWidth = 0;   // twips
+    int goalHeight = 0;
+    int scaleX = 100; // percent
+    int scaleY = 100;
+};
+
+std::uint32_t LittleEndian(std::string_view bytes, std::size_t at, std::size_t size)
+{
+    std::uint32_t value = 0;
+    for (std::size_t i = size; i-- > 0;)
+        value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+}
+
+void AppendLittleEndian(std::string& out, std::uint32_t value, std::size_t size)
+{
+    for (std::size_t i = 0; i < size; ++i, value >>= 8)
+        out += static_cast<char>(value & 0xFF);
+}
+
+// A device-independent bitmap as a BMP file: the file header in front, which says where the pixels
+// start (after the bitmap's header, its colour masks and its colour table). Empty when its header
+// cannot be read.
+SRichPicture BmpOfDib(const std::string& dib)
+{
+    constexpr std::size_t kCoreHeader = 12;
+    constexpr std::size_t kInfoHeader = 40;
+    constexpr std::uint32_t kBitFields = 3;
+    constexpr std::uint32_t kAlphaBitFields = 6;
+    if (dib.size() < kCoreHeader)
+        return {};
+    const std::uint32_t headerSize = LittleEndian(dib, 0, 4);
+    if (headerSize < kCoreHeader || headerSize > dib.size())
+        return {};
+    const bool core = headerSize < kInfoHeader;
+    if (!core && headerSize < 36)
+        return {};
+    const std::uint32_t bitCount = LittleEndian(dib, core ? 10 : 14, 2);
+    const std::uint32_t compression = core ? 0 : LittleEndian(dib, 16, 4);
+    const std::uint32_t colorsUsed = core ? 0 : LittleEndian(dib, 32, 4);
+    const std::uint64_t colors = colorsUsed > 0 ? colorsUsed : bitCount <= 8 ? 1U << bitCount : 0;
+    const std::uint64_t masks = headerSize != kInfoHeader        ? 0
+                                : compression == kBitFields      ? 12
+                                : compression == kAlphaBitFields ? 16
+                                                                 : 0;
+    const std::uint64_t offset = 14 + headerSize + masks + colors * (core ? 3 : 4);
+    if (offset > 14 + dib.size())
+        return {};
+    SRichPicture bmp;
+    bmp.format = "bmp";
+    bmp.data = "BM";
+    AppendLittleEndian(bmp.data, static_cast<std::uint32_t>(14 + dib.size()), 4);
+    AppendLittleEndian(bmp.data, 0, 4);
+    AppendLittleEndian(bmp.data, static_cast<std::uint32_t>(offset), 4);
+    bmp.data += dib;
+    return bmp;
+}
+
+// The picture a picture group holds, by what its bytes begin with, else by the kind its words name:
+// PNG, JPEG and GIF, metafiles kept as they are (shown as the placeholder), a device-independent bitmap
+// as a BMP file. Empty for one that cannot be read.
+SRichPicture RtfPicture(const std::string& bytes, std::string_view kind)
+{
+    if (bytes.empty())
+        return {};
+    if (bytes.starts_with("\x89PNG\r\n\x1A\n"))
+        return {bytes, "png"};
+    if (bytes.starts_with("\xFF\xD8\xFF"))
+        return {bytes, "jpeg"};
+    if (bytes.starts_with("GIF87a") || bytes.starts_with("GIF89a"))
+        return {bytes, "gif"};
+    if (kind == "EMF")
+        return {bytes, "enhmetafile"};
+    if (kind == "WMF")
+        return {bytes, "metafile"};
+    if (kind == "device-independent bitmap")
+        return BmpOfDib(bytes);
+    return {};
+}
 
 // What a paragraph being read has so far, kept aside while a note inside it is read.
 struct SRtfParagraph
@@ -377,14 +479,20 @@ public:
                 ControlWord();
             else if (c == '\r' || c == '\n')
                 continue;
+            else if (State().picture && !State().skip)
+                PictureData(c);
             else
                 Character(Windows1252(static_cast<unsigned char>(c)));
         }
+        if (m_pictureDepth > 0)
+            EndPicture();
         if (m_noteDepth > 0)
             EndNote();
         Flush();
         PutNotes();
     }
+
+    SRtfImportReport Report() { return std::move(m_report); }
 
 private:
     SRtfState& State() { return m_stack.back(); }
@@ -420,6 +528,8 @@ private:
         }
         if (m_stack.size() <= 1)
             return;
+        if (m_pictureDepth > 0 && m_stack.size() == m_pictureDepth)
+            EndPicture();
         if (m_noteDepth > 0 && m_stack.size() == m_noteDepth)
             EndNote();
         const SRtfState& closing = m_stack.back();
@@ -551,7 +661,7 @@ private:
             BeginNote();
             return;
         }
-        if ((word == "listtext" || word == "pntext") && !s.skip)
+        if ((word == "listtext" || word == "pntext") && !s.skip && !s.shape)
         {
             s.label = true;
             m_labelText.clear();
@@ -566,6 +676,14 @@ private:
         {
             m_overridesRead = true;
             m_listTable.ReadOverrides(std::string_view(m_rtf).substr(m_at));
+        }
+        // A shape's instructions and the picture group of a word processor that writes shapes are read
+        // for their pictures, unless they stand in a destination read past.
+        if ((word == "shpinst" || word == "shppict") && m_overflow == 0 && !s.label)
+        {
+            s.skip = m_stack.size() > 1 && m_stack[m_stack.size() - 2].skip;
+            s.shape = s.shape || word == "shpinst";
+            return;
         }
         if (std::find(kSkippedDestinations.begin(), kSkippedDestinations.end(), word) !=
             kSkippedDestinations.end())
@@ -596,6 +714,21 @@ private:
         {
             if (word == "bin" && hasParam && param > 0)
                 m_at += std::min<std::size_t>(static_cast<std::size_t>(param), m_rtf.size() - m_at);
+            return;
+        }
+        if (word == "pict")
+        {
+            BeginPicture();
+            return;
+        }
+        if (s.picture)
+        {
+            PictureWord(word, hasParam, param);
+            return;
+        }
+        if (s.shape)
+        {
+            ShapeWord(word, hasParam, param);
             return;
         }
         if (s.label && !IsCharacterWord(word))
@@ -714,6 +847,16 @@ private:
         }
         if (s.skip || cp == 0 || (cp < 0x20 && cp != U'\t'))
             return;
+        if (s.picture)
+            return;
+        if (s.shape)
+        {
+            // Of a shape's instructions only the names of its properties are read.
+            constexpr std::size_t kLongestName = 64;
+            if (s.shapePropertyName && cp < 0x80 && m_shapeProperty.size() < kLongestName)
+                m_shapeProperty += static_cast<char>(cp);
+            return;
+        }
         if (s.label)
         {
             lf::sys::AppendUtf8(m_labelText, cp);
@@ -823,6 +966,123 @@ private:
             AddRun(std::string(), State());
         m_lineBreak = true;
         m_lineHasText = false;
+        m_noteLead = false;
+    }
+
+    // Pictures. A "\pict" group's data is read as the picture's bytes, written in hexadecimal or after
+    // "\bin"; it stands where the group stands, at the size the group asks for. A word processor writes a
+    // picture bare, as the picture group of a shape-writing reader ("\shppict"), or as the "pib" property
+    // of a shape, which may stand in a field's result and in a group of shapes. One that cannot be read
+    // (a kind with no reader, or data that is no picture) stands as the placeholder picture and is named in
+    // the report.
+    void BeginPicture()
+    {
+        SRtfState& s = State();
+        if (s.label || s.picture || (s.shape && !s.shapePicture) || m_pictureDepth > 0 || m_overflow > 0)
+        {
+            s.skip = true;
+            return;
+        }
+        s.picture = true;
+        m_picture = SPictureData{};
+        m_pictureDepth = m_stack.size();
+    }
+
+    void PictureData(char c)
+    {
+        const int value = lf::sys::HexDigitValue(c);
+        if (value < 0)
+            return;
+        if (m_picture.highNibble < 0)
+        {
+            m_picture.highNibble = value;
+            return;
+        }
+        m_picture.bytes += static_cast<char>(m_picture.highNibble * 16 + value);
+        m_picture.highNibble = -1;
+    }
+
+    void PictureWord(std::string_view word, bool hasParam, int param)
+    {
+        static constexpr std::pair<std::string_view, std::string_view> kKinds[] = {
+            {"pngblip", "PNG"},
+            {"jpegblip", "JPEG"},
+            {"emfblip", "EMF"},
+            {"wmetafile", "WMF"},
+            {"dibitmap", "device-independent bitmap"},
+            {"wbitmap", "device-dependent bitmap"},
+            {"macpict", "Macintosh PICT"},
+            {"pmmetafile", "OS/2 metafile"},
+        };
+        for (const auto& [kindWord, kind] : kKinds)
+            if (word == kindWord)
+                m_picture.kind = kind;
+        constexpr int kLargestTwips = 1000000;
+        const int size = std::clamp(param, 0, kLargestTwips);
+        if (word == "picwgoal")
+            m_picture.goalWidth = size;
+        else if (word == "pichgoal")
+            m_picture.goalHeight = size;
+        else if (word == "picscalex" && hasParam)
+            m_picture.scaleX = std::clamp(param, 1, 1000);
+        else if (word == "picscaley" && hasParam)
+            m_picture.scaleY = std::clamp(param, 1, 1000);
+        else if (word == "bin" && hasParam && param > 0)
+        {
+            const std::size_t count =
+                std::min<std::size_t>(static_cast<std::size_t>(param), m_rtf.size() - m_at);
+            m_picture.bytes.append(m_rtf, m_at, count);
+            m_at += count;
+        }
+    }
+
+    // The words of a shape's instructions: its properties, "{\sp{\sn name}{\sv value}}".
+    void ShapeWord(std::string_view word, bool hasParam, int param)
+    {
+        SRtfState& s = State();
+        if (word == "sp" || word == "sn")
+        {
+            m_shapeProperty.clear();
+            s.shapePropertyName = word == "sn";
+        }
+        else if (word == "sv")
+            s.shapePicture = m_shapeProperty == "pib";
+        else if (word == "bin" && hasParam && param > 0)
+            m_at += std::min<std::size_t>(static_cast<std::size_t>(param), m_rtf.size() - m_at);
+    }
+
+    void EndPicture()
+    {
+        m_pictureDepth = 0;
+        SPictureData data = std::move(m_picture);
+        m_picture = SPictureData{};
+        // The size asked for, in twips, at 15 twips a pixel; none: the picture's own size.
+        const auto pixels = [](int twips, int scale)
+        { return static_cast<int>((static_cast<long long>(twips) * scale / 100 + 7) / 15); };
+        int width = pixels(data.goalWidth, data.scaleX);
+        int height = pixels(data.goalHeight, data.scaleY);
+        if (width <= 0 || height <= 0)
+            width = height = 0;
+        ++m_pictureCount;
+        SRichPicture picture = RtfPicture(data.bytes, data.kind);
+        if (picture.Empty())
+        {
+            m_report.picturesLeftOut.push_back(
+                "picture " + lf::sys::NumberText(m_pictureCount) + " (" +
+                (data.kind.empty() ? std::string("of no kind named") : std::string(data.kind)) + ")");
+            picture = MakePlaceholderPicture(width, height);
+        }
+        Flush();
+        CountListParagraph();
+        if (!m_label.empty())
+            AddRun(std::exchange(m_label, std::string()), State());
+        if (m_newParagraph)
+            m_paraNo = ParaStyleWithAlign(m_doc.styles, m_align);
+        SRichItem& item = m_out->AddPicture(std::move(picture), width, height, m_paraNo, m_newParagraph);
+        item.lineBreak = !m_newParagraph && m_lineBreak;
+        m_newParagraph = false;
+        m_lineBreak = false;
+        m_lineHasText = true;
         m_noteLead = false;
     }
 
@@ -1043,7 +1303,14 @@ private:
     bool m_listCounted = false;
     bool m_labelRead = false;
     std::string m_labelText; // the list number being read
-    std::string m_label;     // the number of the paragraph being read, for the start of its text
+    // The picture being read (its group's depth, 0 for none), the pictures met so far, the name of the
+    // shape property being read, and what could not be read.
+    SPictureData m_picture;
+    std::size_t m_pictureDepth = 0;
+    int m_pictureCount = 0;
+    std::string m_shapeProperty;
+    SRtfImportReport m_report;
+    std::string m_label; // the number of the paragraph being read, for the start of its text
     // Notes: the one being read (its group's depth, 0 for none) and those read in the paragraph.
     std::size_t m_noteDepth = 0;
     RichContent m_note;
@@ -1064,9 +1331,11 @@ private:
 
 } // namespace
 
-void ImportRtf(const std::string& rtf, RichDocument& doc)
+SRtfImportReport ImportRtf(const std::string& rtf, RichDocument& doc)
 {
-    RtfReader(rtf, doc).Read();
+    RtfReader reader(rtf, doc);
+    reader.Read();
+    return reader.Report();
 }
 
 } // namespace lf

@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <set>
+#include <string>
 #include <typeinfo>
 
 using lf::test::BookBuilder;
@@ -211,6 +214,110 @@ INSTANTIATE_TEST_SUITE_P(Layers, MaxLayerTest,
                                            LayerCase{"StartsWithALetter", {"b2.1"}, "1", true},
                                            LayerCase{"DeepestChapter", {"3.2.7"}, "4", false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The greatest chapter number is kept up as questions come and change, and found again after a change that
+// lowers it: the number a new question gets follows every road that changes the book.
+TEST_F(ItemsArrayTest, NewItemsLayerFollowsEveryChangeOfTheBook)
+{
+    BookBuilder(items)
+        .item(EQuestionType::qtEssay, "a")
+        .layer("3")
+        .item(EQuestionType::qtEssay, "b")
+        .layer("7.2");
+    EXPECT_EQ(items.GetMaxLayer(), "8");
+    CBaseItem* added = items.AddNewItem(EQuestionType::qtEssay, nullptr, -1, -1);
+    EXPECT_EQ(added->GetLayersStr(), "8");
+    added->SetLayersStr("12");
+    EXPECT_EQ(items.GetMaxLayer(), "13") << "a greater number given";
+    added->SetLayersStr("5");
+    EXPECT_EQ(items.GetMaxLayer(), "8") << "the greatest lowered";
+    items.GetItem(1)->SetLayersStr("");
+    EXPECT_EQ(items.GetMaxLayer(), "6") << "the greatest emptied";
+    std::unique_ptr<CBaseItem> copy = items.CopyItemForUndo(items.GetItem(2));
+    copy->SetLayersStr("2");
+    items.ReplaceItemAt(2, std::move(copy), true);
+    EXPECT_EQ(items.GetMaxLayer(), "4") << "the question holding it replaced";
+    items.GetItem(0)->SetLayersStr("3.9");
+    EXPECT_EQ(items.GetMaxLayer(), "4") << "a lower part changed";
+    items.Clear();
+    EXPECT_EQ(items.GetMaxLayer(), "1") << "the book emptied";
+}
+
+// Questions added one by one in a batch, each after the one added before as a paste adds them, end as the
+// same added one by one without it: the same book order, the last one current, the sequence rebuilt.
+TEST_F(ItemsArrayTest, ABatchOfAddedQuestionsEndsAsQuestionsAddedOneByOne)
+{
+    const auto addAfterTheCurrent = [](CItemsArray2& book, int count)
+    {
+        for (int n = 0; n < count; ++n)
+        {
+            const std::int32_t current = book.GetCurrentItem() ? book.GetCurrentIndex() : -1;
+            const std::int32_t position = current < 0 || current >= book.GetCount() - 1 ? -1 : current + 1;
+            book.AddNewItem(EQuestionType::qtMultipleChoice, nullptr, position, -1)
+                ->SetName("new " + std::to_string(n));
+        }
+    };
+    for (const bool fromTheMiddle : {false, true})
+    {
+        SCOPED_TRACE(fromTheMiddle ? "after a question in the middle" : "at the end");
+        CItemsArray2 alone;
+        CItemsArray2 batched;
+        for (CItemsArray2* book : {&alone, &batched})
+        {
+            BookBuilder(*book).item(EQuestionType::qtEssay, "first").item(EQuestionType::qtEssay, "last");
+            book->SetCurrentMode(eamEditMode, false);
+            book->SetCurrentItem(book->GetItem(fromTheMiddle ? 0 : 1));
+        }
+        addAfterTheCurrent(alone, 3);
+        {
+            const CItemsArray2::CAddBatch batch(batched);
+            const CItemsArray2::CAddBatch inner(batched);
+            addAfterTheCurrent(batched, 3);
+            EXPECT_EQ(batched.GetCurrentItem()->GetName(), "new 2");
+        }
+        EXPECT_EQ(BookOrderNames(batched), BookOrderNames(alone));
+        EXPECT_EQ(batched.GetCurrentItem()->GetName(), alone.GetCurrentItem()->GetName());
+        EXPECT_EQ(batched.GetCurrentNumber(), alone.GetCurrentNumber());
+        EXPECT_EQ(batched.GetSequenceCount(), alone.GetSequenceCount());
+        EXPECT_EQ(batched.GetGridCount(), alone.GetGridCount());
+        EXPECT_EQ(batched.GetSequenceCount(), 3) << "the new multiple-choice questions";
+    }
+}
+
+// Adding questions one by one as a paste does (after the one added before, each with its undo entry, in a
+// batch) takes as long a question whatever the number already added: the time per question for 16,000
+// questions stays within a small factor of that for 2,000 (a walk of the book per question makes it eight
+// times as long).
+TEST_F(ItemsArrayTest, AddingManyQuestionsTakesTimeInProportionToTheirNumber)
+{
+    const auto secondsPerQuestion = [this](int count)
+    {
+        double best = 1e9;
+        for (int run = 0; run < 3; ++run)
+        {
+            items.Clear();
+            items.SetCurrentMode(eamEditMode, false);
+            const auto start = std::chrono::steady_clock::now();
+            {
+                const CItemsArray2::CAddBatch batch(items);
+                for (int n = 0; n < count; ++n)
+                {
+                    const std::int32_t shown = items.GetRecordIndex(items.GetCurrentItem());
+                    CBaseItem* made = items.AddNewItem(EQuestionType::qtMultipleChoice, nullptr, -1, 0);
+                    made->SetLayersStr(std::to_string(n + 1));
+                    items.GetBackupItem().PushRecordAdded(items.GetRecordIndex(made), shown);
+                }
+            }
+            best = std::min(best,
+                            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            EXPECT_EQ(items.GetSequenceCount(), count);
+        }
+        return best / count;
+    };
+    const double few = secondsPerQuestion(2000);
+    const double many = secondsPerQuestion(16000);
+    EXPECT_LT(many, 3 * few) << few * 1e6 << " us a question for 2,000, " << many * 1e6 << " us for 16,000";
+}
 
 // --- Whole collection and chapters ------------------------------------------------------------------------
 

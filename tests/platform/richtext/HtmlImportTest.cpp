@@ -84,7 +84,41 @@ INSTANTIATE_TEST_SUITE_P(
                    "inside\"><li>y</ul><ol style=\"list-style-type:none\"><li>z</ol><ol><li "
                    "style=\"list-style-type:upper-alpha\">w</ol>",
                    "a. x\r\nI. y\r\nz\r\nA. w"},
+        // Every list type a browser shows in numbers or letters, in its numbers or letters, and in digits a
+        // number the type cannot show; a name of no counting the browser knows counts in digits, a string
+        // marker shows no number.
+        SPlainCase{"CssListTypesAsABrowserShowsThem",
+                   "<ol style=\"list-style-type: lower-greek\"><li>a<li>b</ol>"
+                   "<ol style=\"list-style-type:upper-greek\" start=24><li>x<li>y</ol>"
+                   "<ol style=\"list-style-type: decimal-leading-zero\" start=9><li>i<li>j</ol>"
+                   "<ol style=\"list-style-type: Upper-Latin\"><li>u</ol>"
+                   "<ol style=\"list-style-type: lower-roman\" start=1990><li>r</ol>"
+                   "<ol style=\"list-style-type: lower-armenian\" start=11><li>h</ol>"
+                   "<ol style=\"list-style-type: hiragana\"><li>k</ol>"
+                   "<ol style=\"list-style-type: cjk-decimal\" start=10><li>c</ol>"
+                   "<ol style=\"list-style-type: arabic-indic\" start=12><li>d</ol>"
+                   "<ul style=\"list-style-type: no-such-counting\"><li>n</ul>"
+                   "<ol style=\"list-style-type: '-'\"><li>s</ol>"
+                   "<ol style=\"list-style-type: lower-greek\" start=0><li>z</ol>"
+                   "<ol style=\"list-style-type: decimal-leading-zero\" start=-1><li>m</ol>",
+                   "α. a\r\nβ. b\r\nΩ. x\r\nΑΑ. y\r\n09. i\r\n10. j\r\nA. u\r\nmcmxc. r\r\nժա. h\r\n"
+                   "あ、 k\r\n一〇、 c\r\n١٢. d\r\n1. n\r\ns\r\n0. z\r\n-1. m"},
+        // The last declaration counts, one marked important before the others; the shorthand without a
+        // type sets a bullet, and a declaration CSS drops changes nothing.
+        SPlainCase{"ListStyleDeclarationsInOrder",
+                   "<ol style=\"list-style-type: lower-alpha; list-style: upper-roman\"><li>x</ol>"
+                   "<ol style=\"list-style: upper-roman; list-style-type: lower-greek\"><li>x</ol>"
+                   "<ol style=\"list-style-type: lower-alpha !important; list-style: decimal\"><li>x</ol>"
+                   "<ol style=\"list-style: inside\"><li>x</ol>"
+                   "<ol type=a style=\"list-style: url(a b.png) none\"><li>x</ol>"
+                   "<ol style=\"list-style-type: upper-alpha; list-style: decimal lower-roman\"><li>x</ol>",
+                   "I. x\r\nα. x\r\na. x\r\nx\r\nx\r\nA. x"},
         SPlainCase{"ReversedCountsDown", "<ol reversed><li>x<li>y</ol>", "2. x\r\n1. y"},
+        // A reversed list counts down from the number of items it owns: one inside a div counts, those of a
+        // list inside it do not.
+        SPlainCase{"ReversedCountsTheItemsItOwns",
+                   "<ol reversed><li>a</li><div><li>b</li></div><li>c<ol><li>x<li>y</ol></li></ol>",
+                   "3. a\r\n2. b\r\n1. c\r\n1. x\r\n2. y"},
         SPlainCase{"EmptyItemCountsButShowsNothing", "<ol><li></li><li>b</ol>", "2. b"},
         SPlainCase{"ItemOpeningWithAListOrTable",
                    "<ol><li><ol type=\"a\"><li>x</ol><li><table><tr><td>t</td></tr></table></ol>",
@@ -580,3 +614,21 @@ TEST(HtmlExport, BodyIsTheBodyOfThePage)
 }
 
 } // namespace
+
+// Lists found by fuzzing: each is numbered as a browser shows it.
+TEST(HtmlImport, FuzzedListsReadAsABrowserShowsThem)
+{
+    struct SCase
+    {
+        const char* file;
+        const char* plain;
+    };
+    const SCase cases[] = {
+        {"fuzz/html-list-greek-1.html", "α. alpha\r\nβ. beta"},
+        {"fuzz/html-list-shorthand-1.html", "I. one\r\nII. two"},
+        {"fuzz/html-list-reversed-wrapped-1.html", "3. a\r\n2. b\r\n1. c"},
+    };
+    for (const SCase& c : cases)
+        EXPECT_EQ(RichPlainText(Import(lf::test::ReadFile(lf::test::DataFile(c.file))).content), c.plain)
+            << c.file;
+}

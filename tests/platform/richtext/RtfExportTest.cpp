@@ -115,8 +115,13 @@ TEST(RtfExport, PicturesGoInAsPngAtTheirDrawnSize)
     doc.content.AddHotspot(3, 0, true);
     const std::string plain = WriteRtf(doc);
     EXPECT_TRUE(Has(plain, "{\\pict\\pngblip\\picw3\\pich2\\picwgoal45\\pichgoal30\n89504e47"));
-    // Without a picture source what is not PNG is left out.
-    EXPECT_EQ(plain.find("\\pict"), plain.rfind("\\pict"));
+    // Without a picture source a picture that is not PNG keeps its place as a picture group without data,
+    // at its size when it has one; a hotspot is left out.
+    EXPECT_TRUE(Has(plain, "{\\pict}"));
+    EXPECT_EQ(plain.find("\\pict", plain.find("{\\pict}") + 2), std::string::npos);
+    doc.content.items[1].width = 4;
+    doc.content.items[1].height = 5;
+    EXPECT_TRUE(Has(WriteRtf(doc), "{\\pict\\picwgoal60\\pichgoal75}"));
 
     int asked = 0;
     const std::string sourced = WriteRtf(doc,

@@ -47,6 +47,23 @@ RichDocument Read(const std::string& rtf)
     return doc;
 }
 
+// The document's paragraphs and lines, each picture written as "[format width x height]".
+std::string Layout(const RichContent& content)
+{
+    std::string out;
+    for (const SRichItem& item : content.items)
+    {
+        if (&item != &content.items.front() && item.StartsLine())
+            out += "\n";
+        if (item.IsPicture())
+            out += "[" + item.picture.format + " " + std::to_string(item.width) + "x" +
+                   std::to_string(item.height) + "]";
+        else
+            out += item.text;
+    }
+    return out;
+}
+
 } // namespace
 
 // The word processor's own document: every kind of formatting the reader keeps, in one table.
@@ -351,4 +368,196 @@ TEST(RtfImport, WriteReadWriteGivesTheSameBytes)
         const std::string once = WriteRtf(Read(ReadFile(DataFile(file))));
         EXPECT_EQ(WriteRtf(Read(once)), once);
     }
+}
+
+// The word processor's exam with a picture under each question: the one it wrote as a shape and the one it
+// wrote for readers of shapes both come in, in their own paragraphs, with their bytes and sizes, and the
+// metafile it added for other readers does not come in as a third.
+TEST(RtfImport, PicturesTheWordProcessorWroteComeIn)
+{
+    RichDocument doc(RichStyleSheet::Default());
+    const SRtfImportReport report = ImportRtf(ReadFile(DataFile("writer/exam-pictures.rtf")), doc);
+    EXPECT_TRUE(report.picturesLeftOut.empty());
+    EXPECT_EQ(Layout(doc.content),
+              "1. Which shape is drawn here?\n[png 48x32]\na. A circle\nb. A square\n\n"
+              "2. Which colour is the square in the middle?\n[jpeg 40x40]\na. Yellow\nb. Green");
+    std::vector<std::string> pictures;
+    for (const SRichItem& item : doc.content.items)
+        if (item.IsPicture())
+            pictures.push_back(item.picture.data);
+    ASSERT_EQ(pictures.size(), 2u);
+    EXPECT_EQ(pictures[0], ReadFile(DataFile("writer/exam-pictures_html_d26030c9f928780f.png")));
+    EXPECT_EQ(pictures[1], ReadFile(DataFile("writer/exam-pictures_html_3016d607ef4c8147.jpg")));
+}
+
+// Every form a picture takes in RTF is read as a bare picture is; a picture that cannot be read stands as
+// the placeholder and is named in the report; the text of a shape's properties is no text; a picture in a
+// destination read past is neither read nor named.
+TEST(RtfImport, PicturesInShapesFieldsAndGroupsReadAsBarePictures)
+{
+    const std::string png = "89504e470d0a1a0a0000000d49484452";
+    const std::string jpeg = "ffd8ffe000104a464946";
+    const auto pict = [](const std::string& kind, const std::string& hex)
+    { return "{\\pict\\picscalex100\\picwgoal720\\pichgoal480\\" + kind + " " + hex + "}"; };
+    const auto shape = [](const std::string& properties)
+    { return "{\\shp{\\*\\shpinst\\shpleft0" + properties + "}}"; };
+    const auto property = [](const std::string& name, const std::string& value)
+    { return "{\\sp{\\sn " + name + "}{\\sv " + value + "}}"; };
+    struct SCase
+    {
+        const char* name;
+        std::string rtf;
+        std::string layout;
+        std::vector<std::string> leftOut;
+    };
+    const SCase cases[] = {
+        {"bare", "Q\\par " + pict("pngblip", png) + "\\par A", "Q\n[png 48x32]\nA", {}},
+        {"scaled",
+         "{\\pict\\picscalex50\\picscaley200\\picwgoal720\\pichgoal480\\pngblip " + png + "}",
+         "[png 24x64]",
+         {}},
+        {"for readers of shapes, with a metafile for others",
+         "Q\\par{\\*\\shppict" + pict("jpegblip", jpeg) + "}{\\nonshppict" + pict("wmetafile8", "0100") + "}",
+         "Q\n[jpeg 48x32]",
+         {}},
+        {"shape in a field's result, its fill and other stand-ins left alone",
+         "Q\\par{\\field{\\*\\fldinst SHAPE \\\\* MERGEFORMAT}{\\fldrslt" +
+             shape(property("shapeType", "75") + property("wzName", "Picture 1") +
+                   property("fillBlip", pict("jpegblip", jpeg)) + property("pib", pict("pngblip", png)) +
+                   "{\\shptxt text box}") +
+             "{\\shprslt{\\*\\do\\dobxcolumn}" + pict("wmetafile8", "0100") + "}}}\\par A",
+         "Q\n[png 48x32]\nA",
+         {}},
+        {"group of shapes",
+         "{\\shpgrp{\\*\\shpinst" + property("groupLeft", "0") +
+             shape(property("pib", pict("pngblip", png))) + shape(property("pib", pict("jpegblip", jpeg))) +
+             "}}",
+         "[png 48x32][jpeg 48x32]",
+         {}},
+        {"embedded object's result",
+         "{\\object\\objemb{\\*\\objclass Equation.3}{\\objdata 0105}{\\result{\\*\\shppict" +
+             pict("pngblip", png) + "}}}",
+         "[png 48x32]",
+         {}},
+        {"binary data", "a{\\pict\\pngblip\\bin8 \x89PNG\r\n\x1A\n}b", "a[png 0x0]b", {}},
+        {"metafiles kept as they are",
+         pict("wmetafile8", "0100090000") + pict("emfblip", "0100000000"),
+         "[metafile 48x32][enhmetafile 48x32]",
+         {}},
+        {"kinds that cannot be read, and data that is no picture",
+         pict("macpict", "0011") + "x" + pict("pngblip", "0102") + "{\\pict\\picwgoal720\\pichgoal480 }",
+         "[svg 48x32]x[svg 48x32][svg 48x32]",
+         {"picture 1 (Macintosh PICT)", "picture 2 (PNG)", "picture 3 (of no kind named)"}},
+        {"read past",
+         "{\\header " + pict("pngblip", png) + "}{\\*\\shppict{\\*\\unknown " + pict("pngblip", png) +
+             "}}{\\listtext " + pict("pngblip", png) + "1.}Q",
+         "1. Q",
+         {}},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        RichDocument doc(RichStyleSheet::Default());
+        const SRtfImportReport report = ImportRtf("{\\rtf1 " + c.rtf + "}", doc);
+        EXPECT_EQ(Layout(doc.content), c.layout);
+        EXPECT_EQ(report.picturesLeftOut, c.leftOut);
+    }
+}
+
+// A device-independent bitmap becomes a BMP file: the file header says where the pixels start, after the
+// bitmap's header, its colour masks and its colour table.
+TEST(RtfImport, DeviceIndependentBitmapBecomesABmpFile)
+{
+    struct SCase
+    {
+        const char* name;
+        std::string header; // of the bitmap, in hexadecimal
+        std::size_t pixelsAt;
+    };
+    const auto infoHeader = [](const char* bitCount, const char* compression, const char* colorsUsed)
+    {
+        return std::string("28000000") + "01000000" + "01000000" + "0100" + bitCount + compression +
+               "00000000" + "00000000" + "00000000" + colorsUsed + "00000000";
+    };
+    const SCase cases[] = {
+        {"24 bits, no colour table", infoHeader("1800", "00000000", "00000000"), 14 + 40},
+        {"8 bits, a full colour table", infoHeader("0800", "00000000", "00000000"), 14 + 40 + 256 * 4},
+        {"8 bits, 2 colours used", infoHeader("0800", "00000000", "02000000"), 14 + 40 + 2 * 4},
+        {"16 bits with colour masks", infoHeader("1000", "03000000", "00000000"), 14 + 40 + 12},
+        {"the oldest header, 1 bit",
+         "0c000000"
+         "01000100"
+         "0100"
+         "0100",
+         14 + 12 + 2 * 3},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string hex = c.header + std::string(2 * 1100, '0');
+        RichDocument doc(RichStyleSheet::Default());
+        const SRtfImportReport report = ImportRtf("{\\rtf1{\\pict\\dibitmap0 " + hex + "}}", doc);
+        ASSERT_EQ(doc.content.Count(), 1);
+        const SRichPicture& bmp = doc.content.items[0].picture;
+        EXPECT_TRUE(report.picturesLeftOut.empty());
+        EXPECT_EQ(bmp.format, "bmp");
+        const std::size_t dibSize = hex.size() / 2;
+        ASSERT_EQ(bmp.data.size(), 14 + dibSize);
+        const auto number = [&bmp](std::size_t at)
+        {
+            return static_cast<std::size_t>(static_cast<unsigned char>(bmp.data[at])) |
+                   static_cast<std::size_t>(static_cast<unsigned char>(bmp.data[at + 1])) << 8 |
+                   static_cast<std::size_t>(static_cast<unsigned char>(bmp.data[at + 2])) << 16;
+        };
+        EXPECT_EQ(bmp.data.substr(0, 2), "BM");
+        EXPECT_EQ(number(2), 14 + dibSize);
+        EXPECT_EQ(number(10), c.pixelsAt);
+    }
+    // A header too short or too long for the data is no bitmap.
+    RichDocument doc(RichStyleSheet::Default());
+    EXPECT_EQ(ImportRtf("{\\rtf1{\\pict\\dibitmap0 ff000000}}", doc).picturesLeftOut,
+              std::vector<std::string>{"picture 1 (device-independent bitmap)"});
+}
+
+// What our writer writes of a picture comes back as the same picture at the same size.
+TEST(RtfImport, PictureOurWriterWroteComesBack)
+{
+    RichDocument source(RichStyleSheet::Default());
+    const std::string png = ReadFile(DataFile("writer/exam-pictures_html_d26030c9f928780f.png"));
+    source.content.AddText("Q", 0, 0);
+    source.content.AddPicture({png, "png"}, 96, 64, 0, true);
+    const RichDocument doc = Read(WriteRtf(source));
+    EXPECT_EQ(Layout(doc.content), "Q\n[png 96x64]");
+    ASSERT_EQ(doc.content.Count(), 2);
+    EXPECT_EQ(doc.content.items[1].picture.data, png);
+}
+
+// A list level's text holding control characters, written as "\'0b", as a raw byte, as "\u" or as a place
+// of no level, shows only what a word processor shows in its label.
+TEST(RtfImport, ControlCharactersOfAListLevelsTextShowNothing)
+{
+    struct SCase
+    {
+        const char* name;
+        std::string levelText;
+        const char* text;
+    };
+    const SCase cases[] = {
+        {"escaped", "\\'03\\'00.\\'0b", "1. Which?"},
+        {"raw", "\\'03\\'00.\x14", "1. Which?"},
+        {"unicode", "\\'03\\'00\\u31 ?)", "1) Which?"},
+        {"places above the ninth level", "\\'05(\\'00\\'0c\\'1f)", "(1) Which?"},
+        {"kept: letters and signs", "\\'04\\'00-\\'e9\\'b7", "1-\xC3\xA9\xC2\xB7 Which?"},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string rtf =
+            "{\\rtf1\\ansi{\\*\\listtable{\\list{\\listlevel\\levelnfc0\\levelstartat1{\\leveltext" +
+            c.levelText +
+            ";}}\\listid1}}{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}}\\pard\\ls1\\ilvl0 "
+            "Which?\\par}";
+        EXPECT_EQ(RichPlainText(Read(rtf).content), c.text);
+    }
+    EXPECT_EQ(RichPlainText(Read(ReadFile(DataFile("fuzz/rtf-listcontrol-1.rtf"))).content), "1. Which?");
 }
