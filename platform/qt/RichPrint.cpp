@@ -285,6 +285,65 @@ private:
     QTransform m_Transform;
 };
 
+// The tables of a frame and of the frames inside it, those inside table cells too.
+void CollectTables(QTextFrame& frame, std::vector<QTextTable*>& tables)
+{
+    for (QTextFrame* child : frame.childFrames())
+    {
+        if (auto* table = qobject_cast<QTextTable*>(child))
+            tables.push_back(table);
+        CollectTables(*child, tables);
+    }
+}
+
+// A row taller than a page is read from its top down, over pages: the cells that stand in the middle of
+// their row (an answer's letter beside it) or at its foot are put at its top, on the page of its first line.
+void TopAlignRowsTallerThan(QTextDocument& doc, double pageHeight)
+{
+    const QAbstractTextDocumentLayout& layout = *doc.documentLayout();
+    layout.documentSize(); // lays the whole document out
+    std::vector<QTextTable*> tables;
+    CollectTables(*doc.rootFrame(), tables);
+    for (QTextTable* table : tables)
+    {
+        const QTextTableFormat format = table->format();
+        const double edge = format.cellPadding() + format.border();
+        for (int row = 0; row < table->rows(); ++row)
+        {
+            double top = std::numeric_limits<double>::max();
+            double bottom = std::numeric_limits<double>::lowest();
+            std::vector<QTextTableCell> cells;
+            for (int col = 0; col < table->columns(); ++col)
+            {
+                const QTextTableCell cell = table->cellAt(row, col);
+                if (!cell.isValid() || cell.row() != row || cell.column() != col)
+                    continue;
+                cells.push_back(cell);
+                std::vector<SSpan> lines;
+                for (QTextBlock block = doc.findBlock(cell.firstPosition());
+                     block.isValid() && block.position() <= cell.lastPosition(); block = block.next())
+                    AddLines(layout, block, lines);
+                for (const SSpan& line : lines)
+                {
+                    top = std::min(top, line.top - edge);
+                    bottom = std::max(bottom, line.bottom + edge);
+                }
+            }
+            if (bottom - top <= pageHeight)
+                continue;
+            for (QTextTableCell& cell : cells)
+            {
+                QTextCharFormat cellFormat = cell.format();
+                const QTextCharFormat::VerticalAlignment align = cellFormat.verticalAlignment();
+                if (align != QTextCharFormat::AlignMiddle && align != QTextCharFormat::AlignBottom)
+                    continue;
+                cellFormat.setVerticalAlignment(QTextCharFormat::AlignTop);
+                cell.setFormat(cellFormat);
+            }
+        }
+    }
+}
+
 } // namespace
 
 // Gathers the paragraphs and table rows of a laid-out document, and the spans no page may end inside:
@@ -482,6 +541,7 @@ int RichPrint::FormatPages(QPrinter& printer)
         m_Fit = page.width() / wide;
         m_Layout->setTextWidth(wide);
     }
+    TopAlignRowsTallerThan(*m_Layout, page.height() / m_Fit);
     CutPages(page.height() / m_Fit);
     return m_Pages;
 }

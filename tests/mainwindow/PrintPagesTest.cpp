@@ -543,6 +543,51 @@ TEST_F(PrintPages, EveryPrintTypeWritesEachLineOnceIntoThePageThatShowsIt)
         }
 }
 
+// An answer taller than a page is read from its first line on: its letter, which stands in the middle of a
+// row that fits, stands on the page of that line, in each print type and upright or on its side.
+TEST_F(PrintPages, TheLetterOfAnAnswerTallerThanAPageStandsOnThePageOfItsFirstLine)
+{
+    CItemsArray2 items;
+    lf::test::BookBuilder book(items);
+    book.chapter("Tall");
+    book.multipleChoice("Which picture?", {"short", "other"}, 0).answered(true);
+    book.multipleChoice("Which one?", {"one", "two"}, 1);
+    CMultipleChoiceItem* choice = items.GetItem(0)->GetMultipleChoice();
+    SAnswerItem* tall = nullptr;
+    ASSERT_TRUE(choice && choice->GetAnswer(0, tall));
+    tall->AnswerText = LongText("Answer", 3, 1400);
+    for (std::int32_t i = 0; i < items.GetCount(); ++i)
+        items.GetItem(i)->SetStatus(qsPrint, true);
+    CFormulaManager manager;
+    for (const EPhase phase : {EPhase::Test, EPhase::Review, EPhase::Flash, EPhase::Edit})
+        for (const QPageLayout::Orientation orientation : {QPageLayout::Portrait, QPageLayout::Landscape})
+        {
+            SCOPED_TRACE(testing::Message() << "print phase " << static_cast<int>(ToNumber(phase))
+                                            << (orientation == QPageLayout::Landscape ? " landscape" : ""));
+            printer.setPageOrientation(orientation);
+            lf::print::CItemLayerSortArray order;
+            lf::print::BuildPrintOrder(items, phase, order);
+            lf::RichDocument doc(lf::print::PrintStyleSheet());
+            ASSERT_TRUE(lf::print::BuildPrintDocument(doc, order, {phase, false, false}, manager));
+            const std::vector<SPrintedPiece> pieces = Format(doc, AnswerPictures());
+            const auto row = std::find_if(pieces.begin(), pieces.end(),
+                                          [](const SPrintedPiece& piece) { return piece.tallerThanPage; });
+            ASSERT_NE(row, pieces.end());
+            ASSERT_LT(row->topPage, row->bottomPage);
+            // The tall answer is the first row of the first question's table: the first box or circle drawn
+            // is its mark.
+            const std::vector<SDrawnPage> pages = DrawnPages(engine, printer);
+            const QSizeF mark = lf::qt::AnswerPicture(0).size();
+            std::vector<int> letterPages;
+            for (std::size_t p = 0; p < pages.size(); ++p)
+                for (const SDrawnPicture& picture : pages[p].pictures)
+                    if (picture.size == mark && !picture.shown.isEmpty())
+                        letterPages.push_back(static_cast<int>(p + 1));
+            ASSERT_FALSE(letterPages.empty());
+            EXPECT_EQ(letterPages.front(), row->topPage);
+        }
+}
+
 // A chart taller than a page (a book of many chapters) is cut between its bars: each page shows a part of
 // it that begins and ends in a gap between two bars, and the parts together show all of it.
 TEST_F(PrintPages, TheScoreChartIsCutBetweenItsBars)
