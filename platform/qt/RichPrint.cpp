@@ -449,13 +449,16 @@ private:
             }
             if (own.empty())
                 continue;
-            // The cells share the row's width between them, the spacing between two split in the middle.
+            // The cells share the row's width between them, the spacing between two split in the middle;
+            // where a cell's content runs wider than the cell (a picture wider than its column), the next
+            // cell still begins no further right than its own text.
             std::sort(cells.begin(), cells.end(),
                       [](const SCell& a, const SCell& b) { return a.left < b.left; });
             for (std::size_t c = 0; c < cells.size(); ++c)
             {
-                const double left =
-                    c == 0 ? std::numeric_limits<double>::lowest() : (cells[c - 1].right + cells[c].left) / 2;
+                const double left = c == 0
+                                        ? std::numeric_limits<double>::lowest()
+                                        : std::min((cells[c - 1].right + cells[c].left) / 2, cells[c].left);
                 if (c > 0)
                     cells[c - 1].right = left;
                 cells[c].left = left;
@@ -598,6 +601,7 @@ void RichPrint::CutPages(double pageHeight)
             else if (const SPiece* row = rowAt(limit))
                 cut = CutInsideRow(*row, top, limit, m_PageBands.back(), bands);
         }
+
         m_PageTops.push_back(cut);
         m_PageBands.push_back(std::move(bands));
         top = cut;

@@ -95,9 +95,10 @@ void LongBook(CItemsArray2& items, int count)
 }
 
 // A stored text of the given paragraphs, each a random number of words, with a picture of the given height
-// (none for 0) after the first one.
+// (none for 0) after the first one, at times wider than a narrow column of the answers table.
 std::string RandomText(std::mt19937& random, int paragraphs, int pictureHeight = 0)
 {
+    const int pictureWidth = pictureHeight > 0 ? 60 + static_cast<int>(random() % 200) : 0;
     static const char* const kWords[] = {"a",  "cell",        "membrane", "photosynthesis",
                                          "of", "the",         "water",    "mitochondrion",
                                          "is", "chlorophyll", "light",    "carbon"};
@@ -110,9 +111,9 @@ std::string RandomText(std::mt19937& random, int paragraphs, int pictureHeight =
         doc.content.AddText(text, 0, 0);
         if (i == 0 && pictureHeight > 0)
         {
-            QImage picture(120, pictureHeight, QImage::Format_RGB32);
+            QImage picture(pictureWidth, pictureHeight, QImage::Format_RGB32);
             picture.fill(Qt::darkCyan);
-            doc.content.AddPicture(lf::qt::ToPng(picture), 120, pictureHeight, 0, true);
+            doc.content.AddPicture(lf::qt::ToPng(picture), pictureWidth, pictureHeight, 0, true);
         }
     }
     return lf::WriteRichXml(doc);
@@ -148,6 +149,52 @@ void RandomBook(CItemsArray2& items, std::mt19937& random)
             }
             SAnswerItem* first = nullptr;
             if (random() % 2 == 0 && choice->GetAnswer(0, first))
+                choice->ToggleUserChoice(0, first, true);
+        }
+        item->SetStatus(qsPrint, true);
+    }
+}
+
+// The generated book with answers of many paragraphs beside feedback of several, some of them with a
+// picture wider than the answers' column on a narrow paper, a few so tall that their rows run over pages.
+void WideAnswersBook(CItemsArray2& items, int count)
+{
+    lf::bench::BuildBook(items, count);
+    const auto text = [](int n, int paragraphs, int pictureHeight)
+    {
+        lf::RichDocument doc;
+        for (int i = 0; i < paragraphs; ++i)
+        {
+            doc.content.AddText(
+                "Text " + lf::sys::NumberText(n) + ", paragraph " + lf::sys::NumberText(i + 1) +
+                    ": a sentence long enough to wrap on a printed page, and a second one that "
+                    "makes the text take several lines on the page, in a row of the answers "
+                    "table too.",
+                0, 0);
+            if (i == 0 && pictureHeight > 0)
+            {
+                QImage picture(140, pictureHeight, QImage::Format_RGB32);
+                picture.fill(Qt::darkCyan);
+                doc.content.AddPicture(lf::qt::ToPng(picture), 140, pictureHeight, 0, true);
+            }
+        }
+        return lf::WriteRichXml(doc);
+    };
+    for (std::int32_t i = 0; i < items.GetCount(); ++i)
+    {
+        CBaseItem* item = items.GetItem(i);
+        item->SetQuestionText(text(i, 1 + i % 3, 0));
+        item->SetGeneralFeedback(text(i, 1 + i % 4, 0));
+        if (auto* choice = item->GetMultipleChoice())
+        {
+            for (std::int32_t a = 0; a < choice->GetAnswerCount(); ++a)
+                if (SAnswerItem* answer = nullptr; choice->GetAnswer(a, answer))
+                {
+                    const int picture = (i + a) % 11 == 0 ? 700 : (i + a) % 5 == 0 ? 160 : 0;
+                    answer->AnswerText = text(i, 1 + (i + a) % 7 + (picture > 600 ? 12 : 0), picture);
+                    answer->Feedback = text(i, 1 + (i + a) % 4, 0);
+                }
+            if (SAnswerItem* first = nullptr; i % 2 == 0 && choice->GetAnswer(0, first))
                 choice->ToggleUserChoice(0, first, true);
         }
         item->SetStatus(qsPrint, true);
@@ -375,6 +422,7 @@ SCutRuns CutRuns(const std::vector<SDrawnPage>& pages, const QRectF& body)
             if (outside.width() < 0.01 || outside.height() < 0.01)
                 continue;
             const QRectF bounds = area.boundingRect();
+
             if (cut.count++ == 0)
                 cut.first = "\"" + text.text.toStdString() + "\" on page " +
                             lf::sys::NumberText(static_cast<int>(p + 1)) + " at x " +
@@ -656,10 +704,13 @@ TEST_F(PrintPages, RowsThatFitAPageStayWholeOnEveryPaper)
     std::vector<std::unique_ptr<CItemsArray2>> books;
     std::vector<std::unique_ptr<lf::RichDocument>> docs;
     std::vector<std::string> names;
-    for (int book = 0; book < 4; ++book)
+    for (int book = 0; book < 5; ++book)
     {
         books.push_back(std::make_unique<CItemsArray2>());
-        RandomBook(*books.back(), random);
+        if (book < 4)
+            RandomBook(*books.back(), random);
+        else
+            WideAnswersBook(*books.back(), 24);
         for (const EPhase phase : {EPhase::Test, EPhase::Review, EPhase::Flash, EPhase::Edit})
         {
             lf::print::CItemLayerSortArray order;
@@ -701,7 +752,7 @@ TEST_F(PrintPages, RowsThatFitAPageStayWholeOnEveryPaper)
             const std::size_t mine = static_cast<std::size_t>(id * 2 + orientation) % docs.size();
             for (std::size_t d = 0; d < docs.size(); ++d)
             {
-                if (!common && d != mine)
+                if (!common && !draw && d != mine)
                     continue;
                 engine.AssignSource(docs[d].get(), AnswerPictures());
                 engine.FormatPages(printer);
@@ -761,8 +812,8 @@ TEST_F(PrintPages, RowsThatFitAPageStayWholeOnEveryPaper)
     EXPECT_GT(rows, 5000);
     EXPECT_EQ(cut, 0) << "rows cut in " << layouts << " layouts, the first: " << first;
     EXPECT_EQ(alone, 0) << "numbers alone, the first: " << firstAlone;
-    // The twelve papers drawn: the five common ones with every book, the others with one each.
-    EXPECT_EQ(drawnLayouts, static_cast<int>(5 * 2 * docs.size() + (drawn.size() - 5) * 2));
+    // The twelve papers of the page setup drawn with every book, each way.
+    EXPECT_EQ(drawnLayouts, static_cast<int>(drawn.size() * 2 * docs.size()));
     EXPECT_EQ(countedLayouts, static_cast<int>(drawn.size() * 2));
     // Rows taller than a page are among them, to be cut between their lines.
     EXPECT_GT(tallRows, 20);
