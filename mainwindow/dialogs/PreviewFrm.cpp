@@ -72,8 +72,10 @@ void Tm_pPreviewFrm::SetPrint(lf::qt::RichPrint* engine, QPrinter* printer)
     m_PreviewRV = new QPrintPreviewWidget(printer, ui->m_pPreviewHost);
     m_PreviewRV->setObjectName(QStringLiteral("m_PreviewRV"));
     ui->m_pPreviewHost->layout()->addWidget(m_PreviewRV);
-    connect(m_PreviewRV, &QPrintPreviewWidget::paintRequested, this,
-            [this](QPrinter* target) { m_pPrint->RenderPreview(*target); });
+    connect(
+        m_PreviewRV, &QPrintPreviewWidget::paintRequested, this,
+        [this](QPrinter* target)
+        { m_pPrint->RenderPreview(*target, m_PreviewRV->logicalDpiX() * m_PreviewRV->devicePixelRatioF()); });
     connect(m_PreviewRV, &QPrintPreviewWidget::previewChanged, this,
             [this]
             {

@@ -18,6 +18,7 @@
 #include <QTextTable>
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <limits>
 #include <optional>
@@ -157,9 +158,11 @@ bool HoldsKeepWithNext(const QTextBlock& block)
 class ShownTextOnly final : public QPaintDevice, private QPaintEngine
 {
 public:
-    ShownTextOnly(QPainter& target, const QPainterPath& shown)
+    // pictureScale: where above 0, the pixels of the final device per pixel of this one; a picture that
+    // shows smaller there than its own size is shrunk smoothly to that size first.
+    ShownTextOnly(QPainter& target, const QPainterPath& shown, double pictureScale)
         : QPaintEngine(QPaintEngine::AllFeatures), m_Target(target), m_Device(*target.device()),
-          m_Base(target.transform()), m_Shown(shown)
+          m_Base(target.transform()), m_Shown(shown), m_PictureScale(pictureScale)
     {
     }
 
@@ -266,7 +269,10 @@ private:
     }
     void drawPixmap(const QRectF& target, const QPixmap& pixmap, const QRectF& source) override
     {
-        m_Target.drawPixmap(target, pixmap, source);
+        if (const std::optional<QSize> size = ShrunkSize(target, source))
+            m_Target.drawImage(target, Shrunk(pixmap.toImage(), source, *size));
+        else
+            m_Target.drawPixmap(target, pixmap, source);
     }
     void drawTiledPixmap(const QRectF& target, const QPixmap& pixmap, const QPointF& offset) override
     {
@@ -275,13 +281,34 @@ private:
     void drawImage(const QRectF& target, const QImage& image, const QRectF& source,
                    Qt::ImageConversionFlags flags) override
     {
-        m_Target.drawImage(target, image, source, flags);
+        if (const std::optional<QSize> size = ShrunkSize(target, source))
+            m_Target.drawImage(target, Shrunk(image, source, *size), QRectF(), flags);
+        else
+            m_Target.drawImage(target, image, source, flags);
+    }
+
+    // The size a picture's part takes on the final device, when that is smaller than the part.
+    std::optional<QSize> ShrunkSize(const QRectF& target, const QRectF& source) const
+    {
+        if (m_PictureScale <= 0)
+            return std::nullopt;
+        const QSizeF shown = m_Target.transform().mapRect(target).size() * m_PictureScale;
+        if (shown.width() >= source.width() && shown.height() >= source.height())
+            return std::nullopt;
+        return QSize(std::max(1, static_cast<int>(std::ceil(shown.width()))),
+                     std::max(1, static_cast<int>(std::ceil(shown.height()))));
+    }
+    static QImage Shrunk(const QImage& image, const QRectF& source, const QSize& size)
+    {
+        return image.copy(source.toAlignedRect())
+            .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
 
     QPainter& m_Target;
     const QPaintDevice& m_Device;
     const QTransform m_Base;
     const QPainterPath m_Shown;
+    const double m_PictureScale;
     QTransform m_Transform;
 };
 
@@ -716,7 +743,7 @@ std::vector<SPrintedPiece> RichPrint::PrintedPieces() const
 }
 
 void RichPrint::DrawPage(QPainter& painter, const QPageLayout& paper, double resolution, int page,
-                         bool showMargins)
+                         bool showMargins, double screenDpi)
 {
     const QRectF body = BodyRect(paper, resolution);
     if (showMargins)
@@ -739,9 +766,12 @@ void RichPrint::DrawPage(QPainter& painter, const QPageLayout& paper, double res
     toPage.scale(scale, scale);
     toPage.translate(0, -top);
     painter.save();
-    ShownTextOnly shownOnly(painter, toPage.map(view));
+    ShownTextOnly shownOnly(painter, toPage.map(view), screenDpi > 0 ? screenDpi / resolution : 0.0);
     {
         QPainter onPage(&shownOnly);
+        // A picture drawn at another size than its own (a chart shrunk to fit the page, every picture in the
+        // preview) is resampled smoothly: dropping rows and columns of its pixels would break its strokes.
+        onPage.setRenderHint(QPainter::SmoothPixmapTransform);
         onPage.setTransform(toPage);
         onPage.setClipPath(view);
         QAbstractTextDocumentLayout::PaintContext context;
@@ -791,14 +821,14 @@ bool RichPrint::PrintPages(QPrinter& printer, int from, int to, const std::strin
     return painter.end() && ok;
 }
 
-void RichPrint::RenderPreview(QPrinter& printer)
+void RichPrint::RenderPreview(QPrinter& printer, double screenDpi)
 {
     QPainter painter(&printer);
     for (int page = 1; page <= m_Pages; ++page)
     {
         if (page > 1)
             printer.newPage();
-        DrawPage(painter, printer.pageLayout(), printer.resolution(), page, true);
+        DrawPage(painter, printer.pageLayout(), printer.resolution(), page, true, screenDpi);
     }
 }
 

@@ -19,6 +19,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPicture>
 #include <QPrinter>
 #include <gtest/gtest.h>
 
@@ -634,6 +635,77 @@ TEST_F(PrintPages, TheLetterOfAnAnswerTallerThanAPageStandsOnThePageOfItsFirstLi
             ASSERT_FALSE(letterPages.empty());
             EXPECT_EQ(letterPages.front(), row->topPage);
         }
+}
+
+// The preview draws each page as it prints, shrunk to the screen: the score chart, drawn at its size on the
+// screen and printed a little smaller to fit between the margins, shows every stroke of its labels (a
+// picture shrunk by dropping columns of pixels reads "80%" as "30%"). The page is drawn as the preview draws
+// it at 100 %, and the chart on it is compared with the chart shrunk smoothly, as a PDF reader shows it.
+TEST_F(PrintPages, ThePreviewDrawsTheScoreChartAsItPrints)
+{
+    CItemsArray2 items;
+    lf::test::BookBuilder book(items);
+    for (const char* chapter : {"First", "Second", "Third"})
+    {
+        book.chapter(chapter);
+        for (int i = 0; i < 5; ++i)
+            book.multipleChoice("Right?", {"a", "b"}, 0).answered(i != 0);
+    }
+    items.SetCurrentMode(EPhase::Test, false);
+    items.SetActiveCategory(kAllCategoriesID, true);
+    lf::RichDocument doc;
+    ASSERT_TRUE(BuildScoreReport(items, "Three chapters.lnf", "1/2/2027", doc));
+    QImage chart;
+    for (const lf::SRichItem& item : doc.content.items)
+        if (item.IsPicture() && chart.isNull())
+            chart.loadFromData(reinterpret_cast<const uchar*>(item.picture.data.data()),
+                               static_cast<int>(item.picture.data.size()));
+    ASSERT_FALSE(chart.isNull());
+    std::vector<QImage> squares;
+    for (int square = 0; square < lf::qt::kLegendSquareCount; ++square)
+        squares.push_back(lf::qt::LegendSquare(square));
+
+    for (const QPageSize::PageSizeId paper : {QPageSize::A4, QPageSize::A5})
+    {
+        SCOPED_TRACE(QPageSize::name(paper).toStdString());
+        printer.setPageSize(QPageSize(paper));
+        engine.AssignSource(&doc, squares);
+        ASSERT_EQ(engine.FormatPages(printer), 1);
+        QRectF target;
+        for (const SDrawnPicture& picture : DrawnPages(engine, printer).front().pictures)
+            if (picture.size == QSizeF(chart.size()))
+                target = picture.target;
+        ASSERT_FALSE(target.isEmpty());
+
+        constexpr double kScreen = 96.0;
+        const double shrink = kScreen / printer.resolution();
+        const QRect full = printer.pageLayout().fullRectPixels(printer.resolution());
+        // The preview records the page at the printer's resolution and shows the record shrunk.
+        QPicture record;
+        {
+            QPainter painter(&record);
+            engine.DrawPage(painter, printer.pageLayout(), printer.resolution(), 1, true, kScreen);
+        }
+        QImage page((QSizeF(full.size()) * shrink).toSize(), QImage::Format_RGB32);
+        page.fill(Qt::white);
+        {
+            QPainter painter(&page);
+            painter.scale(shrink, shrink);
+            painter.drawPicture(0, 0, record);
+        }
+        const QRect shown = QRectF(target.topLeft() * shrink, target.size() * shrink).toAlignedRect();
+        ASSERT_LT(shown.width(), chart.width()) << "the chart is printed smaller than on the screen";
+        const QImage drawn = page.copy(shown).convertToFormat(QImage::Format_Grayscale8);
+        const QImage smooth = chart.scaled(shown.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                  .convertToFormat(QImage::Format_Grayscale8);
+        // Pixels far from the smooth picture: a stroke dropped, or one drawn where the picture has none.
+        int far = 0;
+        for (int y = 1; y + 1 < drawn.height(); ++y)
+            for (int x = 1; x + 1 < drawn.width(); ++x)
+                far +=
+                    std::abs(drawn.pixelColor(x, y).value() - smooth.pixelColor(x, y).value()) > 128 ? 1 : 0;
+        EXPECT_LT(far, drawn.width() * drawn.height() / 1000) << "of " << drawn.width() * drawn.height();
+    }
 }
 
 // A chart taller than a page (a book of many chapters) is cut between its bars: each page shows a part of
