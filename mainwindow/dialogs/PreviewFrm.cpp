@@ -333,8 +333,8 @@ bool RunPrintPreview(QWidget* owner, lf::qt::RichPrint& engine, QPrinter& printe
         if (again == pages)
             break;
         pages = again;
-        lf::qt::MessageDlg("The pages were laid out again on the paper chosen: they are now " +
-                               std::to_string(pages) + ". Please choose the pages to print.",
+        lf::qt::MessageDlg("Laid out on the paper chosen, the document now has " + std::to_string(pages) +
+                               " pages. Please choose the pages to print.",
                            MsgKind::Information, MsgButtons::Ok);
     }
     lf::qt::BusyCursor busy;

@@ -11,6 +11,7 @@
 #include "platform/qt/RichPrint.h"
 #include "platform/richtext/RichXml.h"
 #include "platform/sys/NumberText.h"
+#include "tests/mainwindow/LongAnswersBook.h"
 #include "tests/model/BookBuilder.h"
 
 #include <QImage>
@@ -150,52 +151,6 @@ void RandomBook(CItemsArray2& items, std::mt19937& random)
             }
             SAnswerItem* first = nullptr;
             if (random() % 2 == 0 && choice->GetAnswer(0, first))
-                choice->ToggleUserChoice(0, first, true);
-        }
-        item->SetStatus(qsPrint, true);
-    }
-}
-
-// The generated book with answers of many paragraphs beside feedback of several, some of them with a
-// picture wider than the answers' column on a narrow paper, a few so tall that their rows run over pages.
-void WideAnswersBook(CItemsArray2& items, int count)
-{
-    lf::bench::BuildBook(items, count);
-    const auto text = [](int n, int paragraphs, int pictureHeight)
-    {
-        lf::RichDocument doc;
-        for (int i = 0; i < paragraphs; ++i)
-        {
-            doc.content.AddText(
-                "Text " + lf::sys::NumberText(n) + ", paragraph " + lf::sys::NumberText(i + 1) +
-                    ": a sentence long enough to wrap on a printed page, and a second one that "
-                    "makes the text take several lines on the page, in a row of the answers "
-                    "table too.",
-                0, 0);
-            if (i == 0 && pictureHeight > 0)
-            {
-                QImage picture(140, pictureHeight, QImage::Format_RGB32);
-                picture.fill(Qt::darkCyan);
-                doc.content.AddPicture(lf::qt::ToPng(picture), 140, pictureHeight, 0, true);
-            }
-        }
-        return lf::WriteRichXml(doc);
-    };
-    for (std::int32_t i = 0; i < items.GetCount(); ++i)
-    {
-        CBaseItem* item = items.GetItem(i);
-        item->SetQuestionText(text(i, 1 + i % 3, 0));
-        item->SetGeneralFeedback(text(i, 1 + i % 4, 0));
-        if (auto* choice = item->GetMultipleChoice())
-        {
-            for (std::int32_t a = 0; a < choice->GetAnswerCount(); ++a)
-                if (SAnswerItem* answer = nullptr; choice->GetAnswer(a, answer))
-                {
-                    const int picture = (i + a) % 11 == 0 ? 700 : (i + a) % 5 == 0 ? 160 : 0;
-                    answer->AnswerText = text(i, 1 + (i + a) % 7 + (picture > 600 ? 12 : 0), picture);
-                    answer->Feedback = text(i, 1 + (i + a) % 4, 0);
-                }
-            if (SAnswerItem* first = nullptr; i % 2 == 0 && choice->GetAnswer(0, first))
                 choice->ToggleUserChoice(0, first, true);
         }
         item->SetStatus(qsPrint, true);
@@ -782,7 +737,7 @@ TEST_F(PrintPages, RowsThatFitAPageStayWholeOnEveryPaper)
         if (book < 4)
             RandomBook(*books.back(), random);
         else
-            WideAnswersBook(*books.back(), 24);
+            lf::test::BuildLongAnswersBook(*books.back(), 24);
         for (const EPhase phase : {EPhase::Test, EPhase::Review, EPhase::Flash, EPhase::Edit})
         {
             lf::print::CItemLayerSortArray order;

@@ -206,9 +206,9 @@ TEST_F(Printing, APaperChangedInThePrintDialogPrintsThePagesItsRangeSays)
         EXPECT_LT(asked.maxPage, previewPages);
         EXPECT_EQ(asked.toPage, asked.maxPage);
         EXPECT_EQ(h.dialogs.printPapers.back(), legalPortrait);
-        EXPECT_EQ(h.dialogs.messages.back().text,
-                  "The pages were laid out again on the paper chosen: they are now " +
-                      std::to_string(asked.maxPage) + ". Please choose the pages to print.");
+        EXPECT_EQ(h.dialogs.messages.back().text, "Laid out on the paper chosen, the document now has " +
+                                                      std::to_string(asked.maxPage) +
+                                                      " pages. Please choose the pages to print.");
         if (confirm)
             EXPECT_EQ(PdfPageCount(pdf), asked.maxPage);
         else
