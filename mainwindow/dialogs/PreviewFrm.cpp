@@ -19,6 +19,7 @@
 #include <QPrinter>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -71,8 +72,10 @@ void Tm_pPreviewFrm::SetPrint(lf::qt::RichPrint* engine, QPrinter* printer)
     m_PreviewRV = new QPrintPreviewWidget(printer, ui->m_pPreviewHost);
     m_PreviewRV->setObjectName(QStringLiteral("m_PreviewRV"));
     ui->m_pPreviewHost->layout()->addWidget(m_PreviewRV);
-    connect(m_PreviewRV, &QPrintPreviewWidget::paintRequested, this,
-            [this](QPrinter* target) { m_pPrint->RenderPreview(*target); });
+    connect(
+        m_PreviewRV, &QPrintPreviewWidget::paintRequested, this,
+        [this](QPrinter* target)
+        { m_pPrint->RenderPreview(*target, m_PreviewRV->logicalDpiX() * m_PreviewRV->devicePixelRatioF()); });
     connect(m_PreviewRV, &QPrintPreviewWidget::previewChanged, this,
             [this]
             {
@@ -301,19 +304,40 @@ bool RunPrintPreview(QWidget* owner, lf::qt::RichPrint& engine, QPrinter& printe
     }
     if (answer != Tm_pPreviewFrm::kPrint)
         return false;
-    // The pages of the paper the preview showed last.
-    const int pages = engine.PagesCount();
+    // The pages of the paper the preview showed last. A paper changed in the print dialog lays the pages out
+    // again; where that changes their count, the dialog is asked again with the new pages, so that the pages
+    // printed are always those of the range it shows.
+    int pages = engine.PagesCount();
     lf::qt::SPrintChoice choice;
-    choice.minPage = 1;
-    choice.maxPage = pages;
     choice.fromPage = 1;
     choice.toPage = pages;
-    if (!lf::qt::CurrentDialogs().ChoosePrint(owner, printer, choice))
-        return false;
+    for (;;)
+    {
+        const QRectF laidOut = printer.pageLayout().fullRectPoints();
+        choice.minPage = 1;
+        choice.maxPage = pages;
+        choice.fromPage = std::clamp(choice.fromPage, 1, pages);
+        choice.toPage =
+            choice.range == lf::qt::SPrintChoice::PageNums ? std::clamp(choice.toPage, 1, pages) : pages;
+        if (!lf::qt::CurrentDialogs().ChoosePrint(owner, printer, choice))
+            return false;
+        if (printer.pageLayout().fullRectPoints() == laidOut)
+            break;
+        int again = 0;
+        {
+            lf::qt::BusyCursor busy;
+            again = engine.FormatPages(printer);
+        }
+        if (again < 1)
+            return false;
+        if (again == pages)
+            break;
+        pages = again;
+        lf::qt::MessageDlg("Laid out on the paper chosen, the document now has " + std::to_string(pages) +
+                               " pages. Please choose the pages to print.",
+                           MsgKind::Information, MsgButtons::Ok);
+    }
     lf::qt::BusyCursor busy;
-    // The dialog may have chosen other paper: the pages are laid out again for it.
-    if (engine.FormatPages(printer) < 1)
-        return false;
     const bool printed = choice.range == lf::qt::SPrintChoice::PageNums
                              ? engine.PrintPages(printer, choice.fromPage, choice.toPage, title)
                              : engine.Print(printer, title);

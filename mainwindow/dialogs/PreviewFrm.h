@@ -86,8 +86,10 @@ private:
 
 // After the engine has formatted its pages on the printer's paper: with at least one page, the preview; on
 // its Print answer the print dialog (pages 1 to the count, never a selection), opened on the paper of the
-// preview, and the chosen pages printed with the title. A document of no page shows nothing. doc is what
-// the preview's Save writes (may be null). Returns true when pages went to the printer. The printer is left
-// on the paper last chosen, for the caller to keep for its next print.
+// preview, and the chosen pages printed with the title. Another paper chosen in the print dialog lays the
+// pages out again on it, and when their count changes the print dialog is asked again with the new count. A
+// document of no page shows nothing. doc is what the preview's Save writes (may be null). Returns true when
+// pages went to the printer. The printer is left on the paper last chosen, for the caller to keep for its
+// next print.
 bool RunPrintPreview(QWidget* owner, lf::qt::RichPrint& engine, QPrinter& printer,
                      const lf::RichDocument* doc, const std::string& booksFolder, const std::string& title);

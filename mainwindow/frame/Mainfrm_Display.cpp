@@ -25,6 +25,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <utility>
@@ -57,6 +58,8 @@ bool Shows(const QWidget* widget)
     return widget && widget->isVisibleTo(widget->window());
 }
 
+// The least width of the pane's caption, as the form gives it.
+constexpr int kCaptionLeast = 40;
 // The Test phase's answer field: room between the pane's border and its frame, and a frame that turns
 // blue while the field has the focus, as an edit field's does.
 constexpr int kAnswerFieldMargin = 8;
@@ -444,6 +447,13 @@ void Tm_MainFrm::UpdatePaneContent(CBaseItem* item, EPhase phase, bool focus)
     if (!caption.empty())
         caption = display::PaneCaption(m_ActiveView, item->GetQuestionTypeName());
     ui->m_ActiveViewModeCaption->setText(ToQString(caption));
+    // The caption wraps between its words only, however narrow the window: never narrower than its widest.
+    ui->m_ActiveViewModeCaption->ensurePolished();
+    int widest = 0;
+    for (const QString& word : ToQString(caption).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        widest = std::max(widest, ui->m_ActiveViewModeCaption->fontMetrics().horizontalAdvance(word));
+    ui->m_ActiveViewModeCaption->setMinimumWidth(
+        std::max(kCaptionLeast, widest + 2 * ui->m_ActiveViewModeCaption->margin() + 2));
     if (focus && focusTarget && focusTarget->isVisibleTo(this))
         focusTarget->setFocus();
 }

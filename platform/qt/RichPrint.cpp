@@ -18,6 +18,7 @@
 #include <QTextTable>
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <limits>
 #include <optional>
@@ -157,9 +158,11 @@ bool HoldsKeepWithNext(const QTextBlock& block)
 class ShownTextOnly final : public QPaintDevice, private QPaintEngine
 {
 public:
-    ShownTextOnly(QPainter& target, const QPainterPath& shown)
+    // pictureScale: where above 0, the pixels of the final device per pixel of this one; a picture that
+    // shows smaller there than its own size is shrunk smoothly to that size first.
+    ShownTextOnly(QPainter& target, const QPainterPath& shown, double pictureScale)
         : QPaintEngine(QPaintEngine::AllFeatures), m_Target(target), m_Device(*target.device()),
-          m_Base(target.transform()), m_Shown(shown)
+          m_Base(target.transform()), m_Shown(shown), m_PictureScale(pictureScale)
     {
     }
 
@@ -266,7 +269,10 @@ private:
     }
     void drawPixmap(const QRectF& target, const QPixmap& pixmap, const QRectF& source) override
     {
-        m_Target.drawPixmap(target, pixmap, source);
+        if (const std::optional<QSize> size = ShrunkSize(target, source))
+            m_Target.drawImage(target, Shrunk(pixmap.toImage(), source, *size));
+        else
+            m_Target.drawPixmap(target, pixmap, source);
     }
     void drawTiledPixmap(const QRectF& target, const QPixmap& pixmap, const QPointF& offset) override
     {
@@ -275,15 +281,95 @@ private:
     void drawImage(const QRectF& target, const QImage& image, const QRectF& source,
                    Qt::ImageConversionFlags flags) override
     {
-        m_Target.drawImage(target, image, source, flags);
+        if (const std::optional<QSize> size = ShrunkSize(target, source))
+            m_Target.drawImage(target, Shrunk(image, source, *size), QRectF(), flags);
+        else
+            m_Target.drawImage(target, image, source, flags);
+    }
+
+    // The size a picture's part takes on the final device, when that is smaller than the part.
+    std::optional<QSize> ShrunkSize(const QRectF& target, const QRectF& source) const
+    {
+        if (m_PictureScale <= 0)
+            return std::nullopt;
+        const QSizeF shown = m_Target.transform().mapRect(target).size() * m_PictureScale;
+        if (shown.width() >= source.width() && shown.height() >= source.height())
+            return std::nullopt;
+        return QSize(std::max(1, static_cast<int>(std::ceil(shown.width()))),
+                     std::max(1, static_cast<int>(std::ceil(shown.height()))));
+    }
+    static QImage Shrunk(const QImage& image, const QRectF& source, const QSize& size)
+    {
+        return image.copy(source.toAlignedRect())
+            .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
 
     QPainter& m_Target;
     const QPaintDevice& m_Device;
     const QTransform m_Base;
     const QPainterPath m_Shown;
+    const double m_PictureScale;
     QTransform m_Transform;
 };
+
+// The tables of a frame and of the frames inside it, those inside table cells too.
+void CollectTables(QTextFrame& frame, std::vector<QTextTable*>& tables)
+{
+    for (QTextFrame* child : frame.childFrames())
+    {
+        if (auto* table = qobject_cast<QTextTable*>(child))
+            tables.push_back(table);
+        CollectTables(*child, tables);
+    }
+}
+
+// A row taller than a page is read from its top down, over pages: the cells that stand in the middle of
+// their row (an answer's letter beside it) or at its foot are put at its top, on the page of its first line.
+void TopAlignRowsTallerThan(QTextDocument& doc, double pageHeight)
+{
+    const QAbstractTextDocumentLayout& layout = *doc.documentLayout();
+    layout.documentSize(); // lays the whole document out
+    std::vector<QTextTable*> tables;
+    CollectTables(*doc.rootFrame(), tables);
+    for (QTextTable* table : tables)
+    {
+        const QTextTableFormat format = table->format();
+        const double edge = format.cellPadding() + format.border();
+        for (int row = 0; row < table->rows(); ++row)
+        {
+            double top = std::numeric_limits<double>::max();
+            double bottom = std::numeric_limits<double>::lowest();
+            std::vector<QTextTableCell> cells;
+            for (int col = 0; col < table->columns(); ++col)
+            {
+                const QTextTableCell cell = table->cellAt(row, col);
+                if (!cell.isValid() || cell.row() != row || cell.column() != col)
+                    continue;
+                cells.push_back(cell);
+                std::vector<SSpan> lines;
+                for (QTextBlock block = doc.findBlock(cell.firstPosition());
+                     block.isValid() && block.position() <= cell.lastPosition(); block = block.next())
+                    AddLines(layout, block, lines);
+                for (const SSpan& line : lines)
+                {
+                    top = std::min(top, line.top - edge);
+                    bottom = std::max(bottom, line.bottom + edge);
+                }
+            }
+            if (bottom - top <= pageHeight)
+                continue;
+            for (QTextTableCell& cell : cells)
+            {
+                QTextCharFormat cellFormat = cell.format();
+                const QTextCharFormat::VerticalAlignment align = cellFormat.verticalAlignment();
+                if (align != QTextCharFormat::AlignMiddle && align != QTextCharFormat::AlignBottom)
+                    continue;
+                cellFormat.setVerticalAlignment(QTextCharFormat::AlignTop);
+                cell.setFormat(cellFormat);
+            }
+        }
+    }
+}
 
 } // namespace
 
@@ -390,13 +476,16 @@ private:
             }
             if (own.empty())
                 continue;
-            // The cells share the row's width between them, the spacing between two split in the middle.
+            // The cells share the row's width between them, the spacing between two split in the middle;
+            // where a cell's content runs wider than the cell (a picture wider than its column), the next
+            // cell still begins no further right than its own text.
             std::sort(cells.begin(), cells.end(),
                       [](const SCell& a, const SCell& b) { return a.left < b.left; });
             for (std::size_t c = 0; c < cells.size(); ++c)
             {
-                const double left =
-                    c == 0 ? std::numeric_limits<double>::lowest() : (cells[c - 1].right + cells[c].left) / 2;
+                const double left = c == 0
+                                        ? std::numeric_limits<double>::lowest()
+                                        : std::min((cells[c - 1].right + cells[c].left) / 2, cells[c].left);
                 if (c > 0)
                     cells[c - 1].right = left;
                 cells[c].left = left;
@@ -482,6 +571,7 @@ int RichPrint::FormatPages(QPrinter& printer)
         m_Fit = page.width() / wide;
         m_Layout->setTextWidth(wide);
     }
+    TopAlignRowsTallerThan(*m_Layout, page.height() / m_Fit);
     CutPages(page.height() / m_Fit);
     return m_Pages;
 }
@@ -538,6 +628,7 @@ void RichPrint::CutPages(double pageHeight)
             else if (const SPiece* row = rowAt(limit))
                 cut = CutInsideRow(*row, top, limit, m_PageBands.back(), bands);
         }
+
         m_PageTops.push_back(cut);
         m_PageBands.push_back(std::move(bands));
         top = cut;
@@ -652,7 +743,7 @@ std::vector<SPrintedPiece> RichPrint::PrintedPieces() const
 }
 
 void RichPrint::DrawPage(QPainter& painter, const QPageLayout& paper, double resolution, int page,
-                         bool showMargins)
+                         bool showMargins, double screenDpi)
 {
     const QRectF body = BodyRect(paper, resolution);
     if (showMargins)
@@ -675,9 +766,12 @@ void RichPrint::DrawPage(QPainter& painter, const QPageLayout& paper, double res
     toPage.scale(scale, scale);
     toPage.translate(0, -top);
     painter.save();
-    ShownTextOnly shownOnly(painter, toPage.map(view));
+    ShownTextOnly shownOnly(painter, toPage.map(view), screenDpi > 0 ? screenDpi / resolution : 0.0);
     {
         QPainter onPage(&shownOnly);
+        // A picture drawn at another size than its own (a chart shrunk to fit the page, every picture in the
+        // preview) is resampled smoothly: dropping rows and columns of its pixels would break its strokes.
+        onPage.setRenderHint(QPainter::SmoothPixmapTransform);
         onPage.setTransform(toPage);
         onPage.setClipPath(view);
         QAbstractTextDocumentLayout::PaintContext context;
@@ -727,14 +821,14 @@ bool RichPrint::PrintPages(QPrinter& printer, int from, int to, const std::strin
     return painter.end() && ok;
 }
 
-void RichPrint::RenderPreview(QPrinter& printer)
+void RichPrint::RenderPreview(QPrinter& printer, double screenDpi)
 {
     QPainter painter(&printer);
     for (int page = 1; page <= m_Pages; ++page)
     {
         if (page > 1)
             printer.newPage();
-        DrawPage(painter, printer.pageLayout(), printer.resolution(), page, true);
+        DrawPage(painter, printer.pageLayout(), printer.resolution(), page, true, screenDpi);
     }
 }
 

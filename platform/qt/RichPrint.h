@@ -77,13 +77,16 @@ public:
     bool PrintPages(QPrinter& printer, int from, int to, const std::string& title);
     bool Print(QPrinter& printer, const std::string& title) { return PrintPages(printer, 1, m_Pages, title); }
 
-    // Draws every page into the preview's printer, the margins shown dotted.
-    void RenderPreview(QPrinter& printer);
+    // Draws every page into the preview's printer, the margins shown dotted. screenDpi: the pixels per inch
+    // of the preview at 100 % (its screen's logical dots per inch times its pixel ratio); 0 for none.
+    void RenderPreview(QPrinter& printer, double screenDpi = 0);
 
     // Draws one page (1-based) with the painter, on a device of the resolution given (dots per inch)
-    // whose paper is laid out as the paper the pages were formatted for.
+    // whose paper is laid out as the paper the pages were formatted for. With screenDpi above 0 the page is
+    // drawn for a screen of that density: a picture that shows smaller there than its own size is shrunk
+    // smoothly beforehand, as the printed picture is shown, instead of losing rows and columns of pixels.
     void DrawPage(QPainter& painter, const QPageLayout& paper, double resolution, int page,
-                  bool showMargins = false);
+                  bool showMargins = false, double screenDpi = 0);
 
 private:
     // A cell of a table row: the stretch across the row it stands for (reaching halfway into the spacing

@@ -11,6 +11,7 @@
 #include "platform/qt/RichPrint.h"
 #include "platform/richtext/RichXml.h"
 #include "platform/sys/NumberText.h"
+#include "tests/mainwindow/LongAnswersBook.h"
 #include "tests/model/BookBuilder.h"
 
 #include <QImage>
@@ -19,6 +20,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPicture>
 #include <QPrinter>
 #include <gtest/gtest.h>
 
@@ -95,9 +97,10 @@ void LongBook(CItemsArray2& items, int count)
 }
 
 // A stored text of the given paragraphs, each a random number of words, with a picture of the given height
-// (none for 0) after the first one.
+// (none for 0) after the first one, at times wider than a narrow column of the answers table.
 std::string RandomText(std::mt19937& random, int paragraphs, int pictureHeight = 0)
 {
+    const int pictureWidth = pictureHeight > 0 ? 60 + static_cast<int>(random() % 200) : 0;
     static const char* const kWords[] = {"a",  "cell",        "membrane", "photosynthesis",
                                          "of", "the",         "water",    "mitochondrion",
                                          "is", "chlorophyll", "light",    "carbon"};
@@ -110,9 +113,9 @@ std::string RandomText(std::mt19937& random, int paragraphs, int pictureHeight =
         doc.content.AddText(text, 0, 0);
         if (i == 0 && pictureHeight > 0)
         {
-            QImage picture(120, pictureHeight, QImage::Format_RGB32);
+            QImage picture(pictureWidth, pictureHeight, QImage::Format_RGB32);
             picture.fill(Qt::darkCyan);
-            doc.content.AddPicture(lf::qt::ToPng(picture), 120, pictureHeight, 0, true);
+            doc.content.AddPicture(lf::qt::ToPng(picture), pictureWidth, pictureHeight, 0, true);
         }
     }
     return lf::WriteRichXml(doc);
@@ -375,6 +378,7 @@ SCutRuns CutRuns(const std::vector<SDrawnPage>& pages, const QRectF& body)
             if (outside.width() < 0.01 || outside.height() < 0.01)
                 continue;
             const QRectF bounds = area.boundingRect();
+
             if (cut.count++ == 0)
                 cut.first = "\"" + text.text.toStdString() + "\" on page " +
                             lf::sys::NumberText(static_cast<int>(p + 1)) + " at x " +
@@ -543,6 +547,122 @@ TEST_F(PrintPages, EveryPrintTypeWritesEachLineOnceIntoThePageThatShowsIt)
         }
 }
 
+// An answer taller than a page is read from its first line on: its letter, which stands in the middle of a
+// row that fits, stands on the page of that line, in each print type and upright or on its side.
+TEST_F(PrintPages, TheLetterOfAnAnswerTallerThanAPageStandsOnThePageOfItsFirstLine)
+{
+    CItemsArray2 items;
+    lf::test::BookBuilder book(items);
+    book.chapter("Tall");
+    book.multipleChoice("Which picture?", {"short", "other"}, 0).answered(true);
+    book.multipleChoice("Which one?", {"one", "two"}, 1);
+    CMultipleChoiceItem* choice = items.GetItem(0)->GetMultipleChoice();
+    SAnswerItem* tall = nullptr;
+    ASSERT_TRUE(choice && choice->GetAnswer(0, tall));
+    tall->AnswerText = LongText("Answer", 3, 1400);
+    for (std::int32_t i = 0; i < items.GetCount(); ++i)
+        items.GetItem(i)->SetStatus(qsPrint, true);
+    CFormulaManager manager;
+    for (const EPhase phase : {EPhase::Test, EPhase::Review, EPhase::Flash, EPhase::Edit})
+        for (const QPageLayout::Orientation orientation : {QPageLayout::Portrait, QPageLayout::Landscape})
+        {
+            SCOPED_TRACE(testing::Message() << "print phase " << static_cast<int>(ToNumber(phase))
+                                            << (orientation == QPageLayout::Landscape ? " landscape" : ""));
+            printer.setPageOrientation(orientation);
+            lf::print::CItemLayerSortArray order;
+            lf::print::BuildPrintOrder(items, phase, order);
+            lf::RichDocument doc(lf::print::PrintStyleSheet());
+            ASSERT_TRUE(lf::print::BuildPrintDocument(doc, order, {phase, false, false}, manager));
+            const std::vector<SPrintedPiece> pieces = Format(doc, AnswerPictures());
+            const auto row = std::find_if(pieces.begin(), pieces.end(),
+                                          [](const SPrintedPiece& piece) { return piece.tallerThanPage; });
+            ASSERT_NE(row, pieces.end());
+            ASSERT_LT(row->topPage, row->bottomPage);
+            // The tall answer is the first row of the first question's table: the first box or circle drawn
+            // is its mark.
+            const std::vector<SDrawnPage> pages = DrawnPages(engine, printer);
+            const QSizeF mark = lf::qt::AnswerPicture(0).size();
+            std::vector<int> letterPages;
+            for (std::size_t p = 0; p < pages.size(); ++p)
+                for (const SDrawnPicture& picture : pages[p].pictures)
+                    if (picture.size == mark && !picture.shown.isEmpty())
+                        letterPages.push_back(static_cast<int>(p + 1));
+            ASSERT_FALSE(letterPages.empty());
+            EXPECT_EQ(letterPages.front(), row->topPage);
+        }
+}
+
+// The preview draws each page as it prints, shrunk to the screen: the score chart, drawn at its size on the
+// screen and printed a little smaller to fit between the margins, shows every stroke of its labels (a
+// picture shrunk by dropping columns of pixels reads "80%" as "30%"). The page is drawn as the preview draws
+// it at 100 %, and the chart on it is compared with the chart shrunk smoothly, as a PDF reader shows it.
+TEST_F(PrintPages, ThePreviewDrawsTheScoreChartAsItPrints)
+{
+    CItemsArray2 items;
+    lf::test::BookBuilder book(items);
+    for (const char* chapter : {"First", "Second", "Third"})
+    {
+        book.chapter(chapter);
+        for (int i = 0; i < 5; ++i)
+            book.multipleChoice("Right?", {"a", "b"}, 0).answered(i != 0);
+    }
+    items.SetCurrentMode(EPhase::Test, false);
+    items.SetActiveCategory(kAllCategoriesID, true);
+    lf::RichDocument doc;
+    ASSERT_TRUE(BuildScoreReport(items, "Three chapters.lnf", "1/2/2027", doc));
+    QImage chart;
+    for (const lf::SRichItem& item : doc.content.items)
+        if (item.IsPicture() && chart.isNull())
+            chart.loadFromData(reinterpret_cast<const uchar*>(item.picture.data.data()),
+                               static_cast<int>(item.picture.data.size()));
+    ASSERT_FALSE(chart.isNull());
+    std::vector<QImage> squares;
+    for (int square = 0; square < lf::qt::kLegendSquareCount; ++square)
+        squares.push_back(lf::qt::LegendSquare(square));
+
+    for (const QPageSize::PageSizeId paper : {QPageSize::A4, QPageSize::A5})
+    {
+        SCOPED_TRACE(QPageSize::name(paper).toStdString());
+        printer.setPageSize(QPageSize(paper));
+        engine.AssignSource(&doc, squares);
+        ASSERT_EQ(engine.FormatPages(printer), 1);
+        QRectF target;
+        for (const SDrawnPicture& picture : DrawnPages(engine, printer).front().pictures)
+            if (picture.size == QSizeF(chart.size()))
+                target = picture.target;
+        ASSERT_FALSE(target.isEmpty());
+
+        constexpr double kScreen = 96.0;
+        const double shrink = kScreen / printer.resolution();
+        const QRect full = printer.pageLayout().fullRectPixels(printer.resolution());
+        // The preview records the page at the printer's resolution and shows the record shrunk.
+        QPicture record;
+        {
+            QPainter painter(&record);
+            engine.DrawPage(painter, printer.pageLayout(), printer.resolution(), 1, true, kScreen);
+        }
+        QImage page((QSizeF(full.size()) * shrink).toSize(), QImage::Format_RGB32);
+        page.fill(Qt::white);
+        {
+            QPainter painter(&page);
+            painter.scale(shrink, shrink);
+            painter.drawPicture(0, 0, record);
+        }
+        const QRect shown = QRectF(target.topLeft() * shrink, target.size() * shrink).toAlignedRect();
+        ASSERT_LT(shown.width(), chart.width()) << "the chart is printed smaller than on the screen";
+        const QImage drawn = page.copy(shown).convertToFormat(QImage::Format_Grayscale8);
+        const QImage smooth = chart.scaled(shown.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                  .convertToFormat(QImage::Format_Grayscale8);
+        // Pixels far from the smooth picture: a stroke dropped, or one drawn where the picture has none.
+        int far = 0;
+        for (int y = 1; y + 1 < drawn.height(); ++y)
+            for (int x = 1; x + 1 < drawn.width(); ++x)
+                far +=
+                    std::abs(drawn.pixelColor(x, y).value() - smooth.pixelColor(x, y).value()) > 128 ? 1 : 0;
+        EXPECT_LT(far, drawn.width() * drawn.height() / 1000) << "of " << drawn.width() * drawn.height();
+    }
+}
+
 // A chart taller than a page (a book of many chapters) is cut between its bars: each page shows a part of
 // it that begins and ends in a gap between two bars, and the parts together show all of it.
 TEST_F(PrintPages, TheScoreChartIsCutBetweenItsBars)
@@ -611,10 +731,13 @@ TEST_F(PrintPages, RowsThatFitAPageStayWholeOnEveryPaper)
     std::vector<std::unique_ptr<CItemsArray2>> books;
     std::vector<std::unique_ptr<lf::RichDocument>> docs;
     std::vector<std::string> names;
-    for (int book = 0; book < 4; ++book)
+    for (int book = 0; book < 5; ++book)
     {
         books.push_back(std::make_unique<CItemsArray2>());
-        RandomBook(*books.back(), random);
+        if (book < 4)
+            RandomBook(*books.back(), random);
+        else
+            lf::test::BuildLongAnswersBook(*books.back(), 24);
         for (const EPhase phase : {EPhase::Test, EPhase::Review, EPhase::Flash, EPhase::Edit})
         {
             lf::print::CItemLayerSortArray order;
@@ -656,7 +779,7 @@ TEST_F(PrintPages, RowsThatFitAPageStayWholeOnEveryPaper)
             const std::size_t mine = static_cast<std::size_t>(id * 2 + orientation) % docs.size();
             for (std::size_t d = 0; d < docs.size(); ++d)
             {
-                if (!common && d != mine)
+                if (!common && !draw && d != mine)
                     continue;
                 engine.AssignSource(docs[d].get(), AnswerPictures());
                 engine.FormatPages(printer);
@@ -716,8 +839,8 @@ TEST_F(PrintPages, RowsThatFitAPageStayWholeOnEveryPaper)
     EXPECT_GT(rows, 5000);
     EXPECT_EQ(cut, 0) << "rows cut in " << layouts << " layouts, the first: " << first;
     EXPECT_EQ(alone, 0) << "numbers alone, the first: " << firstAlone;
-    // The twelve papers drawn: the five common ones with every book, the others with one each.
-    EXPECT_EQ(drawnLayouts, static_cast<int>(5 * 2 * docs.size() + (drawn.size() - 5) * 2));
+    // The twelve papers of the page setup drawn with every book, each way.
+    EXPECT_EQ(drawnLayouts, static_cast<int>(drawn.size() * 2 * docs.size()));
     EXPECT_EQ(countedLayouts, static_cast<int>(drawn.size() * 2));
     // Rows taller than a page are among them, to be cut between their lines.
     EXPECT_GT(tallRows, 20);

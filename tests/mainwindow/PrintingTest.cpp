@@ -168,6 +168,61 @@ TEST_F(Printing, ThePaperChosenInThePreviewIsPrintedAndKeptForTheNextPrint)
     EXPECT_EQ(h.dialogs.paperRequests[1], a5Landscape);
 }
 
+// Another paper chosen in the print dialog itself: the pages are laid out on it again, and where their count
+// changes the dialog is asked again with the new count, so that the file has the pages the dialog says; the
+// next print starts on that paper. Where the dialog is cancelled then, nothing is printed.
+TEST_F(Printing, APaperChangedInThePrintDialogPrintsThePagesItsRangeSays)
+{
+    h.OpenBook(ManyQuestions, EPhase::Review);
+    const lf::qt::SPaperChoice legalLandscape{QPageSize::Legal, true};
+    const lf::qt::SPaperChoice legalPortrait{QPageSize::Legal, false};
+    for (const bool confirm : {true, false})
+    {
+        SCOPED_TRACE(confirm ? "printed" : "cancelled when asked again");
+        const std::string pdf = out.file(confirm ? "portrait.pdf" : "cancelled.pdf");
+        h.dialogs.printRequests.clear();
+        h.AnswerPrintSettings(3);
+        h.dialogs.AnswerPaper(legalLandscape);
+        h.dialogs.AnswerModal(
+            [&](QDialog& dialog)
+            {
+                auto& preview = static_cast<Tm_pPreviewFrm&>(dialog);
+                Named<QToolButton>(preview, "m_pPageSetupBtn")->click();
+                previewPages = preview.PageCount();
+                return Tm_pPreviewFrm::kPrint;
+            });
+        h.dialogs.AnswerPrintToPdf(AllPages(0), pdf, legalPortrait);
+        h.dialogs.AnswerMessage(lf::qt::mrOk);
+        if (confirm)
+            h.dialogs.AnswerPrintToPdf(AllPages(0), pdf);
+        else
+            h.dialogs.AnswerPrint(std::nullopt);
+        h.Trigger("Print1");
+        ASSERT_TRUE(h.dialogs.AllAnswersUsed());
+        ASSERT_EQ(h.dialogs.printRequests.size(), 2u);
+        EXPECT_EQ(h.dialogs.printRequests[0].maxPage, previewPages);
+        const lf::qt::SPrintChoice asked = h.dialogs.printRequests[1];
+        // Upright, the pages hold more lines.
+        EXPECT_LT(asked.maxPage, previewPages);
+        EXPECT_EQ(asked.toPage, asked.maxPage);
+        EXPECT_EQ(h.dialogs.printPapers.back(), legalPortrait);
+        EXPECT_EQ(h.dialogs.messages.back().text, "Laid out on the paper chosen, the document now has " +
+                                                      std::to_string(asked.maxPage) +
+                                                      " pages. Please choose the pages to print.");
+        if (confirm)
+            EXPECT_EQ(PdfPageCount(pdf), asked.maxPage);
+        else
+            EXPECT_FALSE(std::filesystem::exists(pdf));
+    }
+    // The next preview opens on the paper of the print dialog.
+    h.AnswerPrintSettings(3);
+    h.AnswerPreviewPrint(&previewPages);
+    h.dialogs.AnswerPrint(std::nullopt);
+    h.Trigger("Print1");
+    EXPECT_EQ(h.dialogs.printPapers.back(), legalPortrait);
+    EXPECT_EQ(h.dialogs.printRequests.back().maxPage, previewPages);
+}
+
 TEST_F(Printing, APageRangePrintsThosePagesOnly)
 {
     h.OpenBook(ManyQuestions, EPhase::Test);

@@ -29,8 +29,10 @@
 #include "windows/parserdialogs/Parsepreviewfrm.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLayout>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTimer>
 
@@ -101,6 +103,27 @@ std::string Misfits(QWidget& window, const QScreen& screen)
         if (needs.width() > window.width() || needs.height() > window.height())
             out << " layout needs " << needs.width() << "x" << needs.height() << " in " << window.width()
                 << "x" << window.height();
+    }
+    // A label reads whole: one line as wide as its text, a wrapped one as wide as its longest word (else the
+    // words themselves break).
+    for (QLabel* label : window.findChildren<QLabel*>())
+    {
+        if (!label->isVisibleTo(&window) || PartOfAnother(*label, window) || label->text().isEmpty() ||
+            Qt::mightBeRichText(label->text()))
+            continue;
+        const QString text = label->text().remove(QLatin1Char('&'));
+        int needs = 0;
+        if (label->wordWrap())
+        {
+            for (const QString& word :
+                 text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+                needs = std::max(needs, label->fontMetrics().horizontalAdvance(word));
+        }
+        else
+            needs = label->fontMetrics().horizontalAdvance(text);
+        const QMargins margins = label->contentsMargins();
+        if (label->width() - margins.left() - margins.right() - 2 * label->margin() < needs)
+            out << " label '" << text.toStdString() << "' " << label->width() << " wide, needs " << needs;
     }
     for (QAbstractButton* button : window.findChildren<QAbstractButton*>())
     {

@@ -1,8 +1,8 @@
 // Prints to PDF files what File > Print and the score dialog's Print send to the printer after their
 // dialogs, for looking at the pages and reading their text back: the sample book (or the book given) and a
 // generated book of 200 questions with long answers and pictures (some answers taller than a page) in every
-// print type, on A4, Letter, A5 and Legal paper, upright and on its side, and the score sheet of a book of 60
-// chapters. Each file's line names the pages the preview shows on that paper.
+// print type, on A4, Letter, A5, Legal and Envelope US 10 paper, upright and on its side, and the score sheet
+// of a book of 60 chapters. Each file's line names the pages the preview shows on that paper.
 //   lf_print_tour <output folder> [book file]
 #include "bench/GeneratedBook.h"
 #include "mainwindow/dialogs/ScoreReport.h"
@@ -16,6 +16,7 @@
 #include "platform/qt/RichPrint.h"
 #include "platform/richtext/RichXml.h"
 #include "platform/sys/NumberText.h"
+#include "tests/mainwindow/LongAnswersBook.h"
 #include "tests/model/BookBuilder.h"
 #include "tests/support/ScratchHome.h"
 
@@ -47,7 +48,9 @@ const SPaper kPapers[] = {{QPageSize::A4, QPageLayout::Portrait, "a4"},
                           {QPageSize::A5, QPageLayout::Portrait, "a5"},
                           {QPageSize::A5, QPageLayout::Landscape, "a5-landscape"},
                           {QPageSize::Legal, QPageLayout::Portrait, "legal"},
-                          {QPageSize::Legal, QPageLayout::Landscape, "legal-landscape"}};
+                          {QPageSize::Legal, QPageLayout::Landscape, "legal-landscape"},
+                          {QPageSize::Envelope10, QPageLayout::Portrait, "envelope10"},
+                          {QPageSize::Envelope10, QPageLayout::Landscape, "envelope10-landscape"}};
 
 bool PrintPdf(const lf::RichDocument& doc, std::vector<QImage> pictures, const SPaper& paper,
               const QString& file)
@@ -64,28 +67,6 @@ bool PrintPdf(const lf::RichDocument& doc, std::vector<QImage> pictures, const S
     const bool printed = engine.Print(printer, "Lernfold");
     std::cout << file.toStdString() << ": " << pages << " pages" << (printed ? "" : ", NOT PRINTED") << "\n";
     return printed;
-}
-
-// A stored text of the given paragraphs, each a few sentences long, with a picture of the given height
-// (none for 0) after the first one.
-std::string LongText(int n, int paragraphs, int pictureHeight = 0)
-{
-    lf::RichDocument doc;
-    for (int i = 0; i < paragraphs; ++i)
-    {
-        doc.content.AddText(
-            "Text " + lf::sys::NumberText(n) + ", paragraph " + lf::sys::NumberText(i + 1) +
-                ": a sentence long enough to wrap on a printed page, and a second one that "
-                "makes the text take several lines on the page, in a row of the answers table too.",
-            0, 0);
-        if (i == 0 && pictureHeight > 0)
-        {
-            QImage picture(140, pictureHeight, QImage::Format_RGB32);
-            picture.fill(Qt::darkCyan);
-            doc.content.AddPicture(lf::qt::ToPng(picture), 140, pictureHeight, 0, true);
-        }
-    }
-    return lf::WriteRichXml(doc);
 }
 
 bool PrintBook(CItemsArray2& items, const QString& out, const std::string& name)
@@ -143,33 +124,7 @@ int main(int argc, char** argv)
         result |= PrintBook(sample, out, "sample") ? 0 : 1;
 
         CItemsArray2 generated;
-        lf::bench::BuildBook(generated, 200);
-        for (std::int32_t i = 0; i < generated.GetCount(); ++i)
-        {
-            CBaseItem* item = generated.GetItem(i);
-            // Paragraphs of several lines, so that pages end between the lines of a paragraph too.
-            item->SetQuestionText(LongText(i, 1 + i % 3, i % 10 == 3 ? 120 : 0));
-            item->SetGeneralFeedback(LongText(i, 1 + i % 4));
-            if (item->GetQuestionType() == EQuestionType::qtEssay)
-            {
-                SCommonUserAnswerInfo info = item->GetCommonUserAnswerInfo();
-                info.UserAnswer = LongText(i, 2 + i % 5);
-                item->SetCommonUserAnswerInfo(info);
-            }
-            if (auto* choice = item->GetMultipleChoice())
-            {
-                for (std::int32_t a = 0; a < choice->GetAnswerCount(); ++a)
-                    if (SAnswerItem* answer = nullptr; choice->GetAnswer(a, answer))
-                    {
-                        // Long answers with tall pictures, a few taller than a small page, beside feedback.
-                        const int picture = (i + a) % 11 == 0 ? 700 : (i + a) % 5 == 0 ? 160 : 0;
-                        answer->AnswerText = LongText(i, 1 + (i + a) % 7 + (picture > 600 ? 12 : 0), picture);
-                        answer->Feedback = LongText(i, 1 + (i + a) % 4);
-                    }
-                if (SAnswerItem* first = nullptr; i % 2 == 0 && choice->GetAnswer(0, first))
-                    choice->ToggleUserChoice(0, first, true);
-            }
-        }
+        lf::test::BuildLongAnswersBook(generated, 200);
         result |= PrintBook(generated, out, "long200") ? 0 : 1;
 
         CItemsArray2 chapters;

@@ -148,6 +148,12 @@ bool ScriptedDialogs::ChoosePrint(QWidget*, QPrinter& printer, lf::qt::SPrintCho
         pdfPath = std::move(m_printFiles.front());
         m_printFiles.pop_front();
     }
+    std::optional<lf::qt::SPaperChoice> paper;
+    if (!m_printDialogPapers.empty())
+    {
+        paper = m_printDialogPapers.front();
+        m_printDialogPapers.pop_front();
+    }
     if (!answer || !*answer)
         return false;
     choice = **answer;
@@ -156,6 +162,8 @@ bool ScriptedDialogs::ChoosePrint(QWidget*, QPrinter& printer, lf::qt::SPrintCho
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(QString::fromStdString(pdfPath));
     }
+    if (paper)
+        lf::qt::ApplyPaper(printer, *paper);
     lf::qt::ApplyPrintChoice(printer, choice);
     return true;
 }

@@ -40,13 +40,16 @@ public:
     {
         m_printAnswers.push_back(std::move(choice));
         m_printFiles.emplace_back();
+        m_printDialogPapers.emplace_back();
     }
     // The same, with the printer writing a PDF file at pdfPath as the dialog does where no printer is
-    // installed.
-    void AnswerPrintToPdf(lf::qt::SPrintChoice choice, std::string pdfPath)
+    // installed; with paper, the paper chosen in the dialog's own page setup.
+    void AnswerPrintToPdf(lf::qt::SPrintChoice choice, std::string pdfPath,
+                          std::optional<lf::qt::SPaperChoice> paper = std::nullopt)
     {
         m_printAnswers.push_back(std::move(choice));
         m_printFiles.push_back(std::move(pdfPath));
+        m_printDialogPapers.push_back(paper);
     }
     // The page setup dialog's answer: the paper chosen, or nullopt for Cancel.
     void AnswerPaper(std::optional<lf::qt::SPaperChoice> paper) { m_paperAnswers.push_back(paper); }
@@ -93,6 +96,7 @@ private:
     std::deque<std::optional<lf::qt::SFontChoice>> m_fontAnswers;
     std::deque<std::optional<lf::qt::SPrintChoice>> m_printAnswers;
     std::deque<std::string> m_printFiles; // beside each print answer: a PDF file to write, or empty
+    std::deque<std::optional<lf::qt::SPaperChoice>> m_printDialogPapers; // and the paper chosen there
     std::deque<std::optional<lf::qt::SPaperChoice>> m_paperAnswers;
     std::deque<std::function<int(QDialog&)>> m_modalAnswers;
 };
