@@ -39,6 +39,7 @@
 #include "mainwindow/rules/KeyRules.h"
 #include "mainwindow/rules/PaneHandles.h"
 #include "mainwindow/rules/PictureRules.h"
+#include "mainwindow/rules/TypingRun.h"
 #include "model/formulas/Formulamanager.h"
 #include "model/items/KindTraits.h"
 #include "model/storage/Datastorage.h"
@@ -536,8 +537,8 @@ private:
     // The pane's fields tell of their changes and caret moves: a change opens a typing run, a caret moved
     // without one ends it (stored as a step of the history). The pane keeps no text undo of its own.
     void WatchPaneField(QWidget* field);
-    void OnPaneFieldChanged(const QWidget* field);
-    void OnPaneCaretMoved();
+    void OnPaneFieldChanged(const QWidget* field, int caretLeft);
+    void OnPaneCaretMoved(const QWidget* field);
 
     // --- The hidden scratch views and the font action (Mainfrm_RichText.cpp) ---
 
@@ -970,14 +971,11 @@ private:
     // replaces the question's object); -1 while the pane shows no question. Every store writes there,
     // whatever question the collection has made current since.
     std::int32_t m_PaneRecord = -1;
-    // A field of the pane changed since the last store: a typing run is open. The changes are counted so
-    // that a caret moved without one ends the run.
-    bool m_PaneEdited = false;
+    // The typing run of the pane: open from a change of a field until its store.
+    lf::history::CTypingRun m_TypingRun;
     // A store put a slot's answer at another number than the slot's (a slot past the answers becomes the
     // next answer): the pane shows the page that holds it, or the next store would add the answer once more.
     int m_PageOfMovedAnswer = -1;
-    std::uint64_t m_PaneChanges = 0;
-    std::uint64_t m_PaneChangesAtCaret = 0;
     // The object name of the field the open run changed last.
     std::string m_RunField;
     // The new-version check: the request of the last check, the notification kept for the run, and the

@@ -285,7 +285,7 @@ void Tm_MainFrm::OnUpdateForm(CViewParts parts, bool focus)
     {
         // The pane's fields hold this question from now on; what they held before was stored.
         m_PaneRecord = items.GetRecordIndex(item);
-        m_PaneEdited = false;
+        m_TypingRun.End();
         UpdatePaneContent(item, phase, focus);
         {
             const QSignalBlocker block(ui->m_MarkChek);

@@ -530,5 +530,125 @@ TEST_F(OneHistory, ACaretMovedWithoutTypingEndsTheRun)
     EXPECT_FALSE(Holds(1, " one"));
 }
 
+// --- A typing run ends where the caret moved ---
+
+struct SCaretMove
+{
+    const char* name;
+    const char* field;
+    std::function<void(HistoryHarness&)> move;
+};
+
+// A click at the start of the focused field's text.
+void ClickAtStart(HistoryHarness& t)
+{
+    QWidget* field = t.Focused();
+    if (auto* editor = qobject_cast<QTextEdit*>(field))
+    {
+        QTextCursor start(editor->document());
+        QTest::mouseClick(editor->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          editor->cursorRect(start).center());
+    }
+    else
+        QTest::mouseClick(field, Qt::LeftButton, Qt::NoModifier, QPoint(3, field->height() / 2));
+    QApplication::processEvents();
+}
+
+const SCaretMove kCaretMoves[] = {
+    {"EditorClick", "m_DescriptionStr", ClickAtStart},
+    {"EditorHome", "m_DescriptionStr", [](HistoryHarness& t) { t.Press(Qt::Key_Home); }},
+    {"EditorLeft", "m_DescriptionStr", [](HistoryHarness& t) { t.Press(Qt::Key_Left); }},
+    {"EditorCtrlHome", "m_DescriptionStr",
+     [](HistoryHarness& t) { t.Press(Qt::Key_Home, Qt::ControlModifier); }},
+    {"EditorCtrlEndAfterLeft", "m_DescriptionStr",
+     [](HistoryHarness& t)
+     {
+         t.Press(Qt::Key_Left);
+         t.Press(Qt::Key_End, Qt::ControlModifier);
+     }},
+    {"EditorShiftLeft", "m_DescriptionStr",
+     [](HistoryHarness& t) { t.Press(Qt::Key_Left, Qt::ShiftModifier); }},
+    {"NameClick", "m_pQuestionNameStr", ClickAtStart},
+    {"NameHome", "m_pQuestionNameStr", [](HistoryHarness& t) { t.Press(Qt::Key_Home); }},
+    {"NameLeft", "m_pQuestionNameStr", [](HistoryHarness& t) { t.Press(Qt::Key_Left); }},
+    {"NameShiftHome", "m_pQuestionNameStr",
+     [](HistoryHarness& t) { t.Press(Qt::Key_Home, Qt::ShiftModifier); }},
+    {"NameEndAfterLeft", "m_pQuestionNameStr",
+     [](HistoryHarness& t)
+     {
+         t.Press(Qt::Key_Left);
+         t.Press(Qt::Key_End);
+     }},
+};
+
+class CaretMoveInAField : public HistoryHarness, public testing::TestWithParam<SCaretMove>
+{
+};
+
+TEST_P(CaretMoveInAField, EndsTheRunAndTheNextTypingIsAStepOfItsOwn)
+{
+    EditSession();
+    const SCaretMove& c = GetParam();
+    const auto held = [this, &c] {
+        return std::string(c.field) == "m_DescriptionStr" ? Record(1)->GetQuestionText()
+                                                          : Record(1)->GetName();
+    };
+    const auto fieldText = [this, &c]
+    {
+        QWidget* field = Child<QWidget>(c.field);
+        if (auto* line = qobject_cast<QLineEdit*>(field))
+            return line->text().toStdString();
+        return qobject_cast<QTextEdit*>(field)->toPlainText().toStdString();
+    };
+    const std::string opening = held();
+    FocusOn(c.field);
+    Type(" abc");
+    c.move(*this);
+    Type("XYZ");
+    ASSERT_NE(fieldText().find("XYZ"), std::string::npos);
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_NE(held().find(" abc"), std::string::npos);
+    EXPECT_EQ(held().find('X'), std::string::npos) << held();
+    EXPECT_EQ(fieldText().find('X'), std::string::npos) << fieldText();
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(held(), opening);
+    Press(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_NE(held().find(" abc"), std::string::npos);
+    EXPECT_EQ(held().find('X'), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, CaretMoveInAField, testing::ValuesIn(kCaretMoves),
+                         [](const testing::TestParamInfo<SCaretMove>& info) { return info.param.name; });
+
+// A word typed, selected and cut: the cut is a step of its own, by the key and by the Edit menu.
+class CutAfterSelecting : public HistoryHarness, public testing::TestWithParam<bool>
+{
+};
+
+TEST_P(CutAfterSelecting, IsAStepOfItsOwn)
+{
+    EditSession();
+    const std::string opening = Record(1)->GetQuestionText();
+    TypeIntoQuestion(" Zw1x");
+    Press(Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier);
+    if (GetParam())
+        Trigger("Cut1");
+    else
+        Press(Qt::Key_X, Qt::ControlModifier);
+    ASSERT_EQ(EditorText().find("Zw1x"), std::string::npos);
+    Trigger("Undo1");
+    EXPECT_TRUE(Holds(1, "Zw1x")) << "the cut word comes back";
+    Trigger("Undo1");
+    EXPECT_EQ(Record(1)->GetQuestionText(), opening);
+    Trigger("Redo1");
+    Trigger("Redo1");
+    EXPECT_FALSE(Holds(1, "Zw1x"));
+    EXPECT_FALSE(Items().CanRedo());
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, CutAfterSelecting, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info)
+                         { return info.param ? "EditMenu" : "CtrlX"; });
+
 } // namespace
 } // namespace lf::test
