@@ -373,6 +373,9 @@ private:
     // A search, a problem filter or a chapter that shows nothing gives way to every question of the style;
     // true when one did. Adds no question.
     bool WidenEmptyView();
+    // A chapter or a search on view that does not hold a live question gives way to every question, and
+    // the question is made current; true when the view changed.
+    bool WidenViewToHold(const CBaseItem* item);
     void HideBookSelectorPanel();
     // The chapter editor, the study clock dialog and the Test clock, and the session's controls wired.
     void CreateSessionWindows();

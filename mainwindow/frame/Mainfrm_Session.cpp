@@ -483,6 +483,29 @@ bool Tm_MainFrm::WidenEmptyView()
     return widened;
 }
 
+bool Tm_MainFrm::WidenViewToHold(const CBaseItem* item)
+{
+    CItemsArray2& items = *m_DataStorage.GetItemsPtr2();
+    if (!item || item->TestStatus(qsDeleted) || item->TestStatus(qsInTrash) || items.SetCurrentItem(item))
+        return false;
+    SFilterOptions options;
+    items.GetFilterOptions(options);
+    bool widened = false;
+    if (HasSearchOrProblem(options))
+    {
+        ClearSearchAndProblem(items);
+        items.Refilter(false);
+        widened = true;
+    }
+    if (!items.SetCurrentItem(item) && items.GetActiveCategory() != kAllCategoriesID)
+    {
+        items.SetActiveCategory(kAllCategoriesID, true);
+        widened = true;
+    }
+    items.SetCurrentItem(item);
+    return widened;
+}
+
 void Tm_MainFrm::ClearFilterAndRefresh()
 {
     CItemsArray2& items = *m_DataStorage.GetItemsPtr2();

@@ -650,5 +650,79 @@ INSTANTIATE_TEST_SUITE_P(Roads, CutAfterSelecting, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& info)
                          { return info.param ? "EditMenu" : "CtrlX"; });
 
+// --- After a step the pane shows the question the step changed ---
+
+struct SOutOfView
+{
+    const char* name;
+    // Changes question 1 (chapter One) and leaves the chapter on view without it.
+    std::function<void(HistoryHarness&)> change;
+};
+
+void ViewChapter(HistoryHarness& t, const char* chapter)
+{
+    auto* view = t.Child<QComboBox>("m_CategoryList");
+    ASSERT_NE(view, nullptr);
+    const int index = view->findText(chapter);
+    ASSERT_GE(index, 0) << chapter;
+    t.Choose("m_CategoryList", index);
+    QApplication::processEvents();
+}
+
+void SetTo(HistoryHarness& t, const char* chapter)
+{
+    auto* setTo = t.Child<QComboBox>("m_RecordCategoryList");
+    const int index = setTo->findText(chapter);
+    ASSERT_GE(index, 0) << chapter;
+    t.Choose("m_RecordCategoryList", index);
+}
+
+const SOutOfView kOutOfView[] = {
+    {"TypingThenSetToAnotherChapter",
+     [](HistoryHarness& t)
+     {
+         ViewChapter(t, "One");
+         t.Click("m_NextBtn");
+         ASSERT_EQ(t.Shown(), 1);
+         t.FocusOn("m_pQuestionNameStr");
+         t.Type("zz");
+         SetTo(t, "Two");
+     }},
+    {"DeleteThenAnotherChapterOnView",
+     [](HistoryHarness& t)
+     {
+         t.Trigger("Delete1");
+         ViewChapter(t, "Two");
+     }},
+};
+
+class StepOutOfView : public HistoryHarness, public testing::TestWithParam<SOutOfView>
+{
+};
+
+TEST_P(StepOutOfView, ShowsTheQuestionTheStepChangedWithEveryQuestionOnView)
+{
+    EditSession();
+    ASSERT_EQ(Shown(), 1);
+    const std::string name = Record(1)->GetName();
+    GetParam().change(*this);
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_FALSE(InTrash(1));
+    EXPECT_EQ(Record(1)->GetName(), name);
+    EXPECT_EQ(Shown(), 1);
+    EXPECT_EQ(Probe().PaneRecord(), 1);
+    ExpectPaneShowsCurrent();
+    EXPECT_EQ(Items().GetActiveCategory(), kAllCategoriesID);
+    // What is typed next goes into the question shown.
+    FocusOn("m_pQuestionNameStr");
+    Type("yy");
+    Trigger("SaveBook1");
+    EXPECT_TRUE(Holds(1, "yy"));
+    EXPECT_FALSE(Holds(0, "yy"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, StepOutOfView, testing::ValuesIn(kOutOfView),
+                         [](const testing::TestParamInfo<SOutOfView>& info) { return info.param.name; });
+
 } // namespace
 } // namespace lf::test
