@@ -976,6 +976,9 @@ private:
     std::int32_t m_PaneRecord = -1;
     // The typing run of the pane: open from a change of a field until its store.
     lf::history::CTypingRun m_TypingRun;
+    // The history's count of entries pushed when the pane was last stored: every command stores first, so
+    // an entry pushed since is the command's own.
+    std::uint64_t m_RecordedAtStore = 0;
     // A store put a slot's answer at another number than the slot's (a slot past the answers becomes the
     // next answer): the pane shows the page that holds it, or the next store would add the answer once more.
     int m_PageOfMovedAnswer = -1;

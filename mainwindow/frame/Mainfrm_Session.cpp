@@ -520,8 +520,15 @@ void Tm_MainFrm::ClearFilterAndRefresh()
     {
         items.SetActiveCategory(kAllCategoriesID, true);
         if (items.GetSequenceCount() <= 0)
-            items.AddNewItem(EQuestionType::qtMultipleChoice, /*source=*/nullptr, /*position=*/-1,
-                             /*category=*/-1);
+        {
+            CBaseItem* blank = items.AddNewItem(EQuestionType::qtMultipleChoice, /*source=*/nullptr,
+                                                /*position=*/-1, /*category=*/-1);
+            // The blank question belongs to the step of the command that left the style with none: Undo
+            // takes it away with the rest.
+            CBackupItem& history = items.GetBackupItem();
+            if (blank && PhaseTraits().editsBook && history.GetRecordedCount() > m_RecordedAtStore)
+                history.PushAddedWithLatest(items.GetRecordIndex(blank));
+        }
         else if (!items.RestoreCurrentItem())
             items.First();
     }

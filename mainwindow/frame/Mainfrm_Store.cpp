@@ -243,6 +243,7 @@ bool Tm_MainFrm::StoreAndNotifyList(bool* changed, EFormEvent listEvent)
             m_pListWindow->RefreshSelectionAndButtons();
     }
     m_RunField.clear();
+    m_RecordedAtStore = items.GetBackupItem().GetRecordedCount();
     if (written)
     {
         item->SetModifier(m_Prefs.m_AuthorId, true);

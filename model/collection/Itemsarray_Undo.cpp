@@ -40,6 +40,19 @@ bool CItemsArray2::Undo(std::int32_t& recordIndex, bool& refreshAll)
     if (!entry || !ApplyUndoEntry(*entry, false, recordIndex, refreshAll))
         return false;
     m_BackupItem.StepBack();
+    // The entries that belong to the step go back with it, the step's own record reported.
+    for (bool joined = entry->WithPrevious; joined;)
+    {
+        SItemInfo* earlier = m_BackupItem.EntryToUndo();
+        std::int32_t record = -1;
+        bool all = false;
+        if (!earlier || !ApplyUndoEntry(*earlier, false, record, all))
+            break;
+        m_BackupItem.StepBack();
+        recordIndex = record;
+        refreshAll = refreshAll || all;
+        joined = earlier->WithPrevious;
+    }
     return true;
 }
 
@@ -51,6 +64,16 @@ bool CItemsArray2::Redo(std::int32_t& recordIndex, bool& refreshAll)
     if (!entry || !ApplyUndoEntry(*entry, true, recordIndex, refreshAll))
         return false;
     m_BackupItem.StepForward();
+    for (SItemInfo* next = m_BackupItem.EntryToRedo(); next && next->WithPrevious;
+         next = m_BackupItem.EntryToRedo())
+    {
+        std::int32_t record = -1;
+        bool all = false;
+        if (!ApplyUndoEntry(*next, true, record, all))
+            break;
+        m_BackupItem.StepForward();
+        refreshAll = refreshAll || all;
+    }
     return true;
 }
 

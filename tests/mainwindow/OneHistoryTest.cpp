@@ -724,5 +724,56 @@ TEST_P(StepOutOfView, ShowsTheQuestionTheStepChangedWithEveryQuestionOnView)
 INSTANTIATE_TEST_SUITE_P(Steps, StepOutOfView, testing::ValuesIn(kOutOfView),
                          [](const testing::TestParamInfo<SOutOfView>& info) { return info.param.name; });
 
+// In the Multiple Choice style a Delete of the last multiple-choice question makes a blank one to show; it
+// belongs to the Delete's step, so taking everything back gives the opening book, and Redo makes it again.
+TEST_F(OneHistory, TheBlankQuestionMadeWhenTheStyleIsLeftEmptyGoesWithTheStepThatEmptiedIt)
+{
+    Start();
+    Prefs().m_ViewMode = ToNumber(EQuestionStyle::MultipleChoice);
+    Prefs().m_MoveToTrusShowAskMsg = true; // Delete asks nothing
+    OpenBook(
+        [](BookBuilder& book) {
+            book.chapter("One").multipleChoice("Only one?", {"a", "b"}, 0).essay("Explain.");
+        },
+        EPhase::Edit);
+    StartSession();
+    QApplication::setActiveWindow(&Main());
+    QApplication::processEvents();
+    const auto live = [this]
+    {
+        int count = 0;
+        for (int r = 0; r < Items().GetCount(); ++r)
+            count += Record(r)->TestStatus(qsDeleted | qsInTrash) ? 0 : 1;
+        return count;
+    };
+    ASSERT_EQ(live(), 2);
+    Trigger("Delete1");
+    ASSERT_TRUE(InTrash(0));
+    ASSERT_EQ(live(), 2) << "the essay and a blank question";
+    const int blank = Shown();
+    ASSERT_GE(blank, 2);
+    for (const char* round : {"first", "second"})
+    {
+        Trigger("Undo1");
+        EXPECT_EQ(live(), 2) << round;
+        EXPECT_FALSE(InTrash(0)) << round;
+        EXPECT_TRUE(Record(blank)->TestStatus(qsDeleted)) << round;
+        EXPECT_EQ(Shown(), 0) << round;
+        EXPECT_FALSE(Items().CanUndo()) << round;
+        Trigger("Redo1");
+        EXPECT_TRUE(InTrash(0)) << round;
+        EXPECT_FALSE(Record(blank)->TestStatus(qsDeleted)) << round;
+        EXPECT_EQ(Shown(), blank) << round;
+    }
+    Trigger("Undo1");
+    Trigger("SaveBook1");
+    CItemsArray2 reread;
+    ASSERT_TRUE(Storage().LoadXML(Storage().GetFileName(), &reread, 0, true, false));
+    int saved = 0;
+    for (int i = 0; i < reread.GetCount(); ++i)
+        saved += reread.GetItem(i)->TestStatus(qsDeleted) ? 0 : 1;
+    EXPECT_EQ(saved, 2) << "the blank question is not saved";
+}
+
 } // namespace
 } // namespace lf::test
