@@ -542,6 +542,9 @@ private:
     void WatchPaneField(QWidget* field);
     void OnPaneFieldChanged(const QWidget* field, int caretLeft);
     void OnPaneCaretMoved(const QWidget* field);
+    // A command's change of a question's content, made since its copy before was taken, as a step of the
+    // one history.
+    void PushContentStep(CBaseItem& item, std::unique_ptr<CBaseItem> before);
 
     // --- The hidden scratch views and the font action (Mainfrm_RichText.cpp) ---
 

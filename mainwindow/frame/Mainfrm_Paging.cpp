@@ -391,16 +391,10 @@ void Tm_MainFrm::DeleteAnswerPageClick()
         if (lf::qt::MessageDlg("Are you sure you want to delete these answer choices?",
                                lf::qt::MsgKind::Confirmation, lf::qt::MsgButtons::YesNo) != lf::qt::mrYes)
             return;
-        std::unique_ptr<CBaseItem> copy = items.CopyItemForUndo(item);
-        const std::int32_t record = items.GetRecordIndex(item);
-        if (copy && record >= 0)
-        {
-            items.GetBackupItem().Add(record, 0, 4, "", -1, std::move(copy));
-            if (m_pListWindow && m_pListWindow->IsListVisible())
-                m_pListWindow->RefreshSelectionAndButtons();
-        }
     }
+    std::unique_ptr<CBaseItem> before = items.CopyItemForUndo(item);
     pages::DeleteAnswerPage(*item, m_Paging.m_AnswerPage);
+    PushContentStep(*item, std::move(before));
     items.SetModified(true);
     if (m_Paging.m_LastAnswerPage > 0)
         --m_Paging.m_LastAnswerPage;
@@ -454,7 +448,9 @@ void Tm_MainFrm::DeleteUnitClick()
         lf::qt::MessageDlg("Are you sure you want to delete these unit choices?",
                            lf::qt::MsgKind::Confirmation, lf::qt::MsgButtons::YesNo) != lf::qt::mrYes)
         return;
+    std::unique_ptr<CBaseItem> before = items.CopyItemForUndo(item);
     units->DeleteUnit(m_Paging.m_UnitPage);
+    PushContentStep(*item, std::move(before));
     items.SetModified(true);
     if (m_Paging.m_UnitCount > 0)
         --m_Paging.m_UnitCount;
@@ -557,7 +553,11 @@ void Tm_MainFrm::CalculateAddVariablesClick()
     SCalculatedAnswerItem* answer = CalculatedAnswerOnShow();
     if (!answer)
         return;
+    CBaseItem* item = m_DataStorage.GetItemsPtr2()->GetCurrentItem();
+    std::unique_ptr<CBaseItem> before = item ? m_DataStorage.GetItemsPtr2()->CopyItemForUndo(item) : nullptr;
     GenerateDatasets(*answer, DatasetCount(m_pEditFrame.get()));
+    if (item)
+        PushContentStep(*item, std::move(before));
     m_DataStorage.GetItemsPtr2()->SetModified(true);
     RerenderAnswers(true);
 }
@@ -572,7 +572,11 @@ void Tm_MainFrm::CalculateDeleteVariablesClick()
     if (lf::qt::MessageDlg("Do you want to delete e few values?", lf::qt::MsgKind::Confirmation,
                            lf::qt::MsgButtons::YesNo) != lf::qt::mrYes)
         return;
+    CBaseItem* item = m_DataStorage.GetItemsPtr2()->GetCurrentItem();
+    std::unique_ptr<CBaseItem> before = item ? m_DataStorage.GetItemsPtr2()->CopyItemForUndo(item) : nullptr;
     DeleteLastDatasets(*answer, n);
+    if (item)
+        PushContentStep(*item, std::move(before));
     m_DataStorage.GetItemsPtr2()->SetModified(true);
     RerenderAnswers(true);
 }
@@ -583,7 +587,11 @@ void Tm_MainFrm::CalculateUpdateClick()
     SCalculatedAnswerItem* answer = CalculatedAnswerOnShow();
     if (!answer)
         return;
+    CBaseItem* item = m_DataStorage.GetItemsPtr2()->GetCurrentItem();
+    std::unique_ptr<CBaseItem> before = item ? m_DataStorage.GetItemsPtr2()->CopyItemForUndo(item) : nullptr;
     RegenerateOutOfRangeValues(*answer);
+    if (item)
+        PushContentStep(*item, std::move(before));
     m_DataStorage.GetItemsPtr2()->SetModified(true);
     RerenderAnswers(true);
 }

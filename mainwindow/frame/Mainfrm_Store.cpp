@@ -164,6 +164,18 @@ void Tm_MainFrm::OnPaneCaretMoved(const QWidget* field)
         StoreAndNotifyList(nullptr, EFormEvent::RowChanged);
 }
 
+void Tm_MainFrm::PushContentStep(CBaseItem& item, std::unique_ptr<CBaseItem> before)
+{
+    CItemsArray2& items = *m_DataStorage.GetItemsPtr2();
+    const std::int32_t record = items.GetRecordIndex(&item);
+    if (!before || record < 0)
+        return;
+    items.GetBackupItem().PushWholeItem(record, std::move(before));
+    m_RecordedAtStore = items.GetBackupItem().GetRecordedCount();
+    if (m_pListWindow && m_pListWindow->IsListVisible())
+        m_pListWindow->RefreshSelectionAndButtons();
+}
+
 bool Tm_MainFrm::StoreAndNotifyList(bool* changed, EFormEvent listEvent)
 {
     if (m_bUpdating)

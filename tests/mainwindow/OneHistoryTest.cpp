@@ -2,6 +2,7 @@
 // a cut and a question command alike. Undo takes back the latest step and Redo does again what the last
 // Undo took back, by every road; any change drops what Redo could do; the pane writes only into the
 // question it was loaded from and shows the question a step changed.
+#include "editing/Editorfrm.h"
 #include "editing/Listfrm.h"
 #include "tests/mainwindow/MainWindowTestSupport.h"
 #include "windows/dialogs/MoveToTrashAskDlg.h"
@@ -13,6 +14,7 @@
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -773,6 +775,73 @@ TEST_F(OneHistory, TheBlankQuestionMadeWhenTheStyleIsLeftEmptyGoesWithTheStepTha
     for (int i = 0; i < reread.GetCount(); ++i)
         saved += reread.GetItem(i)->TestStatus(qsDeleted) ? 0 : 1;
     EXPECT_EQ(saved, 2) << "the blank question is not saved";
+}
+
+// --- A change made by a command or a dialog is a step of its own ---
+
+// A Quick Edit after an Undo drops what Redo could do, and is taken back by the next Undo alone.
+TEST_F(OneHistory, AQuickEditIsAStepAndRedoNeverTakesItBack)
+{
+    EditSession();
+    TypeIntoQuestion(" abc");
+    Trigger("Undo1");
+    ASSERT_FALSE(Holds(1, " abc"));
+    dialogs.AnswerModal(
+        [](QDialog& dialog)
+        {
+            auto& form = static_cast<TEditorForm&>(dialog);
+            form.Editor().moveCursor(QTextCursor::End);
+            form.Editor().InsertText(" quick");
+            form.findChild<QPushButton*>("m_pOkBtn")->click();
+            return form.result();
+        });
+    Click("m_QuickEditBtn");
+    ASSERT_TRUE(Holds(1, " quick"));
+    Trigger("Redo1");
+    EXPECT_TRUE(Holds(1, " quick")) << "the Quick Edit is kept";
+    EXPECT_FALSE(Holds(1, " abc"));
+    Trigger("Undo1");
+    EXPECT_FALSE(Holds(1, " quick"));
+    Trigger("Redo1");
+    EXPECT_TRUE(Holds(1, " quick"));
+}
+
+// Delete Unit after a typing: the first Undo brings the unit back and keeps the typing.
+TEST_F(OneHistory, DeleteUnitIsAStepOfItsOwn)
+{
+    Start();
+    Prefs().m_ViewMode = ToNumber(EQuestionStyle::Moodle);
+    OpenBook(
+        [](BookBuilder& book)
+        {
+            SUnitItem metre;
+            metre.Value = "1";
+            metre.Description = "m";
+            SUnitItem centimetre;
+            centimetre.Value = "100";
+            centimetre.Description = "cm";
+            book.chapter("One")
+                .multipleChoice("First?", {"a", "b"}, 0)
+                .numerical("How far?", {{"5", "1", "0"}}, {metre, centimetre});
+        },
+        EPhase::Edit);
+    StartSession();
+    QApplication::setActiveWindow(&Main());
+    Click("m_NextBtn");
+    ASSERT_EQ(Items().GetCurrentItem()->GetQuestionType(), EQuestionType::qtNumerical);
+    const int record = Shown();
+    TypeIntoQuestion(" X");
+    Click("m_AnswerBtn");
+    Child<QAbstractButton>("m_pUnitNumberInc")->click();
+    dialogs.AnswerMessage(lf::qt::mrYes);
+    Child<QAbstractButton>("m_pUnitNumberDelete")->click();
+    ASSERT_EQ(Record(record)->GetUnitCount(), 1);
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Record(record)->GetUnitCount(), 2);
+    EXPECT_TRUE(Holds(record, " X"));
+    Trigger("Undo1");
+    EXPECT_FALSE(Holds(record, " X"));
+    EXPECT_EQ(Record(record)->GetUnitCount(), 2);
 }
 
 } // namespace
