@@ -66,6 +66,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace Ui
 {
@@ -545,6 +547,9 @@ private:
     // A command's change of a question's content, made since its copy before was taken, as a step of the
     // one history.
     void PushContentStep(CBaseItem& item, std::unique_ptr<CBaseItem> before);
+    // The page that holds the answers a store moved is shown; the focus, caret and selection in a field of
+    // a moved slot go with its answer.
+    void ShowMovedAnswers(int page);
 
     // --- The hidden scratch views and the font action (Mainfrm_RichText.cpp) ---
 
@@ -985,6 +990,9 @@ private:
     // A store put a slot's answer at another number than the slot's (a slot past the answers becomes the
     // next answer): the pane shows the page that holds it, or the next store would add the answer once more.
     int m_PageOfMovedAnswer = -1;
+    // The slots on the page whose typed answer a store moved, with the number of the answer that holds it
+    // now: a field of such a slot that has the focus hands it to the same field of the answer's slot.
+    std::vector<std::pair<int, int>> m_MovedSlots;
     // The object name of the field the open run changed last.
     std::string m_RunField;
     // The new-version check: the request of the last check, the notification kept for the run, and the

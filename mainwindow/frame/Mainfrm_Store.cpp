@@ -269,10 +269,8 @@ bool Tm_MainFrm::StoreAndNotifyList(bool* changed, EFormEvent listEvent)
         m_FormManager.OnUpdateDate(EFormTarget::ListWindow, listEvent, SFormRecord(item));
     }
     if (const int page = std::exchange(m_PageOfMovedAnswer, -1); page >= 0 && m_ActiveView == EView::Answers)
-    {
-        m_Paging.m_AnswerPage = page;
-        RerenderAnswers(false);
-    }
+        ShowMovedAnswers(page);
+    m_MovedSlots.clear();
     return true;
 }
 

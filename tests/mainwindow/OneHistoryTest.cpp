@@ -844,5 +844,98 @@ TEST_F(OneHistory, DeleteUnitIsAStepOfItsOwn)
     EXPECT_EQ(Record(record)->GetUnitCount(), 2);
 }
 
+// --- Typed answers in the slots past the answers ---
+
+class SlotsPastTheAnswers : public HistoryHarness, public testing::Test
+{
+public:
+    // A short-answer question without answers, its answers on show in the Moodle style.
+    void OpenShortAnswer()
+    {
+        Start();
+        Prefs().m_ViewMode = ToNumber(EQuestionStyle::Moodle);
+        OpenBook([](BookBuilder& book) { book.chapter("One").shortAnswer("Which planet?", {}); },
+                 EPhase::Edit);
+        StartSession();
+        QApplication::setActiveWindow(&Main());
+        QApplication::processEvents();
+        Click("m_AnswerBtn");
+        ASSERT_EQ(Record(0)->GetAnswerCount(), 0);
+    }
+    void ClickInto(const char* name)
+    {
+        auto* field = Child<QWidget>(name);
+        ASSERT_NE(field, nullptr) << name;
+        QWidget* target = field;
+        if (auto* editor = qobject_cast<QTextEdit*>(field))
+            target = editor->viewport();
+        QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        QApplication::processEvents();
+    }
+    std::string AnswerText(int i)
+    {
+        SAnswerItem* answer = nullptr;
+        return Record(0)->GetAnswer(i, answer) ? answer->AnswerText : "(none)";
+    }
+    std::string Feedback(int i)
+    {
+        SAnswerItem* answer = nullptr;
+        return Record(0)->GetAnswer(i, answer) ? answer->Feedback : "(none)";
+    }
+};
+
+// The answer typed into the third slot goes to the first when its run ends; the feedback then typed
+// follows it, and each typing is a step of its own.
+TEST_F(SlotsPastTheAnswers, ATypedAnswerMovesWhenItsRunEndsAndItsFieldsGoWithIt)
+{
+    OpenShortAnswer();
+    ClickInto("m_pAnswer3");
+    ASSERT_EQ(Focused(), Child<QWidget>("m_pAnswer3"));
+    Type("Zw1x ");
+    EXPECT_EQ(Child<QLineEdit>("m_pAnswer3")->text().toStdString(), "Zw1x ")
+        << "nothing moves under the keys";
+    ClickInto("m_pAnswerFeedback3RVE");
+    ASSERT_EQ(Record(0)->GetAnswerCount(), 1);
+    EXPECT_EQ(AnswerText(0), "Zw1x ");
+    EXPECT_EQ(Focused(), Child<QWidget>("m_pAnswerFeedback1RVE")) << "the focus goes with the answer";
+    Type("Zw2x ");
+    Trigger("SaveBook1");
+    ASSERT_EQ(Record(0)->GetAnswerCount(), 1) << "no answer of no text holds the feedback";
+    EXPECT_NE(Feedback(0).find("Zw2x"), std::string::npos) << Feedback(0);
+    Trigger("Undo1");
+    EXPECT_EQ(Feedback(0).find("Zw2x"), std::string::npos);
+    EXPECT_EQ(AnswerText(0), "Zw1x ");
+    Trigger("Undo1");
+    EXPECT_EQ(Record(0)->GetAnswerCount(), 0);
+}
+
+// A word selected in a slot past the answers keeps its selection as it moves, so Cut cuts it.
+TEST_F(SlotsPastTheAnswers, ASelectionGoesWithTheMovedAnswer)
+{
+    OpenShortAnswer();
+    ClickInto("m_pAnswer2");
+    Type("Zw1x");
+    Press(Qt::Key_Home, Qt::ShiftModifier);
+    ASSERT_EQ(Record(0)->GetAnswerCount(), 1);
+    auto* first = Child<QLineEdit>("m_pAnswer1");
+    ASSERT_EQ(Focused(), first);
+    EXPECT_EQ(first->selectedText().toStdString(), "Zw1x");
+    Press(Qt::Key_X, Qt::ControlModifier);
+    Trigger("SaveBook1");
+    EXPECT_EQ(AnswerText(0), "");
+}
+
+// A grade chosen in an empty slot makes no answer and no step.
+TEST_F(SlotsPastTheAnswers, AGradeChosenInAnEmptySlotIsNoStep)
+{
+    OpenShortAnswer();
+    auto* grade = Child<QComboBox>("m_pGrade2ComboBox");
+    ASSERT_NE(grade, nullptr);
+    Choose("m_pGrade2ComboBox", 1);
+    Trigger("SaveBook1");
+    EXPECT_EQ(Record(0)->GetAnswerCount(), 0);
+    EXPECT_FALSE(Items().CanUndo());
+}
+
 } // namespace
 } // namespace lf::test
