@@ -378,6 +378,9 @@ private:
     // A chapter or a search on view that does not hold a live question gives way to every question, and
     // the question is made current; true when the view changed.
     bool WidenViewToHold(const CBaseItem* item);
+    // The search or problem filter goes, then the chapter when the view is still not enough; true when
+    // the view changed.
+    bool WidenViewUntil(const std::function<bool(CItemsArray2&)>& enough);
     void HideBookSelectorPanel();
     // The chapter editor, the study clock dialog and the Test clock, and the session's controls wired.
     void CreateSessionWindows();

@@ -465,29 +465,24 @@ void Tm_MainFrm::m_EndSessionBtnClick()
 
 bool Tm_MainFrm::WidenEmptyView()
 {
-    CItemsArray2& items = *m_DataStorage.GetItemsPtr2();
-    SFilterOptions options;
-    items.GetFilterOptions(options);
-    bool widened = false;
-    if (HasSearchOrProblem(options))
-    {
-        ClearSearchAndProblem(items);
-        items.Refilter(false);
-        widened = true;
-    }
-    if (items.GetSequenceCount() <= 0 && items.GetActiveCategory() != kAllCategoriesID)
-    {
-        items.SetActiveCategory(kAllCategoriesID, true);
-        widened = true;
-    }
-    return widened;
+    return WidenViewUntil([](CItemsArray2& items) { return items.GetSequenceCount() > 0; });
 }
 
 bool Tm_MainFrm::WidenViewToHold(const CBaseItem* item)
 {
-    CItemsArray2& items = *m_DataStorage.GetItemsPtr2();
-    if (!item || item->TestStatus(qsDeleted) || item->TestStatus(qsInTrash) || items.SetCurrentItem(item))
+    if (!item || item->TestStatus(qsDeleted) || item->TestStatus(qsInTrash))
         return false;
+    const auto holds = [item](CItemsArray2& items) { return items.SetCurrentItem(item); };
+    if (holds(*m_DataStorage.GetItemsPtr2()))
+        return false;
+    const bool widened = WidenViewUntil(holds);
+    holds(*m_DataStorage.GetItemsPtr2());
+    return widened;
+}
+
+bool Tm_MainFrm::WidenViewUntil(const std::function<bool(CItemsArray2&)>& enough)
+{
+    CItemsArray2& items = *m_DataStorage.GetItemsPtr2();
     SFilterOptions options;
     items.GetFilterOptions(options);
     bool widened = false;
@@ -497,12 +492,11 @@ bool Tm_MainFrm::WidenViewToHold(const CBaseItem* item)
         items.Refilter(false);
         widened = true;
     }
-    if (!items.SetCurrentItem(item) && items.GetActiveCategory() != kAllCategoriesID)
+    if (!enough(items) && items.GetActiveCategory() != kAllCategoriesID)
     {
         items.SetActiveCategory(kAllCategoriesID, true);
         widened = true;
     }
-    items.SetCurrentItem(item);
     return widened;
 }
 
