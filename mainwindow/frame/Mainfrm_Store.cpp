@@ -101,9 +101,10 @@ void Tm_MainFrm::WatchPaneField(QWidget* field)
         // The book's history takes back what is typed here; the editor keeps no undo of its own.
         text->setUndoRedoEnabled(false);
         connect(text->document(), &QTextDocument::contentsChange, this,
-                [this, text](int position, int, int added) {
-                    OnPaneFieldChanged(
-                        text, lf::history::CaretAfterChange(position, added, text->textCursor().position()));
+                [this, text](int position, int removed, int added)
+                {
+                    OnPaneFieldChanged(text, lf::history::CaretAfterChange(position, removed, added,
+                                                                           text->textCursor().position()));
                 });
         connect(text, &QTextEdit::cursorPositionChanged, this, [this, text] { OnPaneCaretMoved(text); });
         connect(text, &QTextEdit::selectionChanged, this, [this, text] { OnPaneCaretMoved(text); });

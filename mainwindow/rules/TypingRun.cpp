@@ -3,10 +3,12 @@
 namespace lf::history
 {
 
-int CaretAfterChange(int position, int added, int caretNow)
+int CaretAfterChange(int position, int removed, int added, int caretNow)
 {
-    // A caret still at the start of what was put in has not followed the change yet.
-    return caretNow > position && caretNow <= position + added ? caretNow : position + added;
+    // A caret still at the start of what an insertion put in has not followed it yet; a replacement (a
+    // text set anew) may leave the caret at its start.
+    const int first = removed > 0 ? position : position + 1;
+    return caretNow >= first && caretNow <= position + added ? caretNow : position + added;
 }
 
 EStoreStep StepOfStore(bool contentChanged, bool otherChanged)

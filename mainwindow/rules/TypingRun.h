@@ -15,8 +15,9 @@ namespace lf::history
 using FieldId = std::uintptr_t;
 
 // Where a change left the caret: the caret read when the field told of the change, when it stands in what
-// the change put in (after position, up to position + added), else the end of what the change put in.
-int CaretAfterChange(int position, int added, int caretNow);
+// the change put in (after position, or at it for a change that also removed text, up to position +
+// added), else the end of what the change put in.
+int CaretAfterChange(int position, int removed, int added, int caretNow);
 
 // What the store that ends a run does to the history: a change of the question's content is a step; a
 // change of what no step records (the chapter chosen by Set to, the mark) drops what Redo could do again;

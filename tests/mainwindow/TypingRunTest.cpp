@@ -61,7 +61,7 @@ TEST_P(CaretMove, EndsTheRunOnlyWhereTheCaretLeftTheLastChange)
     CTypingRun run;
     for (int typed = 13; typed <= 16; ++typed)
     {
-        run.Changed(kField, CaretAfterChange(typed - 1, 1, typed));
+        run.Changed(kField, CaretAfterChange(typed - 1, 0, 1, typed));
         // The caret signal of each typed character stands where its change left it, whether it came first
         // or after.
         EXPECT_FALSE(run.EndsAt(kField, typed, typed)) << typed;
@@ -86,7 +86,7 @@ TEST(TypingRun, OpensWithAChangeAndEndsByAnyRoad)
     run.Changed(kField, 1);
     EXPECT_FALSE(run.EndsAt(kField, 1, 1));
     // Backspace and Delete leave the caret where the removal began.
-    run.Changed(kField, CaretAfterChange(0, 0, 0));
+    run.Changed(kField, CaretAfterChange(0, 1, 0, 0));
     EXPECT_FALSE(run.EndsAt(kField, 0, 0));
     EXPECT_TRUE(run.EndsAt(kField, 1, 1));
 }
@@ -94,12 +94,14 @@ TEST(TypingRun, OpensWithAChangeAndEndsByAnyRoad)
 TEST(TypingRun, ACaretOutsideWhatTheChangePutInCountsAsItsEnd)
 {
     // A paste of several paragraphs: the caret read at the change stands at the end of what it put in.
-    EXPECT_EQ(CaretAfterChange(10, 25, 35), 35);
-    EXPECT_EQ(CaretAfterChange(10, 25, 20), 20);
-    // A change told before the caret followed it.
-    EXPECT_EQ(CaretAfterChange(10, 1, 10), 11);
-    EXPECT_EQ(CaretAfterChange(10, 1, 3), 11);
-    EXPECT_EQ(CaretAfterChange(10, 1, 40), 11);
+    EXPECT_EQ(CaretAfterChange(10, 0, 25, 35), 35);
+    EXPECT_EQ(CaretAfterChange(10, 0, 25, 20), 20);
+    // An insertion told before the caret followed it.
+    EXPECT_EQ(CaretAfterChange(10, 0, 1, 10), 11);
+    EXPECT_EQ(CaretAfterChange(10, 0, 1, 3), 11);
+    EXPECT_EQ(CaretAfterChange(10, 0, 1, 40), 11);
+    // A text set anew leaves the caret at its start.
+    EXPECT_EQ(CaretAfterChange(0, 30, 12, 0), 0);
 }
 
 TEST(TypingRun, AStoreIsAStepOnlyWhenTheContentChanged)
