@@ -38,6 +38,7 @@
 #include "mainwindow/rules/KeyRules.h"
 #include "mainwindow/rules/PaneHandles.h"
 #include "mainwindow/rules/PictureRules.h"
+#include "mainwindow/rules/TypingRun.h"
 #include "model/formulas/Formulamanager.h"
 #include "model/items/KindTraits.h"
 #include "model/storage/Datastorage.h"
@@ -65,6 +66,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace Ui
 {
@@ -373,6 +376,12 @@ private:
     // A search, a problem filter or a chapter that shows nothing gives way to every question of the style;
     // true when one did. Adds no question.
     bool WidenEmptyView();
+    // A chapter or a search on view that does not hold a live question gives way to every question, and
+    // the question is made current; true when the view changed.
+    bool WidenViewToHold(const CBaseItem* item);
+    // The search or problem filter goes, then the chapter when the view is still not enough; true when
+    // the view changed.
+    bool WidenViewUntil(const std::function<bool(CItemsArray2&)>& enough);
     void HideBookSelectorPanel();
     // The chapter editor, the study clock dialog and the Test clock, and the session's controls wired.
     void CreateSessionWindows();
@@ -537,8 +546,14 @@ private:
     // The pane's fields tell of their changes and caret moves: a change opens a typing run, a caret moved
     // without one ends it (stored as a step of the history). The pane keeps no text undo of its own.
     void WatchPaneField(QWidget* field);
-    void OnPaneFieldChanged(const QWidget* field);
-    void OnPaneCaretMoved();
+    void OnPaneFieldChanged(const QWidget* field, int caretLeft);
+    void OnPaneCaretMoved(const QWidget* field);
+    // A command's change of a question's content, made since its copy before was taken, as a step of the
+    // one history.
+    void PushContentStep(CBaseItem& item, std::unique_ptr<CBaseItem> before);
+    // The page that holds the answers a store moved is shown; the focus, caret and selection in a field of
+    // a moved slot go with its answer.
+    void ShowMovedAnswers(int page);
 
     // --- The hidden scratch views and the font action (Mainfrm_RichText.cpp) ---
 
@@ -979,14 +994,17 @@ private:
     // replaces the question's object); -1 while the pane shows no question. Every store writes there,
     // whatever question the collection has made current since.
     std::int32_t m_PaneRecord = -1;
-    // A field of the pane changed since the last store: a typing run is open. The changes are counted so
-    // that a caret moved without one ends the run.
-    bool m_PaneEdited = false;
+    // The typing run of the pane: open from a change of a field until its store.
+    lf::history::CTypingRun m_TypingRun;
+    // The history's count of entries pushed when the pane was last stored: every command stores first, so
+    // an entry pushed since is the command's own.
+    std::uint64_t m_RecordedAtStore = 0;
     // A store put a slot's answer at another number than the slot's (a slot past the answers becomes the
     // next answer): the pane shows the page that holds it, or the next store would add the answer once more.
     int m_PageOfMovedAnswer = -1;
-    std::uint64_t m_PaneChanges = 0;
-    std::uint64_t m_PaneChangesAtCaret = 0;
+    // The slots on the page whose typed answer a store moved, with the number of the answer that holds it
+    // now: a field of such a slot that has the focus hands it to the same field of the answer's slot.
+    std::vector<std::pair<int, int>> m_MovedSlots;
     // The object name of the field the open run changed last.
     std::string m_RunField;
     // The new-version check: the request of the last check, the notification kept for the run, and the

@@ -209,7 +209,7 @@ std::optional<bool> Tm_MainFrm::HistoryWouldStep(bool redo) const
         return std::nullopt;
     // A typing run not stored yet is a step of its own: Undo takes it back, and storing it leaves Redo
     // nothing to do again.
-    if (m_PaneEdited)
+    if (m_TypingRun.IsOpen())
         return !redo;
     const CBackupItem& history = m_DataStorage.GetItemsPtr2()->GetBackupItem();
     return redo ? history.CanRedo() : history.CanUndo();
@@ -279,14 +279,19 @@ void Tm_MainFrm::TakeBackBookChange(bool redo)
     bool refreshAll = false;
     if (!(redo ? items.Redo(record, refreshAll) : items.Undo(record, refreshAll)))
         return;
-    // The question the step changed is shown when the sequence holds it; otherwise the one on show stays,
-    // or the first when it is gone. A step that leaves the sequence empty (the last question of the
-    // style's kind converted to another, or taken back) keeps on show the question it would show, as the
-    // Convert did: a new blank question made here would be in no step, so Undo could never take the book
-    // back to where it was. A chapter or a search that the step left empty gives way to every question
-    // first, as after a list command.
+    // The question the step changed is shown: a chapter or a search on view that does not hold it gives
+    // way to every question first. A question the step took away leaves the one on show, or the first. A
+    // step that leaves the sequence empty (the last question of the style's kind converted to another, or
+    // taken back) keeps on show the question it would show, as the Convert did: a new blank question made
+    // here would be in no step, so Undo could never take the book back to where it was. A chapter or a
+    // search that the step left empty gives way to every question first, as after a list command.
     items.Refilter(false);
-    const bool widened = items.GetSequenceCount() <= 0 && WidenEmptyView();
+    const CBaseItem* target = items.GetRecord(shown);
+    if (!target || target->TestStatus(qsDeleted) || target->TestStatus(qsInTrash))
+        target = items.GetRecord(record);
+    bool widened = WidenViewToHold(target);
+    if (items.GetSequenceCount() <= 0)
+        widened = WidenEmptyView() || widened;
     if (items.GetSequenceCount() <= 0 && !items.HoldOnShow(items.GetRecord(shown)) &&
         !items.HoldOnShow(items.GetRecord(record)))
         ClearFilterAndRefresh();

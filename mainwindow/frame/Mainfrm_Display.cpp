@@ -288,8 +288,11 @@ void Tm_MainFrm::OnUpdateForm(CViewParts parts, bool focus)
     {
         // The pane's fields hold this question from now on; what they held before was stored.
         m_PaneRecord = items.GetRecordIndex(item);
-        if (std::exchange(m_PaneEdited, false))
+        if (m_TypingRun.IsOpen())
+        {
+            m_TypingRun.End();
             RefreshHistoryCommands();
+        }
         UpdatePaneContent(item, phase, focus);
         {
             const QSignalBlocker block(ui->m_MarkChek);

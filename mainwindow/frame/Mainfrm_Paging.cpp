@@ -8,12 +8,14 @@
 #include "model/items/Datatypes.h"
 #include "model/items/Datatypes_Kinds.h"
 #include "model/support/Log.h"
+#include "platform/qt/EventRules.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/RichViewEdit.h"
 #include "platform/richtext/RichTextOps.h"
 #include "ui_Mainfrm.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -22,9 +24,14 @@
 #include <QScrollArea>
 #include <QTableWidget>
 #include <QTextCursor>
+#include <QTextEdit>
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <optional>
+#include <utility>
+#include <vector>
 
 using lf::qt::ToQString;
 using lf::qt::ToStdString;
@@ -198,6 +205,7 @@ bool Tm_MainFrm::StoreAnswerSlots(CBaseItem& item, bool& changed)
         {
             // The answer went to the next number: the page that holds it is shown once the store is done.
             m_PageOfMovedAnswer = (item.GetAnswerCount() - 1) / pages::kSlotsPerPage;
+            m_MovedSlots.emplace_back(k, item.GetAnswerCount() - 1);
         }
         if (!stored)
         {
@@ -207,6 +215,57 @@ bool Tm_MainFrm::StoreAnswerSlots(CBaseItem& item, bool& changed)
         }
     }
     return true;
+}
+
+void Tm_MainFrm::ShowMovedAnswers(int page)
+{
+    const std::vector<std::pair<int, int>> moved = std::exchange(m_MovedSlots, {});
+    QWidget* focused = QApplication::focusWidget();
+    const auto* text = qobject_cast<QTextEdit*>(focused);
+    const auto* line = qobject_cast<QLineEdit*>(focused);
+    const int caret = text ? text->textCursor().position() : line ? line->cursorPosition() : 0;
+    int anchor = text ? text->textCursor().anchor() : caret;
+    if (line && line->hasSelectedText())
+        anchor = line->selectionStart() == caret ? line->selectionEnd() : line->selectionStart();
+    m_Paging.m_AnswerPage = page;
+    RerenderAnswers(false);
+    if (!m_pEditFrame || !focused)
+        return;
+    const auto& answerSlots = m_pEditFrame->Controls().answerSlots;
+    const auto fieldsOf = [](const SFrameControls::SAnswerSlot& slot)
+    {
+        return std::array<QWidget*, 7>{slot.richText, slot.plainText, slot.grade, slot.check,
+                                       slot.feedback, slot.tolerance, slot.match};
+    };
+    for (const auto& [from, answer] : moved)
+    {
+        if (from < 1 || from > pages::kSlotsPerPage || answer / pages::kSlotsPerPage != page)
+            continue;
+        const auto before = fieldsOf(answerSlots[static_cast<std::size_t>(from - 1)]);
+        const auto after = fieldsOf(answerSlots[static_cast<std::size_t>(answer % pages::kSlotsPerPage)]);
+        for (std::size_t f = 0; f < before.size(); ++f)
+        {
+            if (!before[f] || before[f] != focused || !after[f])
+                continue;
+            // The move stores nothing more: the fields hold what was just stored.
+            const lf::qt::ScopedFlag updating(m_bUpdating);
+            after[f]->setFocus(Qt::OtherFocusReason);
+            if (auto* editor = qobject_cast<QTextEdit*>(after[f]))
+            {
+                QTextCursor cursor = editor->textCursor();
+                const int end = static_cast<int>(editor->document()->characterCount()) - 1;
+                cursor.setPosition(std::min(anchor, end));
+                cursor.setPosition(std::min(caret, end), QTextCursor::KeepAnchor);
+                editor->setTextCursor(cursor);
+            }
+            else if (auto* field = qobject_cast<QLineEdit*>(after[f]))
+            {
+                field->setCursorPosition(anchor);
+                field->cursorForward(true, caret - anchor);
+            }
+            return;
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -391,16 +450,10 @@ void Tm_MainFrm::DeleteAnswerPageClick()
         if (lf::qt::MessageDlg("Are you sure you want to delete these answer choices?",
                                lf::qt::MsgKind::Confirmation, lf::qt::MsgButtons::YesNo) != lf::qt::mrYes)
             return;
-        std::unique_ptr<CBaseItem> copy = items.CopyItemForUndo(item);
-        const std::int32_t record = items.GetRecordIndex(item);
-        if (copy && record >= 0)
-        {
-            items.GetBackupItem().Add(record, 0, 4, "", -1, std::move(copy));
-            if (m_pListWindow && m_pListWindow->IsListVisible())
-                m_pListWindow->RefreshSelectionAndButtons();
-        }
     }
+    std::unique_ptr<CBaseItem> before = items.CopyItemForUndo(item);
     pages::DeleteAnswerPage(*item, m_Paging.m_AnswerPage);
+    PushContentStep(*item, std::move(before));
     items.SetModified(true);
     if (m_Paging.m_LastAnswerPage > 0)
         --m_Paging.m_LastAnswerPage;
@@ -454,7 +507,9 @@ void Tm_MainFrm::DeleteUnitClick()
         lf::qt::MessageDlg("Are you sure you want to delete these unit choices?",
                            lf::qt::MsgKind::Confirmation, lf::qt::MsgButtons::YesNo) != lf::qt::mrYes)
         return;
+    std::unique_ptr<CBaseItem> before = items.CopyItemForUndo(item);
     units->DeleteUnit(m_Paging.m_UnitPage);
+    PushContentStep(*item, std::move(before));
     items.SetModified(true);
     if (m_Paging.m_UnitCount > 0)
         --m_Paging.m_UnitCount;
@@ -557,7 +612,11 @@ void Tm_MainFrm::CalculateAddVariablesClick()
     SCalculatedAnswerItem* answer = CalculatedAnswerOnShow();
     if (!answer)
         return;
+    CBaseItem* item = m_DataStorage.GetItemsPtr2()->GetCurrentItem();
+    std::unique_ptr<CBaseItem> before = item ? m_DataStorage.GetItemsPtr2()->CopyItemForUndo(item) : nullptr;
     GenerateDatasets(*answer, DatasetCount(m_pEditFrame.get()));
+    if (item)
+        PushContentStep(*item, std::move(before));
     m_DataStorage.GetItemsPtr2()->SetModified(true);
     RerenderAnswers(true);
 }
@@ -572,7 +631,11 @@ void Tm_MainFrm::CalculateDeleteVariablesClick()
     if (lf::qt::MessageDlg("Do you want to delete e few values?", lf::qt::MsgKind::Confirmation,
                            lf::qt::MsgButtons::YesNo) != lf::qt::mrYes)
         return;
+    CBaseItem* item = m_DataStorage.GetItemsPtr2()->GetCurrentItem();
+    std::unique_ptr<CBaseItem> before = item ? m_DataStorage.GetItemsPtr2()->CopyItemForUndo(item) : nullptr;
     DeleteLastDatasets(*answer, n);
+    if (item)
+        PushContentStep(*item, std::move(before));
     m_DataStorage.GetItemsPtr2()->SetModified(true);
     RerenderAnswers(true);
 }
@@ -583,7 +646,11 @@ void Tm_MainFrm::CalculateUpdateClick()
     SCalculatedAnswerItem* answer = CalculatedAnswerOnShow();
     if (!answer)
         return;
+    CBaseItem* item = m_DataStorage.GetItemsPtr2()->GetCurrentItem();
+    std::unique_ptr<CBaseItem> before = item ? m_DataStorage.GetItemsPtr2()->CopyItemForUndo(item) : nullptr;
     RegenerateOutOfRangeValues(*answer);
+    if (item)
+        PushContentStep(*item, std::move(before));
     m_DataStorage.GetItemsPtr2()->SetModified(true);
     RerenderAnswers(true);
 }

@@ -91,6 +91,8 @@ void Tm_MainFrm::m_QuickEditBtnClick()
         WriteLog("Tm_MainFrm::m_QuickEditBtnClick - ERROR: pCopyCurrentItem == NULL!");
         return;
     }
+    // The question as it was, for the history's step when the edit is kept.
+    std::unique_ptr<CBaseItem> before = items.CopyItemForUndo(edited);
     TEditorForm& form = EditorForm();
     form.SetModeFlag(1);
     form.SetFieldID(QuickEditStartField());
@@ -99,6 +101,9 @@ void Tm_MainFrm::m_QuickEditBtnClick()
     {
         if (form.IsModified())
         {
+            // A step of the one history in every phase: a later swap never takes the edit back with an
+            // older step.
+            PushContentStep(*edited, std::move(before));
             edited->SetModifier(m_Prefs.m_AuthorId, true);
             PrepareItemSearchInfo(edited, &m_RichViewTMP, /*force=*/true, /*question=*/true, /*answers=*/true,
                                   /*feedback=*/true, /*keywords=*/true);

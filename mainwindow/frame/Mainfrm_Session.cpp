@@ -469,6 +469,23 @@ void Tm_MainFrm::m_EndSessionBtnClick()
 
 bool Tm_MainFrm::WidenEmptyView()
 {
+    return WidenViewUntil([](CItemsArray2& items) { return items.GetSequenceCount() > 0; });
+}
+
+bool Tm_MainFrm::WidenViewToHold(const CBaseItem* item)
+{
+    if (!item || item->TestStatus(qsDeleted) || item->TestStatus(qsInTrash))
+        return false;
+    const auto holds = [item](CItemsArray2& items) { return items.SetCurrentItem(item); };
+    if (holds(*m_DataStorage.GetItemsPtr2()))
+        return false;
+    const bool widened = WidenViewUntil(holds);
+    holds(*m_DataStorage.GetItemsPtr2());
+    return widened;
+}
+
+bool Tm_MainFrm::WidenViewUntil(const std::function<bool(CItemsArray2&)>& enough)
+{
     CItemsArray2& items = *m_DataStorage.GetItemsPtr2();
     SFilterOptions options;
     items.GetFilterOptions(options);
@@ -479,7 +496,7 @@ bool Tm_MainFrm::WidenEmptyView()
         items.Refilter(false);
         widened = true;
     }
-    if (items.GetSequenceCount() <= 0 && items.GetActiveCategory() != kAllCategoriesID)
+    if (!enough(items) && items.GetActiveCategory() != kAllCategoriesID)
     {
         items.SetActiveCategory(kAllCategoriesID, true);
         widened = true;
@@ -501,8 +518,15 @@ void Tm_MainFrm::ClearFilterAndRefresh()
     {
         items.SetActiveCategory(kAllCategoriesID, true);
         if (items.GetSequenceCount() <= 0)
-            items.AddNewItem(EQuestionType::qtMultipleChoice, /*source=*/nullptr, /*position=*/-1,
-                             /*category=*/-1);
+        {
+            CBaseItem* blank = items.AddNewItem(EQuestionType::qtMultipleChoice, /*source=*/nullptr,
+                                                /*position=*/-1, /*category=*/-1);
+            // The blank question belongs to the step of the command that left the style with none: Undo
+            // takes it away with the rest.
+            CBackupItem& history = items.GetBackupItem();
+            if (blank && PhaseTraits().editsBook && history.GetRecordedCount() > m_RecordedAtStore)
+                history.PushAddedWithLatest(items.GetRecordIndex(blank));
+        }
         else if (!items.RestoreCurrentItem())
             items.First();
     }

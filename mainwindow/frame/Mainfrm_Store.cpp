@@ -21,6 +21,7 @@
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 
@@ -83,20 +84,38 @@ CBaseItem* Tm_MainFrm::PaneItem() const
     return m_DataStorage.GetItemsPtr2()->GetRecord(m_PaneRecord);
 }
 
+namespace
+{
+
+lf::history::FieldId FieldIdOf(const QWidget* field)
+{
+    return reinterpret_cast<lf::history::FieldId>(field);
+}
+
+} // namespace
+
 void Tm_MainFrm::WatchPaneField(QWidget* field)
 {
     if (auto* text = qobject_cast<QTextEdit*>(field))
     {
         // The book's history takes back what is typed here; the editor keeps no undo of its own.
         text->setUndoRedoEnabled(false);
-        connect(text->document(), &QTextDocument::contentsChanged, this,
-                [this, text] { OnPaneFieldChanged(text); });
-        connect(text, &QTextEdit::cursorPositionChanged, this, &Tm_MainFrm::OnPaneCaretMoved);
+        connect(text->document(), &QTextDocument::contentsChange, this,
+                [this, text](int position, int removed, int added)
+                {
+                    OnPaneFieldChanged(text, lf::history::CaretAfterChange(position, removed, added,
+                                                                           text->textCursor().position()));
+                });
+        connect(text, &QTextEdit::cursorPositionChanged, this, [this, text] { OnPaneCaretMoved(text); });
+        connect(text, &QTextEdit::selectionChanged, this, [this, text] { OnPaneCaretMoved(text); });
     }
     else if (auto* line = qobject_cast<QLineEdit*>(field))
     {
-        connect(line, &QLineEdit::textChanged, this, [this, line] { OnPaneFieldChanged(line); });
-        connect(line, &QLineEdit::cursorPositionChanged, this, &Tm_MainFrm::OnPaneCaretMoved);
+        // The line's caret stands where the change left it when the line tells of the change.
+        connect(line, &QLineEdit::textChanged, this,
+                [this, line] { OnPaneFieldChanged(line, line->cursorPosition()); });
+        connect(line, &QLineEdit::cursorPositionChanged, this, [this, line] { OnPaneCaretMoved(line); });
+        connect(line, &QLineEdit::selectionChanged, this, [this, line] { OnPaneCaretMoved(line); });
     }
     else if (auto* box = qobject_cast<QComboBox*>(field))
     {
@@ -110,12 +129,13 @@ void Tm_MainFrm::WatchPaneField(QWidget* field)
                 [this] { StoreEditsAndNotifyList(EFormEvent::AnswersChanged); });
 }
 
-void Tm_MainFrm::OnPaneFieldChanged(const QWidget* field)
+void Tm_MainFrm::OnPaneFieldChanged(const QWidget* field, int caretLeft)
 {
-    ++m_PaneChanges;
     if (m_bUpdating)
         return;
-    if (!std::exchange(m_PaneEdited, true))
+    const bool runWasOpen = m_TypingRun.IsOpen();
+    m_TypingRun.Changed(FieldIdOf(field), caretLeft);
+    if (!runWasOpen)
         RefreshHistoryCommands();
     // The field typed into: Undo and Redo of the run bring the caret back there. The line of a spin or
     // combo box is the box itself.
@@ -125,15 +145,39 @@ void Tm_MainFrm::OnPaneFieldChanged(const QWidget* field)
     m_RunField = field->objectName().toStdString();
 }
 
-void Tm_MainFrm::OnPaneCaretMoved()
+void Tm_MainFrm::OnPaneCaretMoved(const QWidget* field)
 {
-    // A change moves the caret after it is made: the caret moved alone when no change came since the last
-    // move, and that ends the typing run.
-    const bool typed = m_PaneChanges != m_PaneChangesAtCaret;
-    m_PaneChangesAtCaret = m_PaneChanges;
-    if (typed || m_bUpdating || !m_PaneEdited || !PhaseTraits().storesTypedEdits)
+    if (m_bUpdating || !m_TypingRun.IsOpen() || !PhaseTraits().storesTypedEdits)
         return;
-    StoreAndNotifyList(nullptr, EFormEvent::RowChanged);
+    int caret = 0;
+    int anchor = 0;
+    if (const auto* text = qobject_cast<const QTextEdit*>(field))
+    {
+        const QTextCursor cursor = text->textCursor();
+        caret = cursor.position();
+        anchor = cursor.anchor();
+    }
+    else if (const auto* line = qobject_cast<const QLineEdit*>(field))
+    {
+        caret = line->cursorPosition();
+        anchor = caret;
+        if (line->hasSelectedText())
+            anchor = line->selectionStart() == caret ? line->selectionEnd() : line->selectionStart();
+    }
+    if (m_TypingRun.EndsAt(FieldIdOf(field), caret, anchor))
+        StoreAndNotifyList(nullptr, EFormEvent::RowChanged);
+}
+
+void Tm_MainFrm::PushContentStep(CBaseItem& item, std::unique_ptr<CBaseItem> before)
+{
+    CItemsArray2& items = *m_DataStorage.GetItemsPtr2();
+    const std::int32_t record = items.GetRecordIndex(&item);
+    if (!before || record < 0)
+        return;
+    items.GetBackupItem().PushWholeItem(record, std::move(before));
+    m_RecordedAtStore = items.GetBackupItem().GetRecordedCount();
+    if (m_pListWindow && m_pListWindow->IsListVisible())
+        m_pListWindow->RefreshSelectionAndButtons();
 }
 
 bool Tm_MainFrm::StoreAndNotifyList(bool* changed, EFormEvent listEvent)
@@ -151,7 +195,8 @@ bool Tm_MainFrm::StoreAndNotifyList(bool* changed, EFormEvent listEvent)
     CBaseItem* item = PaneItem();
     if (!item)
         return false;
-    const bool runOpen = std::exchange(m_PaneEdited, false);
+    const bool runOpen = m_TypingRun.IsOpen();
+    m_TypingRun.End();
 
     bool written = false;
     bool contentWritten = false;
@@ -215,6 +260,7 @@ bool Tm_MainFrm::StoreAndNotifyList(bool* changed, EFormEvent listEvent)
             m_pListWindow->RefreshSelectionAndButtons();
     }
     m_RunField.clear();
+    m_RecordedAtStore = items.GetBackupItem().GetRecordedCount();
     if (written)
     {
         item->SetModifier(m_Prefs.m_AuthorId, true);
@@ -228,10 +274,8 @@ bool Tm_MainFrm::StoreAndNotifyList(bool* changed, EFormEvent listEvent)
         m_FormManager.OnUpdateDate(EFormTarget::ListWindow, listEvent, SFormRecord(item));
     }
     if (const int page = std::exchange(m_PageOfMovedAnswer, -1); page >= 0 && m_ActiveView == EView::Answers)
-    {
-        m_Paging.m_AnswerPage = page;
-        RerenderAnswers(false);
-    }
+        ShowMovedAnswers(page);
+    m_MovedSlots.clear();
     // A run that changed nothing ends without a step: Redo may do again what it could before.
     if (runOpen)
         RefreshHistoryCommands();

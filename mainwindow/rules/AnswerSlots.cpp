@@ -194,7 +194,10 @@ bool StoreSlot(EPagedKind kind, CBaseItem* item, int slot, int page, const SSlot
     // further on that holds something still fills up the ones before it.
     SAnswerItem* existing = nullptr;
     const bool exists = item->GetAnswer(index, existing);
-    if (view.textRead && view.feedbackRead && SlotIsEmpty(kind, view) && !exists)
+    // A grade or a tick chosen there alone makes no answer either: an answer of blanks is no answer.
+    const bool nothingTyped =
+        view.text.empty() && view.feedback.empty() && view.tolerance.empty() && view.match.empty();
+    if (view.textRead && view.feedbackRead && (SlotIsEmpty(kind, view) || nothingTyped) && !exists)
         return true;
     // A slot past the question's answers becomes its next answer: an answer of blanks alone is no answer,
     // so none is made to fill the slots before it.

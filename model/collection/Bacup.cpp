@@ -109,6 +109,16 @@ void CBackupItem::PushWholeItem(std::int32_t recordIndex, std::unique_ptr<CBaseI
         Add(recordIndex, ebatFieldChange, ecdtAllData, std::string(), -1, std::move(copy));
 }
 
+void CBackupItem::PushAddedWithLatest(std::int32_t recordIndex)
+{
+    const SItemInfo* latest = EntryToUndo();
+    if (recordIndex < 0 || !latest)
+        return;
+    const std::int32_t shown = latest->RecordIndex;
+    Add(recordIndex, ebatRecordAdded, kBackupStateDone, std::string(), shown);
+    m_Entries[m_Cursor].WithPrevious = true;
+}
+
 SItemInfo* CBackupItem::EntryToUndo()
 {
     return m_Cursor >= 0 && m_Cursor < m_Entries.GetSize() ? &m_Entries[m_Cursor] : nullptr;

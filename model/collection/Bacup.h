@@ -64,6 +64,9 @@ public:
     void PushCategoryChange(std::int32_t recordIndex, std::int32_t oldCategory);
     void PushStatusChange(std::int32_t recordIndex, std::uint32_t oldStatus);
     void PushWholeItem(std::int32_t recordIndex, std::unique_ptr<CBaseItem> copy);
+    // A question added by the step at the cursor, as part of it (the blank question made when a step left
+    // the question style with none): Undo and Redo take both at once. Nothing without such a step.
+    void PushAddedWithLatest(std::int32_t recordIndex);
 
     bool CanUndo() const { return m_Entries.GetSize() > 0 && m_Cursor >= 0; }
     bool CanRedo() const { return m_Entries.GetSize() > 0 && m_Cursor < m_Entries.GetSize() - 1; }

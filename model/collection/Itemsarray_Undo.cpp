@@ -8,6 +8,30 @@
 #include <string>
 #include <utility>
 
+namespace
+{
+
+// What a whole-question swap keeps of the question it replaces: everything that is not its content (the
+// chapter, the status bits, the cycle counter, the user's recorded and typed answers).
+void CarryOverAllButContent(CBaseItem& from, CBaseItem& into)
+{
+    into.SetCategoryID(from.GetCategoryID());
+    into.SetQuestionStatus(from.GetQuestionStatus());
+    into.SetCycleCounter(from.GetCycleCounter());
+    into.SetCommonUserAnswerInfo(from.GetCommonUserAnswerInfo());
+    // An answer's choice goes with the answer at its number; an answer the question had not has none.
+    const bool sameKind = from.GetQuestionType() == into.GetQuestionType();
+    for (std::int32_t i = 0; i < into.GetAnswerCount(); ++i)
+    {
+        SAnswerItem* answer = nullptr;
+        SAnswerItem* was = nullptr;
+        if (into.GetAnswer(i, answer))
+            answer->UserAnswer = sameKind && from.GetAnswer(i, was) ? was->UserAnswer : std::string();
+    }
+}
+
+} // namespace
+
 bool CItemsArray2::Undo(std::int32_t& recordIndex, bool& refreshAll)
 {
     recordIndex = -1;
@@ -16,6 +40,19 @@ bool CItemsArray2::Undo(std::int32_t& recordIndex, bool& refreshAll)
     if (!entry || !ApplyUndoEntry(*entry, false, recordIndex, refreshAll))
         return false;
     m_BackupItem.StepBack();
+    // The entries that belong to the step go back with it, the step's own record reported.
+    for (bool joined = entry->WithPrevious; joined;)
+    {
+        SItemInfo* earlier = m_BackupItem.EntryToUndo();
+        std::int32_t record = -1;
+        bool all = false;
+        if (!earlier || !ApplyUndoEntry(*earlier, false, record, all))
+            break;
+        m_BackupItem.StepBack();
+        recordIndex = record;
+        refreshAll = refreshAll || all;
+        joined = earlier->WithPrevious;
+    }
     return true;
 }
 
@@ -27,6 +64,16 @@ bool CItemsArray2::Redo(std::int32_t& recordIndex, bool& refreshAll)
     if (!entry || !ApplyUndoEntry(*entry, true, recordIndex, refreshAll))
         return false;
     m_BackupItem.StepForward();
+    for (SItemInfo* next = m_BackupItem.EntryToRedo(); next && next->WithPrevious;
+         next = m_BackupItem.EntryToRedo())
+    {
+        std::int32_t record = -1;
+        bool all = false;
+        if (!ApplyUndoEntry(*next, true, record, all))
+            break;
+        m_BackupItem.StepForward();
+        refreshAll = refreshAll || all;
+    }
     return true;
 }
 
@@ -74,9 +121,9 @@ bool CItemsArray2::ApplyUndoEntry(SItemInfo& entry, bool redo, std::int32_t& rec
             if (!incoming)
                 return false;
             // The swap changes the question's content only: its chapter, mark, Trash state and the other
-            // status bits have steps of their own (or none), and stay as they are now.
-            incoming->SetCategoryID(item->GetCategoryID());
-            incoming->SetQuestionStatus(item->GetQuestionStatus());
+            // status bits have steps of their own (or none), and stay as they are now, as does what the
+            // study phases recorded.
+            CarryOverAllButContent(*item, *incoming);
             std::unique_ptr<CBaseItem> displaced =
                 ReplaceRecord(entry.RecordIndex, std::move(incoming), false);
             if (displaced.get() != item)

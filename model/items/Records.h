@@ -127,6 +127,8 @@ struct SItemInfo
     std::string OldText;
     std::int32_t OldValue = -1;
     std::shared_ptr<CBaseItem> SavedItem; // the whole question as it was, when the entry keeps one
+    // Part of the step of the entry before it: taken back and done again with it, as one step.
+    bool WithPrevious = false;
 };
 
 // One backup copy: file name without folder, file date and time, size in bytes.

@@ -1,6 +1,8 @@
 #include "platform/qt/TypedTextValidator.h"
 
+#include <QDropEvent>
 #include <QLineEdit>
+#include <QMimeData>
 
 #include <algorithm>
 
@@ -12,6 +14,30 @@ TypedTextValidator::TypedTextValidator(QLineEdit& field, TypedCharPasses passes)
 {
     // The field tells of a text it took after the validator judged it, and of a text set by the program.
     connect(&field, &QLineEdit::textChanged, this, [this](const QString& text) { m_Accepted = text; });
+    field.installEventFilter(this);
+}
+
+bool TypedTextValidator::Passes(const QString& text) const
+{
+    const QList<uint> chars = text.toUcs4();
+    return std::all_of(chars.begin(), chars.end(),
+                       [this](uint c) { return m_Passes(static_cast<char32_t>(c)); });
+}
+
+bool TypedTextValidator::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (watched != &m_Field ||
+        (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop))
+        return false;
+    // A text the filter refuses is not taken: the drag is told so, and the field it came from keeps it.
+    auto* drop = static_cast<QDropEvent*>(event);
+    const QMimeData* data = drop->mimeData();
+    if (!data || !data->hasText() || Passes(data->text()))
+        return false;
+    drop->setDropAction(Qt::IgnoreAction);
+    drop->ignore();
+    return true;
 }
 
 QValidator::State TypedTextValidator::validate(QString& input, int&) const
@@ -28,12 +54,7 @@ QValidator::State TypedTextValidator::validate(QString& input, int&) const
     qsizetype back = 0;
     while (back < shorter - front && before[before.size() - 1 - back] == input[input.size() - 1 - back])
         ++back;
-    const QString added = input.mid(front, input.size() - front - back);
-    const QList<uint> chars = added.toUcs4();
-    return std::all_of(chars.begin(), chars.end(),
-                       [this](uint c) { return m_Passes(static_cast<char32_t>(c)); })
-               ? Acceptable
-               : Invalid;
+    return Passes(input.mid(front, input.size() - front - back)) ? Acceptable : Invalid;
 }
 
 void TakeOnlyTypedChars(QLineEdit& field, TypedCharPasses passes)

@@ -1,6 +1,7 @@
 // A one-line field that takes only what its key filter lets a user type, however the text comes: typed,
 // pasted by keys or by the context menu, dropped, or inserted by a command. What the field refuses changes
-// nothing: the field keeps its text.
+// nothing: the field keeps its text, and a drop it refuses is not taken, so the text dragged stays where
+// it came from.
 #pragma once
 
 #include <QValidator>
@@ -25,7 +26,13 @@ public:
 
     State validate(QString& input, int& pos) const override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // Every character of a text passes the filter.
+    bool Passes(const QString& text) const;
+
     QLineEdit& m_Field;
     TypedCharPasses m_Passes;
     QString m_Accepted; // the field's text before the change being judged

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <memory>
 #include <new>
+#include <tuple>
 
 using namespace lf::pages;
 
@@ -263,7 +264,9 @@ TEST(AnswerSlots, AnAnswerTypedIntoALaterSlotFollowsTheAnswersWithNoBlankOnesBet
     EXPECT_EQ(answer->Feedback, "word");
 }
 
-TEST(AnswerSlots, ASlotWithOnlyAGradeOrATickOrAFeedbackIsNoEmptySlot)
+// A slot past the answers with something typed into it becomes an answer; one with only a grade or a tick
+// chosen makes none, since an answer of blanks is no answer.
+TEST(AnswerSlots, ASlotPastTheAnswersBecomesAnAnswerOnlyWithSomethingTyped)
 {
     SSlotView graded;
     graded.gradeIndex = GradeFractionToIndex("0.5");
@@ -276,19 +279,19 @@ TEST(AnswerSlots, ASlotWithOnlyAGradeOrATickOrAFeedbackIsNoEmptySlot)
     matched.match = "cat";
     SSlotView tolerated;
     tolerated.tolerance = "0.1";
-    const std::pair<EPagedKind, SSlotView> cases[] = {
-        {EPagedKind::MultiChoice, graded},   {EPagedKind::ShortAnswer, graded},
-        {EPagedKind::MultiChoiceV3, ticked}, {EPagedKind::MultiChoice, explained},
-        {EPagedKind::Matching, matched},     {EPagedKind::Numerical, tolerated},
+    const std::tuple<EPagedKind, SSlotView, bool> cases[] = {
+        {EPagedKind::MultiChoice, graded, false},   {EPagedKind::ShortAnswer, graded, false},
+        {EPagedKind::MultiChoiceV3, ticked, false}, {EPagedKind::MultiChoice, explained, true},
+        {EPagedKind::Matching, matched, true},      {EPagedKind::Numerical, tolerated, true},
     };
-    for (const auto& [paged, view] : cases)
+    for (const auto& [paged, view, answer] : cases)
     {
         EXPECT_FALSE(SlotIsEmpty(paged, view)) << static_cast<int>(paged);
         auto item = ItemWithAnswers(EQuestionType::qtMultipleChoice, {});
         bool changed = false;
         ASSERT_TRUE(StoreSlot(paged, item.get(), 2, 0, view, changed));
-        EXPECT_TRUE(changed);
-        EXPECT_EQ(item->GetAnswerCount(), 1) << static_cast<int>(paged);
+        EXPECT_EQ(changed, answer) << static_cast<int>(paged);
+        EXPECT_EQ(item->GetAnswerCount(), answer ? 1 : 0) << static_cast<int>(paged);
     }
     EXPECT_TRUE(SlotIsEmpty(EPagedKind::MultiChoice, SSlotView{}));
     EXPECT_TRUE(SlotIsEmpty(EPagedKind::MultiChoiceV3, SSlotView{}));

@@ -249,6 +249,14 @@ std::string ValueOf(QWidget* control)
 }
 
 // The user puts a value into a frame field, written as ValueOf gives it.
+// The whole text of an editor replaced as a user does it (Select All, then the new text put in), so the
+// caret stands at the end of the change.
+void ReplaceText(QTextEdit* editor, const QString& text)
+{
+    editor->selectAll();
+    editor->insertPlainText(text);
+}
+
 void Put(QWidget* control, const std::string& value)
 {
     if (auto* box = qobject_cast<QComboBox*>(control))
@@ -258,7 +266,7 @@ void Put(QWidget* control, const std::string& value)
     else if (auto* line = qobject_cast<QLineEdit*>(control))
         line->setText(QString::fromStdString(value));
     else if (auto* editor = qobject_cast<lf::qt::RichViewEdit*>(control))
-        editor->setPlainText(QString::fromStdString(value));
+        ReplaceText(editor, QString::fromStdString(value));
 }
 
 SAnswerItem& FirstAnswer(CBaseItem& item)
@@ -436,7 +444,7 @@ TEST_F(EditFrames, EachPaneSendsItsFieldEventOnExitAndTheStudyPhasesNone)
         std::vector<EFormEvent>& events = TraceListEvents();
         MoveFocus(editor);
         events.clear();
-        editor->setPlainText("typed");
+        ReplaceText(editor, "typed");
         MoveFocus(Child<QLineEdit>("m_LayerStr"));
         EXPECT_EQ(events, std::vector<EFormEvent>{c.event})
             << c.pane << " " << (c.editor ? c.editor : "main");
@@ -860,10 +868,10 @@ TEST_F(EditFrames, EditsOfTheSampleBookSurviveUndoSaveAndReopenAndNothingElseCha
     Click("m_AnswerBtn");
     ASSERT_NE(Frame(), nullptr);
     Child<QAbstractButton>("m_pQuestionGroupAdd")->click();
-    Child<lf::qt::RichViewEdit>("m_pAnswer1RVE")->setPlainText("Jupiter");
+    ReplaceText(Child<lf::qt::RichViewEdit>("m_pAnswer1RVE"), "Jupiter");
     Choose("m_pGrade1ComboBox", GradeFractionToIndex("0.5"));
     Click("m_ExplainBtn");
-    Probe().DescriptionEditor()->setPlainText("It is the largest.");
+    ReplaceText(Probe().DescriptionEditor(), "It is the largest.");
     auto* layer = Child<QLineEdit>("m_LayerStr");
     MoveFocus(layer);
     layer->clear();

@@ -2,6 +2,7 @@
 // a cut and a question command alike. Undo takes back the latest step and Redo does again what the last
 // Undo took back, by every road; any change drops what Redo could do; the pane writes only into the
 // question it was loaded from and shows the question a step changed.
+#include "editing/Editorfrm.h"
 #include "editing/Listfrm.h"
 #include "tests/mainwindow/MainWindowTestSupport.h"
 #include "windows/dialogs/MoveToTrashAskDlg.h"
@@ -13,6 +14,7 @@
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -537,6 +539,411 @@ TEST_F(OneHistory, ACaretMovedWithoutTypingEndsTheRun)
     EXPECT_FALSE(Holds(1, " two"));
     Trigger("Undo1");
     EXPECT_FALSE(Holds(1, " one"));
+}
+
+// --- A typing run ends where the caret moved ---
+
+struct SCaretMove
+{
+    const char* name;
+    const char* field;
+    std::function<void(HistoryHarness&)> move;
+};
+
+// A click at the start of the focused field's text.
+void ClickAtStart(HistoryHarness& t)
+{
+    QWidget* field = t.Focused();
+    if (auto* editor = qobject_cast<QTextEdit*>(field))
+    {
+        QTextCursor start(editor->document());
+        QTest::mouseClick(editor->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          editor->cursorRect(start).center());
+    }
+    else
+        QTest::mouseClick(field, Qt::LeftButton, Qt::NoModifier, QPoint(3, field->height() / 2));
+    QApplication::processEvents();
+}
+
+const SCaretMove kCaretMoves[] = {
+    {"EditorClick", "m_DescriptionStr", ClickAtStart},
+    {"EditorHome", "m_DescriptionStr", [](HistoryHarness& t) { t.Press(Qt::Key_Home); }},
+    {"EditorLeft", "m_DescriptionStr", [](HistoryHarness& t) { t.Press(Qt::Key_Left); }},
+    {"EditorCtrlHome", "m_DescriptionStr",
+     [](HistoryHarness& t) { t.Press(Qt::Key_Home, Qt::ControlModifier); }},
+    {"EditorCtrlEndAfterLeft", "m_DescriptionStr",
+     [](HistoryHarness& t)
+     {
+         t.Press(Qt::Key_Left);
+         t.Press(Qt::Key_End, Qt::ControlModifier);
+     }},
+    {"EditorShiftLeft", "m_DescriptionStr",
+     [](HistoryHarness& t) { t.Press(Qt::Key_Left, Qt::ShiftModifier); }},
+    {"NameClick", "m_pQuestionNameStr", ClickAtStart},
+    {"NameHome", "m_pQuestionNameStr", [](HistoryHarness& t) { t.Press(Qt::Key_Home); }},
+    {"NameLeft", "m_pQuestionNameStr", [](HistoryHarness& t) { t.Press(Qt::Key_Left); }},
+    {"NameShiftHome", "m_pQuestionNameStr",
+     [](HistoryHarness& t) { t.Press(Qt::Key_Home, Qt::ShiftModifier); }},
+    {"NameEndAfterLeft", "m_pQuestionNameStr",
+     [](HistoryHarness& t)
+     {
+         t.Press(Qt::Key_Left);
+         t.Press(Qt::Key_End);
+     }},
+};
+
+class CaretMoveInAField : public HistoryHarness, public testing::TestWithParam<SCaretMove>
+{
+};
+
+TEST_P(CaretMoveInAField, EndsTheRunAndTheNextTypingIsAStepOfItsOwn)
+{
+    EditSession();
+    const SCaretMove& c = GetParam();
+    const auto held = [this, &c] {
+        return std::string(c.field) == "m_DescriptionStr" ? Record(1)->GetQuestionText()
+                                                          : Record(1)->GetName();
+    };
+    const auto fieldText = [this, &c]
+    {
+        QWidget* field = Child<QWidget>(c.field);
+        if (auto* line = qobject_cast<QLineEdit*>(field))
+            return line->text().toStdString();
+        return qobject_cast<QTextEdit*>(field)->toPlainText().toStdString();
+    };
+    const std::string opening = held();
+    FocusOn(c.field);
+    Type(" abc");
+    c.move(*this);
+    Type("XYZ");
+    ASSERT_NE(fieldText().find("XYZ"), std::string::npos);
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_NE(held().find(" abc"), std::string::npos);
+    EXPECT_EQ(held().find('X'), std::string::npos) << held();
+    EXPECT_EQ(fieldText().find('X'), std::string::npos) << fieldText();
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(held(), opening);
+    Press(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_NE(held().find(" abc"), std::string::npos);
+    EXPECT_EQ(held().find('X'), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, CaretMoveInAField, testing::ValuesIn(kCaretMoves),
+                         [](const testing::TestParamInfo<SCaretMove>& info) { return info.param.name; });
+
+// A word typed, selected and cut: the cut is a step of its own, by the key and by the Edit menu.
+class CutAfterSelecting : public HistoryHarness, public testing::TestWithParam<bool>
+{
+};
+
+TEST_P(CutAfterSelecting, IsAStepOfItsOwn)
+{
+    EditSession();
+    const std::string opening = Record(1)->GetQuestionText();
+    TypeIntoQuestion(" Zw1x");
+    Press(Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier);
+    if (GetParam())
+        Trigger("Cut1");
+    else
+        Press(Qt::Key_X, Qt::ControlModifier);
+    ASSERT_EQ(EditorText().find("Zw1x"), std::string::npos);
+    Trigger("Undo1");
+    EXPECT_TRUE(Holds(1, "Zw1x")) << "the cut word comes back";
+    Trigger("Undo1");
+    EXPECT_EQ(Record(1)->GetQuestionText(), opening);
+    Trigger("Redo1");
+    Trigger("Redo1");
+    EXPECT_FALSE(Holds(1, "Zw1x"));
+    EXPECT_FALSE(Items().CanRedo());
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, CutAfterSelecting, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info)
+                         { return info.param ? "EditMenu" : "CtrlX"; });
+
+// --- After a step the pane shows the question the step changed ---
+
+struct SOutOfView
+{
+    const char* name;
+    // Changes question 1 (chapter One) and leaves the chapter on view without it.
+    std::function<void(HistoryHarness&)> change;
+};
+
+void ViewChapter(HistoryHarness& t, const char* chapter)
+{
+    auto* view = t.Child<QComboBox>("m_CategoryList");
+    ASSERT_NE(view, nullptr);
+    const int index = view->findText(chapter);
+    ASSERT_GE(index, 0) << chapter;
+    t.Choose("m_CategoryList", index);
+    QApplication::processEvents();
+}
+
+void SetTo(HistoryHarness& t, const char* chapter)
+{
+    auto* setTo = t.Child<QComboBox>("m_RecordCategoryList");
+    const int index = setTo->findText(chapter);
+    ASSERT_GE(index, 0) << chapter;
+    t.Choose("m_RecordCategoryList", index);
+}
+
+const SOutOfView kOutOfView[] = {
+    {"TypingThenSetToAnotherChapter",
+     [](HistoryHarness& t)
+     {
+         ViewChapter(t, "One");
+         t.Click("m_NextBtn");
+         ASSERT_EQ(t.Shown(), 1);
+         t.FocusOn("m_pQuestionNameStr");
+         t.Type("zz");
+         SetTo(t, "Two");
+     }},
+    {"DeleteThenAnotherChapterOnView",
+     [](HistoryHarness& t)
+     {
+         t.Trigger("Delete1");
+         ViewChapter(t, "Two");
+     }},
+};
+
+class StepOutOfView : public HistoryHarness, public testing::TestWithParam<SOutOfView>
+{
+};
+
+TEST_P(StepOutOfView, ShowsTheQuestionTheStepChangedWithEveryQuestionOnView)
+{
+    EditSession();
+    ASSERT_EQ(Shown(), 1);
+    const std::string name = Record(1)->GetName();
+    GetParam().change(*this);
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_FALSE(InTrash(1));
+    EXPECT_EQ(Record(1)->GetName(), name);
+    EXPECT_EQ(Shown(), 1);
+    EXPECT_EQ(Probe().PaneRecord(), 1);
+    ExpectPaneShowsCurrent();
+    EXPECT_EQ(Items().GetActiveCategory(), kAllCategoriesID);
+    // What is typed next goes into the question shown.
+    FocusOn("m_pQuestionNameStr");
+    Type("yy");
+    Trigger("SaveBook1");
+    EXPECT_TRUE(Holds(1, "yy"));
+    EXPECT_FALSE(Holds(0, "yy"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, StepOutOfView, testing::ValuesIn(kOutOfView),
+                         [](const testing::TestParamInfo<SOutOfView>& info) { return info.param.name; });
+
+// In the Multiple Choice style a Delete of the last multiple-choice question makes a blank one to show; it
+// belongs to the Delete's step, so taking everything back gives the opening book, and Redo makes it again.
+TEST_F(OneHistory, TheBlankQuestionMadeWhenTheStyleIsLeftEmptyGoesWithTheStepThatEmptiedIt)
+{
+    Start();
+    Prefs().m_ViewMode = ToNumber(EQuestionStyle::MultipleChoice);
+    Prefs().m_MoveToTrusShowAskMsg = true; // Delete asks nothing
+    OpenBook(
+        [](BookBuilder& book) {
+            book.chapter("One").multipleChoice("Only one?", {"a", "b"}, 0).essay("Explain.");
+        },
+        EPhase::Edit);
+    StartSession();
+    QApplication::setActiveWindow(&Main());
+    QApplication::processEvents();
+    const auto live = [this]
+    {
+        int count = 0;
+        for (int r = 0; r < Items().GetCount(); ++r)
+            count += Record(r)->TestStatus(qsDeleted | qsInTrash) ? 0 : 1;
+        return count;
+    };
+    ASSERT_EQ(live(), 2);
+    Trigger("Delete1");
+    ASSERT_TRUE(InTrash(0));
+    ASSERT_EQ(live(), 2) << "the essay and a blank question";
+    const int blank = Shown();
+    ASSERT_GE(blank, 2);
+    for (const char* round : {"first", "second"})
+    {
+        Trigger("Undo1");
+        EXPECT_EQ(live(), 2) << round;
+        EXPECT_FALSE(InTrash(0)) << round;
+        EXPECT_TRUE(Record(blank)->TestStatus(qsDeleted)) << round;
+        EXPECT_EQ(Shown(), 0) << round;
+        EXPECT_FALSE(Items().CanUndo()) << round;
+        Trigger("Redo1");
+        EXPECT_TRUE(InTrash(0)) << round;
+        EXPECT_FALSE(Record(blank)->TestStatus(qsDeleted)) << round;
+        EXPECT_EQ(Shown(), blank) << round;
+    }
+    Trigger("Undo1");
+    Trigger("SaveBook1");
+    CItemsArray2 reread;
+    ASSERT_TRUE(Storage().LoadXML(Storage().GetFileName(), &reread, 0, true, false));
+    int saved = 0;
+    for (int i = 0; i < reread.GetCount(); ++i)
+        saved += reread.GetItem(i)->TestStatus(qsDeleted) ? 0 : 1;
+    EXPECT_EQ(saved, 2) << "the blank question is not saved";
+}
+
+// --- A change made by a command or a dialog is a step of its own ---
+
+// A Quick Edit after an Undo drops what Redo could do, and is taken back by the next Undo alone.
+TEST_F(OneHistory, AQuickEditIsAStepAndRedoNeverTakesItBack)
+{
+    EditSession();
+    TypeIntoQuestion(" abc");
+    Trigger("Undo1");
+    ASSERT_FALSE(Holds(1, " abc"));
+    dialogs.AnswerModal(
+        [](QDialog& dialog)
+        {
+            auto& form = static_cast<TEditorForm&>(dialog);
+            form.Editor().moveCursor(QTextCursor::End);
+            form.Editor().InsertText(" quick");
+            form.findChild<QPushButton*>("m_pOkBtn")->click();
+            return form.result();
+        });
+    Click("m_QuickEditBtn");
+    ASSERT_TRUE(Holds(1, " quick"));
+    Trigger("Redo1");
+    EXPECT_TRUE(Holds(1, " quick")) << "the Quick Edit is kept";
+    EXPECT_FALSE(Holds(1, " abc"));
+    Trigger("Undo1");
+    EXPECT_FALSE(Holds(1, " quick"));
+    Trigger("Redo1");
+    EXPECT_TRUE(Holds(1, " quick"));
+}
+
+// Delete Unit after a typing: the first Undo brings the unit back and keeps the typing.
+TEST_F(OneHistory, DeleteUnitIsAStepOfItsOwn)
+{
+    Start();
+    Prefs().m_ViewMode = ToNumber(EQuestionStyle::Moodle);
+    OpenBook(
+        [](BookBuilder& book)
+        {
+            SUnitItem metre;
+            metre.Value = "1";
+            metre.Description = "m";
+            SUnitItem centimetre;
+            centimetre.Value = "100";
+            centimetre.Description = "cm";
+            book.chapter("One")
+                .multipleChoice("First?", {"a", "b"}, 0)
+                .numerical("How far?", {{"5", "1", "0"}}, {metre, centimetre});
+        },
+        EPhase::Edit);
+    StartSession();
+    QApplication::setActiveWindow(&Main());
+    Click("m_NextBtn");
+    ASSERT_EQ(Items().GetCurrentItem()->GetQuestionType(), EQuestionType::qtNumerical);
+    const int record = Shown();
+    TypeIntoQuestion(" X");
+    Click("m_AnswerBtn");
+    Child<QAbstractButton>("m_pUnitNumberInc")->click();
+    dialogs.AnswerMessage(lf::qt::mrYes);
+    Child<QAbstractButton>("m_pUnitNumberDelete")->click();
+    ASSERT_EQ(Record(record)->GetUnitCount(), 1);
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Record(record)->GetUnitCount(), 2);
+    EXPECT_TRUE(Holds(record, " X"));
+    Trigger("Undo1");
+    EXPECT_FALSE(Holds(record, " X"));
+    EXPECT_EQ(Record(record)->GetUnitCount(), 2);
+}
+
+// --- Typed answers in the slots past the answers ---
+
+class SlotsPastTheAnswers : public HistoryHarness, public testing::Test
+{
+public:
+    // A short-answer question without answers, its answers on show in the Moodle style.
+    void OpenShortAnswer()
+    {
+        Start();
+        Prefs().m_ViewMode = ToNumber(EQuestionStyle::Moodle);
+        OpenBook([](BookBuilder& book) { book.chapter("One").shortAnswer("Which planet?", {}); },
+                 EPhase::Edit);
+        StartSession();
+        QApplication::setActiveWindow(&Main());
+        QApplication::processEvents();
+        Click("m_AnswerBtn");
+        ASSERT_EQ(Record(0)->GetAnswerCount(), 0);
+    }
+    void ClickInto(const char* name)
+    {
+        auto* field = Child<QWidget>(name);
+        ASSERT_NE(field, nullptr) << name;
+        QWidget* target = field;
+        if (auto* editor = qobject_cast<QTextEdit*>(field))
+            target = editor->viewport();
+        QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        QApplication::processEvents();
+    }
+    std::string AnswerText(int i)
+    {
+        SAnswerItem* answer = nullptr;
+        return Record(0)->GetAnswer(i, answer) ? answer->AnswerText : "(none)";
+    }
+    std::string Feedback(int i)
+    {
+        SAnswerItem* answer = nullptr;
+        return Record(0)->GetAnswer(i, answer) ? answer->Feedback : "(none)";
+    }
+};
+
+// The answer typed into the third slot goes to the first when its run ends; the feedback then typed
+// follows it, and each typing is a step of its own.
+TEST_F(SlotsPastTheAnswers, ATypedAnswerMovesWhenItsRunEndsAndItsFieldsGoWithIt)
+{
+    OpenShortAnswer();
+    ClickInto("m_pAnswer3");
+    ASSERT_EQ(Focused(), Child<QWidget>("m_pAnswer3"));
+    Type("Zw1x ");
+    EXPECT_EQ(Child<QLineEdit>("m_pAnswer3")->text().toStdString(), "Zw1x ")
+        << "nothing moves under the keys";
+    ClickInto("m_pAnswerFeedback3RVE");
+    ASSERT_EQ(Record(0)->GetAnswerCount(), 1);
+    EXPECT_EQ(AnswerText(0), "Zw1x ");
+    EXPECT_EQ(Focused(), Child<QWidget>("m_pAnswerFeedback1RVE")) << "the focus goes with the answer";
+    Type("Zw2x ");
+    Trigger("SaveBook1");
+    ASSERT_EQ(Record(0)->GetAnswerCount(), 1) << "no answer of no text holds the feedback";
+    EXPECT_NE(Feedback(0).find("Zw2x"), std::string::npos) << Feedback(0);
+    Trigger("Undo1");
+    EXPECT_EQ(Feedback(0).find("Zw2x"), std::string::npos);
+    EXPECT_EQ(AnswerText(0), "Zw1x ");
+    Trigger("Undo1");
+    EXPECT_EQ(Record(0)->GetAnswerCount(), 0);
+}
+
+// A word selected in a slot past the answers keeps its selection as it moves, so Cut cuts it.
+TEST_F(SlotsPastTheAnswers, ASelectionGoesWithTheMovedAnswer)
+{
+    OpenShortAnswer();
+    ClickInto("m_pAnswer2");
+    Type("Zw1x");
+    Press(Qt::Key_Home, Qt::ShiftModifier);
+    ASSERT_EQ(Record(0)->GetAnswerCount(), 1);
+    auto* first = Child<QLineEdit>("m_pAnswer1");
+    ASSERT_EQ(Focused(), first);
+    EXPECT_EQ(first->selectedText().toStdString(), "Zw1x");
+    Press(Qt::Key_X, Qt::ControlModifier);
+    Trigger("SaveBook1");
+    EXPECT_EQ(AnswerText(0), "");
+}
+
+// A grade chosen in an empty slot makes no answer and no step.
+TEST_F(SlotsPastTheAnswers, AGradeChosenInAnEmptySlotIsNoStep)
+{
+    OpenShortAnswer();
+    auto* grade = Child<QComboBox>("m_pGrade2ComboBox");
+    ASSERT_NE(grade, nullptr);
+    Choose("m_pGrade2ComboBox", 1);
+    Trigger("SaveBook1");
+    EXPECT_EQ(Record(0)->GetAnswerCount(), 0);
+    EXPECT_FALSE(Items().CanUndo());
 }
 
 } // namespace

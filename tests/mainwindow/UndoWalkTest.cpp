@@ -1,12 +1,14 @@
 // A seeded walk through the Edit phase, checked step by step against a model of its own: what each question
 // holds (the words typed into its text and name, its kind, chapter, Trash state, whether it exists) and the
 // stack of steps Undo takes back. The rules the model follows: a typing run (typed or pasted into one field
-// of one question) is one step, stored when any other action comes; Delete, an added question and Convert
-// To are steps; Set to is no step but drops what Redo could do, as every change does; Undo takes back the
-// latest step (a run in progress first) and Redo does again what the last Undo took back, by every road;
-// a step taken back changes only what it changed. After every action the book equals the model and the pane
-// shows the question the collection has current; undoing everything gives the opening book, redoing
-// everything the last one, and the book saved and read back equals the model.
+// of one question) is one step, stored when any other action comes, a move of the caret away from where the
+// typing left it included; Delete, an added question and Convert To are steps, and the blank question a
+// Delete of the style's last question makes belongs to the Delete's step; Set to is no step but drops what
+// Redo could do, as every change does; Undo takes back the latest step (a run in progress first) and Redo
+// does again what the last Undo took back, by every road; a step taken back changes only what it changed.
+// After every action the book equals the model and the pane shows the question the collection has current;
+// undoing everything gives the opening book, redoing everything the last one, and the book saved and read
+// back equals the model.
 //
 // LF_UNDO_WALK_SEEDS="first count" runs more seeds by hand (LF_UNDO_WALK_STEPS the steps of each walk).
 #include "editing/Listfrm.h"
@@ -31,6 +33,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace lf::test
@@ -54,6 +57,7 @@ enum class EAct : std::uint8_t
     SetToByMouse,
     Undo,
     Redo,
+    MoveCaret,
 };
 
 struct SAct
@@ -74,7 +78,8 @@ const char* const kActNames[] = {"type into the question",
                                  "Set to by keys",
                                  "Set to by mouse",
                                  "Undo",
-                                 "Redo"};
+                                 "Redo",
+                                 "move the caret"};
 
 const char* const kMoveNames[] = {"Alt+Down in the question editor",
                                   "Alt+Up in the name field",
@@ -91,6 +96,8 @@ const char* const kRoadNames[] = {"keys in the question editor",
                                   "the toolbar",
                                   "the list window"};
 constexpr int kRoadCount = 6;
+const char* const kCaretMoveNames[] = {"Home", "Left", "Ctrl+Home", "a click at the start", "Shift+Left"};
+constexpr int kCaretMoveCount = 5;
 
 std::string Describe(const SAct& act)
 {
@@ -105,6 +112,9 @@ std::string Describe(const SAct& act)
                (act.a == 0 && act.act == EAct::Redo && act.word % 2 ? ", Ctrl+Shift+Z" : "") + ")";
     case EAct::Delete:
         return text + (act.a ? " (asked)" : " (not asked)");
+    case EAct::MoveCaret:
+        return text + " (" + kCaretMoveNames[act.a / 2] +
+               (act.a % 2 ? " in the name field)" : " in the editor)");
     case EAct::TypeQuestion:
     case EAct::TypeName:
     case EAct::PasteByEditMenu:
@@ -119,7 +129,7 @@ std::vector<SAct> DrawWalk(unsigned seed, int steps)
 {
     std::mt19937 random(seed);
     // Weights: typings and Undo/Redo most often.
-    const int weights[] = {6, 3, 2, 2, 4, 2, 1, 1, 1, 1, 7, 5};
+    const int weights[] = {6, 3, 2, 2, 4, 2, 1, 1, 1, 1, 7, 5, 4};
     std::discrete_distribution<int> pick(std::begin(weights), std::end(weights));
     std::vector<SAct> walk;
     for (int i = 0; i < steps; ++i)
@@ -135,6 +145,9 @@ std::vector<SAct> DrawWalk(unsigned seed, int steps)
         case EAct::Redo:
             act.a = static_cast<int>(random() % kRoadCount);
             act.word = static_cast<int>(random() % 2);
+            break;
+        case EAct::MoveCaret:
+            act.a = static_cast<int>(random() % (2 * kCaretMoveCount));
             break;
         default:
             act.a = static_cast<int>(random() % 4);
@@ -176,6 +189,8 @@ struct SStep
     int record;
     SContent before;
     SContent after;
+    // A question added with the step (the blank one made when a Delete leaves the style with none).
+    int added = -1;
 };
 
 class CModel
@@ -263,6 +278,8 @@ private:
             q.exists = redo;
             break;
         }
+        if (step.added >= 0)
+            questions[static_cast<std::size_t>(step.added)].exists = redo;
     }
 
     std::vector<SStep> m_Done;
@@ -493,8 +510,11 @@ private:
             return;
         case EAct::Delete:
         {
-            if (Items().GetSequenceCount() <= 2 || Items().GetCurrentItem()->TestStatus(qsInTrash))
+            // Down to the style's last question: its Delete makes a blank question to show, which belongs
+            // to the Delete's step.
+            if (Items().GetCurrentItem()->TestStatus(qsInTrash))
                 return;
+            const std::int32_t records = Items().GetCount();
             m_Model.EndRun();
             const int record = Current();
             Prefs().m_MoveToTrusShowAskMsg = act.a % 2 == 0;
@@ -502,7 +522,13 @@ private:
                 dialogs.AnswerModal(TCMoveQuestionToRecycleBinAskDlg::kYes);
             Trigger(act.a >= 2 ? "m_DeleteRecordBtn" : "Delete1");
             m_Model.questions[static_cast<std::size_t>(record)].trash = true;
-            m_Model.Push({SStep::EKind::Trash, record, {}, {}});
+            SStep step{SStep::EKind::Trash, record, {}, {}};
+            if (Items().GetCount() > records)
+            {
+                AddToModel(records);
+                step.added = records;
+            }
+            m_Model.Push(step);
             return;
         }
         case EAct::DuplicateInto:
@@ -547,7 +573,59 @@ private:
         case EAct::Redo:
             UndoOrRedo(act.act == EAct::Redo, act.a, act.word % 2 == 1);
             return;
+        case EAct::MoveCaret:
+            if (MoveCaret(act.a / 2, act.a % 2 == 1 && Moodle()))
+                m_Model.EndRun();
+            return;
         }
+    }
+
+    // Where the caret and the other end of the selection stand in a field.
+    static std::pair<int, int> CaretOf(QWidget* field)
+    {
+        if (auto* editor = qobject_cast<QTextEdit*>(field))
+            return {editor->textCursor().position(), editor->textCursor().anchor()};
+        auto* line = qobject_cast<QLineEdit*>(field);
+        if (!line)
+            return {-1, -1};
+        return {line->cursorPosition(),
+                line->hasSelectedText() ? line->selectionStart() : line->cursorPosition()};
+    }
+
+    // The caret moved from the end of a field by a key or a click: true when a run in progress ends, that
+    // is when the focus left another field or the caret stands elsewhere than before (a key the field
+    // takes for no move, as Ctrl+Home in a line, ends nothing).
+    bool MoveCaret(int how, bool name)
+    {
+        QWidget* before = QApplication::focusWidget();
+        if (!FocusOn(name ? "m_pQuestionNameStr" : "m_DescriptionStr"))
+            return false;
+        QWidget* field = QApplication::focusWidget();
+        const std::pair<int, int> from = CaretOf(field);
+        switch (how)
+        {
+        case 0:
+            Key(Qt::Key_Home);
+            break;
+        case 1:
+            Key(Qt::Key_Left);
+            break;
+        case 2:
+            Key(Qt::Key_Home, Qt::ControlModifier);
+            break;
+        case 3:
+            if (auto* editor = qobject_cast<QTextEdit*>(field))
+                QTest::mouseClick(editor->viewport(), Qt::LeftButton, Qt::NoModifier,
+                                  editor->cursorRect(QTextCursor(editor->document())).center());
+            else
+                QTest::mouseClick(field, Qt::LeftButton, Qt::NoModifier, QPoint(3, field->height() / 2));
+            QApplication::processEvents();
+            break;
+        default:
+            Key(Qt::Key_Left, Qt::ShiftModifier);
+            break;
+        }
+        return before != field || CaretOf(field) != from;
     }
 
     bool PasteByPopup()

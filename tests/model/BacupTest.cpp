@@ -283,27 +283,42 @@ TEST_F(BackupTest, ChapterMoveRefreshesAllMarkChangeOneRow)
     EXPECT_NE(q1->GetCategoryID(), chem);
 }
 
-TEST_F(BackupTest, AWholeQuestionSwapChangesTheContentAloneNotChapterMarkOrTrash)
+TEST_F(BackupTest, AWholeQuestionSwapChangesTheContentAloneNotChapterMarkTrashOrStudy)
 {
     CBaseItem* q1 = Item("q1");
     const std::int32_t record = Record("q1");
     history().Add(record, ebatFieldChange, ecdtAllData, "", -1, items.CopyItemForUndo(q1));
     q1->SetQuestionText("rewritten");
-    // Changed since without an entry of the swap's: the chapter, the mark, the Trash.
+    // Changed since without an entry of the swap's: the chapter, the mark, the Trash, and what a study
+    // phase recorded (the cycle counter, the typed answer, the choice made).
     q1->SetCategoryID(kTrashCategoryID);
     q1->SetStatus(qsInTrash, true);
     q1->SetStatus(qsMarked, true);
+    q1->SetCycleCounter(3);
+    SCommonUserAnswerInfo typed;
+    typed.UserAnswer = "typed";
+    typed.TimeAnswer = 12;
+    q1->SetCommonUserAnswerInfo(typed);
+    SAnswerItem* choice = nullptr;
+    ASSERT_TRUE(q1->GetAnswer(0, choice));
+    choice->UserAnswer = "1";
 
     std::int32_t changed = -1;
     bool refreshAll = false;
     for (const bool redo : {false, true})
     {
         ASSERT_TRUE(redo ? items.Redo(changed, refreshAll) : items.Undo(changed, refreshAll));
-        const CBaseItem* now = items.GetRecord(record);
+        CBaseItem* now = items.GetRecord(record);
         EXPECT_EQ(now->GetQuestionText(), redo ? "rewritten" : "q1");
         EXPECT_EQ(now->GetCategoryID(), kTrashCategoryID);
         EXPECT_TRUE(now->TestStatus(qsInTrash));
         EXPECT_TRUE(now->IsMarked());
+        EXPECT_EQ(now->GetCycleCounter(), 3) << redo;
+        EXPECT_EQ(now->GetCommonUserAnswerInfo().UserAnswer, "typed") << redo;
+        EXPECT_EQ(now->GetCommonUserAnswerInfo().TimeAnswer, 12) << redo;
+        SAnswerItem* chosen = nullptr;
+        ASSERT_TRUE(now->GetAnswer(0, chosen));
+        EXPECT_EQ(chosen->UserAnswer, "1") << redo;
     }
 }
 
