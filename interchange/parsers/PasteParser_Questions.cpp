@@ -380,6 +380,8 @@ CQuestionsParser::EStep CQuestionsParser::ExamineFirst(std::size_t index)
     const std::string lower = lf::sys::LowerCase(trimmed);
 
     const EPasteRead read = Read(EPasteWhere::BeforeQuestion, index);
+    if (read == EPasteRead::LeftOut)
+        return EStep::Next;
     if (read == EPasteRead::Header && IsHeaderLine(paragraph, trimmed))
     {
         // It empties the shared texts, the ones not yet taken too.
@@ -565,7 +567,13 @@ EPasteRead ReadParagraphAt(EPasteWhere where, const SPasteLook& look, std::strin
         if (where == EPasteWhere::QuestionText || where == EPasteWhere::Answer)
             return EPasteRead::NextAnswer;
         return where == EPasteWhere::BeforeQuestion ? EPasteRead::Stays : EPasteRead::LeftOut;
+    case EPasteRole::Key:
+        // The key ends what stands before it and goes into no question.
+        return where == EPasteWhere::AfterAnswer || where == EPasteWhere::BeforeQuestion ? EPasteRead::LeftOut
+                                                                                         : EPasteRead::Ends;
     case EPasteRole::Text:
+    case EPasteRole::Statement:
+    case EPasteRole::Instruction:
         if (where == EPasteWhere::Answer)
             return look.labelAhead ? EPasteRead::Stays : EPasteRead::Ends;
         return where == EPasteWhere::AfterAnswer ? EPasteRead::LeftOut : EPasteRead::Stays;
