@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <tuple>
+#include <utility>
 
 namespace lf::parsers::detail
 {
@@ -176,9 +177,9 @@ struct SNode
 class CNumberingReader
 {
 public:
-    CNumberingReader(const std::vector<SFacts>& facts, char answerForm)
-        : m_Facts(facts), m_AnswerForm(answerForm), m_Roles(facts.size(), EPasteRole::None),
-          m_Questioned(facts.size(), false)
+    CNumberingReader(std::vector<SFacts> facts, char answerForm)
+        : m_Facts(std::move(facts)), m_AnswerForm(answerForm), m_Roles(m_Facts.size(), EPasteRole::None),
+          m_Questioned(m_Facts.size(), false)
     {
     }
 
@@ -187,6 +188,7 @@ public:
         FindStatements();
         FindQuestionsWithAnswers();
         FindKey();
+        FindCounts();
         FindInstructions();
         FindBetweenLabels();
         Search();
@@ -270,24 +272,30 @@ private:
     // text lines and its statements. One in the answers' own form only when none in another form is.
     void FindQuestionsWithAnswers()
     {
+        // From the end: a label paragraph that is itself numbered and followed by the first label ("1. Q?",
+        // "1. x" where the answers are "1.") opens a question and is no first label of the one before.
         std::vector<std::size_t> found;
+        std::vector<bool> opens(Count(), false);
         bool otherForm = false;
-        for (std::size_t i = 0; i < Count(); ++i)
+        for (std::size_t i = Count(); i-- > 0;)
         {
             if (!At(i).numbered || m_Roles[i] == EPasteRole::Statement)
                 continue;
             std::size_t j = i + 1;
             while (j < Count())
             {
-                if (At(j).text)
+                // A header ends the text, after an empty paragraph or when the first label does not follow
+                // it.
+                if (At(j).text && !(At(j).header && (At(j).afterEmpty || !At(j).firstFollows)))
                     ++j;
                 else if (m_RunEnd[i] > 0 && (j == m_RunStart[i] || (At(j).empty && j + 1 == m_RunStart[i])))
                     j = m_RunEnd[i];
                 else
                     break;
             }
-            if (j < Count() && At(j).label == 1)
+            if (j < Count() && At(j).label == 1 && !opens[j])
             {
+                opens[i] = true;
                 found.push_back(i);
                 otherForm = otherForm || m_AnswerForm == '\0' || At(i).form != m_AnswerForm;
             }
@@ -296,6 +304,25 @@ private:
         for (const std::size_t i : found)
             if (MayBeQuestion(i))
                 m_Questioned[i] = true;
+    }
+
+    // A number followed by a blank ("3 marks") is a count unless it opens a question by rule or the next
+    // paragraph after empty ones is a first label that neither opens a question nor stands in the key.
+    void FindCounts()
+    {
+        for (std::size_t i = 0; i < Count(); ++i)
+        {
+            std::size_t next = i + 1;
+            while (next < Count() && At(next).empty)
+                ++next;
+            const bool labelNext = next < Count() && At(next).label == 1 && !m_Questioned[next] &&
+                                   m_Roles[next] != EPasteRole::Key;
+            if (At(i).numbered && At(i).form == ' ' && !m_Questioned[i] && !labelNext)
+            {
+                m_Facts[i].numbered = false;
+                m_Facts[i].text = At(i).label == 0;
+            }
+        }
     }
 
     bool MayBeQuestion(std::size_t i) const
@@ -524,7 +551,7 @@ private:
         }
     }
 
-    const std::vector<SFacts>& m_Facts;
+    std::vector<SFacts> m_Facts;
     char m_AnswerForm;
     std::vector<EPasteRole> m_Roles;
     std::vector<bool> m_Questioned; // a question by rule: its first answer label follows it
@@ -622,7 +649,12 @@ std::vector<EPasteRole> ReadNumbering(const CPasteDocument& doc, const SParserOp
     const char answerForm = options.numberingType == 0 && options.numberingFormat == 0   ? '.'
                             : options.numberingType == 0 && options.numberingFormat == 1 ? ')'
                                                                                          : '\0';
-    return CNumberingReader(facts, answerForm).Read();
+    std::vector<EPasteRole> roles = CNumberingReader(std::move(facts), answerForm).Read();
+    // A count or a decimal at the start of a paragraph ("3 marks", "1.5 kg") is numbered text.
+    for (std::size_t i = 0; i < roles.size(); ++i)
+        if (roles[i] == EPasteRole::None && !QuestionNumber(paragraphs[i].Trimmed()).empty())
+            roles[i] = EPasteRole::Text;
+    return roles;
 }
 
 } // namespace lf::parsers::detail

@@ -584,7 +584,8 @@ EPasteRead ReadParagraphAt(EPasteWhere where, const SPasteLook& look, std::strin
     const bool numbered = !number.empty();
     const bool pointOrBracket =
         numbered && (number.back() == '.' || NumberWithDelimiter(look.trimmed).ends_with(')'));
-    const bool firstFollows = IsLabelled(look.following, firstLabel);
+    // A first label that the reading made a question opens no question before it.
+    const bool firstFollows = IsLabelled(look.following, firstLabel) && !look.followingOpens;
     switch (where)
     {
     case EPasteWhere::BeforeQuestion:

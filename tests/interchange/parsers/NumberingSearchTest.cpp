@@ -110,9 +110,11 @@ SRules RulesOf(const std::vector<SLine>& lines, unsigned char labels)
             rules.fixed[k] = EFixed::Statement;
     }
     // Questions whose first label follows them.
+    // Read from the end: a label line that opens a question itself is no first label of the line before.
     std::vector<std::size_t> opening;
+    std::vector<bool> opens(n, false);
     bool otherForm = false;
-    for (std::size_t p = 0; p < n; ++p)
+    for (std::size_t p = n; p-- > 0;)
     {
         if (lines[p].number == 0 || rules.fixed[p] == EFixed::Statement)
             continue;
@@ -127,8 +129,9 @@ SRules RulesOf(const std::vector<SLine>& lines, unsigned char labels)
             else
                 break;
         }
-        if (k < n && lines[k].label == 1)
+        if (k < n && lines[k].label == 1 && !opens[k])
         {
+            opens[p] = true;
             opening.push_back(p);
             otherForm = otherForm || lines[p].form != rules.answerForm;
         }

@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
                        "QSSAA.QA"},
         SNumberingCase{
             "AnswerKeyAtTheEnd", {"1. Q?", "a. x", "b. y", "2. R?", "a. z", "", "1. b", "2. a"}, "QAAQA.KK"},
-        SNumberingCase{"CountIsNoQuestion", {"1. Q?", "a. x", "3 apples", "2. R?", "a. y"}, "QA.QA"},
+        SNumberingCase{"CountIsNoQuestion", {"1. Q?", "a. x", "3 apples", "2. R?", "a. y"}, "QATQA"},
         SNumberingCase{"ChapterStartsItsOwnNumbers",
                        {"*Chapter 2", "15. Q?", "a. x", "", "*Chapter 3", "5. R?", "a. y"},
                        ".QA..QA"},
