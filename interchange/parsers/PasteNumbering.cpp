@@ -484,6 +484,9 @@ private:
                     else if (state.phase == EPhase::Text && !state.answered && f.header &&
                              (f.afterEmpty || !f.firstFollows))
                         after.phase = EPhase::Front; // a header ends a question's text
+                    else if (state.phase == EPhase::Text && !state.answered && f.empty && !f.firstFollows)
+                        after.phase =
+                            EPhase::Front; // so does an empty paragraph, unless the first label follows
                     const auto found = moved.find(after);
                     if (found == moved.end() || entry.score < found->second.score)
                         moved[after] = entry;

@@ -258,7 +258,16 @@ CQuestionsParser::EStep CQuestionsParser::Examine(std::size_t index)
         return EStep::Again;
     case EPasteWhere::QuestionText:
         if (IsBlank(index))
-            return EStep::Next; // more of the question's text
+        {
+            // A question without answers ends at an empty paragraph, unless its statements follow: what
+            // comes after it belongs to the questions after it.
+            const std::size_t next = NextNotBlank(index);
+            const std::size_t roled = m_NextRoled[index];
+            if ((roled < m_Roles.size() && m_Roles[roled] == detail::EPasteRole::Answer) ||
+                (next < m_Roles.size() && m_Roles[next] == detail::EPasteRole::Statement))
+                return EStep::Next; // more of the question's text
+            return StoreWithoutAnswers(index);
+        }
         switch (Read(EPasteWhere::QuestionText, index))
         {
         case EPasteRead::NextAnswer:

@@ -24,7 +24,8 @@
 // - questions are numbered in the answers' own form all of them or none; then an open question numbered
 //   like the next label of the answers right above it is that answer;
 // - the paragraphs after a question's last answer up to the next empty paragraph, question or header are
-//   left out; text after an empty paragraph goes in front of the following questions; an answer key after
+//   left out; text after an empty paragraph goes in front of the following questions (an open question's
+//   text ends there, unless its statements follow); an answer key after
 //   the last question with answers (after open questions too) goes into no question: everything after a
 //   key line, or items numbered from 1 after an empty paragraph, in any key form;
 // - a header or passage instruction ends an open question (with an empty paragraph before it, or when the
@@ -309,7 +310,11 @@ public:
             }
             Question(".)"[m_Choices.Take(2)], false, 0, false, afterEmpty);
             if (shape.variant == 0)
+            {
+                m_StatementsNext = true;
                 Empty();
+                m_StatementsNext = false;
+            }
             const char statementForm = m_LabelForm == '.' ? ')' : '.';
             for (int s = 1; s <= 2; ++s)
             {
@@ -467,7 +472,11 @@ private:
         switch (m_Phase)
         {
         case EPhase::Open:
-            m_Made.back().own.emplace_back();
+            // An open question's text ends at an empty paragraph, unless its statements follow.
+            if (m_StatementsNext)
+                m_Made.back().own.emplace_back();
+            else
+                m_Phase = EPhase::Before;
             break;
         case EPhase::Answers:
             m_Made.back().answers.back().emplace_back();
@@ -692,10 +701,11 @@ private:
     char m_LabelForm = '\0'; // the form of question numbers the labels have; none for letters or "(1)"
     bool m_OwnForm = false;  // the questions are numbered in the labels' form
     SExamStyle m_Style;
-    int m_Under = 0;              // under the next question: 1 a "Select one:" line, 2 a picture
-    bool m_Restart = false;       // the next question with answers is numbered from 1 again
-    bool m_EndStatements = false; // an open question's statements stand last: an empty paragraph ends them
-    int m_SinceChapter = 1;       // questions made since the last chapter header (any before the first)
+    int m_Under = 0;               // under the next question: 1 a "Select one:" line, 2 a picture
+    bool m_Restart = false;        // the next question with answers is numbered from 1 again
+    bool m_StatementsNext = false; // the open question's statements follow the next empty paragraph
+    bool m_EndStatements = false;  // an open question's statements stand last: an empty paragraph ends them
+    int m_SinceChapter = 1;        // questions made since the last chapter header (any before the first)
     EPhase m_Phase = EPhase::Before;
     int m_Next = 1;       // the next question's number
     int m_LabelAhead = 0; // the label the answers above expect next while their look-ahead reaches on

@@ -256,6 +256,15 @@ Score ScoreOf(const std::vector<SLine>& lines, const SRules& rules, const std::s
         const SLine& line = lines[i];
         if (rules.keyStart[i])
             phase = 'F';
+        // A question's text without its first label ends at an empty line, unless the first label follows.
+        if (line.empty && phase == 'T' && !opened)
+        {
+            std::size_t next = i + 1;
+            while (next < lines.size() && lines[next].empty)
+                ++next;
+            if (next == lines.size() || lines[next].label != 1)
+                phase = 'F';
+        }
         if (line.number == 0 && line.label == 0)
             continue;
         const char role = roles[i];

@@ -844,6 +844,23 @@ TEST(QuestionsParser, FuzzInputsKeepEveryAnswerInItsQuestion)
         {DataFile("fuzz/pasteq-keyown-1.txt"),
          {{"1", "Q1?", {"x", "y"}}, {"2", "Q2?", {"z", "w"}}, {"3", "Q3?", {"u", "v"}}}},
         {DataFile("fuzz/pasteq-keyafteropen-1.txt"), {{"1", "Q?", {"x", "y"}}, {"2", "Explain why.", {}}}},
+        // An open question's text ends at the empty paragraph after it: the passage after that goes in front
+        // of the questions that follow.
+        {DataFile("fuzz/pasteq-passage-after-open.txt"),
+         {{"3", "Which fuel powered most early factories?", {"Oil", "Coal"}},
+          {"4", "Explain why canals were built.", {}},
+          {"5",
+           Joined(
+               {"Use the following information to answer questions 5 through 6|In 1830 a mill worker worked "
+                "fourteen hours a day.",
+                "According to the passage, how long was a working day?"}),
+           {"8 hours", "14 hours"}},
+          {"6",
+           Joined(
+               {"Use the following information to answer questions 5 through 6|In 1830 a mill worker worked "
+                "fourteen hours a day.",
+                "According to the passage, who worked in the mills?"}),
+           {"Only men", "Men, women and children"}}}},
         {DataFile("../fuzz/corpus/paste_questions/brackets-runs-picture"),
          {{"1", "Q?", {"one more|", "two"}}, {"2", "R?", {"three"}}}},
     };
@@ -1000,9 +1017,11 @@ INSTANTIATE_TEST_SUITE_P(
                        {"Jupiter", "Mars", "Venus", "Saturn"}},
                       {"3", Joined({"Chapter 1", "Explain why the sky is blue."}), {}},
                       {"4", Joined({"Chapter 1", kJug}), {"0.75 litres", "1.75 litres"}},
-                      {"5", Joined({"Chapter 1", "Describe the water cycle.||Chapter 2"}), {}},
-                      {"6", Joined({"Chapter 1", "Which gas do plants take in?"}), kPlants},
-                      {"7", Joined({"Chapter 1", "Name the capital of France."}), {}}}}),
+                      // An open question's text ends at the empty paragraph after it: the plain "Chapter 2"
+                      // goes in front of the questions after it.
+                      {"5", Joined({"Chapter 1", "Describe the water cycle."}), {}},
+                      {"6", Joined({"Chapter 2", "Which gas do plants take in?"}), kPlants},
+                      {"7", Joined({"Chapter 2", "Name the capital of France."}), {}}}}),
     [](const testing::TestParamInfo<SWriterPaste>& info) { return std::string(info.param.name); });
 
 TEST(QuestionsParser, QuestionRightAfterAnAnswerKeepsBothAnswerLists)
