@@ -633,9 +633,33 @@ EPasteRead ReadParagraphAt(EPasteWhere where, const SPasteLook& look, std::strin
 
 } // namespace lf::parsers::detail
 
+namespace
+{
+
+// Blanks, tabs and no-break spaces at the start of a paragraph are no text: a word processor's plain text
+// indents its numbered lines and the lines under them.
+void DropIndentation(lf::RichDocument& view)
+{
+    bool atStart = false;
+    for (lf::SRichItem& item : view.content.items)
+    {
+        atStart = atStart || item.newParagraph;
+        if (!atStart || !item.IsText())
+        {
+            atStart = false;
+            continue;
+        }
+        item.text.erase(0, lf::parsers::detail::SkipBlanks(item.text, 0));
+        atStart = item.text.empty();
+    }
+}
+
+} // namespace
+
 SParseResult ParseAndInsertQuestionsFromClipboard(lf::RichDocument& view, CBaseItem* item, bool single,
                                                   const SPasteParseContext& context)
 {
+    DropIndentation(view);
     CPasteDocument doc(view);
     if (doc.Empty())
         return {};

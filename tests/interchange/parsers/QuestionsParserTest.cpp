@@ -1239,6 +1239,11 @@ INSTANTIATE_TEST_SUITE_P(
             {"Read the text below.", "1) first point", "2) second point", "", "1. Q?", "1) x", "2) y"},
             {{"1", Joined({"Read the text below.|1) first point|2) second point", "Q?"}), {"x", "y"}}},
             0x02},
+        // A word processor's plain text indents the lines under a number too: no blanks begin a text.
+        SNumberedExam{"IndentedLinesInsideAQuestion",
+                      {"    1. Q?", "       Select one:", "        a. x", "        b. y", "", "    2. R?",
+                       "\t   more words", "        a. z", "\t  second line", "        b. w"},
+                      {{"1", "Q?|Select one:", {"x", "y"}}, {"2", "R?|more words", {"z|second line", "w"}}}},
         // One numbered line is no run of instructions: an open question, the line before it left out.
         SNumberedExam{"NumberedLineRightUnderTheLastAnswer",
                       {"1. Q?", "a. x", "b. y", "Note:", "1. Show your work.", "2. R?", "a. z"},

@@ -192,11 +192,9 @@ struct SWriterPartsPaste
     std::vector<std::string> numbers = {};
 };
 
-// A paragraph without the plain text's indentation and the list number it begins with ("1) ", "2. ",
-// "ii. ").
-std::string WithoutListNumber(std::string paragraph)
+// A paragraph without the list number it begins with ("1) ", "2. ", "ii. ").
+std::string WithoutListNumber(const std::string& paragraph)
 {
-    paragraph.erase(0, paragraph.find_first_not_of(' '));
     std::size_t at = 0;
     while (at < paragraph.size() && ((paragraph[at] >= '0' && paragraph[at] <= '9') || paragraph[at] == 'i'))
         ++at;
