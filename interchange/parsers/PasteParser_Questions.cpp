@@ -72,6 +72,8 @@ private:
     EPasteRead Read(EPasteWhere where, std::size_t index);
     // A bold header line or a passage instruction.
     bool OpensHeader(std::size_t index);
+    // A paragraph with text, bold from its first visible character to its last, that holds no answer key.
+    bool IsBoldLine(std::size_t index) const;
     // In an answer, the next expected label comes after the paragraph at index before anything opens a
     // question (an answer's second paragraph, a picture on a line of its own, a numbered line, a header).
     // Remembers where that label stands, so the paragraphs up to it are not looked through again.
@@ -239,6 +241,20 @@ bool CQuestionsParser::OpensHeader(std::size_t index)
     return m_Headers[index] == 1;
 }
 
+bool CQuestionsParser::IsBoldLine(std::size_t index) const
+{
+    const SPasteParagraph& paragraph = m_Doc.Paragraphs()[index];
+    if (paragraph.Trimmed().empty() || m_Roles[index] == detail::EPasteRole::Key)
+        return false;
+    for (const auto& [item, at] : paragraph.runs)
+        if (lf::parsers::detail::SkipBlanks(m_Doc.View().content.items[static_cast<std::size_t>(item)].text,
+                                            0) <
+                m_Doc.View().content.items[static_cast<std::size_t>(item)].text.size() &&
+            !m_Doc.IsBold(item))
+            return false;
+    return true;
+}
+
 CQuestionsParser::EStep CQuestionsParser::Examine(std::size_t index)
 {
     const SPasteParagraph& paragraph = m_Doc.Paragraphs()[index];
@@ -252,7 +268,8 @@ CQuestionsParser::EStep CQuestionsParser::Examine(std::size_t index)
             m_Where = EPasteWhere::BeforeQuestion;
             return EStep::Next;
         }
-        if (Read(EPasteWhere::AfterAnswer, index) == EPasteRead::LeftOut)
+        // A bold line alone after a question's last answer heads what follows it.
+        if (Read(EPasteWhere::AfterAnswer, index) == EPasteRead::LeftOut && !IsBoldLine(index))
             return EStep::Next;
         m_Where = EPasteWhere::BeforeQuestion;
         return EStep::Again;

@@ -498,6 +498,9 @@ private:
         Line(bold ? "*" + text : text);
         if (m_Phase == EPhase::Answers)
             m_Phase = afterEmpty ? EPhase::Before : EPhase::Tail;
+        // A bold line after a question's last answer heads what follows it.
+        if (bold && m_Phase == EPhase::Tail)
+            m_Phase = EPhase::Before;
         switch (m_Phase)
         {
         case EPhase::Open:

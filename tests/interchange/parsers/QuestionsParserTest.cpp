@@ -1239,6 +1239,11 @@ INSTANTIATE_TEST_SUITE_P(
             {"Read the text below.", "1) first point", "2) second point", "", "1. Q?", "1) x", "2) y"},
             {{"1", Joined({"Read the text below.|1) first point|2) second point", "Q?"}), {"x", "y"}}},
             0x02},
+        // A bold line right after a question's last answer heads the questions after it.
+        SNumberedExam{
+            "BoldLineRightAfterTheLastAnswer",
+            {"1. Q?", "a. x", "b. y", "Answer: b", "*Part B: Genetics", "Read on.", "1. R?", "a. z"},
+            {{"1", "Q?", {"x", "y"}}, {"1", Joined({"Part B: Genetics|Read on.", "R?"}), {"z"}}}},
         // A word processor's plain text indents the lines under a number too: no blanks begin a text.
         SNumberedExam{"IndentedLinesInsideAQuestion",
                       {"    1. Q?", "       Select one:", "        a. x", "        b. y", "", "    2. R?",
