@@ -51,6 +51,19 @@ public:
     SParseResult Run();
 
 private:
+    SParseResult ReadParagraphs();
+    // Every paragraph of the paste that is not blank went into a question or was left out: the count of
+    // those left out and what they were go into the result, and a paragraph that is neither makes the parse
+    // fail.
+    void Account();
+    // The paragraphs the range covers are in a question (or in the shared text in front of questions).
+    void Place(SRichPosition start, SRichPosition end);
+    void PlaceParagraph(std::size_t index);
+    // The paragraph is in no question; what says what it was.
+    void LeaveOut(std::size_t index, const std::string& what);
+    // The text in front of the next questions seen since the last question (from m_HeaderStart up to the
+    // paragraph at index) is left out.
+    void LeaveOutPending(std::size_t index, const std::string& what);
     enum class EStep
     {
         Next,   // go on with the next paragraph
@@ -109,6 +122,11 @@ private:
     bool m_AnyLabelled = false;
     std::vector<signed char> m_Headers; // per paragraph: 1 a header line or passage instruction, -1 not known
 
+    // What became of each paragraph: 0 not yet known, 1 in a question, 2 left out.
+    std::vector<signed char> m_Fate;
+    std::vector<std::size_t> m_ParagraphOfItem;
+    std::string m_EndedNumber; // the number of the question whose last answer ended last, as stored
+
     // Carried over between questions.
     std::int32_t m_ChapterCount = 0;
     std::string m_CommonXMLStr;
@@ -130,6 +148,86 @@ private:
 };
 
 SParseResult CQuestionsParser::Run()
+{
+    const std::vector<SPasteParagraph>& paragraphs = m_Doc.Paragraphs();
+    m_Fate.assign(paragraphs.size(), 0);
+    for (std::size_t p = 0; p < paragraphs.size(); ++p)
+        for (int item = paragraphs[p].first; item <= paragraphs[p].last; ++item)
+            m_ParagraphOfItem.push_back(p);
+    ReadParagraphs();
+    if (!m_Single)
+        Account();
+    return m_Result;
+}
+
+void CQuestionsParser::Account()
+{
+    if (m_HeaderPending && m_HeaderStart >= 0)
+        LeaveOutPending(m_Doc.Paragraphs().size(), "the text after the last question");
+    int unaccounted = 0;
+    for (std::size_t p = 0; p < m_Fate.size(); ++p)
+    {
+        if (IsBlank(p))
+            continue;
+        if (m_Fate[p] == 2)
+            ++m_Result.leftOut;
+        else if (m_Fate[p] == 0)
+            ++unaccounted;
+    }
+    if (unaccounted > 0 && m_Result.ok)
+    {
+        detail::LogParserStep(std::string(kLogPrefix) + "6 (" + std::to_string(unaccounted) +
+                              " paragraphs neither in a question nor left out)");
+        m_Result.ok = false;
+    }
+}
+
+void CQuestionsParser::Place(SRichPosition start, SRichPosition end)
+{
+    if (m_ParagraphOfItem.empty())
+        return;
+    const std::size_t first = m_ParagraphOfItem[static_cast<std::size_t>(std::max(0, start.item))];
+    std::size_t last = m_Fate.size() - 1;
+    if (end.item >= 0 && static_cast<std::size_t>(end.item) < m_ParagraphOfItem.size())
+    {
+        last = m_ParagraphOfItem[static_cast<std::size_t>(end.item)];
+        // The paragraph the range ends in counts only when the range holds some of it.
+        if (!m_Doc.HasContent(CPasteDocument::StartOf(m_Doc.Paragraphs()[last]), end))
+        {
+            if (last == 0)
+                return;
+            --last;
+        }
+    }
+    for (std::size_t p = first; p <= last && p < m_Fate.size(); ++p)
+        PlaceParagraph(p);
+}
+
+void CQuestionsParser::PlaceParagraph(std::size_t index)
+{
+    if (m_Fate[index] == 0)
+        m_Fate[index] = 1;
+}
+
+void CQuestionsParser::LeaveOut(std::size_t index, const std::string& what)
+{
+    if (m_Fate[index] != 0 || IsBlank(index))
+        return;
+    m_Fate[index] = 2;
+    if (std::find(m_Result.leftOutWhat.begin(), m_Result.leftOutWhat.end(), what) ==
+        m_Result.leftOutWhat.end())
+        m_Result.leftOutWhat.push_back(what);
+}
+
+void CQuestionsParser::LeaveOutPending(std::size_t index, const std::string& what)
+{
+    if (m_HeaderStart < 0)
+        return;
+    for (std::size_t p = m_ParagraphOfItem[static_cast<std::size_t>(m_HeaderStart)]; p < index; ++p)
+        LeaveOut(p, what);
+}
+
+SParseResult CQuestionsParser::ReadParagraphs()
 {
     const std::size_t count = m_Doc.Paragraphs().size();
     m_Roles = detail::ReadNumbering(m_Doc, m_Context.options);
@@ -173,7 +271,10 @@ SParseResult CQuestionsParser::Run()
         }
         std::string xml;
         if (m_Doc.ToXML(m_PartStart, end, true, xml))
+        {
             AddWrongAnswer(*m_Open, m_N - 1, xml);
+            Place(m_PartStart, end);
+        }
     }
     m_Result.ok = m_AnyQuestion;
     return m_Result;
@@ -270,7 +371,12 @@ CQuestionsParser::EStep CQuestionsParser::Examine(std::size_t index)
         }
         // A bold line alone after a question's last answer heads what follows it.
         if (Read(EPasteWhere::AfterAnswer, index) == EPasteRead::LeftOut && !IsBoldLine(index))
+        {
+            LeaveOut(index, m_Roles[index] == detail::EPasteRole::Key
+                                ? "an answer key"
+                                : "the text after the last answer of question " + m_EndedNumber);
             return EStep::Next;
+        }
         m_Where = EPasteWhere::BeforeQuestion;
         return EStep::Again;
     case EPasteWhere::QuestionText:
@@ -354,7 +460,11 @@ CQuestionsParser::EStep CQuestionsParser::EndQuestion(std::size_t index)
         }
         std::string xml;
         if (m_Doc.ToXML(m_PartStart, end, true, xml))
+        {
             AddWrongAnswer(*m_Open, m_N - 1, xml);
+            Place(m_PartStart, end);
+        }
+        m_EndedNumber = m_Open->GetLayersStr();
         if (m_Single)
             return EStep::Finish;
     }
@@ -370,6 +480,7 @@ CQuestionsParser::EStep CQuestionsParser::StoreWithoutAnswers(std::size_t index)
     if (m_AnyLabelled && m_Doc.HasContent(m_PartStart, end) && m_Doc.ToXML(m_PartStart, end, false, xml))
     {
         StoreQuestion(xml);
+        Place(m_PartStart, end);
         if (m_Single && m_Open)
             return EStep::Finish;
     }
@@ -407,9 +518,15 @@ CQuestionsParser::EStep CQuestionsParser::ExamineFirst(std::size_t index)
 
     const EPasteRead read = Read(EPasteWhere::BeforeQuestion, index);
     if (read == EPasteRead::LeftOut)
+    {
+        LeaveOut(index, "an answer key");
         return EStep::Next;
+    }
     if (read == EPasteRead::Header && IsHeaderLine(paragraph, trimmed))
     {
+        PlaceParagraph(index); // read as the header of the questions after it
+        if (m_HeaderPending)
+            LeaveOutPending(index, "the text before a header");
         // It empties the shared texts, the ones not yet taken too.
         m_PassageNumbers.clear();
         m_AdditionalXMLStr.clear();
@@ -428,6 +545,7 @@ CQuestionsParser::EStep CQuestionsParser::ExamineFirst(std::size_t index)
         // passage starts after it.
         if (m_HeaderPending && m_HeaderStart >= 0 && !TakeHeader(paragraph))
             return EStep::Stop;
+        PlaceParagraph(index); // read as the passage's instruction
         m_HeaderStart = -1;
         m_PassageNumbers = numbers;
         m_HeaderPending = true;
@@ -472,6 +590,8 @@ bool CQuestionsParser::TakeHeader(const SPasteParagraph& paragraph)
             return false;
         }
         converted = m_Doc.ToXML(start, end, false, xml);
+        if (converted)
+            Place(start, end);
     }
     if (!m_PassageNumbers.empty())
     {
@@ -507,11 +627,15 @@ CQuestionsParser::EStep CQuestionsParser::OpenAnswer(const SPasteParagraph& para
     if (m_N == 1)
     {
         if (m_Doc.ToXML(m_PartStart, partEnd, false, xml))
+        {
             StoreQuestion(xml);
+            Place(m_PartStart, partEnd);
+        }
     }
     else if (m_Open && m_Doc.ToXML(m_PartStart, partEnd, true, xml))
     {
         AddWrongAnswer(*m_Open, m_N - 1, xml);
+        Place(m_PartStart, partEnd);
     }
     m_PartStart = m_Doc.PositionAt(paragraph, detail::SkipBlanks(paragraph.text, labelAt + m_Label.size()));
     ++m_N;

@@ -50,6 +50,10 @@ struct SParseResult
     bool ok = false;
     int made = 0;
     int changed = 0;
+    // The many-questions parser: the paragraphs of the paste in no question, and what they were (in the
+    // order of the paste, each once: "an answer key", "the text after the last answer of question 7").
+    int leftOut = 0;
+    std::vector<std::string> leftOutWhat;
 
     bool Touched() const { return made > 0 || changed > 0; }
 };
@@ -61,6 +65,11 @@ struct SParseResult
 // (the preview's scratch question). ok when the question was made and every later step succeeded.
 SParseResult ParseAndInsertQuestionFromClipboard(lf::RichDocument& view, CBaseItem* item,
                                                  const SPasteParseContext& context);
+
+// What a parse that added questions tells the user: how many it added, and how many paragraphs it left
+// out and what they were ("18 questions were added. 14 paragraphs were left out: an answer key, the text
+// after the last answer of question 7."); lines joined by "\r\n".
+std::string DescribeParse(const SParseResult& result);
 
 // Many numbered questions with their labelled answers (all stored as wrong), bold chapter and section
 // headers, plain text shared by the following questions and italic passage instructions that name the

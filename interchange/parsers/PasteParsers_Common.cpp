@@ -121,3 +121,16 @@ void LogParserStep(const std::string& text)
 }
 
 } // namespace lf::parsers::detail
+
+std::string DescribeParse(const SParseResult& result)
+{
+    std::string text = result.made == 1 ? std::string("1 question was added.")
+                                        : lf::sys::NumberText(result.made) + " questions were added.";
+    if (result.leftOut <= 0)
+        return text;
+    text += result.leftOut == 1 ? " 1 paragraph was left out"
+                                : " " + lf::sys::NumberText(result.leftOut) + " paragraphs were left out";
+    for (std::size_t i = 0; i < result.leftOutWhat.size(); ++i)
+        text += (i == 0 ? ": " : ", ") + result.leftOutWhat[i];
+    return text + ".";
+}

@@ -896,6 +896,9 @@ private:
     std::int32_t m_FontSizeStep = 0;
     bool m_bFetchPictures = true;
     int m_LastParseAdded = 0; // the questions the last parse command added, for its message
+    // What the last parse left out, for the message after it: the paragraphs and what they were.
+    int m_LastParseLeftOut = 0;
+    std::vector<std::string> m_LastParseLeftOutWhat;
     CFormulaManager m_FormulaManager;
     // The paper of the run's last print (the book's or the score sheet's), where the next one starts; none
     // before the first, which starts on the printer's own.

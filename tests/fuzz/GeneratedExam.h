@@ -32,7 +32,9 @@
 //   first label does not follow it) and is read as one; right after a question's last answer it is read
 //   as one too; a header line empties the shared texts, the ones not yet taken too; a passage instruction
 //   takes the text before it as a question would;
-// - the paragraphs up to the next expected label stay in the answer before it, a header among them.
+// - the paragraphs up to the next expected label stay in the answer before it, a header among them;
+// - every paragraph that is not empty goes into a question or is counted as left out: the lines after a
+//   question's last answer, an answer key, text in front that a header line empties or no question takes.
 // What it does not build, as the reading of the numbering could read it otherwise with as few numbered
 // paragraphs left as text: a question in the labels' own form among questions in another form, numbered
 // instructions or a count before a first question numbered like the labels, a question with statements
@@ -75,6 +77,7 @@ struct SGeneratedExam
     SParserOptions options;
     std::vector<std::string> lines; // one paragraph each, read by AddPastedLine
     std::vector<SExpectedQuestion> questions;
+    int leftOut = 0; // the paragraphs in no question (where some question has answers)
 };
 
 inline bool IsGeneratedExam(const std::uint8_t* data, std::size_t size)
@@ -357,9 +360,13 @@ public:
         static const char* const kHeadings[] = {"Answer Key", "Answers", "KEY"};
         const bool heading = m_Style.keyHeading % 4 != 3;
         if (heading)
+        {
             Line(kHeadings[m_Style.keyHeading % 4]);
+            ++m_LeftOut;
+        }
         const int form = m_Style.keyForm % 6 == 5 && !heading ? 0 : m_Style.keyForm % 6;
         const int lines = 1 + m_Choices.Take(3);
+        m_LeftOut += lines;
         for (int k = 1; k <= lines; ++k)
         {
             const std::string number = lf::sys::NumberText(k);
@@ -393,6 +400,8 @@ public:
     SGeneratedExam Finish()
     {
         EndOpenQuestion();
+        LeavePendingOut();
+        m_Exam.leftOut = m_LeftOut;
         // Without a question that has answers the paste makes nothing.
         const bool anyAnswered = std::any_of(m_Made.begin(), m_Made.end(),
                                              [](const SMade& made) { return !made.answers.empty(); });
@@ -510,8 +519,17 @@ private:
             m_Pending.push_back(text);
             break;
         default:
-            break; // left out
+            ++m_LeftOut;
+            break;
         }
+    }
+
+    // The text in front of the next questions that no question takes.
+    void LeavePendingOut()
+    {
+        m_LeftOut += static_cast<int>(std::count_if(m_Pending.begin(), m_Pending.end(),
+                                                    [](const std::string& text) { return !text.empty(); }));
+        m_Pending.clear();
     }
 
     void EndOpenQuestion()
@@ -535,7 +553,7 @@ private:
         m_Common.clear();
         m_Additional.clear();
         m_Passage.clear();
-        m_Pending.clear();
+        LeavePendingOut();
     }
 
     void Instruction(bool afterEmpty)
@@ -718,6 +736,7 @@ private:
     std::vector<int> m_Passage;
     std::vector<std::string> m_Pending;
     std::vector<SMade> m_Made;
+    int m_LeftOut = 0;
 };
 
 } // namespace detail_exam
@@ -806,6 +825,9 @@ inline std::string ParseDifference(const SGeneratedExam& exam)
         ParseAndInsertQuestionsFromClipboard(doc, nullptr, false, {items, exam.options, {}});
     if (result.ok != !exam.questions.empty())
         return result.ok ? "a paste without answers made questions" : "the exam failed to parse";
+    // No paragraph is lost without a word: those in no question are counted.
+    if (result.ok && result.leftOut != exam.leftOut)
+        return std::to_string(result.leftOut) + " paragraphs left out, not " + std::to_string(exam.leftOut);
     const auto joined = [](const std::string& stored) { return JoinedParagraphs(stored); };
     for (int i = 0; i < std::max(items.GetCount(), static_cast<int>(exam.questions.size())); ++i)
     {

@@ -1305,3 +1305,49 @@ TEST(QuestionsParser, TableOfAnswersHidesNoQuestionAfterIt)
 }
 
 } // namespace
+
+// Every paragraph of a paste that is not empty goes into a question or is counted as left out, with what
+// it was.
+TEST(QuestionsParser, CountsWhatItLeavesOut)
+{
+    struct SCase
+    {
+        std::vector<std::string> lines;
+        int leftOut;
+        std::vector<std::string> what;
+    };
+    const SCase cases[] = {
+        {{"1. Q?", "a. x", "b. y", "Answer: b", "It is y.", "", "2. R?", "a. z", "", "Answer Key", "1. b",
+          "2. a"},
+         5,
+         {"the text after the last answer of question 1", "an answer key"}},
+        {{"Read this.", "*Chapter 2", "1. Q?", "a. x", "", "Notes at the end."},
+         2,
+         {"the text before a header", "the text after the last question"}},
+        {{"Instructions:", "1. Answer all.", "2. Use a pencil.", "", "1. Q?", "a. x", "", "2. Explain.", "",
+          "1. b"},
+         1,
+         {"an answer key"}},
+        {{"1. Q?", "a. x", "", "2. R?", "a. y"}, 0, {}},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.lines.front());
+        ParserBook book;
+        PasteBuilder paste;
+        for (const std::string& line : c.lines)
+            lf::fuzz::AddPastedLine(paste.doc, line);
+        const SParseResult result = ParseMany(book, paste, Letters());
+        EXPECT_TRUE(result.ok);
+        EXPECT_EQ(result.leftOut, c.leftOut);
+        EXPECT_EQ(result.leftOutWhat, c.what);
+    }
+    SParseResult result;
+    result.made = 18;
+    result.leftOut = 14;
+    result.leftOutWhat = {"an answer key", "the text after the last answer of question 7"};
+    EXPECT_EQ(
+        DescribeParse(result),
+        "18 questions were added. 14 paragraphs were left out: an answer key, the text after the last answer "
+        "of question 7.");
+}
