@@ -178,6 +178,7 @@ struct SPasteLook
     std::string_view openNumber;     // in a question's text: that question's number as stored
     EPasteRole role = EPasteRole::None; // what the reading of the numbering made of it
     bool followingOpens = false;        // the reading of the numbering made the following one a question
+    bool followingKey = false;          // ... or part of the answer key
 };
 
 // The one rule of the many-questions parser: how a paragraph is read where the parser stands. A paragraph

@@ -42,9 +42,11 @@ void AddWrongAnswer(CBaseItem& item, int id, const std::string& text)
 class CQuestionsParser
 {
 public:
-    CQuestionsParser(CPasteDocument& doc, CBaseItem* item, bool single, const SPasteParseContext& context)
+    // With roles, each paragraph's role is written there as it is read (SPastedParagraphRole).
+    CQuestionsParser(CPasteDocument& doc, CBaseItem* item, bool single, const SPasteParseContext& context,
+                     std::vector<SPastedParagraphRole>* roles = nullptr)
         : m_Doc(doc), m_Item(item), m_Single(single), m_Context(context),
-          m_FirstLabel(context.options.Label(1)), m_Label(m_FirstLabel)
+          m_FirstLabel(context.options.Label(1)), m_Described(roles), m_Label(m_FirstLabel)
     {
     }
 
@@ -122,6 +124,13 @@ private:
     bool m_AnyLabelled = false;
     std::vector<signed char> m_Headers; // per paragraph: 1 a header line or passage instruction, -1 not known
 
+    // The role of the paragraph at index where the parser now stands after reading it.
+    std::string RoleAt(std::size_t index) const;
+    void Describe(std::size_t index, const std::string& role);
+
+    std::vector<SPastedParagraphRole>* m_Described;
+    std::size_t m_QuestionAt = 0; // the paragraph that opened the current question
+    std::size_t m_AnswerAt = 0;   // the paragraph that opened the current answer
     // What became of each paragraph: 0 not yet known, 1 in a question, 2 left out.
     std::vector<signed char> m_Fate;
     std::vector<std::size_t> m_ParagraphOfItem;
@@ -151,6 +160,12 @@ SParseResult CQuestionsParser::Run()
 {
     const std::vector<SPasteParagraph>& paragraphs = m_Doc.Paragraphs();
     m_Fate.assign(paragraphs.size(), 0);
+    if (m_Described)
+    {
+        m_Described->assign(paragraphs.size(), {});
+        for (std::size_t p = 0; p < paragraphs.size(); ++p)
+            (*m_Described)[p].text = std::string(paragraphs[p].Trimmed());
+    }
     for (std::size_t p = 0; p < paragraphs.size(); ++p)
         for (int item = paragraphs[p].first; item <= paragraphs[p].last; ++item)
             m_ParagraphOfItem.push_back(p);
@@ -172,7 +187,10 @@ void CQuestionsParser::Account()
         if (m_Fate[p] == 2)
             ++m_Result.leftOut;
         else if (m_Fate[p] == 0)
+        {
             ++unaccounted;
+            Describe(p, "not read");
+        }
     }
     if (unaccounted > 0 && m_Result.ok)
     {
@@ -214,6 +232,7 @@ void CQuestionsParser::LeaveOut(std::size_t index, const std::string& what)
     if (m_Fate[index] != 0 || IsBlank(index))
         return;
     m_Fate[index] = 2;
+    Describe(index, "left out: " + what);
     if (std::find(m_Result.leftOutWhat.begin(), m_Result.leftOutWhat.end(), what) ==
         m_Result.leftOutWhat.end())
         m_Result.leftOutWhat.push_back(what);
@@ -245,6 +264,12 @@ SParseResult CQuestionsParser::ReadParagraphs()
         EStep step = Examine(index);
         for (int again = 0; step == EStep::Again && again < 4; ++again)
             step = Examine(index);
+        if (m_Described && m_Fate[index] != 2 && !IsBlank(index))
+        {
+            const std::string role = RoleAt(index);
+            if (!role.empty())
+                Describe(index, role);
+        }
         if (step == EStep::Stop)
             return m_Result;
         if (step == EStep::Finish)
@@ -309,6 +334,7 @@ detail::SPasteLook CQuestionsParser::LookAt(std::size_t index)
     look.openNumber = m_PlainNumber;
     look.role = m_Roles[index];
     look.followingOpens = next < paragraphs.size() && m_Roles[next] == detail::EPasteRole::Question;
+    look.followingKey = next < paragraphs.size() && m_Roles[next] == detail::EPasteRole::Key;
     return look;
 }
 
@@ -340,6 +366,33 @@ bool CQuestionsParser::OpensHeader(std::size_t index)
                            IsPassageInstruction(paragraph, lf::sys::LowerCase(trimmed), instructionNumbers);
     }
     return m_Headers[index] == 1;
+}
+
+void CQuestionsParser::Describe(std::size_t index, const std::string& role)
+{
+    if (m_Described)
+        (*m_Described)[index].role = role;
+}
+
+std::string CQuestionsParser::RoleAt(std::size_t index) const
+{
+    const std::string question = "Q " + m_Number;
+    switch (m_Where)
+    {
+    case EPasteWhere::QuestionText:
+        if (index == m_QuestionAt)
+            return question;
+        return question + (m_Roles[index] == detail::EPasteRole::Statement ? " statement" : " text");
+    case EPasteWhere::Answer:
+        return question + " " + lf::sys::AsciiUpper(m_Context.options.Label(m_N - 1)) +
+               (index == m_AnswerAt ? "" : " more");
+    case EPasteWhere::BeforeQuestion:
+        // Set where it was read: a header, a passage instruction; what stays is text in front.
+        return m_Described && !(*m_Described)[index].role.empty() ? std::string() : "text in front";
+    case EPasteWhere::AfterAnswer:
+        break;
+    }
+    return {};
 }
 
 bool CQuestionsParser::IsBoldLine(std::size_t index) const
@@ -525,6 +578,7 @@ CQuestionsParser::EStep CQuestionsParser::ExamineFirst(std::size_t index)
     if (read == EPasteRead::Header && IsHeaderLine(paragraph, trimmed))
     {
         PlaceParagraph(index); // read as the header of the questions after it
+        Describe(index, "header");
         if (m_HeaderPending)
             LeaveOutPending(index, "the text before a header");
         // It empties the shared texts, the ones not yet taken too.
@@ -546,6 +600,7 @@ CQuestionsParser::EStep CQuestionsParser::ExamineFirst(std::size_t index)
         if (m_HeaderPending && m_HeaderStart >= 0 && !TakeHeader(paragraph))
             return EStep::Stop;
         PlaceParagraph(index); // read as the passage's instruction
+        Describe(index, "passage instruction");
         m_HeaderStart = -1;
         m_PassageNumbers = numbers;
         m_HeaderPending = true;
@@ -562,6 +617,7 @@ CQuestionsParser::EStep CQuestionsParser::ExamineFirst(std::size_t index)
     }
 
     m_Where = EPasteWhere::QuestionText;
+    m_QuestionAt = index;
     if (m_HeaderPending && !TakeHeader(paragraph))
         return EStep::Stop;
     const std::string_view digits = detail::LeadingNumber(trimmed);
@@ -638,6 +694,7 @@ CQuestionsParser::EStep CQuestionsParser::OpenAnswer(const SPasteParagraph& para
         Place(m_PartStart, partEnd);
     }
     m_PartStart = m_Doc.PositionAt(paragraph, detail::SkipBlanks(paragraph.text, labelAt + m_Label.size()));
+    m_AnswerAt = static_cast<std::size_t>(&paragraph - m_Doc.Paragraphs().data());
     ++m_N;
     m_Label = m_Context.options.Label(m_N);
     m_Where = EPasteWhere::Answer;
@@ -734,8 +791,9 @@ EPasteRead ReadParagraphAt(EPasteWhere where, const SPasteLook& look, std::strin
     const bool numbered = !number.empty();
     const bool pointOrBracket =
         numbered && (number.back() == '.' || NumberWithDelimiter(look.trimmed).ends_with(')'));
-    // A first label that the reading made a question opens no question before it.
-    const bool firstFollows = IsLabelled(look.following, firstLabel) && !look.followingOpens;
+    // A first label that the reading made a question or part of the key opens no question before it.
+    const bool firstFollows =
+        IsLabelled(look.following, firstLabel) && !look.followingOpens && !look.followingKey;
     switch (where)
     {
     case EPasteWhere::BeforeQuestion:
@@ -805,4 +863,18 @@ SParseResult ParseAndInsertQuestionsFromClipboard(lf::RichDocument& view, CBaseI
     if (doc.Empty())
         return {};
     return CQuestionsParser(doc, item, single, context).Run();
+}
+
+SParseResult DescribeQuestionsFromClipboard(lf::RichDocument& view, const SParserOptions& options,
+                                            std::vector<SPastedParagraphRole>& paragraphs)
+{
+    paragraphs.clear();
+    DropIndentation(view);
+    CPasteDocument doc(view);
+    if (doc.Empty())
+        return {};
+    CItemsArray2 items;
+    items.SetCurrentMode(eamEditMode, true);
+    const SPasteParseContext context{items, options, {}};
+    return CQuestionsParser(doc, nullptr, false, context, &paragraphs).Run();
 }

@@ -712,8 +712,9 @@ private:
     // A parse command: the options dialog first when asked for (nothing more unless it closes with OK),
     // then the wrapper; a clipboard the parsers cannot read, or a failed parse, gives the parse message.
     void RunParseCommand(bool withPreview, bool (Tm_MainFrm::*wrapper)());
-    // The parse preview dialog for one use; true when it closed with OK.
-    bool RunParsePreview();
+    // The parse preview dialog for one use; true when it closed with OK. For a whole exam it shows each
+    // paragraph with the role the paste gives it.
+    bool RunParsePreview(bool exam);
     // The wrappers of the four parsers; each answers its parser's result.
     bool ParsePasteQuestion() override;
     bool ParsePasteQuestionsAndAnswers();

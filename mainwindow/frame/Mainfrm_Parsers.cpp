@@ -108,7 +108,7 @@ void Tm_MainFrm::m_pParseQuestionsandAnswersMBEMenuItemClick()
 
 void Tm_MainFrm::RunParseCommand(bool withPreview, bool (Tm_MainFrm::*wrapper)())
 {
-    if (withPreview && !RunParsePreview())
+    if (withPreview && !RunParsePreview(wrapper == &Tm_MainFrm::ParsePasteQuestionsAndAnswers))
         return;
     m_LastParseAdded = 0;
     m_LastParseLeftOut = 0;
@@ -204,11 +204,12 @@ bool Tm_MainFrm::ParsePasteFrame(const PasteParser& parser)
     return result.ok;
 }
 
-bool Tm_MainFrm::RunParsePreview()
+bool Tm_MainFrm::RunParsePreview(bool exam)
 {
     Tm_pParsePreviewFrm preview(
         m_Prefs, *m_DataStorage.GetItemsPtr2(), m_pRichViewEditTMP->Document(),
         [this] { return PasteClipboardIntoScratchEditor(); }, this);
+    preview.PreviewExam(exam);
     return lf::qt::CurrentDialogs().RunModal(preview) == lf::qt::mrOk;
 }
 

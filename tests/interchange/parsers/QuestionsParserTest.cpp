@@ -1239,6 +1239,11 @@ INSTANTIATE_TEST_SUITE_P(
             {"Read the text below.", "1) first point", "2) second point", "", "1. Q?", "1) x", "2) y"},
             {{"1", Joined({"Read the text below.|1) first point|2) second point", "Q?"}), {"x", "y"}}},
             0x02},
+        // A header ends an open question's text when what follows is the key, even in the answers' form.
+        SNumberedExam{"HeaderBeforeAKeyInTheAnswersForm",
+                      {"1. Q?", "1. x", "2. y", "", "2. Explain.", "*Chapter 4", "", "1. False", "2. True"},
+                      {{"1", "Q?", {"x", "y"}}, {"2", "Explain.", {}}},
+                      0x00},
         // A bold line right after a question's last answer heads the questions after it.
         SNumberedExam{
             "BoldLineRightAfterTheLastAnswer",
