@@ -318,14 +318,7 @@ public:
                 Empty();
                 m_StatementsNext = false;
             }
-            const char statementForm = m_LabelForm == '.' ? ')' : '.';
-            for (int s = 1; s <= 2; ++s)
-            {
-                const std::string statement =
-                    lf::sys::NumberText(s) + statementForm + " " + Words(m_Choices, 2) + ".";
-                Line(statement);
-                m_Made.back().own.push_back(statement);
-            }
+            Statements();
             // What follows right under them would continue their numbers: an empty paragraph ends them.
             m_EndStatements = true;
             break;
@@ -532,6 +525,19 @@ private:
         m_Pending.clear();
     }
 
+    // Two statements numbered 1 and 2 in a form the labels are not written in: the last question's text.
+    void Statements()
+    {
+        const char statementForm = m_LabelForm == '.' ? ')' : '.';
+        for (int s = 1; s <= 2; ++s)
+        {
+            const std::string statement =
+                lf::sys::NumberText(s) + statementForm + " " + Words(m_Choices, 2) + ".";
+            Line(statement);
+            m_Made.back().own.push_back(statement);
+        }
+    }
+
     void EndOpenQuestion()
     {
         if (m_Phase == EPhase::Open || m_Phase == EPhase::Answers)
@@ -637,16 +643,7 @@ private:
         }
         m_Phase = EPhase::Open;
         if (statements)
-        {
-            const char statementForm = m_LabelForm == '.' ? ')' : '.';
-            for (int s = 1; s <= 2; ++s)
-            {
-                const std::string statement =
-                    lf::sys::NumberText(s) + statementForm + " " + Words(m_Choices, 2) + ".";
-                Line(statement);
-                m_Made.back().own.push_back(statement);
-            }
-        }
+            Statements();
         // A "Select one:" line or a picture between the question and its first answer is its text.
         if (m_Under == 1)
         {

@@ -64,23 +64,28 @@ SParserOptions AnswerLabels(int format)
     return options;
 }
 
+// The word processor's file put on the clipboard in the format, pasted and parsed as a whole exam into the
+// book; false when it could not be pasted or the parse failed.
+bool PasteWriterFile(ParserBook& book, const char* format, const char* file, const SParserOptions& options)
+{
+    lf::sys::MemoryClipboard clipboard;
+    lf::sys::SetClipboard(&clipboard);
+    std::string data = ReadFile(DataFile(std::string("writer/") + file));
+    if (data.starts_with("\xEF\xBB\xBF")) // the text file's byte-order mark, which no clipboard text has
+        data.erase(0, 3);
+    clipboard.SetData(format, data);
+    lf::RichDocument paste;
+    const bool pasted = PasteClipboardIntoScratch(paste, {}, false);
+    lf::sys::SetClipboard(nullptr);
+    return pasted && ParseAndInsertQuestionsFromClipboard(paste, nullptr, false, book.Context(options)).ok;
+}
+
 } // namespace
 
 TEST_P(WriterListPaste, EveryQuestionKeepsItsOwnTextAndAnswers)
 {
-    lf::sys::MemoryClipboard clipboard;
-    lf::sys::SetClipboard(&clipboard);
-    std::string data = ReadFile(DataFile(std::string("writer/") + GetParam().file));
-    if (data.starts_with("\xEF\xBB\xBF")) // the text file's byte-order mark, which no clipboard text has
-        data.erase(0, 3);
-    clipboard.SetData(GetParam().format, data);
     ParserBook book;
-    lf::RichDocument paste;
-    const bool pasted = PasteClipboardIntoScratch(paste, {}, false);
-    lf::sys::SetClipboard(nullptr);
-    ASSERT_TRUE(pasted);
-    ASSERT_TRUE(
-        ParseAndInsertQuestionsFromClipboard(paste, nullptr, false, book.Context(GetParam().options)).ok);
+    ASSERT_TRUE(PasteWriterFile(book, GetParam().format, GetParam().file, GetParam().options));
     EXPECT_EQ(PastedQuestions(book), GetParam().questions);
 }
 
@@ -292,19 +297,8 @@ const std::vector<SOwnQuestion> kHistoryAndGeography = {
 // own text and answers, and neither the instructions nor the key become questions.
 TEST_P(WriterPartsPaste, EveryQuestionComesBackWithItsOwnTextAndAnswers)
 {
-    lf::sys::MemoryClipboard clipboard;
-    lf::sys::SetClipboard(&clipboard);
-    std::string data = ReadFile(DataFile(std::string("writer/") + GetParam().file));
-    if (data.starts_with("\xEF\xBB\xBF"))
-        data.erase(0, 3);
-    clipboard.SetData(GetParam().format, data);
     ParserBook book;
-    lf::RichDocument paste;
-    const bool pasted = PasteClipboardIntoScratch(paste, {}, false);
-    lf::sys::SetClipboard(nullptr);
-    ASSERT_TRUE(pasted);
-    ASSERT_TRUE(
-        ParseAndInsertQuestionsFromClipboard(paste, nullptr, false, book.Context(AnswerLabels(0))).ok);
+    ASSERT_TRUE(PasteWriterFile(book, GetParam().format, GetParam().file, AnswerLabels(0)));
     std::vector<SOwnQuestion> got;
     for (const SWriterQuestion& q : PastedQuestions(book))
         got.push_back({q.number, OwnText(q.text), q.answers});
