@@ -98,39 +98,46 @@ private:
 // What the reading of a paste's numbering makes of a paragraph (ReadNumbering).
 enum class EPasteRole : unsigned char
 {
-    None,     // neither numbered nor labelled: the paragraph table alone reads it
-    Question, // opens a question
-    Answer,   // the next answer of the question it stands in
-    Text,     // numbered or labelled, but text where it stands (a statement, an instruction, a key line)
+    None,        // neither numbered nor labelled: the paragraph table alone reads it
+    Question,    // opens a question
+    Answer,      // the next answer of the question it stands in
+    Text,        // numbered or labelled, but plain text where it stands
+    Statement,   // one of the numbered statements in a question's text
+    Instruction, // a numbered instruction: text in front of the questions that follow
+    Key,         // the answer key (its heading too): goes into no question
 };
 
-// Reads the numbering of the whole paste before anything else, and gives each paragraph its role.
-//
-// Every numbered ("2.", "2)", or "2 R?" when the first answer label follows it) or labelled paragraph is a
-// question, an answer or text:
-// - a question's number is above the number of the question before it (it may skip; the first may be any
-//   number); a count ("3 apples", "1.5 kg") is a question only when the first label follows it;
-// - an answer's label runs on from the first label within its question;
-// - a paragraph in the answers' own number form ("1)" when the answers are "1)") is a question only when
-//   no question of the paste is numbered in another form;
-// - numbered paragraphs read as text in a question's text are statements numbered from 1 on;
-// - a numbered paragraph that the first label follows is a question, unless it stands right under a
-//   question's text without an empty paragraph between them (statements under a question).
-// Among the readings these allow, the one that leaves the fewest numbered or labelled paragraphs as text
-// (statements aside) wins, and between those the one with the fewest questions without answers. A dynamic
-// program over the paragraphs finds it in linear time: a few readings survive each paragraph.
+// Reads the numbering of the whole paste before anything else, and gives each paragraph its role. A
+// question's number is digits ("2.", "2)", or "2 R?" when the first answer label follows it); an answer's
+// label runs on from the first label ("a.", or "1." as the answers are labelled) within its question. In
+// this order:
+// - statements: a run of two or more paragraphs numbered 1, 2, ... (or i., ii., ...; I., II., ...) in one
+//   form other than the answers' labels, with no empty paragraph between them, under a numbered paragraph
+//   (after its text lines and at most one empty paragraph) before its first answer label;
+// - a numbered paragraph whose first answer label follows it, right after it or after text lines and its
+//   statements, is a question whatever its number: numbers may go down or start again anywhere. One in the
+//   answers' own form ("1)" when the answers are "1)") is a question only when none in another form is;
+// - the answer key, after the last such question: everything from a line that begins with "Answer key",
+//   "Answers" or "Key", or else a run of key items ("1. b", "2) (c)", "3. True", "4. A, C") numbered from
+//   1 after an empty paragraph. It ends the last question's answers and goes into no question;
+// - instructions: two or more numbered paragraphs from 1 with no empty paragraph between, before the first
+//   question with answers, at the top or right after a text paragraph, whose numbers the first question
+//   after them does not continue;
+// - every other numbered paragraph is an open question (its text ends at an empty paragraph, its
+//   statements or the next question), an answer where its label runs on, or plain text. Of all readings
+//   these allow, the one with the fewest numbered or labelled paragraphs as plain text wins, then the one
+//   whose first question starts earliest, then the one with fewer questions. A dynamic program over the
+//   paragraphs finds it without dropping any reading that could win.
 //
 // Worked examples (answers lettered "a." unless said otherwise):
-// - "Instructions:", "1. Answer all questions.", "2. Use a pencil.", empty, "1. Q?", "a. x", "2. R?",
-//   "a. y": the instructions are text before the questions (as questions, "1. Q?" after them could not
-//   open one although its first answer follows);
-// - "1. Which is one?", "a. One", "b. Two", "2. Explain zero.", "3. Which is three?", "a. Three": three
-//   questions, the second without answers;
-// - answers "1.": "1. Q?", "1. a", "2. b", "2. Explain why.", "3. R?", "some line", "1. x", "2. y": Q1 with
-//   answers a and b, Q2 without answers, Q3 "R?" with "some line" and answers x and y;
-// - "1. Which are true?", "1. The sky is blue.", "2. Grass is green.", "a. 1 only": statements in the
-//   question's text;
-// - an answer key after the last question ("1. b", "2. c") is text, and goes into no question.
+// - "1. Q1?", "A. x1", "2. Q2?", "Select one:", "A. x2", "1. Q3?", "A. x3": three questions;
+// - "5. Which are true?", "1. The sky is blue.", "2. Grass is green.", "a. all", "4. R?", "a. y": two
+//   questions, the first with two statements;
+// - "Instructions:", "1. Answer all questions.", "2. Use a pencil.", "1. Q?", "a. x": the instructions are
+//   text in front of the question;
+// - answers "1.": "3. Q3?", "1. u", "2. v", empty, "Answer Key", "1. 2", "2. 1", "3. 1": the key is left
+//   out and Q3 keeps its two answers;
+// - "1. Q?", "a. one", "2. words", "b. two": one question, "2. words" in its first answer.
 std::vector<EPasteRole> ReadNumbering(const CPasteDocument& doc, const SParserOptions& options);
 
 // The answer label a trimmed paragraph begins with, as its number (1 for "a." or "1."); 0 for none.
@@ -156,7 +163,7 @@ enum class EPasteRead
                 // or the answer's
     Header,     // a bold header line or passage instruction, read as one
     Ends,       // ends the question and is looked at again right after it
-    LeftOut,    // belongs to the question before and is left out ("Answer: b", "2 marks")
+    LeftOut,    // belongs to the question before and is left out ("Answer: b", "2 marks"), or the answer key
 };
 
 // A paragraph as the rule sees it.
@@ -171,6 +178,7 @@ struct SPasteLook
     std::string_view openNumber;     // in a question's text: that question's number as stored
     EPasteRole role = EPasteRole::None; // what the reading of the numbering made of it
     bool followingOpens = false;        // the reading of the numbering made the following one a question
+    bool followingKey = false;          // ... or part of the answer key
 };
 
 // The one rule of the many-questions parser: how a paragraph is read where the parser stands. A paragraph

@@ -42,15 +42,30 @@ void AddWrongAnswer(CBaseItem& item, int id, const std::string& text)
 class CQuestionsParser
 {
 public:
-    CQuestionsParser(CPasteDocument& doc, CBaseItem* item, bool single, const SPasteParseContext& context)
+    // With roles, each paragraph's role is written there as it is read (SPastedParagraphRole).
+    CQuestionsParser(CPasteDocument& doc, CBaseItem* item, bool single, const SPasteParseContext& context,
+                     std::vector<SPastedParagraphRole>* roles = nullptr)
         : m_Doc(doc), m_Item(item), m_Single(single), m_Context(context),
-          m_FirstLabel(context.options.Label(1)), m_Label(m_FirstLabel)
+          m_FirstLabel(context.options.Label(1)), m_Described(roles), m_Label(m_FirstLabel)
     {
     }
 
     SParseResult Run();
 
 private:
+    SParseResult ReadParagraphs();
+    // Every paragraph of the paste that is not blank went into a question or was left out: the count of
+    // those left out and what they were go into the result, and a paragraph that is neither makes the parse
+    // fail.
+    void Account();
+    // The paragraphs the range covers are in a question (or in the shared text in front of questions).
+    void Place(SRichPosition start, SRichPosition end);
+    void PlaceParagraph(std::size_t index);
+    // The paragraph is in no question; what says what it was.
+    void LeaveOut(std::size_t index, const std::string& what);
+    // The text in front of the next questions seen since the last question (from m_HeaderStart up to the
+    // paragraph at index) is left out.
+    void LeaveOutPending(std::size_t index, const std::string& what);
     enum class EStep
     {
         Next,   // go on with the next paragraph
@@ -72,6 +87,8 @@ private:
     EPasteRead Read(EPasteWhere where, std::size_t index);
     // A bold header line or a passage instruction.
     bool OpensHeader(std::size_t index);
+    // A paragraph with text, bold from its first visible character to its last, that holds no answer key.
+    bool IsBoldLine(std::size_t index) const;
     // In an answer, the next expected label comes after the paragraph at index before anything opens a
     // question (an answer's second paragraph, a picture on a line of its own, a numbered line, a header).
     // Remembers where that label stands, so the paragraphs up to it are not looked through again.
@@ -107,6 +124,18 @@ private:
     bool m_AnyLabelled = false;
     std::vector<signed char> m_Headers; // per paragraph: 1 a header line or passage instruction, -1 not known
 
+    // The role of the paragraph at index where the parser now stands after reading it.
+    std::string RoleAt(std::size_t index) const;
+    void Describe(std::size_t index, const std::string& role);
+
+    std::vector<SPastedParagraphRole>* m_Described;
+    std::size_t m_QuestionAt = 0; // the paragraph that opened the current question
+    std::size_t m_AnswerAt = 0;   // the paragraph that opened the current answer
+    // What became of each paragraph: 0 not yet known, 1 in a question, 2 left out.
+    std::vector<signed char> m_Fate;
+    std::vector<std::size_t> m_ParagraphOfItem;
+    std::string m_EndedNumber; // the number of the question whose last answer ended last, as stored
+
     // Carried over between questions.
     std::int32_t m_ChapterCount = 0;
     std::string m_CommonXMLStr;
@@ -129,6 +158,96 @@ private:
 
 SParseResult CQuestionsParser::Run()
 {
+    const std::vector<SPasteParagraph>& paragraphs = m_Doc.Paragraphs();
+    m_Fate.assign(paragraphs.size(), 0);
+    if (m_Described)
+    {
+        m_Described->assign(paragraphs.size(), {});
+        for (std::size_t p = 0; p < paragraphs.size(); ++p)
+            (*m_Described)[p].text = std::string(paragraphs[p].Trimmed());
+    }
+    for (std::size_t p = 0; p < paragraphs.size(); ++p)
+        for (int item = paragraphs[p].first; item <= paragraphs[p].last; ++item)
+            m_ParagraphOfItem.push_back(p);
+    ReadParagraphs();
+    if (!m_Single)
+        Account();
+    return m_Result;
+}
+
+void CQuestionsParser::Account()
+{
+    if (m_HeaderPending && m_HeaderStart >= 0)
+        LeaveOutPending(m_Doc.Paragraphs().size(), "the text after the last question");
+    int unaccounted = 0;
+    for (std::size_t p = 0; p < m_Fate.size(); ++p)
+    {
+        if (IsBlank(p))
+            continue;
+        if (m_Fate[p] == 2)
+            ++m_Result.leftOut;
+        else if (m_Fate[p] == 0)
+        {
+            ++unaccounted;
+            Describe(p, "not read");
+        }
+    }
+    if (unaccounted > 0 && m_Result.ok)
+    {
+        detail::LogParserStep(std::string(kLogPrefix) + "6 (" + std::to_string(unaccounted) +
+                              " paragraphs neither in a question nor left out)");
+        m_Result.ok = false;
+    }
+}
+
+void CQuestionsParser::Place(SRichPosition start, SRichPosition end)
+{
+    if (m_ParagraphOfItem.empty())
+        return;
+    const std::size_t first = m_ParagraphOfItem[static_cast<std::size_t>(std::max(0, start.item))];
+    std::size_t last = m_Fate.size() - 1;
+    if (end.item >= 0 && static_cast<std::size_t>(end.item) < m_ParagraphOfItem.size())
+    {
+        last = m_ParagraphOfItem[static_cast<std::size_t>(end.item)];
+        // The paragraph the range ends in counts only when the range holds some of it.
+        if (!m_Doc.HasContent(CPasteDocument::StartOf(m_Doc.Paragraphs()[last]), end))
+        {
+            if (last == 0)
+                return;
+            --last;
+        }
+    }
+    for (std::size_t p = first; p <= last && p < m_Fate.size(); ++p)
+        PlaceParagraph(p);
+}
+
+void CQuestionsParser::PlaceParagraph(std::size_t index)
+{
+    if (m_Fate[index] == 0)
+        m_Fate[index] = 1;
+}
+
+void CQuestionsParser::LeaveOut(std::size_t index, const std::string& what)
+{
+    if (m_Fate[index] != 0 || IsBlank(index))
+        return;
+    m_Fate[index] = 2;
+    Describe(index, "left out: " + what);
+    if (std::find(m_Result.leftOutWhat.begin(), m_Result.leftOutWhat.end(), what) ==
+        m_Result.leftOutWhat.end())
+        m_Result.leftOutWhat.push_back(what);
+}
+
+void CQuestionsParser::LeaveOutPending(std::size_t index, const std::string& what)
+{
+    if (m_HeaderStart < 0)
+        return;
+    for (std::size_t p = m_ParagraphOfItem[static_cast<std::size_t>(m_HeaderStart)]; p < index; ++p)
+        LeaveOut(p, what);
+}
+
+SParseResult CQuestionsParser::ReadParagraphs()
+{
     const std::size_t count = m_Doc.Paragraphs().size();
     m_Roles = detail::ReadNumbering(m_Doc, m_Context.options);
     m_NextRoled.assign(count + 1, count);
@@ -145,6 +264,12 @@ SParseResult CQuestionsParser::Run()
         EStep step = Examine(index);
         for (int again = 0; step == EStep::Again && again < 4; ++again)
             step = Examine(index);
+        if (m_Described && m_Fate[index] != 2 && !IsBlank(index))
+        {
+            const std::string role = RoleAt(index);
+            if (!role.empty())
+                Describe(index, role);
+        }
         if (step == EStep::Stop)
             return m_Result;
         if (step == EStep::Finish)
@@ -171,7 +296,10 @@ SParseResult CQuestionsParser::Run()
         }
         std::string xml;
         if (m_Doc.ToXML(m_PartStart, end, true, xml))
+        {
             AddWrongAnswer(*m_Open, m_N - 1, xml);
+            Place(m_PartStart, end);
+        }
     }
     m_Result.ok = m_AnyQuestion;
     return m_Result;
@@ -206,6 +334,7 @@ detail::SPasteLook CQuestionsParser::LookAt(std::size_t index)
     look.openNumber = m_PlainNumber;
     look.role = m_Roles[index];
     look.followingOpens = next < paragraphs.size() && m_Roles[next] == detail::EPasteRole::Question;
+    look.followingKey = next < paragraphs.size() && m_Roles[next] == detail::EPasteRole::Key;
     return look;
 }
 
@@ -239,6 +368,47 @@ bool CQuestionsParser::OpensHeader(std::size_t index)
     return m_Headers[index] == 1;
 }
 
+void CQuestionsParser::Describe(std::size_t index, const std::string& role)
+{
+    if (m_Described)
+        (*m_Described)[index].role = role;
+}
+
+std::string CQuestionsParser::RoleAt(std::size_t index) const
+{
+    const std::string question = "Q " + m_Number;
+    switch (m_Where)
+    {
+    case EPasteWhere::QuestionText:
+        if (index == m_QuestionAt)
+            return question;
+        return question + (m_Roles[index] == detail::EPasteRole::Statement ? " statement" : " text");
+    case EPasteWhere::Answer:
+        return question + " " + lf::sys::AsciiUpper(m_Context.options.Label(m_N - 1)) +
+               (index == m_AnswerAt ? "" : " more");
+    case EPasteWhere::BeforeQuestion:
+        // Set where it was read: a header, a passage instruction; what stays is text in front.
+        return m_Described && !(*m_Described)[index].role.empty() ? std::string() : "text in front";
+    case EPasteWhere::AfterAnswer:
+        break;
+    }
+    return {};
+}
+
+bool CQuestionsParser::IsBoldLine(std::size_t index) const
+{
+    const SPasteParagraph& paragraph = m_Doc.Paragraphs()[index];
+    if (paragraph.Trimmed().empty() || m_Roles[index] == detail::EPasteRole::Key)
+        return false;
+    for (const auto& [item, at] : paragraph.runs)
+        if (lf::parsers::detail::SkipBlanks(m_Doc.View().content.items[static_cast<std::size_t>(item)].text,
+                                            0) <
+                m_Doc.View().content.items[static_cast<std::size_t>(item)].text.size() &&
+            !m_Doc.IsBold(item))
+            return false;
+    return true;
+}
+
 CQuestionsParser::EStep CQuestionsParser::Examine(std::size_t index)
 {
     const SPasteParagraph& paragraph = m_Doc.Paragraphs()[index];
@@ -252,13 +422,28 @@ CQuestionsParser::EStep CQuestionsParser::Examine(std::size_t index)
             m_Where = EPasteWhere::BeforeQuestion;
             return EStep::Next;
         }
-        if (Read(EPasteWhere::AfterAnswer, index) == EPasteRead::LeftOut)
+        // A bold line alone after a question's last answer heads what follows it.
+        if (Read(EPasteWhere::AfterAnswer, index) == EPasteRead::LeftOut && !IsBoldLine(index))
+        {
+            LeaveOut(index, m_Roles[index] == detail::EPasteRole::Key
+                                ? "an answer key"
+                                : "the text after the last answer of question " + m_EndedNumber);
             return EStep::Next;
+        }
         m_Where = EPasteWhere::BeforeQuestion;
         return EStep::Again;
     case EPasteWhere::QuestionText:
         if (IsBlank(index))
-            return EStep::Next; // more of the question's text
+        {
+            // A question without answers ends at an empty paragraph, unless its statements follow: what
+            // comes after it belongs to the questions after it.
+            const std::size_t next = NextNotBlank(index);
+            const std::size_t roled = m_NextRoled[index];
+            if ((roled < m_Roles.size() && m_Roles[roled] == detail::EPasteRole::Answer) ||
+                (next < m_Roles.size() && m_Roles[next] == detail::EPasteRole::Statement))
+                return EStep::Next; // more of the question's text
+            return StoreWithoutAnswers(index);
+        }
         switch (Read(EPasteWhere::QuestionText, index))
         {
         case EPasteRead::NextAnswer:
@@ -328,7 +513,11 @@ CQuestionsParser::EStep CQuestionsParser::EndQuestion(std::size_t index)
         }
         std::string xml;
         if (m_Doc.ToXML(m_PartStart, end, true, xml))
+        {
             AddWrongAnswer(*m_Open, m_N - 1, xml);
+            Place(m_PartStart, end);
+        }
+        m_EndedNumber = m_Open->GetLayersStr();
         if (m_Single)
             return EStep::Finish;
     }
@@ -344,6 +533,7 @@ CQuestionsParser::EStep CQuestionsParser::StoreWithoutAnswers(std::size_t index)
     if (m_AnyLabelled && m_Doc.HasContent(m_PartStart, end) && m_Doc.ToXML(m_PartStart, end, false, xml))
     {
         StoreQuestion(xml);
+        Place(m_PartStart, end);
         if (m_Single && m_Open)
             return EStep::Finish;
     }
@@ -380,8 +570,17 @@ CQuestionsParser::EStep CQuestionsParser::ExamineFirst(std::size_t index)
     const std::string lower = lf::sys::LowerCase(trimmed);
 
     const EPasteRead read = Read(EPasteWhere::BeforeQuestion, index);
+    if (read == EPasteRead::LeftOut)
+    {
+        LeaveOut(index, "an answer key");
+        return EStep::Next;
+    }
     if (read == EPasteRead::Header && IsHeaderLine(paragraph, trimmed))
     {
+        PlaceParagraph(index); // read as the header of the questions after it
+        Describe(index, "header");
+        if (m_HeaderPending)
+            LeaveOutPending(index, "the text before a header");
         // It empties the shared texts, the ones not yet taken too.
         m_PassageNumbers.clear();
         m_AdditionalXMLStr.clear();
@@ -400,6 +599,8 @@ CQuestionsParser::EStep CQuestionsParser::ExamineFirst(std::size_t index)
         // passage starts after it.
         if (m_HeaderPending && m_HeaderStart >= 0 && !TakeHeader(paragraph))
             return EStep::Stop;
+        PlaceParagraph(index); // read as the passage's instruction
+        Describe(index, "passage instruction");
         m_HeaderStart = -1;
         m_PassageNumbers = numbers;
         m_HeaderPending = true;
@@ -416,6 +617,7 @@ CQuestionsParser::EStep CQuestionsParser::ExamineFirst(std::size_t index)
     }
 
     m_Where = EPasteWhere::QuestionText;
+    m_QuestionAt = index;
     if (m_HeaderPending && !TakeHeader(paragraph))
         return EStep::Stop;
     const std::string_view digits = detail::LeadingNumber(trimmed);
@@ -444,6 +646,8 @@ bool CQuestionsParser::TakeHeader(const SPasteParagraph& paragraph)
             return false;
         }
         converted = m_Doc.ToXML(start, end, false, xml);
+        if (converted)
+            Place(start, end);
     }
     if (!m_PassageNumbers.empty())
     {
@@ -479,13 +683,18 @@ CQuestionsParser::EStep CQuestionsParser::OpenAnswer(const SPasteParagraph& para
     if (m_N == 1)
     {
         if (m_Doc.ToXML(m_PartStart, partEnd, false, xml))
+        {
             StoreQuestion(xml);
+            Place(m_PartStart, partEnd);
+        }
     }
     else if (m_Open && m_Doc.ToXML(m_PartStart, partEnd, true, xml))
     {
         AddWrongAnswer(*m_Open, m_N - 1, xml);
+        Place(m_PartStart, partEnd);
     }
     m_PartStart = m_Doc.PositionAt(paragraph, detail::SkipBlanks(paragraph.text, labelAt + m_Label.size()));
+    m_AnswerAt = static_cast<std::size_t>(&paragraph - m_Doc.Paragraphs().data());
     ++m_N;
     m_Label = m_Context.options.Label(m_N);
     m_Where = EPasteWhere::Answer;
@@ -565,7 +774,13 @@ EPasteRead ReadParagraphAt(EPasteWhere where, const SPasteLook& look, std::strin
         if (where == EPasteWhere::QuestionText || where == EPasteWhere::Answer)
             return EPasteRead::NextAnswer;
         return where == EPasteWhere::BeforeQuestion ? EPasteRead::Stays : EPasteRead::LeftOut;
+    case EPasteRole::Key:
+        // The key ends what stands before it and goes into no question.
+        return where == EPasteWhere::AfterAnswer || where == EPasteWhere::BeforeQuestion ? EPasteRead::LeftOut
+                                                                                         : EPasteRead::Ends;
     case EPasteRole::Text:
+    case EPasteRole::Statement:
+    case EPasteRole::Instruction:
         if (where == EPasteWhere::Answer)
             return look.labelAhead ? EPasteRead::Stays : EPasteRead::Ends;
         return where == EPasteWhere::AfterAnswer ? EPasteRead::LeftOut : EPasteRead::Stays;
@@ -576,7 +791,9 @@ EPasteRead ReadParagraphAt(EPasteWhere where, const SPasteLook& look, std::strin
     const bool numbered = !number.empty();
     const bool pointOrBracket =
         numbered && (number.back() == '.' || NumberWithDelimiter(look.trimmed).ends_with(')'));
-    const bool firstFollows = IsLabelled(look.following, firstLabel);
+    // A first label that the reading made a question or part of the key opens no question before it.
+    const bool firstFollows =
+        IsLabelled(look.following, firstLabel) && !look.followingOpens && !look.followingKey;
     switch (where)
     {
     case EPasteWhere::BeforeQuestion:
@@ -615,11 +832,49 @@ EPasteRead ReadParagraphAt(EPasteWhere where, const SPasteLook& look, std::strin
 
 } // namespace lf::parsers::detail
 
+namespace
+{
+
+// Blanks, tabs and no-break spaces at the start of a paragraph are no text: a word processor's plain text
+// indents its numbered lines and the lines under them.
+void DropIndentation(lf::RichDocument& view)
+{
+    bool atStart = false;
+    for (lf::SRichItem& item : view.content.items)
+    {
+        atStart = atStart || item.newParagraph;
+        if (!atStart || !item.IsText())
+        {
+            atStart = false;
+            continue;
+        }
+        item.text.erase(0, lf::parsers::detail::SkipBlanks(item.text, 0));
+        atStart = item.text.empty();
+    }
+}
+
+} // namespace
+
 SParseResult ParseAndInsertQuestionsFromClipboard(lf::RichDocument& view, CBaseItem* item, bool single,
                                                   const SPasteParseContext& context)
 {
+    DropIndentation(view);
     CPasteDocument doc(view);
     if (doc.Empty())
         return {};
     return CQuestionsParser(doc, item, single, context).Run();
+}
+
+SParseResult DescribeQuestionsFromClipboard(lf::RichDocument& view, const SParserOptions& options,
+                                            std::vector<SPastedParagraphRole>& paragraphs)
+{
+    paragraphs.clear();
+    DropIndentation(view);
+    CPasteDocument doc(view);
+    if (doc.Empty())
+        return {};
+    CItemsArray2 items;
+    items.SetCurrentMode(eamEditMode, true);
+    const SPasteParseContext context{items, options, {}};
+    return CQuestionsParser(doc, nullptr, false, context, &paragraphs).Run();
 }

@@ -50,6 +50,10 @@ struct SParseResult
     bool ok = false;
     int made = 0;
     int changed = 0;
+    // The many-questions parser: the paragraphs of the paste in no question, and what they were (in the
+    // order of the paste, each once: "an answer key", "the text after the last answer of question 7").
+    int leftOut = 0;
+    std::vector<std::string> leftOutWhat;
 
     bool Touched() const { return made > 0 || changed > 0; }
 };
@@ -61,6 +65,11 @@ struct SParseResult
 // (the preview's scratch question). ok when the question was made and every later step succeeded.
 SParseResult ParseAndInsertQuestionFromClipboard(lf::RichDocument& view, CBaseItem* item,
                                                  const SPasteParseContext& context);
+
+// What a parse that added questions tells the user: how many it added, and how many paragraphs it left
+// out and what they were ("18 questions were added. 14 paragraphs were left out: an answer key, the text
+// after the last answer of question 7."); ahead of the paste, "will be added", "will be left out".
+std::string DescribeParse(const SParseResult& result, bool ahead = false);
 
 // Many numbered questions with their labelled answers (all stored as wrong), bold chapter and section
 // headers, plain text shared by the following questions and italic passage instructions that name the
@@ -81,6 +90,20 @@ SParseResult ParseAndInsertDescriptionsFromClipboard(lf::RichDocument& view, CBa
 // `item`, when given, receives the first block. ok when a question was made and no step failed.
 SParseResult ParseAndInsertQuestionsMBEFromClipboard(lf::RichDocument& view, CBaseItem* item,
                                                      const SPasteParseContext& context);
+
+// One paragraph of a paste as the many-questions parser reads it: its role ("Q 3" its question, "Q 3 text",
+// "Q 3 statement", "Q 3 B" an answer and its label, "Q 3 B more" more of it, "text in front", "header",
+// "passage instruction", "left out: an answer key"; empty for an empty paragraph) and its text.
+struct SPastedParagraphRole
+{
+    std::string role;
+    std::string text;
+};
+
+// Reads the pasted text as ParseAndInsertQuestionsFromClipboard does, into a collection of its own that the
+// book never sees, and gives each paragraph the role the paste gives it: what Parse With Preview 2 shows.
+SParseResult DescribeQuestionsFromClipboard(lf::RichDocument& view, const SParserOptions& options,
+                                            std::vector<SPastedParagraphRole>& paragraphs);
 
 // The lower-cased text begins with "chapter" or "passage", or, unless chaptersOnly, "section" or
 // "all sections".

@@ -121,3 +121,19 @@ void LogParserStep(const std::string& text)
 }
 
 } // namespace lf::parsers::detail
+
+std::string DescribeParse(const SParseResult& result, bool ahead)
+{
+    const auto count = [ahead](int n, const char* one, const char* many, const char* done)
+    {
+        return (n == 1 ? std::string("1 ") + one : lf::sys::NumberText(n) + " " + many) +
+               (ahead ? " will be " : (n == 1 ? " was " : " were ")) + done;
+    };
+    std::string text = count(result.made, "question", "questions", "added") + ".";
+    if (result.leftOut <= 0)
+        return text;
+    text += " " + count(result.leftOut, "paragraph", "paragraphs", "left out");
+    for (std::size_t i = 0; i < result.leftOutWhat.size(); ++i)
+        text += (i == 0 ? ": " : ", ") + result.leftOutWhat[i];
+    return text + ".";
+}

@@ -728,8 +728,9 @@ private:
     // A parse command: the options dialog first when asked for (nothing more unless it closes with OK),
     // then the wrapper; a clipboard the parsers cannot read, or a failed parse, gives the parse message.
     void RunParseCommand(bool withPreview, bool (Tm_MainFrm::*wrapper)());
-    // The parse preview dialog for one use; true when it closed with OK.
-    bool RunParsePreview();
+    // The parse preview dialog for one use; true when it closed with OK. For a whole exam it shows each
+    // paragraph with the role the paste gives it.
+    bool RunParsePreview(bool exam);
     // The wrappers of the four parsers; each answers its parser's result.
     bool ParsePasteQuestion() override;
     bool ParsePasteQuestionsAndAnswers();
@@ -920,6 +921,9 @@ private:
     std::int32_t m_FontSizeStep = 0;
     bool m_bFetchPictures = true;
     int m_LastParseAdded = 0; // the questions the last parse command added, for its message
+    // What the last parse left out, for the message after it: the paragraphs and what they were.
+    int m_LastParseLeftOut = 0;
+    std::vector<std::string> m_LastParseLeftOutWhat;
     CFormulaManager m_FormulaManager;
     // The paper of the run's last print (the book's or the score sheet's), where the next one starts; none
     // before the first, which starts on the printer's own.

@@ -108,11 +108,24 @@ void Tm_MainFrm::m_pParseQuestionsandAnswersMBEMenuItemClick()
 
 void Tm_MainFrm::RunParseCommand(bool withPreview, bool (Tm_MainFrm::*wrapper)())
 {
-    if (withPreview && !RunParsePreview())
+    if (withPreview && !RunParsePreview(wrapper == &Tm_MainFrm::ParsePasteQuestionsAndAnswers))
         return;
     m_LastParseAdded = 0;
+    m_LastParseLeftOut = 0;
+    m_LastParseLeftOutWhat.clear();
     if (IsParsableRichClipboardKind(GetRichClipboardKind()) && (this->*wrapper)())
+    {
+        // No paragraph of a paste is lost without a word.
+        if (m_LastParseLeftOut > 0)
+        {
+            SParseResult result;
+            result.made = m_LastParseAdded;
+            result.leftOut = m_LastParseLeftOut;
+            result.leftOutWhat = m_LastParseLeftOutWhat;
+            lf::qt::MessageDlg(DescribeParse(result), lf::qt::MsgKind::Information, lf::qt::MsgButtons::Ok);
+        }
         return;
+    }
     // A parse that added questions before it stopped never reports a failure alone.
     lf::qt::MessageDlg(m_LastParseAdded > 0 ? PartialParseMessage(m_LastParseAdded) : kParseFailedMessage,
                        lf::qt::MsgKind::Information, lf::qt::MsgButtons::Ok);
@@ -180,6 +193,8 @@ bool Tm_MainFrm::ParsePasteFrame(const PasteParser& parser)
     // on show; the editors never stay on a question the book has left, or the next store would write
     // them into another one.
     m_LastParseAdded = result.made;
+    m_LastParseLeftOut = result.leftOut;
+    m_LastParseLeftOutWhat = result.leftOutWhat;
     const bool changedBook = result.ok || result.Touched();
     if (!changedBook && items.GetCurrentItem() != shown && shown)
         items.SetCurrentItem(shown);
@@ -191,11 +206,12 @@ bool Tm_MainFrm::ParsePasteFrame(const PasteParser& parser)
     return result.ok;
 }
 
-bool Tm_MainFrm::RunParsePreview()
+bool Tm_MainFrm::RunParsePreview(bool exam)
 {
     Tm_pParsePreviewFrm preview(
         m_Prefs, *m_DataStorage.GetItemsPtr2(), m_pRichViewEditTMP->Document(),
         [this] { return PasteClipboardIntoScratchEditor(); }, this);
+    preview.PreviewExam(exam);
     return lf::qt::CurrentDialogs().RunModal(preview) == lf::qt::mrOk;
 }
 

@@ -16,18 +16,25 @@
 //
 // What the parser must make of them is written here from the paste rules, shape by shape, apart from
 // the parser:
-// - a question's number opens it wherever it stands (numbers only go up here), the open question before it
-//   ending; numbered statements under a question and numbered instructions before the questions are text;
+// - a question's number opens it wherever it stands, the open question before it ending; a question whose
+//   first label follows it is one whatever its number (numbers go down or start again from 1, after a
+//   header, an "Exam 2" or "Part B" line, or nothing); numbered statements under a question (with answers or
+//   without, after an empty paragraph or not) and numbered instructions before the questions (with an empty
+//   paragraph after them or not) are text;
 // - questions are numbered in the answers' own form all of them or none; then an open question numbered
 //   like the next label of the answers right above it is that answer;
 // - the paragraphs after a question's last answer up to the next empty paragraph, question or header are
-//   left out; text after an empty paragraph goes in front of the following questions; an answer key after
-//   the last question goes into no question;
+//   left out; text after an empty paragraph goes in front of the following questions (an open question's
+//   text ends there, unless its statements follow); an answer key after
+//   the last question with answers (after open questions too) goes into no question: everything after a
+//   key line, or items numbered from 1 after an empty paragraph, in any key form;
 // - a header or passage instruction ends an open question (with an empty paragraph before it, or when the
 //   first label does not follow it) and is read as one; right after a question's last answer it is read
 //   as one too; a header line empties the shared texts, the ones not yet taken too; a passage instruction
 //   takes the text before it as a question would;
-// - the paragraphs up to the next expected label stay in the answer before it, a header among them.
+// - the paragraphs up to the next expected label stay in the answer before it, a header among them;
+// - every paragraph that is not empty goes into a question or is counted as left out: the lines after a
+//   question's last answer, an answer key, text in front that a header line empties or no question takes.
 // What it does not build, as the reading of the numbering could read it otherwise with as few numbered
 // paragraphs left as text: a question in the labels' own form among questions in another form, numbered
 // instructions or a count before a first question numbered like the labels, a question with statements
@@ -50,6 +57,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace lf::fuzz
@@ -69,6 +77,7 @@ struct SGeneratedExam
     SParserOptions options;
     std::vector<std::string> lines; // one paragraph each, read by AddPastedLine
     std::vector<SExpectedQuestion> questions;
+    int leftOut = 0; // the paragraphs in no question (where some question has answers)
 };
 
 inline bool IsGeneratedExam(const std::uint8_t* data, std::size_t size)
@@ -89,8 +98,13 @@ enum class EExamShape
     // Only in the runs of shapes (RunExam):
     ChoiceUnder,  // a choice question with a "Select one:" line or a picture under it; variant: number form
                   // (".", ")") x what stands under it
-    Instructions, // "Instructions:" and two numbered instructions, before the first question only
+    Instructions, // "Instructions:" and two numbered instructions, before the first question only; variant:
+                  // an empty paragraph after them, none, none and a "Select one:" line under the question
     Block,        // a block numbered otherwise ("Question 7: ...?") with its two labelled answers
+    Part,         // a second exam: the next question with answers is numbered from 1 again; variant: after a
+                  // plain "Exam 2" line, a bold "Part B" line, nothing
+    OpenStatements, // an open question with numbered statements under it; variant: an empty paragraph
+                    // before the statements or none
 };
 
 struct SExamShape
@@ -125,8 +139,13 @@ inline std::vector<SExamShape> RunExamShapes()
     std::vector<SExamShape> shapes = AllExamShapes();
     for (int v = 0; v < 4; ++v)
         shapes.push_back({EExamShape::ChoiceUnder, v});
-    shapes.push_back({EExamShape::Instructions, 0});
+    for (int v = 0; v < 3; ++v)
+        shapes.push_back({EExamShape::Instructions, v});
     shapes.push_back({EExamShape::Block, 0});
+    for (int v = 0; v < 3; ++v)
+        shapes.push_back({EExamShape::Part, v});
+    for (int v = 0; v < 2; ++v)
+        shapes.push_back({EExamShape::OpenStatements, v});
     return shapes;
 }
 
@@ -138,6 +157,11 @@ struct SExamStyle
     bool capital = false; // capital letters in the labels ("A.")
     bool ownForm = false; // the questions numbered in the labels' own form ("1." questions, "1." answers)
     bool key = false;     // an answer key ("Answers", "1. b", ...) after the last question
+    int keyForm = 0;      // its items: 0 "1. b", 1 "1) (c)", 2 "1. True", 3 "1. A, C", 4 in the answers' own
+                          // label form ("1. 2" or "1) 2" where the answers are numbered, else "1. b"),
+                          // 5 pairs "1-b" (under a heading only)
+    int keyHeading = 0;   // 0 "Answer Key", 1 "Answers", 2 "KEY", 3 none (the items after an empty paragraph)
+    bool numbersJump = false; // questions with answers may be numbered lower than the one before
 };
 
 namespace detail_exam
@@ -204,6 +228,8 @@ public:
     // Adds the shape after that many empty paragraphs.
     void Add(const SExamShape& shape, int empties)
     {
+        if (std::exchange(m_EndStatements, false))
+            empties = std::max(empties, 1);
         for (int i = 0; i < empties; ++i)
             Empty();
         const bool afterEmpty = empties > 0;
@@ -252,7 +278,7 @@ public:
             // the first question's answers right under it.
             // With questions numbered like the answers, the first question's own number is the first
             // label, which the last instruction would open a question before: not built there.
-            if (m_Next != 1 || !m_Made.empty() || m_OwnForm)
+            if (m_Next != 1 || !m_Made.empty())
             {
                 Plain("Shared " + Words(m_Choices, 2) + ".", afterEmpty);
                 break;
@@ -262,9 +288,41 @@ public:
             Plain("Instructions:", afterEmpty);
             Plain("1" + OtherForm() + " Answer all questions.", false);
             Plain("2" + OtherForm() + " Use a pencil.", false);
-            Empty();
-            Question('.', false, 0, true, true);
+            if (shape.variant == 0)
+                Empty();
+            m_Under = shape.variant == 2 ? 1 : 0;
+            Question('.', false, 0, true, shape.variant == 0);
+            m_Under = 0;
             break;
+        case EExamShape::Part:
+            // Only once a question has answers: before that, questions numbered 1 and 2 would be
+            // instructions.
+            if (shape.variant == 0)
+                Plain("Exam " + lf::sys::NumberText(2 + m_Choices.Take(3)), afterEmpty);
+            else if (shape.variant == 1)
+                Plain("Part B", afterEmpty, true);
+            m_Restart = true;
+            break;
+        case EExamShape::OpenStatements:
+        {
+            // With questions numbered like the answers, an open question may be read as an answer.
+            if (m_OwnForm)
+            {
+                Plain("Shared " + Words(m_Choices, 2) + ".", afterEmpty);
+                break;
+            }
+            Question(".)"[m_Choices.Take(2)], false, 0, false, afterEmpty);
+            if (shape.variant == 0)
+            {
+                m_StatementsNext = true;
+                Empty();
+                m_StatementsNext = false;
+            }
+            Statements();
+            // What follows right under them would continue their numbers: an empty paragraph ends them.
+            m_EndStatements = true;
+            break;
+        }
         case EExamShape::Block:
             // Text where it stands (left out right under an answer, in front after an empty paragraph);
             // in an open question's text its labels would be the question's answers.
@@ -283,29 +341,60 @@ public:
         }
     }
 
-    // After the last shape: the answer key, after an empty paragraph, where it is text that goes into no
-    // question (not in an open question's text, and with a question after the last chapter header).
+    // After the last shape: the answer key, after an empty paragraph, in the style's form and with its
+    // heading or none; it goes into no question, and ends the question before it.
     void AddKey()
     {
-        // After an open question, leaving it as text and reading the key as questions would leave fewer
-        // numbered paragraphs as text: the key comes after a question with answers only.
-        if (!m_Style.key || m_Phase == EPhase::Open || m_SinceChapter == 0 || m_Made.empty() ||
-            m_Made.back().answers.empty())
+        const bool anyAnswered = std::any_of(m_Made.begin(), m_Made.end(),
+                                             [](const SMade& made) { return !made.answers.empty(); });
+        if (!m_Style.key || !anyAnswered)
             return;
         Empty();
-        Plain("Answers", true);
-        // Never a number a label of the last question would run on to, nor one above the last question.
-        const int lines = std::min(2, m_Next - 1);
-        // With questions numbered like the answers, "1. b" could be a question's first answer: the key is
-        // numbered in another form there.
+        static const char* const kHeadings[] = {"Answer Key", "Answers", "KEY"};
+        const bool heading = m_Style.keyHeading % 4 != 3;
+        if (heading)
+        {
+            Line(kHeadings[m_Style.keyHeading % 4]);
+            ++m_LeftOut;
+        }
+        const int form = m_Style.keyForm % 6 == 5 && !heading ? 0 : m_Style.keyForm % 6;
+        const int lines = 1 + m_Choices.Take(3);
+        m_LeftOut += lines;
         for (int k = 1; k <= lines; ++k)
-            Plain(lf::sys::NumberText(k) + OtherForm() + " " + std::string(1, "abcd"[m_Choices.Take(4)]),
-                  false);
+        {
+            const std::string number = lf::sys::NumberText(k);
+            const std::string letter(1, "abcd"[m_Choices.Take(4)]);
+            switch (form)
+            {
+            case 1:
+                Line(number + ") (" + letter + ")");
+                break;
+            case 2:
+                Line(number + ". " + (m_Choices.Take(2) ? "True" : "False"));
+                break;
+            case 3:
+                Line(number + ". A, C");
+                break;
+            case 4:
+                Line(m_LabelForm != '\0'
+                         ? number + m_LabelForm + " " + lf::sys::NumberText(1 + m_Choices.Take(4))
+                         : number + ". " + letter);
+                break;
+            case 5:
+                Line(number + "-" + letter);
+                break;
+            default:
+                Line(number + ". " + letter);
+                break;
+            }
+        }
     }
 
     SGeneratedExam Finish()
     {
         EndOpenQuestion();
+        LeavePendingOut();
+        m_Exam.leftOut = m_LeftOut;
         // Without a question that has answers the paste makes nothing.
         const bool anyAnswered = std::any_of(m_Made.begin(), m_Made.end(),
                                              [](const SMade& made) { return !made.answers.empty(); });
@@ -385,7 +474,11 @@ private:
         switch (m_Phase)
         {
         case EPhase::Open:
-            m_Made.back().own.emplace_back();
+            // An open question's text ends at an empty paragraph, unless its statements follow.
+            if (m_StatementsNext)
+                m_Made.back().own.emplace_back();
+            else
+                m_Phase = EPhase::Before;
             break;
         case EPhase::Answers:
             m_Made.back().answers.back().emplace_back();
@@ -400,12 +493,16 @@ private:
         }
     }
 
-    // A paragraph that opens nothing where it stands.
-    void Plain(const std::string& text, bool afterEmpty)
+    // A paragraph that opens nothing where it stands, bold or not.
+    void Plain(const std::string& text, bool afterEmpty, bool bold = false)
     {
-        Line(text);
+        afterEmpty = afterEmpty || (!m_Exam.lines.empty() && m_Exam.lines.back().empty());
+        Line(bold ? "*" + text : text);
         if (m_Phase == EPhase::Answers)
             m_Phase = afterEmpty ? EPhase::Before : EPhase::Tail;
+        // A bold line after a question's last answer heads what follows it.
+        if (bold && m_Phase == EPhase::Tail)
+            m_Phase = EPhase::Before;
         switch (m_Phase)
         {
         case EPhase::Open:
@@ -415,7 +512,29 @@ private:
             m_Pending.push_back(text);
             break;
         default:
-            break; // left out
+            ++m_LeftOut;
+            break;
+        }
+    }
+
+    // The text in front of the next questions that no question takes.
+    void LeavePendingOut()
+    {
+        m_LeftOut += static_cast<int>(std::count_if(m_Pending.begin(), m_Pending.end(),
+                                                    [](const std::string& text) { return !text.empty(); }));
+        m_Pending.clear();
+    }
+
+    // Two statements numbered 1 and 2 in a form the labels are not written in: the last question's text.
+    void Statements()
+    {
+        const char statementForm = m_LabelForm == '.' ? ')' : '.';
+        for (int s = 1; s <= 2; ++s)
+        {
+            const std::string statement =
+                lf::sys::NumberText(s) + statementForm + " " + Words(m_Choices, 2) + ".";
+            Line(statement);
+            m_Made.back().own.push_back(statement);
         }
     }
 
@@ -440,7 +559,7 @@ private:
         m_Common.clear();
         m_Additional.clear();
         m_Passage.clear();
-        m_Pending.clear();
+        LeavePendingOut();
     }
 
     void Instruction(bool afterEmpty)
@@ -468,7 +587,20 @@ private:
     void Question(char form, bool statements, int between, bool answered, bool afterEmpty)
     {
         (void)afterEmpty; // a question's number opens it wherever it stands
-        const int number = m_Next++;
+        int number = m_Next;
+        // A question whose first label follows it is one whatever its number: after a second exam's start
+        // numbered from 1 again, or lower than the one before. Only once a question has answers: before
+        // that, questions numbered 1 and 2 would be instructions.
+        const bool anyAnswered = std::any_of(m_Made.begin(), m_Made.end(),
+                                             [](const SMade& made) { return !made.answers.empty(); });
+        if (answered && anyAnswered)
+        {
+            if (std::exchange(m_Restart, false))
+                number = 1;
+            else if (m_Style.numbersJump && m_Choices.Take(3) == 0)
+                number = 1 + m_Choices.Take(std::max(1, m_Next - 1));
+        }
+        m_Next = number + 1;
         // Questions are numbered in the answers' own form all of them or none: a paragraph in that form is
         // a question only when no question is numbered in another form.
         if (m_OwnForm)
@@ -483,10 +615,9 @@ private:
         const std::string written =
             Indent() + lf::sys::NumberText(number) + (form == ' ' ? " " : std::string(1, form) + Separator());
         Line(written + own);
-        const bool labelFollows = answered && !statements;
 
         // Right under the last answer, an open question numbered like the next label is that answer.
-        const bool asAnswer = m_Phase == EPhase::Answers && !labelFollows && m_OwnForm &&
+        const bool asAnswer = m_Phase == EPhase::Answers && !answered && m_OwnForm &&
                               number == int(m_Made.back().answers.size()) + 1;
         const bool opens = !asAnswer;
         if (asAnswer)
@@ -512,16 +643,7 @@ private:
         }
         m_Phase = EPhase::Open;
         if (statements)
-        {
-            const char statementForm = m_LabelForm == '.' ? ')' : '.';
-            for (int s = 1; s <= 2; ++s)
-            {
-                const std::string statement =
-                    lf::sys::NumberText(s) + statementForm + " " + Words(m_Choices, 2) + ".";
-                Line(statement);
-                m_Made.back().own.push_back(statement);
-            }
-        }
+            Statements();
         // A "Select one:" line or a picture between the question and its first answer is its text.
         if (m_Under == 1)
         {
@@ -597,8 +719,11 @@ private:
     char m_LabelForm = '\0'; // the form of question numbers the labels have; none for letters or "(1)"
     bool m_OwnForm = false;  // the questions are numbered in the labels' form
     SExamStyle m_Style;
-    int m_Under = 0;        // under the next question: 1 a "Select one:" line, 2 a picture
-    int m_SinceChapter = 1; // questions made since the last chapter header (any before the first)
+    int m_Under = 0;               // under the next question: 1 a "Select one:" line, 2 a picture
+    bool m_Restart = false;        // the next question with answers is numbered from 1 again
+    bool m_StatementsNext = false; // the open question's statements follow the next empty paragraph
+    bool m_EndStatements = false;  // an open question's statements stand last: an empty paragraph ends them
+    int m_SinceChapter = 1;        // questions made since the last chapter header (any before the first)
     EPhase m_Phase = EPhase::Before;
     int m_Next = 1;       // the next question's number
     int m_LabelAhead = 0; // the label the answers above expect next while their look-ahead reaches on
@@ -608,6 +733,7 @@ private:
     std::vector<int> m_Passage;
     std::vector<std::string> m_Pending;
     std::vector<SMade> m_Made;
+    int m_LeftOut = 0;
 };
 
 } // namespace detail_exam
@@ -622,6 +748,9 @@ inline SGeneratedExam GenerateExam(const std::uint8_t* data, std::size_t size)
     style.separator = choices.Take(3);
     style.capital = choices.Take(2) == 1;
     style.key = choices.Take(3) == 1;
+    style.keyForm = choices.Take(6);
+    style.keyHeading = choices.Take(4);
+    style.numbersJump = choices.Take(2) == 1;
     detail_exam::CExamBuilder builder(PastedLinesOptions(data[0]), choices, style);
     const std::vector<SExamShape> shapes = RunExamShapes();
     for (int i = 0; choices.Left() && i < 40; ++i)
@@ -663,6 +792,9 @@ inline SGeneratedExam RunExam(const std::uint8_t* data, std::size_t size)
     style.separator = choices.Take(3);
     style.capital = choices.Take(2) == 1;
     style.key = choices.Take(3) == 1;
+    style.keyForm = choices.Take(6);
+    style.keyHeading = choices.Take(4);
+    style.numbersJump = choices.Take(2) == 1;
     detail_exam::CExamBuilder builder(options, choices, style);
     const std::vector<SExamShape> shapes = RunExamShapes();
     const int count = 3 + choices.Take(4);
@@ -690,6 +822,9 @@ inline std::string ParseDifference(const SGeneratedExam& exam)
         ParseAndInsertQuestionsFromClipboard(doc, nullptr, false, {items, exam.options, {}});
     if (result.ok != !exam.questions.empty())
         return result.ok ? "a paste without answers made questions" : "the exam failed to parse";
+    // No paragraph is lost without a word: those in no question are counted.
+    if (result.ok && result.leftOut != exam.leftOut)
+        return std::to_string(result.leftOut) + " paragraphs left out, not " + std::to_string(exam.leftOut);
     const auto joined = [](const std::string& stored) { return JoinedParagraphs(stored); };
     for (int i = 0; i < std::max(items.GetCount(), static_cast<int>(exam.questions.size())); ++i)
     {

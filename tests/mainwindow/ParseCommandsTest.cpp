@@ -284,6 +284,19 @@ TEST_F(ParseCommandsTest, PartialParseSaysHowManyQuestionsWereAdded)
                                        "be parsed with the current settings and was left out."});
 }
 
+// A paste that leaves paragraphs out says how many and what they were.
+TEST_F(ParseCommandsTest, ParseSaysWhatItLeftOut)
+{
+    OpenInEdit(ThreeQuestions);
+    CopyText("1. One?\na. x\nb. y\nAnswer: b\nIt is y.\n\n2. Two?\na. p\nb. q\n\nAnswer Key\n1. b\n2. a\n");
+    dialogs.AnswerMessage(lf::qt::mrOk);
+    Trigger("Parse21");
+    EXPECT_EQ(Items().GetCount(), 5);
+    EXPECT_EQ(MessageTexts(),
+              std::vector<std::string>{"2 questions were added. 5 paragraphs were left out: the "
+                                       "text after the last answer of question 1, an answer key."});
+}
+
 TEST_F(ParseCommandsTest, QuestionLeftByAFailedParseIsShownInTheMainWindowAndTheList)
 {
     OpenInEdit(ThreeQuestions);

@@ -44,11 +44,12 @@ protected:
         QGuiApplication::clipboard()->clear();
         lf::sys::SetClipboard(nullptr);
     }
-    std::unique_ptr<Tm_pParsePreviewFrm> Make()
+    std::unique_ptr<Tm_pParsePreviewFrm> Make(bool exam = false)
     {
         auto dialog = std::make_unique<Tm_pParsePreviewFrm>(
             prefs, book.items, scratch, [this] { return PasteClipboardIntoScratch(scratch, {}, false); },
             nullptr);
+        dialog->PreviewExam(exam);
         dialog->show();
         QApplication::processEvents();
         return dialog;
@@ -101,6 +102,28 @@ TEST_F(ParsePreviewTest, PreviewShowsEachPartUnderItsLabel)
     Choose(Control<QComboBox>(*dialog, "m_pFeedBackSeparatorComboBox"), 2);
     EXPECT_EQ(Lines(*dialog), (std::vector<std::string>{"[#] 1", "[Q] Q?", "[A.] x", "", "", "[X] Why."}));
     EXPECT_EQ(prefs.GetParserFeedbackSeparator(), 2);
+}
+
+// For a whole exam (Parse With Preview 2) the preview shows every paragraph with the role the paste of many
+// questions gives it, the text in front and what it leaves out too, after what it adds and leaves out; no
+// question enters the book.
+TEST_F(ParsePreviewTest, ExamPreviewShowsEachParagraphsRole)
+{
+    CopyText("Biology test\n1. Q?\na. x\nb. y\nAnswer: b\n\n2. Which are true?\n1) one\n2) two\na. both\n\n"
+             "Answer Key\n1. b");
+    prefs.m_ParserFeedbackExist = false;
+    auto dialog = Make(true);
+    EXPECT_EQ(
+        Lines(*dialog),
+        (std::vector<std::string>{
+            "2 questions will be added. 3 paragraphs will be left out: the text after the last answer of "
+            "question 1, an answer key.",
+            "", "[text in front] Biology test", "[Q 1] 1. Q?", "[Q 1 A.] a. x", "[Q 1 B.] b. y",
+            "[left out: the text after the last answer of question 1] Answer: b", "",
+            "[Q 2] 2. Which are true?", "[Q 2 statement] 1) one", "[Q 2 statement] 2) two",
+            "[Q 2 A.] a. both", "", "[left out: an answer key] Answer Key",
+            "[left out: an answer key] 1. b"}));
+    EXPECT_EQ(book.items.GetCount(), 0);
 }
 
 TEST_F(ParsePreviewTest, QuestionWithoutNumberShowsTheMarkAlone)

@@ -148,7 +148,7 @@ void Tm_pParsePreviewFrm::UpdatePreview()
         return;
     // The options follow the controls from here on, whether the dialog ends with Paste or Cancel.
     WriteOptions();
-    const bool parsed = ShowParsedQuestion();
+    const bool parsed = m_Exam ? ShowParsedExam() : ShowParsedQuestion();
     if (!parsed)
         ShowClipboardText();
     m_DescriptionStr->Format();
@@ -186,6 +186,29 @@ bool Tm_pParsePreviewFrm::ShowParsedQuestion()
         view.content.AddText("[X] ", 0, 0, true);
         AppendToLastParagraph(item->GetGeneralFeedback(), view);
     }
+    return true;
+}
+
+// Every paragraph of the clipboard's exam with the role the paste gives it, after what the paste adds
+// and leaves out; false when it makes no question.
+bool Tm_pParsePreviewFrm::ShowParsedExam()
+{
+    if (!m_PasteIntoScratch())
+        return false;
+    std::vector<SPastedParagraphRole> paragraphs;
+    const SParseResult result =
+        DescribeQuestionsFromClipboard(m_Scratch, SParserOptions::FromPrefs(m_Prefs), paragraphs);
+    if (!result.ok)
+        return false;
+    lf::RichDocument& view = m_DescriptionStr->Document();
+    ClearRichView(view, true);
+    const std::string summary = DescribeParse(result, true);
+    view.content.AddText(summary, 0, 0, true);
+    view.content.AddText("", 0, 0, true);
+    for (const SPastedParagraphRole& paragraph : paragraphs)
+        view.content.AddText(paragraph.role.empty() ? paragraph.text
+                                                    : "[" + paragraph.role + "] " + paragraph.text,
+                             0, 0, true);
     return true;
 }
 

@@ -41,6 +41,9 @@ public:
     void UpdatePreview();
     // The separator list and its label show only while an explanation is expected.
     void ShowSeparatorControls(bool visible);
+    // For a whole exam (Parse With Preview 2): the preview shows every paragraph with the role the paste
+    // of many questions gives it, and what it adds and leaves out, in place of one question.
+    void PreviewExam(bool exam) { m_Exam = exam; }
 
     lf::qt::RichViewEdit& Preview() const { return *m_DescriptionStr; }
 
@@ -56,6 +59,7 @@ private:
     void FillFormatItems(int numbering);
     void WriteOptions();
     bool ShowParsedQuestion();
+    bool ShowParsedExam();
     void ShowClipboardText();
 
     std::unique_ptr<Ui::Tm_pParsePreviewFrm> ui;
@@ -65,4 +69,5 @@ private:
     std::function<bool()> m_PasteIntoScratch;
     lf::qt::RichViewEdit* m_DescriptionStr = nullptr;
     std::uint8_t m_bLoading = 0;
+    bool m_Exam = false;
 };

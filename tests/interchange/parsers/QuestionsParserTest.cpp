@@ -789,6 +789,78 @@ TEST(QuestionsParser, FuzzInputsKeepEveryAnswerInItsQuestion)
          {{"1", "Q?", {"x", "y"}}, {"3", Joined({"Question 2: R?|1) z|2) w", "S?"}), {"u", "v"}}}},
         {DataFile("fuzz/pasteq-nbsplabel-1.txt"), {{"1", "Q?", {"x", "y"}}, {"2", "R?", {"z"}}}},
         {DataFile("fuzz/pasteq-nbspnumber-1.txt"), {{"1", "Q?", {"x", "y"}}, {"2", "R?", {"z"}}}},
+        // Numbers that start again or go down, a second exam after a plain or bold line, statements,
+        // numbered instructions, answers in the "1)" form among questions numbered "1.", and answer keys.
+        {DataFile("fuzz/pasteq-restart-selectone.txt"),
+         {{"1", "First question?", {"x1", "y1"}},
+          {"2", "Second question?|Select one:", {"x2", "y2"}},
+          {"1", "Third question?|Select one:", {"x3", "y3"}},
+          {"2", "Fourth question?", {"x4", "y4"}}}},
+        {DataFile("fuzz/pasteq-restart-bold.txt"),
+         {{"1", "Q1?", {"x", "y"}},
+          {"2", "Q2?", {"z", "w"}},
+          {"1",
+           Joined({"Part B", "Which are true?|1. The sky is blue.|2. Grass is green."}),
+           {"1 only", "both"}},
+          {"2", Joined({"Part B", "Explain why."}), {}},
+          {"3", Joined({"Part B", "R?"}), {"u", "v"}}}},
+        {DataFile("fuzz/pasteq-restart-plain.txt"),
+         {{"1", "Q1?", {"x", "y"}},
+          {"2", "Q2?", {"z", "w"}},
+          {"1",
+           Joined({"Exam 2", "Which are true?|1. The sky is blue.|2. Grass is green."}),
+           {"1 only", "both"}},
+          {"2", Joined({"Exam 2", "Explain why."}), {}},
+          {"3", Joined({"Exam 2", "R?"}), {"u", "v"}}}},
+        {DataFile("fuzz/pasteq-backward-1.txt"),
+         {{"1", "Q1?", {"x"}},
+          {"5", "Which are true?|1. The sky is blue.|2. Grass is green.|3. Snow is white.", {"all", "none"}},
+          {"4", "R?", {"y", "z"}}}},
+        {DataFile("fuzz/pasteq-instr-selectone-1.txt"),
+         {{"1",
+           Joined({"Instructions:|1. Answer all questions.|2. Use a pencil.", "Q?|Select one:"}),
+           {"x", "y"}},
+          {"2",
+           Joined({"Instructions:|1. Answer all questions.|2. Use a pencil.", "R?|Select one:"}),
+           {"z", "w"}}}},
+        {DataFile("fuzz/pasteq-instructions-header.txt"),
+         {{"1",
+           Joined(
+               {"Biology exam|Instructions:|1. Write your name on every page.|2. Answer every question.|Part "
+                "A: Cells",
+                "Which organelle makes ATP?"}),
+           {"Nucleus", "Mitochondrion"}},
+          {"2",
+           Joined(
+               {"Biology exam|Instructions:|1. Write your name on every page.|2. Answer every question.|Part "
+                "A: Cells",
+                "Which structure is in plant cells only?"}),
+           {"Cell wall", "Cell membrane"}}}},
+        {DataFile("fuzz/pasteq-ownmix-1.txt"),
+         {{"1",
+           Joined({"Q1. Intro?|1) u||Question 2: W?|1) v1|2) v2|3) v3|4) v4",
+                   "Which are true?|i. A is true.|ii. B is true."}),
+           {"a1", "a2", "a3", "a4"}}}},
+        {DataFile("fuzz/pasteq-keyown-1.txt"),
+         {{"1", "Q1?", {"x", "y"}}, {"2", "Q2?", {"z", "w"}}, {"3", "Q3?", {"u", "v"}}}},
+        {DataFile("fuzz/pasteq-keyafteropen-1.txt"), {{"1", "Q?", {"x", "y"}}, {"2", "Explain why.", {}}}},
+        // An open question's text ends at the empty paragraph after it: the passage after that goes in front
+        // of the questions that follow.
+        {DataFile("fuzz/pasteq-passage-after-open.txt"),
+         {{"3", "Which fuel powered most early factories?", {"Oil", "Coal"}},
+          {"4", "Explain why canals were built.", {}},
+          {"5",
+           Joined(
+               {"Use the following information to answer questions 5 through 6|In 1830 a mill worker worked "
+                "fourteen hours a day.",
+                "According to the passage, how long was a working day?"}),
+           {"8 hours", "14 hours"}},
+          {"6",
+           Joined(
+               {"Use the following information to answer questions 5 through 6|In 1830 a mill worker worked "
+                "fourteen hours a day.",
+                "According to the passage, who worked in the mills?"}),
+           {"Only men", "Men, women and children"}}}},
         {DataFile("../fuzz/corpus/paste_questions/brackets-runs-picture"),
          {{"1", "Q?", {"one more|", "two"}}, {"2", "R?", {"three"}}}},
     };
@@ -945,9 +1017,11 @@ INSTANTIATE_TEST_SUITE_P(
                        {"Jupiter", "Mars", "Venus", "Saturn"}},
                       {"3", Joined({"Chapter 1", "Explain why the sky is blue."}), {}},
                       {"4", Joined({"Chapter 1", kJug}), {"0.75 litres", "1.75 litres"}},
-                      {"5", Joined({"Chapter 1", "Describe the water cycle.||Chapter 2"}), {}},
-                      {"6", Joined({"Chapter 1", "Which gas do plants take in?"}), kPlants},
-                      {"7", Joined({"Chapter 1", "Name the capital of France."}), {}}}}),
+                      // An open question's text ends at the empty paragraph after it: the plain "Chapter 2"
+                      // goes in front of the questions after it.
+                      {"5", Joined({"Chapter 1", "Describe the water cycle."}), {}},
+                      {"6", Joined({"Chapter 2", "Which gas do plants take in?"}), kPlants},
+                      {"7", Joined({"Chapter 2", "Name the capital of France."}), {}}}}),
     [](const testing::TestParamInfo<SWriterPaste>& info) { return std::string(info.param.name); });
 
 TEST(QuestionsParser, QuestionRightAfterAnAnswerKeepsBothAnswerLists)
@@ -1165,9 +1239,25 @@ INSTANTIATE_TEST_SUITE_P(
             {"Read the text below.", "1) first point", "2) second point", "", "1. Q?", "1) x", "2) y"},
             {{"1", Joined({"Read the text below.|1) first point|2) second point", "Q?"}), {"x", "y"}}},
             0x02},
-        SNumberedExam{"InstructionsRightUnderTheLastAnswer",
+        // A header ends an open question's text when what follows is the key, even in the answers' form.
+        SNumberedExam{"HeaderBeforeAKeyInTheAnswersForm",
+                      {"1. Q?", "1. x", "2. y", "", "2. Explain.", "*Chapter 4", "", "1. False", "2. True"},
+                      {{"1", "Q?", {"x", "y"}}, {"2", "Explain.", {}}},
+                      0x00},
+        // A bold line right after a question's last answer heads the questions after it.
+        SNumberedExam{
+            "BoldLineRightAfterTheLastAnswer",
+            {"1. Q?", "a. x", "b. y", "Answer: b", "*Part B: Genetics", "Read on.", "1. R?", "a. z"},
+            {{"1", "Q?", {"x", "y"}}, {"1", Joined({"Part B: Genetics|Read on.", "R?"}), {"z"}}}},
+        // A word processor's plain text indents the lines under a number too: no blanks begin a text.
+        SNumberedExam{"IndentedLinesInsideAQuestion",
+                      {"    1. Q?", "       Select one:", "        a. x", "        b. y", "", "    2. R?",
+                       "\t   more words", "        a. z", "\t  second line", "        b. w"},
+                      {{"1", "Q?|Select one:", {"x", "y"}}, {"2", "R?|more words", {"z|second line", "w"}}}},
+        // One numbered line is no run of instructions: an open question, the line before it left out.
+        SNumberedExam{"NumberedLineRightUnderTheLastAnswer",
                       {"1. Q?", "a. x", "b. y", "Note:", "1. Show your work.", "2. R?", "a. z"},
-                      {{"1", "Q?", {"x", "y"}}, {"2", "R?", {"z"}}}},
+                      {{"1", "Q?", {"x", "y"}}, {"1", "Show your work.", {}}, {"2", "R?", {"z"}}}},
         // Answers numbered like the questions: a number is a question where it is above the question
         // before and no answer label runs on to it.
         SNumberedExam{"AnswersNumberedLikeTheQuestions",
@@ -1220,3 +1310,49 @@ TEST(QuestionsParser, TableOfAnswersHidesNoQuestionAfterIt)
 }
 
 } // namespace
+
+// Every paragraph of a paste that is not empty goes into a question or is counted as left out, with what
+// it was.
+TEST(QuestionsParser, CountsWhatItLeavesOut)
+{
+    struct SCase
+    {
+        std::vector<std::string> lines;
+        int leftOut;
+        std::vector<std::string> what;
+    };
+    const SCase cases[] = {
+        {{"1. Q?", "a. x", "b. y", "Answer: b", "It is y.", "", "2. R?", "a. z", "", "Answer Key", "1. b",
+          "2. a"},
+         5,
+         {"the text after the last answer of question 1", "an answer key"}},
+        {{"Read this.", "*Chapter 2", "1. Q?", "a. x", "", "Notes at the end."},
+         2,
+         {"the text before a header", "the text after the last question"}},
+        {{"Instructions:", "1. Answer all.", "2. Use a pencil.", "", "1. Q?", "a. x", "", "2. Explain.", "",
+          "1. b"},
+         1,
+         {"an answer key"}},
+        {{"1. Q?", "a. x", "", "2. R?", "a. y"}, 0, {}},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.lines.front());
+        ParserBook book;
+        PasteBuilder paste;
+        for (const std::string& line : c.lines)
+            lf::fuzz::AddPastedLine(paste.doc, line);
+        const SParseResult result = ParseMany(book, paste, Letters());
+        EXPECT_TRUE(result.ok);
+        EXPECT_EQ(result.leftOut, c.leftOut);
+        EXPECT_EQ(result.leftOutWhat, c.what);
+    }
+    SParseResult result;
+    result.made = 18;
+    result.leftOut = 14;
+    result.leftOutWhat = {"an answer key", "the text after the last answer of question 7"};
+    EXPECT_EQ(
+        DescribeParse(result),
+        "18 questions were added. 14 paragraphs were left out: an answer key, the text after the last answer "
+        "of question 7.");
+}
