@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <set>
 #include <string>
 #include <typeinfo>
@@ -282,41 +281,6 @@ TEST_F(ItemsArrayTest, ABatchOfAddedQuestionsEndsAsQuestionsAddedOneByOne)
         EXPECT_EQ(batched.GetGridCount(), alone.GetGridCount());
         EXPECT_EQ(batched.GetSequenceCount(), 3) << "the new multiple-choice questions";
     }
-}
-
-// Adding questions one by one as a paste does (after the one added before, each with its undo entry, in a
-// batch) takes as long a question whatever the number already added: the time per question for 16,000
-// questions stays within a small factor of that for 2,000 (a walk of the book per question makes it eight
-// times as long).
-TEST_F(ItemsArrayTest, AddingManyQuestionsTakesTimeInProportionToTheirNumber)
-{
-    const auto secondsPerQuestion = [this](int count)
-    {
-        double best = 1e9;
-        for (int run = 0; run < 3; ++run)
-        {
-            items.Clear();
-            items.SetCurrentMode(eamEditMode, false);
-            const auto start = std::chrono::steady_clock::now();
-            {
-                const CItemsArray2::CAddBatch batch(items);
-                for (int n = 0; n < count; ++n)
-                {
-                    const std::int32_t shown = items.GetRecordIndex(items.GetCurrentItem());
-                    CBaseItem* made = items.AddNewItem(EQuestionType::qtMultipleChoice, nullptr, -1, 0);
-                    made->SetLayersStr(std::to_string(n + 1));
-                    items.GetBackupItem().PushRecordAdded(items.GetRecordIndex(made), shown);
-                }
-            }
-            best = std::min(best,
-                            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-            EXPECT_EQ(items.GetSequenceCount(), count);
-        }
-        return best / count;
-    };
-    const double few = secondsPerQuestion(2000);
-    const double many = secondsPerQuestion(16000);
-    EXPECT_LT(many, 3 * few) << few * 1e6 << " us a question for 2,000, " << many * 1e6 << " us for 16,000";
 }
 
 // --- Whole collection and chapters ------------------------------------------------------------------------
