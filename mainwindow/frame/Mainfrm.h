@@ -909,9 +909,6 @@ private:
     FormManager& m_FormManager;
     std::int32_t m_LastRecordCategoryIndex = 0;
     bool m_bUpdating = false;
-    // Set while Undo or Redo stores the pane before its step: the store then gives an unnamed question no
-    // name, so a question taken back and done again comes back as it was made.
-    bool m_bStoringBeforeStep = false;
     std::uint32_t m_ClockPauseTick = 0;
     bool m_bPhaseChosen = false;
     bool m_bClockPaused = false;

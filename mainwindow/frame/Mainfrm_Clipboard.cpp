@@ -255,10 +255,7 @@ void Tm_MainFrm::TakeBackBookChange(bool redo)
     if (!m_DataStorage.IsBookLoaded() || !PhaseTraits().editsBook)
         return;
     // A typing run in progress becomes a step of its own first: Undo takes it back before anything older.
-    {
-        const lf::qt::ScopedFlag storingBeforeStep(m_bStoringBeforeStep);
-        OnStorageData();
-    }
+    OnStorageData();
     const lf::qt::ScopedFlag updating(m_bUpdating);
     CItemsArray2& items = *m_DataStorage.GetItemsPtr2();
     CBackupItem& history = items.GetBackupItem();

@@ -311,7 +311,7 @@ bool Tm_MainFrm::StoreQuestionPane(CBaseItem& item, bool& changed)
     if (m_Prefs.GetQuestionStyle() == EQuestionStyle::Moodle)
         return false;
     // A question without a name gets one; a named question keeps its name. Neither is a change.
-    if (item.GetName().empty() && !m_bStoringBeforeStep)
+    if (item.GetName().empty())
         item.SetName(kUnnamed);
     return true;
 }
