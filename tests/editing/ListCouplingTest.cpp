@@ -259,7 +259,9 @@ TEST_F(ListBesideMainWindowTest, AGradeChosenAndATextKeptBySaveShowInTheListAtOn
 
     // The question text typed while the editor keeps the focus.
     Click("m_QuestionBtn");
-    Probe().DescriptionEditor()->setPlainText("Which planet is nearest the Sun?");
+    // Typed as a user does: the whole text selected, then the new text put in, the caret at its end.
+    Probe().DescriptionEditor()->selectAll();
+    Probe().DescriptionEditor()->insertPlainText("Which planet is nearest the Sun?");
     const QModelIndex question = ListProbe().Model().index(row, lf::list::lcQuestion);
     const QImage questionBefore = CellPicture(view, question);
     invalidated.clear();
@@ -301,7 +303,8 @@ TEST_F(ListBesideMainWindowTest, AStoreRefillsTheQuestionsRowOnce)
         Click("m_QuestionBtn");
         CBaseItem* edited = Items().GetCurrentItem();
         ASSERT_GE(ListProbe().RowOfItem(edited), 0);
-        Probe().DescriptionEditor()->setPlainText(QString("Typed text %1").arg(++round));
+        Probe().DescriptionEditor()->selectAll();
+        Probe().DescriptionEditor()->insertPlainText(QString("Typed text %1").arg(++round));
         int refills = 0;
         windows->GetFormManager().SetTrace(
             [&refills, edited](EFormTarget target, EFormEvent event, const SFormRecord& record)
