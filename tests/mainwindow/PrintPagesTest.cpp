@@ -627,7 +627,8 @@ TEST_F(PrintPages, ThePreviewDrawsTheScoreChartAsItPrints)
         engine.AssignSource(&doc, squares);
         ASSERT_EQ(engine.FormatPages(printer), 1);
         QRectF target;
-        for (const SDrawnPicture& picture : DrawnPages(engine, printer).front().pictures)
+        const std::vector<SDrawnPage> pages = DrawnPages(engine, printer);
+        for (const SDrawnPicture& picture : pages.front().pictures)
             if (picture.size == QSizeF(chart.size()))
                 target = picture.target;
         ASSERT_FALSE(target.isEmpty());
