@@ -218,6 +218,8 @@ TEST(NumericalItem, GradesRightWrongPartlyRightAndUnanswered)
 
 TEST(NumericalItem, UnitsAreCarriedButTakeNoPartInGradingOrComparison)
 {
+    // One clock for the questions compared, so their times cannot differ by a second that passed.
+    lf::test::FakeSystem clock;
     auto item = Numerical().value("100", "1", "0").typed("100").build();
     EXPECT_TRUE(item->HasUnits());
     EXPECT_EQ(item->GetUnitCount(), 0);
@@ -245,6 +247,8 @@ TEST(NumericalItem, UnitsAreCarriedButTakeNoPartInGradingOrComparison)
 
 TEST(NumericalItem, CopyTakesAnswersAndAppendsUnitsClearRemovesThem)
 {
+    // One clock for the questions compared, so their times cannot differ by a second that passed.
+    lf::test::FakeSystem clock;
     auto source = Numerical().value("7", "1", "1").build();
     source->AddUnit({"1", "kg"});
     auto target = std::make_unique<CNumericalItem>();
@@ -316,6 +320,8 @@ TEST(MatchingItem, AnsweredWhileAnyPairHasAChoiceAndClearedWithIt)
 
 TEST(MatchingItem, CopyAndComparisonCoverPairsButNotChoices)
 {
+    // One clock for the questions compared, so their times cannot differ by a second that passed.
+    lf::test::FakeSystem clock;
     auto source = Matching()
                       .answer("one", "A", "B")
                       .answer("two", "B")

@@ -624,6 +624,8 @@ TEST(CalculatedItem, CopyCarriesOnlyTheCompleteRows)
 
 TEST(CalculatedItem, EqualityComparesFormulaGradeAndFeedbackButNotDatasets)
 {
+    // One clock for the questions compared, so their times cannot differ by a second that passed.
+    lf::test::FakeSystem clock;
     auto make = [](const char* formula, const char* value)
     {
         auto item = std::make_unique<CCalculatedItem>();

@@ -450,6 +450,8 @@ TEST(TrueFalseItem, RecordsClearsAndCopiesTheChoice)
 
 TEST(TrueFalseItem, EqualityComparesTheStatementNotTheChoice)
 {
+    // One clock for the questions compared, so their times cannot differ by a second that passed.
+    lf::test::FakeSystem clock;
     auto a = TrueFalse("1", "1");
     auto b = TrueFalse("1", "0");
     EXPECT_TRUE(a->IsEqual(b.get(), true, true, true, true, true, true));
