@@ -94,6 +94,11 @@ endfunction()
 # CMakeLists.txt (SKIP_UNITY_BUILD_INCLUSION).
 option(LF_UNITY_TESTS "Compile each test program's sources in batches (unity build)" OFF)
 
+# Options for the test programs' own code alone. The optimised build compiles them without optimisation:
+# what they test is the libraries, which keep the build's optimisation, and a test program's code takes
+# less than half the time to compile so.
+set(LF_TEST_COMPILE_OPTIONS "" CACHE STRING "Compile options for the test programs' own sources")
+
 # How CTest runs a test program. 0: one CTest case per test, each in a process of its own, found by
 # gtest_discover_tests. N > 0: the program as N CTest cases, each a process that runs its share of the
 # tests in turn (GoogleTest's sharding); for the sanitizer run, where starting a process with its runtime
@@ -127,6 +132,7 @@ function(lf_add_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} lf_test_support GTest::gtest GTest::gmock)
   target_compile_definitions(${name} PRIVATE LF_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
   _lf_common_options(${name})
+  target_compile_options(${name} PRIVATE ${LF_TEST_COMPILE_OPTIONS})
   if(LF_UNITY_TESTS)
     _lf_unity_batches(${name})
   endif()

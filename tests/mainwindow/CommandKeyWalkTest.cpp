@@ -31,8 +31,10 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -509,8 +511,23 @@ private:
     const char* view;
 };
 
-TEST_F(CommandKeyWalk, EveryControlOfTheEditPhaseInEachStyleKindAndView)
+// One walk for each style and, in the Moodle style that shows every kind, for each kind, so the walks of a
+// run share the machine's cores.
+struct SWalkedStyle
 {
+    const char* style;
+    // The kind walked in the Moodle style; the other styles walk every kind they show.
+    std::optional<EQuestionType> kind;
+};
+
+class CommandKeyWalkInStyle : public CommandKeyWalk, public testing::WithParamInterface<SWalkedStyle>
+{
+};
+
+TEST_P(CommandKeyWalkInStyle, EveryControlOfTheEditPhaseInEachKindAndView)
+{
+    const char* style = GetParam().style;
+    const bool moodle = std::string_view(style) == "Moodle1MenuItem";
     OpenSample();
     QElapsedTimer clock;
     clock.start();
@@ -518,86 +535,114 @@ TEST_F(CommandKeyWalk, EveryControlOfTheEditPhaseInEachStyleKindAndView)
     ASSERT_NE(area, nullptr);
     int controls = 0;
     std::ostringstream kindsShown;
-    // Moodle first: there its Edit menu makes a question of each kind the sample has none of. (Another
-    // style starts the session again with the sample's own kinds.)
-    for (const char* style :
-         {"Moodle1MenuItem", "MultipleChoice1MenuItem", "Flashcard1MenuItem", "Flashcard1PlusMenuItem"})
-    {
-        Trigger(style);
-        std::set<EQuestionType> kinds;
-        for (int i = 0; i < Items().GetCount(); ++i)
-            kinds.insert(Items().GetRecord(i)->GetQuestionType());
+    Trigger(style);
+    std::set<EQuestionType> kinds;
+    for (int i = 0; i < Items().GetCount(); ++i)
+        kinds.insert(Items().GetRecord(i)->GetQuestionType());
+    // The Moodle style's Edit menu makes a question of each kind the sample has none of.
+    if (moodle)
         for (const EQuestionType kind : kQuestionTypes)
-            if (!kinds.count(kind) && std::string_view(style) == "Moodle1MenuItem")
+            if (!kinds.count(kind))
                 Trigger(std::string(KindTraitsOf(kind).newMenuItem).c_str());
-        CItemsArray2& items = Items();
-        // Each question shown and stored once in each view before: a new question takes its defaults
-        // (its name "Unnamed", say) at its first store, which is no key's doing.
-        items.First();
-        Probe().OnUpdateForm(EViewPart::Pane, false);
-        for (int i = 0; i < items.GetSequenceCount(); ++i)
-        {
-            for (const char* view : {"m_QuestionBtn", "m_AnswerBtn", "m_ExplainBtn"})
-                if (Shows(view))
-                {
-                    Click(view);
-                    Probe().OnStorageData(nullptr);
-                }
-            if (i + 1 < items.GetSequenceCount())
-                Click("m_NextBtn");
-        }
-        // By record: Undo and Redo of a typing swap a question's object.
-        std::vector<std::int32_t> ofEachKind;
-        kinds.clear();
-        for (int i = 0; i < items.GetCount(); ++i)
-            if (CBaseItem* item = items.GetItem(i);
-                item->IsInSequence() && kinds.insert(item->GetQuestionType()).second)
-                ofEachKind.push_back(items.GetRecordIndex(item));
-        // The Moodle style shows every kind; the others show the multiple-choice questions alone.
-        if (std::string_view(style) == "Moodle1MenuItem")
-            EXPECT_EQ(ofEachKind.size(), kQuestionTypes.size());
-        else
-            EXPECT_GE(ofEachKind.size(), 1u) << style;
-        kindsShown << " " << style << " " << ofEachKind.size() << " kinds;";
-        for (const std::int32_t record : ofEachKind)
-        {
-            const auto item = [&items, record] { return items.GetRecord(record); };
-            for (const char* view : {"m_QuestionBtn", "m_AnswerBtn", "m_ExplainBtn"})
+    CItemsArray2& items = Items();
+    // Each question shown and stored once in each view before: a new question takes its defaults
+    // (its name "Unnamed", say) at its first store, which is no key's doing.
+    items.First();
+    Probe().OnUpdateForm(EViewPart::Pane, false);
+    for (int i = 0; i < items.GetSequenceCount(); ++i)
+    {
+        for (const char* view : {"m_QuestionBtn", "m_AnswerBtn", "m_ExplainBtn"})
+            if (Shows(view))
             {
+                Click(view);
+                Probe().OnStorageData(nullptr);
+            }
+        if (i + 1 < items.GetSequenceCount())
+            Click("m_NextBtn");
+    }
+    // By record: Undo and Redo of a typing swap a question's object.
+    std::vector<std::int32_t> ofEachKind;
+    kinds.clear();
+    for (int i = 0; i < items.GetCount(); ++i)
+        if (CBaseItem* item = items.GetItem(i);
+            item->IsInSequence() && kinds.insert(item->GetQuestionType()).second)
+            ofEachKind.push_back(items.GetRecordIndex(item));
+    // The Moodle style shows every kind; the others show the multiple-choice questions alone.
+    if (moodle)
+        EXPECT_EQ(ofEachKind.size(), kQuestionTypes.size());
+    else
+        EXPECT_GE(ofEachKind.size(), 1u) << style;
+    if (const std::optional<EQuestionType> only = GetParam().kind)
+        std::erase_if(ofEachKind, [&items, only](std::int32_t record)
+                      { return items.GetRecord(record)->GetQuestionType() != *only; });
+    ASSERT_FALSE(ofEachKind.empty()) << style;
+    kindsShown << " " << style << " " << ofEachKind.size() << " kinds;";
+    for (const std::int32_t record : ofEachKind)
+    {
+        const auto item = [&items, record] { return items.GetRecord(record); };
+        for (const char* view : {"m_QuestionBtn", "m_AnswerBtn", "m_ExplainBtn"})
+        {
+            ShowAfresh(item(), view);
+            if (!Shows(view))
+                continue;
+            const std::string where = std::string(style) + " " + item()->GetQuestionTypeName() + " " + view;
+            const std::size_t count = TabChain(Main(), *area).size();
+            for (std::size_t at = 0; at < count; ++at)
+            {
+                // Each control starts from the question as shown afresh (its frame built anew), with
+                // no step of another control left to take back.
                 ShowAfresh(item(), view);
-                if (!Shows(view))
-                    continue;
-                const std::string where =
-                    std::string(style) + " " + item()->GetQuestionTypeName() + " " + view;
-                const std::size_t count = TabChain(Main(), *area).size();
-                for (std::size_t at = 0; at < count; ++at)
-                {
-                    // Each control starts from the question as shown afresh (its frame built anew), with
-                    // no step of another control left to take back.
-                    ShowAfresh(item(), view);
-                    const std::vector<QWidget*> chain = TabChain(Main(), *area);
-                    if (at >= chain.size())
-                        break;
-                    // A text field walks with steps on both sides of the book's history; a control
-                    // without text (whose Undo and Redo are the book's by every row) walks with none,
-                    // which keeps the walk's time: each of its history keys would show the question
-                    // afresh.
-                    if (TextTarget(chain[at]))
-                        HistoryOnBothSides(items);
-                    else
-                        items.GetBackupItem().Clear();
-                    MainWindowWalk(*this, Main(), *area, where, view).Walk(chain[at], items);
-                    ++controls;
-                }
+                const std::vector<QWidget*> chain = TabChain(Main(), *area);
+                if (at >= chain.size())
+                    break;
+                // A text field walks with steps on both sides of the book's history; a control
+                // without text (whose Undo and Redo are the book's by every row) walks with none,
+                // which keeps the walk's time: each of its history keys would show the question
+                // afresh.
+                if (TextTarget(chain[at]))
+                    HistoryOnBothSides(items);
+                else
+                    items.GetBackupItem().Clear();
+                MainWindowWalk(*this, Main(), *area, where, view).Walk(chain[at], items);
+                ++controls;
             }
         }
     }
     EXPECT_EQ(failures.str(), "");
-    EXPECT_GT(controls, 100);
+    // The fewest controls a style shows, the flash card's question view, are sixteen.
+    EXPECT_GT(controls, 10);
     std::cout << "[ walk     ]" << kindsShown.str() << "\n";
     std::cout << "[ walk     ] main window: " << controls << " controls, " << pairs
               << " (control, key) pairs in " << clock.elapsed() << " ms\n";
 }
+
+INSTANTIATE_TEST_SUITE_P(Styles, CommandKeyWalkInStyle,
+                         testing::ValuesIn(
+                             []
+                             {
+                                 std::vector<SWalkedStyle> walks;
+                                 for (const EQuestionType kind : kQuestionTypes)
+                                     walks.push_back({"Moodle1MenuItem", kind});
+                                 for (const char* style : {"MultipleChoice1MenuItem", "Flashcard1MenuItem",
+                                                           "Flashcard1PlusMenuItem"})
+                                     walks.push_back({style, std::nullopt});
+                                 return walks;
+                             }()),
+                         [](const testing::TestParamInfo<SWalkedStyle>& info)
+                         {
+                             // "Flashcard1PlusMenuItem" walks as "FlashcardPlus".
+                             std::string name;
+                             for (const char c :
+                                  std::string_view(info.param.style)
+                                      .substr(0, std::string_view(info.param.style).find("MenuItem")))
+                                 if (std::isalpha(static_cast<unsigned char>(c)))
+                                     name += c;
+                             if (info.param.kind)
+                                 for (const char c : KindTraitsOf(*info.param.kind).name)
+                                     if (std::isalnum(static_cast<unsigned char>(c)))
+                                         name += c;
+                             return name;
+                         });
 
 // The list window beside the Edit phase: its text fields (Find, the "#" cell being edited) keep every key
 // for their text; on the table and the command bar the history keys are the list's and Copy copies rows.
