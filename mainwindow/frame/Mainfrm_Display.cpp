@@ -76,6 +76,21 @@ std::string MediaPath(const std::string& stored, const std::string& bookFileName
     return name;
 }
 
+// The width a row of controls leaves one of them out of the given width, its other controls at their least.
+int RoomBeside(QBoxLayout& row, const QWidget& one, int width)
+{
+    const QMargins margins = row.contentsMargins();
+    int room = width - margins.left() - margins.right();
+    for (int i = 0; i < row.count(); ++i)
+    {
+        QLayoutItem* item = row.itemAt(i);
+        if (item->widget() == &one || item->isEmpty())
+            continue;
+        room -= item->minimumSize().width() + row.spacing();
+    }
+    return room;
+}
+
 // Calls back whenever the watched widget changes its size.
 class CResizeWatch final : public QObject
 {
@@ -491,21 +506,9 @@ void Tm_MainFrm::PlacePaneCaption()
 {
     QLabel* caption = ui->m_ActiveViewModeCaption;
     QBoxLayout* row = ui->m_pTestViewTopLayout;
-    // The row's controls beside the caption: what the row needs without it.
-    int rest = 0;
-    int shown = 0;
-    for (int i = 0; i < row->count(); ++i)
-    {
-        QLayoutItem* item = row->itemAt(i);
-        if (item->widget() == caption || item->isEmpty())
-            continue;
-        rest += item->minimumSize().width();
-        ++shown;
-    }
-    const int needs = caption->minimumWidth() + rest + shown * row->spacing();
     const QMargins margins = ui->m_TestViewLayout->contentsMargins();
     const int room = ui->m_TestView->width() - margins.left() - margins.right();
-    const bool above = needs > room;
+    const bool above = caption->minimumWidth() > RoomBeside(*row, *caption, room);
     if (above == (row->indexOf(caption) < 0))
         return;
     if (above)
