@@ -156,6 +156,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private slots:
     // The clipboard changed (the window-system notice).
@@ -313,6 +314,14 @@ private:
     void UpdateToolbars(bool keepButtons);
     void UpdatePrintCommands();
     void UpdateZoomButtons();
+    // The toolbars' look for the window's height: on a short window their buttons show small icons with
+    // the captions beside them, and the formatting and paragraph toolbars share a row, so that the
+    // question pane keeps its room.
+    void FitToolbarsToHeight();
+    // The pane's caption stands in the row of the counter, the Marked box and the zoom buttons where the
+    // row has room for them all, and on a line of its own above them in a narrow window (beside the list).
+    void PlacePaneCaption();
+    bool m_bCompactToolbars = false;
     // The smallest text size of the zoomed view as drawn with the zoom step; -1 without text styles.
     int SmallestZoomedTextSize() const;
     // Applies a toolbar state to the controls by name.

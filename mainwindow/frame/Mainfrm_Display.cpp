@@ -22,12 +22,14 @@
 #include "ui_Mainfrm.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <utility>
 
 using lf::qt::MessageDlg;
@@ -74,10 +76,48 @@ std::string MediaPath(const std::string& stored, const std::string& bookFileName
     return name;
 }
 
+// The width a row of controls leaves one of them out of the given width, its other controls at their least.
+int RoomBeside(QBoxLayout& row, const QWidget& one, int width)
+{
+    const QMargins margins = row.contentsMargins();
+    int room = width - margins.left() - margins.right();
+    for (int i = 0; i < row.count(); ++i)
+    {
+        QLayoutItem* item = row.itemAt(i);
+        if (item->widget() == &one || item->isEmpty())
+            continue;
+        room -= item->minimumSize().width() + row.spacing();
+    }
+    return room;
+}
+
+// Calls back whenever the watched widget changes its size.
+class CResizeWatch final : public QObject
+{
+public:
+    CResizeWatch(QWidget& watched, std::function<void()> resized)
+        : QObject(&watched), m_Resized(std::move(resized))
+    {
+        watched.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize)
+            m_Resized();
+        return false;
+    }
+
+private:
+    std::function<void()> m_Resized;
+};
+
 } // namespace
 
 void Tm_MainFrm::CreateQuestionPaneViews()
 {
+    new CResizeWatch(*ui->m_TestView, [this] { PlacePaneCaption(); });
     m_DescriptionStr = new lf::qt::RichViewEdit(ui->m_pQuestionPane);
     m_DescriptionStr->setObjectName("m_DescriptionStr");
     m_DescriptionStr->setFrameShape(QFrame::NoFrame);
@@ -457,8 +497,24 @@ void Tm_MainFrm::UpdatePaneContent(CBaseItem* item, EPhase phase, bool focus)
         widest = std::max(widest, ui->m_ActiveViewModeCaption->fontMetrics().horizontalAdvance(word));
     ui->m_ActiveViewModeCaption->setMinimumWidth(
         std::max(kCaptionLeast, widest + 2 * ui->m_ActiveViewModeCaption->margin() + 2));
+    PlacePaneCaption();
     if (focus && focusTarget && focusTarget->isVisibleTo(this))
         focusTarget->setFocus();
+}
+
+void Tm_MainFrm::PlacePaneCaption()
+{
+    QLabel* caption = ui->m_ActiveViewModeCaption;
+    QBoxLayout* row = ui->m_pTestViewTopLayout;
+    const QMargins margins = ui->m_TestViewLayout->contentsMargins();
+    const int room = ui->m_TestView->width() - margins.left() - margins.right();
+    const bool above = caption->minimumWidth() > RoomBeside(*row, *caption, room);
+    if (above == (row->indexOf(caption) < 0))
+        return;
+    if (above)
+        ui->m_TestViewLayout->insertWidget(0, caption);
+    else
+        row->insertWidget(0, caption, 1);
 }
 
 void Tm_MainFrm::ShowQuestionView(CBaseItem* item, bool resetDataset, bool noMedia)

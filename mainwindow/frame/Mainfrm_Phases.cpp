@@ -22,6 +22,7 @@
 #include <QKeySequence>
 #include <QPointer>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolBar>
 
 #include <vector>
@@ -218,6 +219,34 @@ void Tm_MainFrm::ApplyToolbarState(const SToolbarState& state)
     const int style = state.viewModeImage - 66;
     if (style >= 0 && style < 4)
         ui->m_pViewModeBtn->setText(styleNames[style]);
+}
+
+void Tm_MainFrm::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    FitToolbarsToHeight();
+}
+
+void Tm_MainFrm::FitToolbarsToHeight()
+{
+    // Below this height, in the window's units, four rows of large buttons leave the pane too little room.
+    constexpr int kCompactBelow = 640;
+    const bool compact = height() < kCompactBelow;
+    if (compact == m_bCompactToolbars)
+        return;
+    m_bCompactToolbars = compact;
+    const int iconSize =
+        style()->pixelMetric(compact ? QStyle::PM_SmallIconSize : QStyle::PM_ToolBarIconSize);
+    for (QToolBar* toolbar :
+         {ui->m_pToolbar1Panel, ui->m_pToolbar2Panel, ui->m_pToolbar3Panel, ui->m_pToolbar4Panel})
+    {
+        toolbar->setIconSize(QSize(iconSize, iconSize));
+        toolbar->setToolButtonStyle(compact ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonTextUnderIcon);
+    }
+    if (compact)
+        removeToolBarBreak(ui->m_pToolbar4Panel);
+    else
+        insertToolBarBreak(ui->m_pToolbar4Panel);
 }
 
 void Tm_MainFrm::UpdateZoomButtons()

@@ -950,8 +950,14 @@ TEST_F(EditFrames, TheDataSetPageIsWalkedByKeysFromNextPageToPrevPage)
     EXPECT_EQ(QApplication::focusWidget(), grid);
     // On a window so small that the pane scrolls, the grid that takes the keys is scrolled into view.
     auto* prev = Child<QPushButton>("m_pCalculatePrevPageBtn");
-    Main().resize(800, 430);
-    QApplication::processEvents();
+    // Short enough for that beside the compact toolbars of a short window: the least size the placement
+    // kept for the screen of the start is given back to the window's layout.
+    Main().setMinimumSize(0, 0);
+    for (int step = 0; step < 2; ++step)
+    {
+        Main().resize(800, 330);
+        QApplication::processEvents();
+    }
     MoveFocus(prev);
     QTest::keyClick(prev, Qt::Key_Space);
     ASSERT_TRUE(TabTo(next));

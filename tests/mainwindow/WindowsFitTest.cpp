@@ -34,9 +34,12 @@
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -125,6 +128,24 @@ std::string Misfits(QWidget& window, const QScreen& screen)
         if (label->width() - margins.left() - margins.right() - 2 * label->margin() < needs)
             out << " label '" << text.toStdString() << "' " << label->width() << " wide, needs " << needs;
     }
+    // Each letter of Alt reaches one control: a button, or a field by its label.
+    std::map<int, QStringList> letters;
+    for (QWidget* control : window.findChildren<QWidget*>())
+    {
+        if (!control->isVisibleTo(&window) || PartOfAnother(*control, window) || control->window() != &window)
+            continue;
+        QString caption;
+        if (auto* button = qobject_cast<QAbstractButton*>(control))
+            caption = button->text();
+        else if (auto* label = qobject_cast<QLabel*>(control); label && label->buddy())
+            caption = label->text();
+        const QKeySequence letter = QKeySequence::mnemonic(caption);
+        if (!letter.isEmpty())
+            letters[letter[0].toCombined()] << caption;
+    }
+    for (const auto& [letter, captions] : letters)
+        if (captions.size() > 1)
+            out << " one letter for " << captions.join(QStringLiteral(" / ")).toStdString();
     for (QAbstractButton* button : window.findChildren<QAbstractButton*>())
     {
         if (!button->isVisibleTo(&window) || PartOfAnother(*button, window) ||
@@ -347,6 +368,46 @@ TEST_P(WindowsFit, EveryDialogOfTheStudySideFitsItsScreen)
     }
 }
 
+// What keeps the question pane of the Edit phase from reading whole beside the list, for each question of
+// the book in the question style on show: in the question view the frame above the editor shows all its
+// fields without scrolling and the editor keeps room for a few lines; in each view the frame is as narrow as
+// the pane (no scrolling across).
+std::string PaneMisfits(QWidget& main, int questions, const std::function<void(const char*)>& click)
+{
+    std::ostringstream out;
+    const auto* area = main.findChild<QScrollArea*>(QStringLiteral("m_pFrameScroll"));
+    const auto* editor = main.findChild<QWidget*>(QStringLiteral("m_DescriptionStr"));
+    const auto* caption = main.findChild<QLabel*>(QStringLiteral("m_ActiveViewModeCaption"));
+    if (!area || !editor || !caption)
+        return "no frame area, editor or caption";
+    for (int question = 1; question <= questions; ++question)
+    {
+        for (const char* view : {"m_QuestionBtn", "m_AnswerBtn", "m_ExplainBtn"})
+        {
+            click(view);
+            QApplication::processEvents();
+            if (!area->isVisibleTo(&main))
+                continue;
+            const std::string where = " " + std::to_string(question) + " " + caption->text().toStdString();
+            if (area->horizontalScrollBar()->isVisibleTo(&main))
+                out << where << " the frame scrolls across (" << area->widget()->minimumSizeHint().width()
+                    << " wide in " << area->viewport()->width() << ")";
+            if (std::string(view) != "m_QuestionBtn")
+                continue;
+            if (area->verticalScrollBar()->isVisibleTo(&main))
+                out << where << " the frame scrolls (" << area->widget()->sizeHint().height() << " high in "
+                    << area->viewport()->height() << ")";
+            const int lines = 3 * editor->fontMetrics().lineSpacing();
+            if (editor->height() < lines)
+                out << where << " the editor is " << editor->height() << " high, less than three lines ("
+                    << lines << ")";
+        }
+        click("m_QuestionBtn");
+        click("m_NextBtn");
+    }
+    return out.str();
+}
+
 // Each window of the Edit phase: the main window and the list beside it, Quick Edit, the link, symbol and
 // recorder dialogs, the list's dialogs, the paste dialogs and the capture frame.
 TEST_P(WindowsFit, EveryWindowOfTheEditPhaseFitsItsScreen)
@@ -360,6 +421,8 @@ TEST_P(WindowsFit, EveryWindowOfTheEditPhaseFitsItsScreen)
     QApplication::processEvents();
     EXPECT_EQ(Misfits(Main(), screen), "") << "main window";
     EXPECT_EQ(Misfits(list, screen), "") << "list window";
+    EXPECT_EQ(PaneMisfits(Main(), Items().GetSequenceCount(), [this](const char* name) { Click(name); }), "")
+        << "question pane";
 
     LookingDialogs looking(screen);
     Click("m_QuickEditBtn");
@@ -417,6 +480,32 @@ TEST_P(WindowsFit, EveryWindowOfTheEditPhaseFitsItsScreen)
             ADD_FAILURE() << window << " did not show";
         else
             EXPECT_EQ(shown->second, "") << window;
+    }
+}
+
+// The main window of each study phase beside the list, on each question of the book: its filter bar, pane
+// caption and buttons read whole.
+TEST_P(WindowsFit, TheStudyWindowBesideTheListFitsItsScreen)
+{
+    for (const EPhase phase : {EPhase::Test, EPhase::Review, EPhase::Flash})
+    {
+        QScreen& screen = StartOnTheScreen(phase);
+        Tm_ListFrm& list = windows->ListFrm();
+        if (!list.isVisible())
+            Click("m_ListBtn");
+        list.setScreen(&screen);
+        QApplication::processEvents();
+        ASSERT_TRUE(list.isVisible());
+        for (int question = 1; question <= Items().GetSequenceCount(); ++question)
+        {
+            EXPECT_EQ(Misfits(Main(), screen), "")
+                << static_cast<int>(ToNumber(phase)) << ", question " << question;
+            if (question < Items().GetSequenceCount())
+                Click("m_NextBtn");
+            QApplication::processEvents();
+        }
+        Click("m_ListBtn");
+        windows.reset();
     }
 }
 
