@@ -783,23 +783,28 @@ private:
             for (std::int32_t i = 0; i < Items().GetCount() && !fits(); ++i)
             {
                 const int before = Current();
+                if (!PushButton(button))
+                    break;
+                // The click stored the pane, whether or not another question came.
                 m_Model.EndRun();
-                if (!PushButton(button) || Current() == before)
+                if (Current() == before)
                     break;
             }
         return fits();
     }
 
     // The answers view, and there page `page` of the pages the buttons go through: back to the first
-    // page, then on.
-    void ToPage(const char* previous, const char* next, int pages, int page)
+    // page, then on. False when the answers view is not to be had.
+    bool ToPage(const char* previous, const char* next, int pages, int page)
     {
+        if (!PushButton("m_AnswerBtn"))
+            return false;
         m_Model.EndRun();
-        PushButton("m_AnswerBtn");
         for (int i = 0; i < pages; ++i)
             PushButton(previous);
         for (int i = 0; i < page; ++i)
             PushButton(next);
+        return true;
     }
 
     // A delete button clicked where it is on; the confirmation it asks when what it deletes holds
@@ -831,7 +836,8 @@ private:
             static_cast<int>(m_Model.questions[static_cast<std::size_t>(record)].content.units.size());
         // The first unit, the base, is kept: its page has the button off.
         const int page = units > 1 ? 1 + choice % (units - 1) : 0;
-        ToPage("m_pUnitNumberDec", "m_pUnitNumberInc", units, page);
+        if (!ToPage("m_pUnitNumberDec", "m_pUnitNumberInc", units, page))
+            return;
         if (Confirm("m_pUnitNumberDelete", page < units, yes) && page < units && yes)
             m_Model.Command(record,
                             [page](SContent& content) { content.units.erase(content.units.begin() + page); });
@@ -853,7 +859,8 @@ private:
         const int count = static_cast<int>(answers.size());
         const int pages = count ? (count - 1) / 5 + 1 : 1;
         const int page = choice % pages;
-        ToPage("m_pQuestionGroupDec", "m_pQuestionGroupInc", pages, page);
+        if (!ToPage("m_pQuestionGroupDec", "m_pQuestionGroupInc", pages, page))
+            return;
         const bool holds = page * 5 < count;
         // With one page the button is off.
         if (Confirm("m_pQuestionGroupDelete", holds, yes) && holds && yes)
