@@ -34,12 +34,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <random>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -352,10 +353,24 @@ private:
 // The words of the walk found in a stored text, in order: the letters are those the words may start with.
 std::vector<std::string> Words(const std::string& text, const char* letters)
 {
+    // A word stands alone: no letter, digit or underscore right before or after it.
+    const auto inWord = [&text](std::size_t i)
+    {
+        const auto c = static_cast<unsigned char>(text[i]);
+        return std::isalnum(c) || c == '_';
+    };
     std::vector<std::string> words;
-    const std::regex word(std::string("\\b[") + letters + "][0-9]+\\b");
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), word); it != std::sregex_iterator(); ++it)
-        words.push_back(it->str());
+    for (std::size_t i = 0; i < text.size(); ++i)
+    {
+        if (!std::strchr(letters, text[i]) || (i > 0 && inWord(i - 1)))
+            continue;
+        std::size_t end = i + 1;
+        while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end])))
+            ++end;
+        if (end > i + 1 && (end == text.size() || !inWord(end)))
+            words.push_back(text.substr(i, end - i));
+        i = end - 1;
+    }
     return words;
 }
 
