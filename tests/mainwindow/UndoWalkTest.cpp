@@ -1,16 +1,19 @@
 // A seeded walk through the Edit phase, checked step by step against a model of its own: what each question
-// holds (the words typed into its text and name, its kind, chapter, Trash state, whether it exists) and the
-// stack of steps Undo takes back. The rules the model follows: a typing run (typed or pasted into one field
-// of one question) is one step, stored when any other action comes, a move of the caret away from where the
-// typing left it included; Delete, an added question and Convert To are steps, and the blank question a
-// Delete of the style's last question makes belongs to the Delete's step; Set to is no step but drops what
-// Redo could do, as every change does; Undo takes back the latest step (a run in progress first) and Redo
-// does again what the last Undo took back, by every road; a step taken back changes only what it changed.
-// After every action the book equals the model and the pane shows the question the collection has current;
-// undoing everything gives the opening book, redoing everything the last one, and the book saved and read
-// back equals the model.
+// holds (the words typed into its text and name, its kind, its answers and units, chapter, Trash state,
+// whether it exists) and the stack of steps Undo takes back. The rules the model follows: a typing run
+// (typed, pasted or dropped into one field of one question) is one step, stored when any other action
+// comes, a move of the caret away from where the typing left it included; a drag of text from one field
+// onto another is one change, and a field that refuses the drop moves nothing; Delete, an added question,
+// Convert To, Delete Unit, Delete Answer Page and a kept Quick Edit in any study phase are steps, and the
+// blank question a Delete of the style's last question makes belongs to the Delete's step; Set to is no
+// step but drops what Redo could do, as every change does; Undo takes back the latest step (a run in
+// progress first) and Redo does again what the last Undo took back, by every road, never taking back a
+// change made since; a step taken back changes only what it changed. After every action the book equals
+// the model and the pane shows the question the collection has current; undoing everything gives the
+// opening book, redoing everything the last one, and the book saved and read back equals the model.
 //
 // LF_UNDO_WALK_SEEDS="first count" runs more seeds by hand (LF_UNDO_WALK_STEPS the steps of each walk).
+#include "editing/Editorfrm.h"
 #include "editing/Listfrm.h"
 #include "tests/mainwindow/MainWindowTestSupport.h"
 #include "windows/dialogs/MoveToTrashAskDlg.h"
@@ -20,17 +23,24 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <random>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -58,6 +68,10 @@ enum class EAct : std::uint8_t
     Undo,
     Redo,
     MoveCaret,
+    QuickEdit,
+    DeleteUnit,
+    DeleteAnswerPage,
+    Drag,
 };
 
 struct SAct
@@ -79,7 +93,11 @@ const char* const kActNames[] = {"type into the question",
                                  "Set to by mouse",
                                  "Undo",
                                  "Redo",
-                                 "move the caret"};
+                                 "move the caret",
+                                 "Quick Edit",
+                                 "Delete Unit",
+                                 "Delete Answer Page",
+                                 "drag the question's last word"};
 
 const char* const kMoveNames[] = {"Alt+Down in the question editor",
                                   "Alt+Up in the name field",
@@ -98,6 +116,9 @@ const char* const kRoadNames[] = {"keys in the question editor",
 constexpr int kRoadCount = 6;
 const char* const kCaretMoveNames[] = {"Home", "Left", "Ctrl+Home", "a click at the start", "Shift+Left"};
 constexpr int kCaretMoveCount = 5;
+const char* const kStudyNames[] = {"Test", "Review", "Flash"};
+const char* const kDropNames[] = {"onto the name field", "onto the chapter number field",
+                                  "onto the default grade", "onto the penalty"};
 
 std::string Describe(const SAct& act)
 {
@@ -115,6 +136,14 @@ std::string Describe(const SAct& act)
     case EAct::MoveCaret:
         return text + " (" + kCaretMoveNames[act.a / 2] +
                (act.a % 2 ? " in the name field)" : " in the editor)");
+    case EAct::QuickEdit:
+        return text + " w" + std::to_string(act.word) + " (" + kStudyNames[act.a % 3] +
+               (act.a / 3 ? ", Cancel)" : ", OK)");
+    case EAct::DeleteUnit:
+    case EAct::DeleteAnswerPage:
+        return text + " (page " + std::to_string(act.a / 2) + (act.a % 2 ? ", No)" : ", Yes)");
+    case EAct::Drag:
+        return text + " " + kDropNames[act.a];
     case EAct::TypeQuestion:
     case EAct::TypeName:
     case EAct::PasteByEditMenu:
@@ -129,7 +158,7 @@ std::vector<SAct> DrawWalk(unsigned seed, int steps)
 {
     std::mt19937 random(seed);
     // Weights: typings and Undo/Redo most often.
-    const int weights[] = {6, 3, 2, 2, 4, 2, 1, 1, 1, 1, 7, 5, 4};
+    const int weights[] = {6, 3, 2, 2, 4, 2, 1, 1, 1, 1, 7, 5, 4, 2, 1, 1, 2};
     std::discrete_distribution<int> pick(std::begin(weights), std::end(weights));
     std::vector<SAct> walk;
     for (int i = 0; i < steps; ++i)
@@ -149,6 +178,13 @@ std::vector<SAct> DrawWalk(unsigned seed, int steps)
         case EAct::MoveCaret:
             act.a = static_cast<int>(random() % (2 * kCaretMoveCount));
             break;
+        case EAct::QuickEdit:
+            act.a = static_cast<int>(random() % 6);
+            break;
+        case EAct::DeleteUnit:
+        case EAct::DeleteAnswerPage:
+            act.a = static_cast<int>(random() % 6);
+            break;
         default:
             act.a = static_cast<int>(random() % 4);
             break;
@@ -165,6 +201,8 @@ struct SContent
     std::vector<std::string> text; // the words typed into the question text, in order
     std::vector<std::string> name; // into the name
     EQuestionType kind = EQuestionType::qtMultipleChoice;
+    std::vector<std::string> answers; // each answer's words
+    std::vector<std::string> units;   // each unit's name
     bool operator==(const SContent&) const = default;
 };
 
@@ -211,6 +249,24 @@ public:
         }
         auto& content = questions[static_cast<std::size_t>(record)].content;
         (name ? content.name : content.text).push_back(word);
+    }
+    // A word dragged from the end of the question text to the end of the name: one change, dropped and
+    // taken out, so one run, which goes on in the text, where the caret stands.
+    void Dragged(int record, const std::string& word)
+    {
+        Typed(record, true, word);
+        m_RunName = false;
+        questions[static_cast<std::size_t>(record)].content.text.pop_back();
+    }
+    // A command's change of one question: a step when it changed anything.
+    template <class Change> void Command(int record, Change change)
+    {
+        EndRun();
+        SContent& content = questions[static_cast<std::size_t>(record)].content;
+        const SContent before = content;
+        change(content);
+        if (content != before)
+            Push({SStep::EKind::Content, record, before, content});
     }
     // Any other action ends the run: a run that changed its question is a step.
     void EndRun()
@@ -294,19 +350,56 @@ private:
     SContent m_RunBefore;
 };
 
-// The words of the walk found in a stored text, in order.
-std::vector<std::string> Words(const std::string& text, char letter)
+// The words of the walk found in a stored text, in order: the letters are those the words may start with.
+std::vector<std::string> Words(const std::string& text, const char* letters)
 {
+    // A word stands alone: no letter, digit or underscore right before or after it.
+    const auto inWord = [&text](std::size_t i)
+    {
+        const auto c = static_cast<unsigned char>(text[i]);
+        return std::isalnum(c) || c == '_';
+    };
     std::vector<std::string> words;
-    const std::regex word(std::string("\\b") + letter + "[0-9]+\\b");
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), word); it != std::sregex_iterator(); ++it)
-        words.push_back(it->str());
+    for (std::size_t i = 0; i < text.size(); ++i)
+    {
+        if (!std::strchr(letters, text[i]) || (i > 0 && inWord(i - 1)))
+            continue;
+        std::size_t end = i + 1;
+        while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end])))
+            ++end;
+        if (end > i + 1 && (end == text.size() || !inWord(end)))
+            words.push_back(text.substr(i, end - i));
+        i = end - 1;
+    }
     return words;
 }
 
-SContent ContentOf(const CBaseItem& item)
+// A word dragged from the question text into the name stays a "w" word there.
+constexpr const char* kTextWords = "w";
+constexpr const char* kNameWords = "nw";
+
+SContent ContentOf(const CBaseItem& stored)
 {
-    return {Words(item.GetQuestionText(), 'w'), Words(item.GetName(), 'n'), item.GetQuestionType()};
+    // Read only; the answers and units are handed out for writing too.
+    auto& item = const_cast<CBaseItem&>(stored);
+    SContent content{Words(item.GetQuestionText(), kTextWords),
+                     Words(item.GetName(), kNameWords),
+                     item.GetQuestionType(),
+                     {},
+                     {}};
+    SAnswerItem* answer = nullptr;
+    for (std::int32_t i = 0; i < item.GetAnswerCount() && item.GetAnswer(i, answer); ++i)
+    {
+        std::string words;
+        for (const std::string& w : Words(answer->AnswerText, "a"))
+            words += w;
+        content.answers.push_back(words);
+    }
+    SUnitItem* unit = nullptr;
+    if (CUnitList* units = item.GetUnitList())
+        for (std::int32_t i = 0; units->GetUnit(i, unit); ++i)
+            content.units.push_back(unit->Description);
+    return content;
 }
 
 std::string Show(const std::vector<std::string>& words)
@@ -358,6 +451,12 @@ std::string CompareBook(const CItemsArray2& book, const std::vector<SQuestion>& 
         if (content.kind != q.content.kind)
             out << "question " << r << " kind " << QuestionTypeCode(content.kind) << " not "
                 << QuestionTypeCode(q.content.kind) << "; ";
+        if (content.answers != q.content.answers)
+            out << "question " << r << " answers " << Show(content.answers) << " not "
+                << Show(q.content.answers) << "; ";
+        if (content.units != q.content.units)
+            out << "question " << r << " units " << Show(content.units) << " not " << Show(q.content.units)
+                << "; ";
         if (item->TestStatus(qsInTrash) != q.trash)
             out << "question " << r << (q.trash ? " is not in the Trash; " : " is in the Trash; ");
         const std::int32_t chapter = q.trash ? kTrashCategoryID : q.chapter;
@@ -366,6 +465,15 @@ std::string CompareBook(const CItemsArray2& book, const std::vector<SQuestion>& 
     }
     return out.str();
 }
+
+// The data a drag of an editor's selection carries, as the editor makes it for a drag.
+struct CSelectionData : lf::qt::RichViewEdit
+{
+    static QMimeData* Of(const lf::qt::RichViewEdit& editor)
+    {
+        return (editor.*&CSelectionData::createMimeDataFromSelection)();
+    }
+};
 
 // --- The walk ---
 
@@ -391,8 +499,12 @@ public:
 private:
     static void Book(BookBuilder& book)
     {
+        // Two answer pages in the fifth question, three units in the sixth.
+        std::vector<SUnitItem> units;
+        for (const char* name : {"u1", "u2", "u3"})
+            units.push_back(SUnitItem{std::to_string(units.size() * 10 + 1), name});
         book.chapter("One")
-            .multipleChoice("First?", {"a", "b"}, 0)
+            .multipleChoice("First?", {"a1", "a2"}, 0)
             .name("Q1")
             .trueFalse("Second.", true)
             .name("Q2")
@@ -401,8 +513,10 @@ private:
             .name("Q3")
             .essay("Fourth?")
             .name("Q4")
-            .multipleChoice("Fifth?", {"a", "b", "c"}, 1)
-            .name("Q5");
+            .multipleChoice("Fifth?", {"a1", "a2", "a3", "a4", "a5", "a6", "a7"}, 1)
+            .name("Q5")
+            .numerical("Sixth?", {{"5", "1", "0"}}, units)
+            .name("Q6");
     }
 
     std::optional<std::string> Open()
@@ -562,6 +676,11 @@ private:
             SQuestion& q = m_Model.questions[static_cast<std::size_t>(record)];
             const SContent before = q.content;
             q.content.kind = kind;
+            // What a conversion makes of the answers and units is not the walk's concern: it takes them as
+            // they come, and its Undo puts back the ones before.
+            const SContent made = ContentOf(*Items().GetRecord(record));
+            q.content.answers = made.answers;
+            q.content.units = made.units;
             m_Model.Push({SStep::EKind::Content, record, before, q.content});
             return;
         }
@@ -577,7 +696,254 @@ private:
             if (MoveCaret(act.a / 2, act.a % 2 == 1 && Moodle()))
                 m_Model.EndRun();
             return;
+        case EAct::QuickEdit:
+            QuickEditInStudy(act);
+            return;
+        case EAct::DeleteUnit:
+            DeleteUnit(act.a / 2, act.a % 2 == 0);
+            return;
+        case EAct::DeleteAnswerPage:
+            DeleteAnswerPage(act.a / 2, act.a % 2 == 0);
+            return;
+        case EAct::Drag:
+            Drag(Moodle() ? act.a : 1);
+            return;
         }
+    }
+
+    // A button of the pane where it shows, or none.
+    QAbstractButton* ButtonOnShow(const char* name)
+    {
+        for (auto* button : Main().findChildren<QAbstractButton*>(QString::fromLatin1(name)))
+            if (button->isVisibleTo(&Main()) && !qobject_cast<QDialog*>(button->window()))
+                return button;
+        return nullptr;
+    }
+    // The button clicked as the user clicks it: false when it is hidden or off.
+    bool PushButton(const char* name)
+    {
+        QAbstractButton* button = ButtonOnShow(name);
+        if (!button || !button->isEnabled())
+            return false;
+        button->click();
+        QApplication::processEvents();
+        return true;
+    }
+    QLineEdit* FieldOnShow(const char* name)
+    {
+        for (auto* field : Main().findChildren<QLineEdit*>(QString::fromLatin1(name)))
+            if (field->isVisibleTo(&Main()) && !qobject_cast<QDialog*>(field->window()))
+                return field;
+        return nullptr;
+    }
+
+    // Leaves the Edit phase for a study phase, makes a Quick Edit of the question on show there (typing a
+    // word at the end of its text, then OK or Cancel), and comes back to the Edit phase.
+    void QuickEditInStudy(const SAct& act)
+    {
+        static const EPhase kStudy[] = {EPhase::Test, EPhase::Review, EPhase::Flash};
+        // A session needs a question to study: one out of the Trash, in the Multiple Choice style a
+        // multiple-choice one.
+        const auto studied = [this](const SQuestion& q)
+        { return q.exists && !q.trash && (Moodle() || q.content.kind == EQuestionType::qtMultipleChoice); };
+        if (std::none_of(m_Model.questions.begin(), m_Model.questions.end(), studied))
+            return;
+        // Saved first, so leaving the phase asks nothing; the save stores the pane.
+        m_Model.EndRun();
+        Trigger("SaveBook1");
+        if (!ChoosePhase(kStudy[act.a % 3]))
+            m_Trouble += std::string("the phase ") + kStudyNames[act.a % 3] + " does not come; ";
+        StartSession();
+        if (Items().GetCurrentItem() && Shows("m_QuickEditBtn"))
+        {
+            // With the question on show the form starts on its text.
+            PushButton("m_QuestionBtn");
+            const int record = Current();
+            const bool keep = act.a / 3 == 0;
+            const std::string word = "w" + std::to_string(act.word);
+            int field = -1;
+            dialogs.AnswerModal(
+                [&](QDialog& dialog)
+                {
+                    auto& form = static_cast<TEditorForm&>(dialog);
+                    field = form.FieldID();
+                    form.Editor().moveCursor(QTextCursor::End);
+                    form.Editor().InsertText(" " + word);
+                    form.findChild<QPushButton*>(keep ? "m_pOkBtn" : "m_pCancelBtn")->click();
+                    return form.result();
+                });
+            Click("m_QuickEditBtn");
+            if (field != 0)
+                m_Trouble += "Quick Edit started on field " + std::to_string(field) + "; ";
+            if (keep)
+                m_Model.Command(record, [&word](SContent& content) { content.text.push_back(word); });
+        }
+        if (!ChoosePhase(EPhase::Edit))
+            m_Trouble += "the Edit phase does not come back; ";
+        StartSession();
+        QApplication::setActiveWindow(&Main());
+        QApplication::processEvents();
+    }
+
+    // Shows a question of the kind that is not in the Trash, looking for it by Next and then Previous;
+    // false when there is none to show.
+    bool ShowKind(EQuestionType kind)
+    {
+        const auto fits = [this, kind]
+        {
+            const CBaseItem* q = Items().GetCurrentItem();
+            return q && q->GetQuestionType() == kind && !q->TestStatus(qsInTrash);
+        };
+        for (const char* button : {"m_NextBtn", "m_PrevBtn"})
+            for (std::int32_t i = 0; i < Items().GetCount() && !fits(); ++i)
+            {
+                const int before = Current();
+                if (!PushButton(button))
+                    break;
+                // The click stored the pane, whether or not another question came.
+                m_Model.EndRun();
+                if (Current() == before)
+                    break;
+            }
+        return fits();
+    }
+
+    // The answers view, and there page `page` of the pages the buttons go through: back to the first
+    // page, then on. False when the answers view is not to be had.
+    bool ToPage(const char* previous, const char* next, int pages, int page)
+    {
+        if (!PushButton("m_AnswerBtn"))
+            return false;
+        m_Model.EndRun();
+        for (int i = 0; i < pages; ++i)
+            PushButton(previous);
+        for (int i = 0; i < page; ++i)
+            PushButton(next);
+        return true;
+    }
+
+    // A delete button clicked where it is on; the confirmation it asks when what it deletes holds
+    // something is answered as chosen, and told when it is asked where it should not be, or not asked
+    // where it should. False when the button is off.
+    bool Confirm(const char* button, bool asks, bool yes)
+    {
+        QAbstractButton* control = ButtonOnShow(button);
+        if (!control || !control->isEnabled())
+            return false;
+        const std::size_t shown = dialogs.messages.size();
+        if (asks)
+            dialogs.AnswerMessage(yes ? lf::qt::mrYes : lf::qt::mrNo);
+        control->click();
+        QApplication::processEvents();
+        if ((dialogs.messages.size() > shown) != asks)
+            m_Trouble += std::string(button) + (asks ? " asked nothing; " : " asked a question; ");
+        return true;
+    }
+
+    // Delete Unit on the unit page chosen among the numerical question's units; each unit has a name, so
+    // the delete asks first.
+    void DeleteUnit(int choice, bool yes)
+    {
+        if (!Moodle() || !ShowKind(EQuestionType::qtNumerical))
+            return;
+        const int record = Current();
+        const int units =
+            static_cast<int>(m_Model.questions[static_cast<std::size_t>(record)].content.units.size());
+        // The first unit, the base, is kept: its page has the button off.
+        const int page = units > 1 ? 1 + choice % (units - 1) : 0;
+        if (!ToPage("m_pUnitNumberDec", "m_pUnitNumberInc", units, page))
+            return;
+        if (Confirm("m_pUnitNumberDelete", page < units, yes) && page < units && yes)
+            m_Model.Command(record,
+                            [page](SContent& content) { content.units.erase(content.units.begin() + page); });
+        PushButton("m_QuestionBtn");
+    }
+
+    // Delete Answer Page on the page of five answers chosen; a page holding answers asks first.
+    void DeleteAnswerPage(int choice, bool yes)
+    {
+        if (!ShowKind(EQuestionType::qtMultipleChoice))
+            return;
+        const int record = Current();
+        const std::vector<std::string>& answers =
+            m_Model.questions[static_cast<std::size_t>(record)].content.answers;
+        // Only answers the walk knows to hold text: whether an answer of blanks counts is not its concern.
+        for (const std::string& answer : answers)
+            if (answer.empty())
+                return;
+        const int count = static_cast<int>(answers.size());
+        const int pages = count ? (count - 1) / 5 + 1 : 1;
+        const int page = choice % pages;
+        if (!ToPage("m_pQuestionGroupDec", "m_pQuestionGroupInc", pages, page))
+            return;
+        const bool holds = page * 5 < count;
+        // With one page the button is off.
+        if (Confirm("m_pQuestionGroupDelete", holds, yes) && holds && yes)
+            m_Model.Command(record,
+                            [page](SContent& content)
+                            {
+                                const auto first = content.answers.begin() + page * 5;
+                                content.answers.erase(first, first + std::min<std::ptrdiff_t>(
+                                                                         5, content.answers.end() - first));
+                            });
+        PushButton("m_QuestionBtn");
+    }
+
+    // The last word of the question text, with the blank before it, selected by keys and dragged onto
+    // another field, where it is dropped at the end. The name field takes it; the number fields take
+    // digits alone, so they refuse it and nothing moves.
+    void Drag(int target)
+    {
+        static const char* const kTargets[] = {"m_pQuestionNameStr", "m_LayerStr", "m_pDefaultQuestionGrade",
+                                               "m_pPenaltyFactor"};
+        const int record = Current();
+        const std::vector<std::string> words =
+            m_Model.questions[static_cast<std::size_t>(record)].content.text;
+        QLineEdit* field = FieldOnShow(kTargets[target]);
+        if (words.empty() || !field || !FocusOn("m_DescriptionStr"))
+            return;
+        auto* editor = Child<lf::qt::RichViewEdit>("m_DescriptionStr");
+        const std::string word = words.back();
+        for (std::size_t i = 0; i <= word.size(); ++i)
+            Key(Qt::Key_Left, Qt::ShiftModifier);
+        // The selection moved the caret.
+        m_Model.EndRun();
+        if (editor->textCursor().selectedText().toStdString() != " " + word)
+        {
+            m_Trouble += "the selection is \"" + editor->textCursor().selectedText().toStdString() + "\"; ";
+            return;
+        }
+        DragSelection(*editor, *field);
+        if (target == 0)
+            m_Model.Dragged(record, word);
+    }
+
+    // What the toolkit does in a drag of an editor's selection: the target is told of the drag as it
+    // comes, moves and is dropped on (each only when it took the one before), and a drop taken as a move
+    // removes the selection from the editor.
+    static void DragSelection(lf::qt::RichViewEdit& editor, QWidget& target)
+    {
+        const std::unique_ptr<QMimeData> data(CSelectionData::Of(editor));
+        const QPoint at(target.width() - 4, target.height() / 2);
+        // A drag of editable text proposes a move; outside a drag the events propose a move only with
+        // Shift held.
+        const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+        QDragEnterEvent enter(at, actions, data.get(), Qt::LeftButton, Qt::ShiftModifier);
+        QApplication::sendEvent(&target, &enter);
+        if (!enter.isAccepted())
+            return;
+        QDragMoveEvent move(at, actions, data.get(), Qt::LeftButton, Qt::ShiftModifier);
+        QApplication::sendEvent(&target, &move);
+        if (!move.isAccepted())
+            return;
+        QDropEvent drop(at, actions, data.get(), Qt::LeftButton, Qt::ShiftModifier);
+        QApplication::sendEvent(&target, &drop);
+        QApplication::processEvents();
+        if (!drop.isAccepted() || drop.dropAction() != Qt::MoveAction)
+            return;
+        QTextCursor selection = editor.textCursor();
+        selection.removeSelectedText();
+        QApplication::processEvents();
     }
 
     // Where the caret and the other end of the selection stand in a field.
@@ -795,7 +1161,8 @@ private:
     // the model says that question holds, a run in progress included.
     std::string Check()
     {
-        std::string differs = CompareBook(Items(), m_Model.Stored()) + CheckOffers();
+        std::string differs =
+            CompareBook(Items(), m_Model.Stored()) + CheckOffers() + std::exchange(m_Trouble, {});
         CBaseItem* current = Items().GetCurrentItem();
         if (!current)
             return differs + "no question on show; ";
@@ -807,7 +1174,7 @@ private:
                        " where question " + std::to_string(record) + " is on show; ";
         const SContent& held = m_Model.questions[static_cast<std::size_t>(record)].content;
         const auto* editor = Child<QTextEdit>("m_DescriptionStr");
-        const std::vector<std::string> shown = Words(editor->toPlainText().toStdString(), 'w');
+        const std::vector<std::string> shown = Words(editor->toPlainText().toStdString(), kTextWords);
         if (shown != held.text)
             differs += "the pane shows " + Show(shown) + " for question " + std::to_string(record) +
                        ", which holds " + Show(held.text) + "; ";
@@ -815,7 +1182,7 @@ private:
         {
             auto* name = Child<QLineEdit>("m_pQuestionNameStr");
             const std::vector<std::string> nameShown =
-                name ? Words(name->text().toStdString(), 'n') : std::vector<std::string>();
+                name ? Words(name->text().toStdString(), kNameWords) : std::vector<std::string>();
             if (nameShown != held.name)
                 differs += "the name field shows " + Show(nameShown) + " for question " +
                            std::to_string(record) + ", named " + Show(held.name) + "; ";
@@ -867,6 +1234,8 @@ private:
 
     EQuestionStyle m_Style;
     CModel m_Model;
+    // What an action found amiss on its way, told with the next check.
+    std::string m_Trouble;
     std::vector<SQuestion> m_Opening;
 };
 
