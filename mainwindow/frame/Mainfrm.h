@@ -551,6 +551,8 @@ private:
     // A command's change of a question's content, made since its copy before was taken, as a step of the
     // one history.
     void PushContentStep(CBaseItem& item, std::unique_ptr<CBaseItem> before);
+    // A tool that reworks the texts of many questions at once: each question it changed is a step.
+    void ReworkAsSteps(const std::function<void()>& rework);
     // The page that holds the answers a store moved is shown; the focus, caret and selection in a field of
     // a moved slot go with its answer.
     void ShowMovedAnswers(int page);

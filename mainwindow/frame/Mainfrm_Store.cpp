@@ -27,6 +27,7 @@
 
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace display = lf::display;
 
@@ -178,6 +179,31 @@ void Tm_MainFrm::PushContentStep(CBaseItem& item, std::unique_ptr<CBaseItem> bef
     m_RecordedAtStore = items.GetBackupItem().GetRecordedCount();
     if (m_pListWindow && m_pListWindow->IsListVisible())
         m_pListWindow->RefreshSelectionAndButtons();
+}
+
+void Tm_MainFrm::ReworkAsSteps(const std::function<void()>& rework)
+{
+    CItemsArray2& items = *m_DataStorage.GetItemsPtr2();
+    std::vector<std::unique_ptr<CBaseItem>> before(static_cast<std::size_t>(items.GetCount()));
+    for (std::int32_t i = 0; i < items.GetCount(); ++i)
+        if (const CBaseItem* item = items.GetRecord(i))
+            before[static_cast<std::size_t>(i)] = items.CopyItemForUndo(item);
+    rework();
+    for (std::int32_t i = 0; i < items.GetCount() && i < static_cast<std::int32_t>(before.size()); ++i)
+    {
+        CBaseItem* item = items.GetRecord(i);
+        std::unique_ptr<CBaseItem>& copy = before[static_cast<std::size_t>(i)];
+        if (!item || !copy)
+            continue;
+        const bool same = copy->GetQuestionText() == item->GetQuestionText() &&
+                          copy->GetName() == item->GetName() &&
+                          copy->GetGeneralFeedback() == item->GetGeneralFeedback() &&
+                          copy->IsEqual(item, /*compareTimes=*/false, /*compareLayers=*/true,
+                                        /*compareCategory=*/true, /*compareAnswers=*/true,
+                                        /*compareFeedback=*/true, /*compareOwner=*/true);
+        if (!same)
+            PushContentStep(*item, std::move(copy));
+    }
 }
 
 bool Tm_MainFrm::StoreAndNotifyList(bool* changed, EFormEvent listEvent)

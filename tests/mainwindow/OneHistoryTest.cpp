@@ -4,6 +4,7 @@
 // question it was loaded from and shows the question a step changed.
 #include "editing/Editorfrm.h"
 #include "editing/Listfrm.h"
+#include "platform/richtext/RichXml.h"
 #include "tests/mainwindow/MainWindowTestSupport.h"
 #include "windows/dialogs/MoveToTrashAskDlg.h"
 
@@ -852,6 +853,82 @@ TEST_F(OneHistory, DeleteUnitIsAStepOfItsOwn)
     EXPECT_FALSE(Holds(record, " X"));
     EXPECT_EQ(Record(record)->GetUnitCount(), 2);
 }
+
+// --- The tools that rework the texts of the book ---
+
+// A stored text of one word in the given font.
+std::string TextInFont(const char* word, const char* font, int size)
+{
+    lf::RichDocument doc;
+    lf::SRichTextStyle style;
+    style.fontName = font;
+    style.size = size;
+    doc.content.AddText(word, doc.styles.FindOrAddTextStyle(style), 0, true);
+    std::string text;
+    GetXMLFormRE(text, doc);
+    return text;
+}
+
+struct SRework
+{
+    const char* name;
+    // The second question's text, which the tool reworks.
+    std::string text;
+    std::function<void(HistoryHarness&)> run;
+};
+
+const SRework kReworks[] = {
+    {"NormalizeFonts", TextInFont("Second?", "Arial", 29),
+     [](HistoryHarness& t)
+     {
+         // The rows highlighted in the list.
+         t.Record(1)->SetStatus(qsSelected, true);
+         t.Main().NormalizeFontsOfSelectedItems();
+     }},
+    {"SymbolsToImages", TextInFont("abg", "Symbol", 12),
+     [](HistoryHarness& t)
+     {
+         t.dialogs.AnswerMessage(lf::qt::mrYes);
+         t.dialogs.AnswerMessage(lf::qt::mrOk);
+         t.Main().SymbolsToImages(false);
+     }},
+};
+
+class Rework : public HistoryHarness, public testing::TestWithParam<SRework>
+{
+};
+
+// A typing taken back, then the tool: Redo never brings the older text back over the tool's change, and
+// Undo takes back the tool alone.
+TEST_P(Rework, IsAStepRedoNeverTakesBack)
+{
+    Start();
+    Prefs().m_ViewMode = ToNumber(EQuestionStyle::Moodle);
+    const std::string second = GetParam().text;
+    OpenBook(
+        [&](BookBuilder& book) {
+            book.chapter("One").multipleChoice("First?", {"a", "b"}, 0).multipleChoice(second, {"c", "d"}, 0);
+        },
+        EPhase::Edit);
+    StartSession();
+    QApplication::setActiveWindow(&Main());
+    Click("m_NextBtn");
+    ASSERT_EQ(Shown(), 1);
+    TypeIntoQuestion("X");
+    Trigger("Undo1");
+    const std::string before = Record(1)->GetQuestionText();
+    ASSERT_FALSE(Holds(1, "X"));
+    GetParam().run(*this);
+    const std::string reworked = Record(1)->GetQuestionText();
+    ASSERT_TRUE(reworked != before) << "the tool changed nothing";
+    Trigger("Redo1");
+    EXPECT_EQ(Record(1)->GetQuestionText(), reworked) << "Redo took the tool's change back";
+    Trigger("Undo1");
+    EXPECT_EQ(Record(1)->GetQuestionText(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tools, Rework, testing::ValuesIn(kReworks),
+                         [](const testing::TestParamInfo<SRework>& info) { return info.param.name; });
 
 // --- Typed answers in the slots past the answers ---
 
