@@ -911,6 +911,9 @@ private:
     FormManager& m_FormManager;
     std::int32_t m_LastRecordCategoryIndex = 0;
     bool m_bUpdating = false;
+    // Set while Undo or Redo stores the pane before its step: that store gives an unnamed question no name,
+    // so Undo and Redo of a question's addition bring it back as it was added.
+    bool m_bStoringBeforeStep = false;
     std::uint32_t m_ClockPauseTick = 0;
     bool m_bPhaseChosen = false;
     bool m_bClockPaused = false;

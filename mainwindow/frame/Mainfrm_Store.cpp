@@ -332,14 +332,17 @@ bool Tm_MainFrm::StoreQuestionPane(CBaseItem& item, bool& changed)
 {
     StoreTextIfEdited(item.GetQuestionText(), m_DescriptionStr->Document(), &CBaseItem::SetQuestionText, item,
                       changed);
-    if (m_Prefs.GetQuestionStyle() == EQuestionStyle::Moodle && m_pEditFrame)
-        return StoreHeaderFrame(item, changed);
+    bool stored = true;
     if (m_Prefs.GetQuestionStyle() == EQuestionStyle::Moodle)
-        return false;
+    {
+        if (!m_pEditFrame)
+            return false;
+        stored = StoreHeaderFrame(item, changed);
+    }
     // A question without a name gets one; a named question keeps its name. Neither is a change.
-    if (item.GetName().empty())
+    if (item.GetName().empty() && !m_bStoringBeforeStep)
         item.SetName(kUnnamed);
-    return true;
+    return stored;
 }
 
 bool Tm_MainFrm::OnStorageAnswersInEditMod(CBaseItem& item, bool& changed)

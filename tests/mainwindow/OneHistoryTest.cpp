@@ -34,10 +34,10 @@ class HistoryHarness : public MainWindowHarness
 {
 public:
     // Three multiple-choice questions in the Moodle style, the second on show, Delete asking nothing.
-    void EditSession(bool askBeforeDelete = false)
+    void EditSession(bool askBeforeDelete = false, EQuestionStyle style = EQuestionStyle::Moodle)
     {
         Start();
-        Prefs().m_ViewMode = ToNumber(EQuestionStyle::Moodle);
+        Prefs().m_ViewMode = ToNumber(style);
         Prefs().m_MoveToTrusShowAskMsg = !askBeforeDelete;
         OpenBook(ThreeQuestions, EPhase::Edit);
         StartSession();
@@ -472,6 +472,38 @@ TEST_P(UndoOfAnAdd, TakesTheQuestionAwayAndShowsTheOneOnShowBefore)
 
 INSTANTIATE_TEST_SUITE_P(Adds, UndoOfAnAdd, testing::ValuesIn(kAdds),
                          [](const testing::TestParamInfo<SAddCase>& info) { return info.param.name; });
+
+class AddTakenBackAndDoneAgain : public HistoryHarness, public testing::TestWithParam<EQuestionStyle>
+{
+};
+
+// A new question has no name until a store names it; the store that Undo and Redo make first is none of
+// the user's doing, so by every road the question comes back as it was added.
+TEST_P(AddTakenBackAndDoneAgain, ComesBackAsItWasAdded)
+{
+    EditSession(false, GetParam());
+    for (const SRoad& road : kRoads)
+    {
+        FocusOn("m_DescriptionStr");
+        Press(Qt::Key_N, Qt::ControlModifier);
+        const std::int32_t added = Shown();
+        const std::string name = Record(added)->GetName();
+        const std::string text = Record(added)->GetQuestionText();
+        FocusOn("m_DescriptionStr");
+        road.undo(*this);
+        ASSERT_NE(Shown(), added) << road.name;
+        FocusOn("m_DescriptionStr");
+        road.redo(*this);
+        ASSERT_EQ(Shown(), added) << road.name;
+        EXPECT_EQ(Record(added)->GetName(), name) << road.name;
+        EXPECT_EQ(Record(added)->GetQuestionText(), text) << road.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, AddTakenBackAndDoneAgain,
+                         testing::Values(EQuestionStyle::Moodle, EQuestionStyle::MultipleChoice),
+                         [](const testing::TestParamInfo<EQuestionStyle>& info)
+                         { return info.param == EQuestionStyle::Moodle ? "Moodle" : "MultipleChoice"; });
 
 TEST_F(OneHistory, AMoveByKeysIsNoChangeAndRedoStillDoesTheDeleteAgain)
 {
