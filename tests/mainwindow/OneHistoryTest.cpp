@@ -4,6 +4,7 @@
 // question it was loaded from and shows the question a step changed.
 #include "editing/Editorfrm.h"
 #include "editing/Listfrm.h"
+#include "mainwindow/dialogs/Scalefrm.h"
 #include "platform/richtext/RichXml.h"
 #include "tests/mainwindow/MainWindowTestSupport.h"
 #include "windows/dialogs/MoveToTrashAskDlg.h"
@@ -24,6 +25,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace lf::test
 {
@@ -904,59 +906,119 @@ std::string TextInFont(const char* word, const char* font, int size)
 struct SRework
 {
     const char* name;
-    // The second question's text, which the tool reworks.
-    std::string text;
+    // The text of the first two questions, which the tool reworks.
+    std::string (*text)();
     std::function<void(HistoryHarness&)> run;
 };
 
+// The answers to the confirmation and to "Done!".
+void ConfirmAndAcknowledge(HistoryHarness& t)
+{
+    t.dialogs.AnswerMessage(lf::qt::mrYes);
+    t.dialogs.AnswerMessage(lf::qt::mrOk);
+}
+
 const SRework kReworks[] = {
-    {"NormalizeFonts", TextInFont("Second?", "Arial", 29),
+    {"NormalizeFonts", [] { return TextInFont("Words?", "Arial", 29); },
      [](HistoryHarness& t)
      {
          // The rows highlighted in the list.
+         t.Record(0)->SetStatus(qsSelected, true);
          t.Record(1)->SetStatus(qsSelected, true);
          t.Main().NormalizeFontsOfSelectedItems();
      }},
-    {"SymbolsToImages", TextInFont("abg", "Symbol", 12),
+    {"SymbolsToImages", [] { return TextInFont("abg", "Symbol", 12); },
      [](HistoryHarness& t)
      {
-         t.dialogs.AnswerMessage(lf::qt::mrYes);
-         t.dialogs.AnswerMessage(lf::qt::mrOk);
+         ConfirmAndAcknowledge(t);
          t.Main().SymbolsToImages(false);
+     }},
+    {"BmpToPng", TextWithBitmap,
+     [](HistoryHarness& t)
+     {
+         ConfirmAndAcknowledge(t);
+         t.Main().ConvertBmpImagesToPng(false);
+     }},
+    {"ScaleImages", TextWithBitmap,
+     [](HistoryHarness& t)
+     {
+         t.dialogs.AnswerModal(
+             [](QDialog& dialog)
+             {
+                 static_cast<Tm_pScaleFrm&>(dialog).SetScale(50, true, true, "");
+                 return lf::qt::mrOk;
+             });
+         t.dialogs.AnswerMessage(lf::qt::mrOk);
+         t.Main().ScaleUnscaledImages(false);
      }},
 };
 
 class Rework : public HistoryHarness, public testing::TestWithParam<SRework>
 {
+public:
+    // Two questions the tool reworks and a third it leaves as it is, the second on show.
+    void OpenTheBook()
+    {
+        Start();
+        Prefs().m_ViewMode = ToNumber(EQuestionStyle::Moodle);
+        const std::string text = GetParam().text();
+        OpenBook(
+            [&](BookBuilder& book)
+            {
+                book.chapter("One")
+                    .multipleChoice(text, {"a", "b"}, 0)
+                    .multipleChoice(text, {"c", "d"}, 0)
+                    .multipleChoice("Third?", {"e", "f"}, 0);
+            },
+            EPhase::Edit);
+        StartSession();
+        QApplication::setActiveWindow(&Main());
+        Click("m_NextBtn");
+        ASSERT_EQ(Shown(), 1);
+    }
+    std::vector<std::string> Texts()
+    {
+        return {Record(0)->GetQuestionText(), Record(1)->GetQuestionText(), Record(2)->GetQuestionText()};
+    }
 };
 
-// A typing taken back, then the tool: Redo never brings the older text back over the tool's change, and
-// Undo takes back the tool alone.
-TEST_P(Rework, IsAStepRedoNeverTakesBack)
+// A typing taken back, then the tool: each question it changed is a step of its own, one it left as it was
+// is none, and Redo never brings the older text back over the tool's change.
+TEST_P(Rework, EachQuestionChangedIsAStepRedoNeverTakesBack)
 {
-    Start();
-    Prefs().m_ViewMode = ToNumber(EQuestionStyle::Moodle);
-    const std::string second = GetParam().text;
-    OpenBook(
-        [&](BookBuilder& book) {
-            book.chapter("One").multipleChoice("First?", {"a", "b"}, 0).multipleChoice(second, {"c", "d"}, 0);
-        },
-        EPhase::Edit);
-    StartSession();
-    QApplication::setActiveWindow(&Main());
-    Click("m_NextBtn");
-    ASSERT_EQ(Shown(), 1);
+    OpenTheBook();
     TypeIntoQuestion("X");
     Trigger("Undo1");
-    const std::string before = Record(1)->GetQuestionText();
     ASSERT_FALSE(Holds(1, "X"));
+    const std::vector<std::string> before = Texts();
     GetParam().run(*this);
-    const std::string reworked = Record(1)->GetQuestionText();
-    ASSERT_TRUE(reworked != before) << "the tool changed nothing";
+    const std::vector<std::string> reworked = Texts();
+    ASSERT_NE(reworked[0], before[0]) << "the tool changed nothing";
+    ASSERT_NE(reworked[1], before[1]) << "the tool changed nothing";
+    ASSERT_EQ(reworked[2], before[2]);
+    EXPECT_FALSE(Child<QAction>("Redo1")->isEnabled());
     Trigger("Redo1");
-    EXPECT_EQ(Record(1)->GetQuestionText(), reworked) << "Redo took the tool's change back";
+    EXPECT_EQ(Texts(), reworked) << "Redo took the tool's change back";
     Trigger("Undo1");
-    EXPECT_EQ(Record(1)->GetQuestionText(), before);
+    EXPECT_EQ(Texts(), (std::vector<std::string>{reworked[0], before[1], before[2]}));
+    Trigger("Undo1");
+    EXPECT_EQ(Texts(), before);
+    EXPECT_FALSE(Items().CanUndo()) << "a question the tool left as it was is no step";
+}
+
+// A typing not stored yet when the tool runs is kept, as a step before the tool's.
+TEST_P(Rework, KeepsATypingInProgressAsTheStepBefore)
+{
+    OpenTheBook();
+    const std::vector<std::string> opening = Texts();
+    TypeIntoQuestion("Y");
+    GetParam().run(*this);
+    Trigger("Undo1");
+    Trigger("Undo1");
+    EXPECT_NE(Record(1)->GetQuestionText(), opening[1]) << "the typing is lost";
+    Trigger("Undo1");
+    EXPECT_EQ(Texts(), opening);
+    EXPECT_FALSE(Items().CanUndo());
 }
 
 INSTANTIATE_TEST_SUITE_P(Tools, Rework, testing::ValuesIn(kReworks),
