@@ -270,10 +270,10 @@ bool Tm_MainFrm::StoreAndNotifyList(bool* changed, EFormEvent listEvent)
         item->SetStatus(qsMarked, ui->m_MarkChek->isChecked());
         written = true;
     }
-    if (written && phase.editsBook)
+    if (written)
     {
-        // A typing run, a choice of the pane: one step of the book's history. Set to and the Marked box
-        // push none, but a change ends what Redo could do again all the same.
+        // A typing run, a choice of the pane: one step of the book's history. Set to, the Marked box and a
+        // recorded answer push none, but a change ends what Redo could do again all the same.
         CBackupItem& history = items.GetBackupItem();
         if (contentWritten && before)
         {
@@ -282,7 +282,7 @@ bool Tm_MainFrm::StoreAndNotifyList(bool* changed, EFormEvent listEvent)
         }
         else
             history.DropRedoTail();
-        if (m_pListWindow && m_pListWindow->IsListVisible())
+        if (phase.editsBook && m_pListWindow && m_pListWindow->IsListVisible())
             m_pListWindow->RefreshSelectionAndButtons();
     }
     m_RunField.clear();

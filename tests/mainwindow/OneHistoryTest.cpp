@@ -821,6 +821,96 @@ TEST_F(OneHistory, TheBlankQuestionMadeWhenTheStyleIsLeftEmptyGoesWithTheStepTha
     EXPECT_EQ(saved, 2) << "the blank question is not saved";
 }
 
+// --- A change the history does not record ends what Redo could do ---
+
+struct SUnrecorded
+{
+    const char* name;
+    // Made from the Edit phase's question pane; ends with it on show again.
+    std::function<void(HistoryHarness&)> change;
+    // The change was made.
+    std::function<bool(HistoryHarness&)> made;
+};
+
+// In the study phase, from its session panel, then back to the Edit phase. Leaving the Edit phase saves the
+// book.
+void InPhase(HistoryHarness& t, EPhase phase, const std::function<void()>& change)
+{
+    t.dialogs.AnswerMessage(lf::qt::mrYes);
+    ASSERT_TRUE(t.ChoosePhase(phase));
+    change();
+    ASSERT_TRUE(t.ChoosePhase(EPhase::Edit));
+    t.StartSession();
+    QApplication::setActiveWindow(&t.Main());
+}
+
+bool FirstMarked(HistoryHarness& t)
+{
+    return t.Record(0)->IsMarked();
+}
+
+const SUnrecorded kUnrecorded[] = {
+    {"ClearMarks", [](HistoryHarness& t) { InPhase(t, EPhase::Test, [&] { t.Click("m_ClearMarksBtn"); }); },
+     [](HistoryHarness& t) { return !FirstMarked(t); }},
+    {"ClearAnswers",
+     [](HistoryHarness& t) { InPhase(t, EPhase::Test, [&] { t.Click("m_ClearAnswersBtn"); }); },
+     [](HistoryHarness& t) { return !t.Record(0)->IsAnswered(); }},
+    {"RecordedAnswer",
+     [](HistoryHarness& t)
+     {
+         InPhase(t, EPhase::Test,
+                 [&]
+                 {
+                     t.Record(0)->ClearUserAnswer();
+                     t.StartSession();
+                     t.AnswerCurrentQuestion(false);
+                     t.Trigger("Back1");
+                 });
+     },
+     [](HistoryHarness& t) { return t.Record(0)->IsAnswered(); }},
+    {"MarkedBoxInReview",
+     [](HistoryHarness& t)
+     {
+         InPhase(t, EPhase::Review,
+                 [&]
+                 {
+                     t.StartSession();
+                     t.Click("m_MarkChek");
+                     t.Trigger("Back1");
+                 });
+     },
+     [](HistoryHarness& t) { return !FirstMarked(t); }},
+    {"MarkedBoxInEdit", [](HistoryHarness& t) { t.Click("m_MarkChek"); },
+     [](HistoryHarness& t) { return t.Record(1)->IsMarked(); }},
+};
+
+class Unrecorded : public HistoryHarness, public testing::TestWithParam<SUnrecorded>
+{
+};
+
+// A typing taken back, then a change that is no step: Redo is offered no more and does nothing.
+TEST_P(Unrecorded, DropsWhatRedoCouldDo)
+{
+    EditSession();
+    // A marked question and an answered one for the Clear commands to clear.
+    Record(0)->SetStatus(qsMarked, true);
+    SAnswerItem* answer = nullptr;
+    ASSERT_TRUE(Record(0)->GetAnswer(0, answer));
+    answer->UserAnswer = "1";
+    TypeIntoQuestion(" abc");
+    Trigger("Undo1");
+    ASSERT_TRUE(Child<QAction>("Redo1")->isEnabled());
+    GetParam().change(*this);
+    ASSERT_TRUE(GetParam().made(*this));
+    EXPECT_FALSE(Child<QAction>("Redo1")->isEnabled());
+    EXPECT_FALSE(Child<QAction>("m_RedoBtn")->isEnabled());
+    Trigger("Redo1");
+    EXPECT_FALSE(Holds(1, " abc")) << "Redo did again what was taken back before the change";
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, Unrecorded, testing::ValuesIn(kUnrecorded),
+                         [](const testing::TestParamInfo<SUnrecorded>& info) { return info.param.name; });
+
 // --- A change made by a command or a dialog is a step of its own ---
 
 // A Quick Edit after an Undo drops what Redo could do, and is taken back by the next Undo alone.
