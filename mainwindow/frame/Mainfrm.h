@@ -548,6 +548,8 @@ private:
     void WatchPaneField(QWidget* field);
     void OnPaneFieldChanged(const QWidget* field, int caretLeft);
     void OnPaneCaretMoved(const QWidget* field);
+    // The focus went to another control of the window: a typing run in the field it left ends there.
+    void OnPaneFocusMoved(const QWidget* now);
     // A command's change of a question's content, made since its copy before was taken, as a step of the
     // one history.
     void PushContentStep(CBaseItem& item, std::unique_ptr<CBaseItem> before);

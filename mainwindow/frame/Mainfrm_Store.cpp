@@ -169,6 +169,20 @@ void Tm_MainFrm::OnPaneCaretMoved(const QWidget* field)
         StoreAndNotifyList(nullptr, EFormEvent::RowChanged);
 }
 
+void Tm_MainFrm::OnPaneFocusMoved(const QWidget* now)
+{
+    // Focus given to another window or a popup leaves the run open; the line of a spin box has its focus
+    // in the box.
+    if (m_bUpdating || !m_TypingRun.IsOpen() || !PhaseTraits().storesTypedEdits || !now || !isAncestorOf(now))
+        return;
+    if (FieldIdOf(now) == m_TypingRun.Field())
+        return;
+    for (const QLineEdit* line : now->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly))
+        if (FieldIdOf(line) == m_TypingRun.Field())
+            return;
+    StoreAndNotifyList(nullptr, EFormEvent::RowChanged);
+}
+
 void Tm_MainFrm::PushContentStep(CBaseItem& item, std::unique_ptr<CBaseItem> before)
 {
     CItemsArray2& items = *m_DataStorage.GetItemsPtr2();

@@ -1179,6 +1179,24 @@ TEST_F(SlotsPastTheAnswers, ATypedAnswerMovesWhenItsRunEndsAndItsFieldsGoWithIt)
     EXPECT_EQ(Record(0)->GetAnswerCount(), 0);
 }
 
+// Typings into two slots past the answers, the second and the fourth, are two steps: Ctrl+Z takes back the
+// later one alone.
+TEST_F(SlotsPastTheAnswers, TypingsIntoTwoSlotsAreTwoSteps)
+{
+    OpenShortAnswer();
+    ClickInto("m_pAnswer2");
+    Type("Zw1x");
+    ClickInto("m_pAnswer4");
+    ASSERT_EQ(Focused(), Child<QWidget>("m_pAnswer4"));
+    Type("Zw2x");
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_EQ(Record(0)->GetAnswerCount(), 1);
+    EXPECT_EQ(AnswerText(0), "Zw1x");
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Record(0)->GetAnswerCount(), 0);
+    EXPECT_FALSE(Items().CanUndo());
+}
+
 // A word selected in a slot past the answers keeps its selection as it moves, so Cut cuts it.
 TEST_F(SlotsPastTheAnswers, ASelectionGoesWithTheMovedAnswer)
 {
