@@ -139,10 +139,9 @@ bool StoreRichText(const CFieldControl& control, const std::string& stored, Writ
 }
 
 // A text field of every question; an emptied field stores Empty. A field that showed nothing and still
-// shows nothing is no change: a question only looked at stays as it was, except that a question without a
-// name quietly gets one (QuietEmpty), as in the other question styles.
+// shows nothing is no change: a question only looked at stays as it was.
 template <const std::string& (CBaseItem::*Get)() const, void (CBaseItem::*Set)(std::string),
-          const char* Empty = kNoText, bool QuietEmpty = false>
+          const char* Empty = kNoText>
 SFieldRow TextRow(EFrameField field)
 {
     return {field, [](CBaseItem& q, const CFieldControl& c) { c.SetText((q.*Get)()); },
@@ -150,11 +149,7 @@ SFieldRow TextRow(EFrameField field)
             {
                 std::string text = c.Text();
                 if (text.empty() && (q.*Get)().empty())
-                {
-                    if constexpr (QuietEmpty)
-                        (q.*Set)(Empty);
                     return true;
-                }
                 if (text.empty())
                     text = Empty;
                 return WriteText(q, Get, Set, std::move(text), changed);
@@ -197,7 +192,7 @@ const SFrameRows& FrameRows(EEditFrame kind)
     static const SFrameRows kHeader{
         EView::Question,
         {
-            TextRow<&CBaseItem::GetName, &CBaseItem::SetName, kUnnamed, true>(EFrameField::Name),
+            TextRow<&CBaseItem::GetName, &CBaseItem::SetName, kUnnamed>(EFrameField::Name),
             TextRow<&CBaseItem::GetImageToDisplay, &CBaseItem::SetImageToDisplay>(EFrameField::Picture),
             TextRow<&CBaseItem::GetAudioFileName, &CBaseItem::SetAudioFileName>(EFrameField::MediaFile),
             TextRow<&CBaseItem::GetDefaultQuestionGrade, &CBaseItem::SetDefaultQuestionGrade, kFullGrade>(

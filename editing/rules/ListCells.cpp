@@ -303,10 +303,11 @@ std::string LayerEditorStartText(char32_t key, const std::string& current)
 
 void ToggleMarkInList(CItemsArray2& items, CBaseItem& item, EPhase phase)
 {
+    // A step in the phase that edits the book; elsewhere a mark is kept by no step.
     if (PhaseTraitsOf(phase).editsBook)
         items.GetBackupItem().PushStatusChange(items.GetRecordIndex(&item), item.GetQuestionStatus());
     item.SetStatus(qsMarked, !item.IsMarked());
-    items.SetModified(true);
+    items.ChangedUnrecorded();
 }
 
 bool StoreLayerFromList(CItemsArray2& items, CBaseItem& item, const std::string& text)

@@ -557,9 +557,13 @@ private:
     void WatchPaneField(QWidget* field);
     void OnPaneFieldChanged(const QWidget* field, int caretLeft);
     void OnPaneCaretMoved(const QWidget* field);
+    // The focus went to another control of the window: a typing run in the field it left ends there.
+    void OnPaneFocusMoved(const QWidget* now);
     // A command's change of a question's content, made since its copy before was taken, as a step of the
     // one history.
     void PushContentStep(CBaseItem& item, std::unique_ptr<CBaseItem> before);
+    // A tool that reworks the texts of many questions at once: each question it changed is a step.
+    void ReworkAsSteps(const std::function<void()>& rework);
     // The page that holds the answers a store moved is shown; the focus, caret and selection in a field of
     // a moved slot go with its answer.
     void ShowMovedAnswers(int page);
@@ -918,6 +922,9 @@ private:
     FormManager& m_FormManager;
     std::int32_t m_LastRecordCategoryIndex = 0;
     bool m_bUpdating = false;
+    // Set while Undo or Redo stores the pane before its step: that store gives an unnamed question no name,
+    // so Undo and Redo of a question's addition bring it back as it was added.
+    bool m_bStoringBeforeStep = false;
     std::uint32_t m_ClockPauseTick = 0;
     bool m_bPhaseChosen = false;
     bool m_bClockPaused = false;

@@ -255,7 +255,10 @@ void Tm_MainFrm::TakeBackBookChange(bool redo)
     if (!m_DataStorage.IsBookLoaded() || !PhaseTraits().editsBook)
         return;
     // A typing run in progress becomes a step of its own first: Undo takes it back before anything older.
-    OnStorageData();
+    {
+        const lf::qt::ScopedFlag storingBeforeStep(m_bStoringBeforeStep);
+        OnStorageData();
+    }
     const lf::qt::ScopedFlag updating(m_bUpdating);
     CItemsArray2& items = *m_DataStorage.GetItemsPtr2();
     CBackupItem& history = items.GetBackupItem();

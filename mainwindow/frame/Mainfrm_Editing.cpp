@@ -278,6 +278,9 @@ void Tm_MainFrm::WireEditors()
     m_DescriptionStr->setUndoRedoEnabled(false);
     WatchPaneField(m_DescriptionStr);
     WatchPaneField(ui->m_LayerStr);
+    // Held by the editors' watcher, so that it ends before the window's fields go.
+    connect(qApp, &QApplication::focusChanged, m_pEditorEvents,
+            [this](QWidget*, QWidget* now) { OnPaneFocusMoved(now); });
     for (const char* name : {"m_RedoBtn", "Redo1"})
         if (QAction* redo = FindAction(name))
             connect(redo, &QAction::triggered, this, [this] { m_RedoBtnClick(); });

@@ -693,6 +693,6 @@ void Tm_MainFrm::m_MarkChekClick()
     if (checked == item->IsMarked())
         return;
     item->SetStatus(qsMarked, checked);
-    items.SetModified(true);
+    items.ChangedUnrecorded();
     m_FormManager.OnUpdateDate(EFormTarget::ListWindow, EFormEvent::MarkChanged, SFormRecord(item));
 }

@@ -47,7 +47,10 @@ void Tm_MainFrm::ConvertBmpImagesToPng(bool selectedOnly)
     SPictureReformatSettings settings;
     settings.toPng = true;
     settings.percent = 50;
-    const bool done = m_DataStorage.ReformatRichTexts(m_DataStorage.GetItemsPtr2(), selectedOnly, settings);
+    bool done = false;
+    ReworkAsSteps(
+        [&]
+        { done = m_DataStorage.ReformatRichTexts(m_DataStorage.GetItemsPtr2(), selectedOnly, settings); });
     OnUpdateForm(CViewParts::All(), false);
     ReportRework(done);
 }
@@ -62,7 +65,10 @@ bool Tm_MainFrm::ScaleUnscaledImages(bool selectedOnly)
     settings.toPng = true;
     settings.scale = true;
     m_pScaleFrm->GetScale(settings.percent, settings.onlyUnscaled);
-    const bool done = m_DataStorage.ReformatRichTexts(m_DataStorage.GetItemsPtr2(), selectedOnly, settings);
+    bool done = false;
+    ReworkAsSteps(
+        [&]
+        { done = m_DataStorage.ReformatRichTexts(m_DataStorage.GetItemsPtr2(), selectedOnly, settings); });
     OnUpdateForm(CViewParts::All(), false);
     ReportRework(done);
     return true;
@@ -78,7 +84,10 @@ bool Tm_MainFrm::SymbolsToImages(bool selectedOnly)
         return false;
     SPictureReformatSettings settings;
     settings.symbolFont = true;
-    const bool done = m_DataStorage.ReformatRichTexts(m_DataStorage.GetItemsPtr2(), selectedOnly, settings);
+    bool done = false;
+    ReworkAsSteps(
+        [&]
+        { done = m_DataStorage.ReformatRichTexts(m_DataStorage.GetItemsPtr2(), selectedOnly, settings); });
     OnUpdateForm(CViewParts::All(), false);
     ReportRework(done);
     return done;
@@ -265,7 +274,12 @@ void Tm_MainFrm::NormalizeFontsOfSelectedItems()
 {
     // The editors hold the current question's last edits; they are stored first so none is lost.
     OnStorageData();
-    if (!SetFontSizeOfSelectedItems(*m_DataStorage.GetItemsPtr2(), &m_RichViewTMP, m_Prefs.m_FieldFontSize))
-        WriteLog("Tm_MainFrm::NormalizeFontsOfSelectedItems - a text could not be read");
+    ReworkAsSteps(
+        [this]
+        {
+            if (!SetFontSizeOfSelectedItems(*m_DataStorage.GetItemsPtr2(), &m_RichViewTMP,
+                                            m_Prefs.m_FieldFontSize))
+                WriteLog("Tm_MainFrm::NormalizeFontsOfSelectedItems - a text could not be read");
+        });
     OnUpdateForm(CViewParts::All(), false);
 }

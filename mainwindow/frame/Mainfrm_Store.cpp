@@ -27,6 +27,7 @@
 
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace display = lf::display;
 
@@ -168,6 +169,20 @@ void Tm_MainFrm::OnPaneCaretMoved(const QWidget* field)
         StoreAndNotifyList(nullptr, EFormEvent::RowChanged);
 }
 
+void Tm_MainFrm::OnPaneFocusMoved(const QWidget* now)
+{
+    // Focus given to another window or a popup leaves the run open; the line of a spin box has its focus
+    // in the box.
+    if (m_bUpdating || !m_TypingRun.IsOpen() || !PhaseTraits().storesTypedEdits || !now || !isAncestorOf(now))
+        return;
+    if (FieldIdOf(now) == m_TypingRun.Field())
+        return;
+    for (const QLineEdit* line : now->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly))
+        if (FieldIdOf(line) == m_TypingRun.Field())
+            return;
+    StoreAndNotifyList(nullptr, EFormEvent::RowChanged);
+}
+
 void Tm_MainFrm::PushContentStep(CBaseItem& item, std::unique_ptr<CBaseItem> before)
 {
     CItemsArray2& items = *m_DataStorage.GetItemsPtr2();
@@ -178,6 +193,31 @@ void Tm_MainFrm::PushContentStep(CBaseItem& item, std::unique_ptr<CBaseItem> bef
     m_RecordedAtStore = items.GetBackupItem().GetRecordedCount();
     if (m_pListWindow && m_pListWindow->IsListVisible())
         m_pListWindow->RefreshSelectionAndButtons();
+}
+
+void Tm_MainFrm::ReworkAsSteps(const std::function<void()>& rework)
+{
+    CItemsArray2& items = *m_DataStorage.GetItemsPtr2();
+    std::vector<std::unique_ptr<CBaseItem>> before(static_cast<std::size_t>(items.GetCount()));
+    for (std::int32_t i = 0; i < items.GetCount(); ++i)
+        if (const CBaseItem* item = items.GetRecord(i))
+            before[static_cast<std::size_t>(i)] = items.CopyItemForUndo(item);
+    rework();
+    for (std::int32_t i = 0; i < items.GetCount() && i < static_cast<std::int32_t>(before.size()); ++i)
+    {
+        CBaseItem* item = items.GetRecord(i);
+        std::unique_ptr<CBaseItem>& copy = before[static_cast<std::size_t>(i)];
+        if (!item || !copy)
+            continue;
+        const bool same = copy->GetQuestionText() == item->GetQuestionText() &&
+                          copy->GetName() == item->GetName() &&
+                          copy->GetGeneralFeedback() == item->GetGeneralFeedback() &&
+                          copy->IsEqual(item, /*compareTimes=*/false, /*compareLayers=*/true,
+                                        /*compareCategory=*/true, /*compareAnswers=*/true,
+                                        /*compareFeedback=*/true, /*compareOwner=*/true);
+        if (!same)
+            PushContentStep(*item, std::move(copy));
+    }
 }
 
 bool Tm_MainFrm::StoreAndNotifyList(bool* changed, EFormEvent listEvent)
@@ -244,10 +284,10 @@ bool Tm_MainFrm::StoreAndNotifyList(bool* changed, EFormEvent listEvent)
         item->SetStatus(qsMarked, ui->m_MarkChek->isChecked());
         written = true;
     }
-    if (written && phase.editsBook)
+    if (written)
     {
-        // A typing run, a choice of the pane: one step of the book's history. Set to and the Marked box
-        // push none, but a change ends what Redo could do again all the same.
+        // A typing run, a choice of the pane: one step of the book's history. Set to, the Marked box and a
+        // recorded answer push none, but a change ends what Redo could do again all the same.
         CBackupItem& history = items.GetBackupItem();
         if (contentWritten && before)
         {
@@ -256,7 +296,7 @@ bool Tm_MainFrm::StoreAndNotifyList(bool* changed, EFormEvent listEvent)
         }
         else
             history.DropRedoTail();
-        if (m_pListWindow && m_pListWindow->IsListVisible())
+        if (phase.editsBook && m_pListWindow && m_pListWindow->IsListVisible())
             m_pListWindow->RefreshSelectionAndButtons();
     }
     m_RunField.clear();
@@ -306,14 +346,17 @@ bool Tm_MainFrm::StoreQuestionPane(CBaseItem& item, bool& changed)
 {
     StoreTextIfEdited(item.GetQuestionText(), m_DescriptionStr->Document(), &CBaseItem::SetQuestionText, item,
                       changed);
-    if (m_Prefs.GetQuestionStyle() == EQuestionStyle::Moodle && m_pEditFrame)
-        return StoreHeaderFrame(item, changed);
+    bool stored = true;
     if (m_Prefs.GetQuestionStyle() == EQuestionStyle::Moodle)
-        return false;
+    {
+        if (!m_pEditFrame)
+            return false;
+        stored = StoreHeaderFrame(item, changed);
+    }
     // A question without a name gets one; a named question keeps its name. Neither is a change.
-    if (item.GetName().empty())
+    if (item.GetName().empty() && !m_bStoringBeforeStep)
         item.SetName(kUnnamed);
-    return true;
+    return stored;
 }
 
 bool Tm_MainFrm::OnStorageAnswersInEditMod(CBaseItem& item, bool& changed)

@@ -160,6 +160,13 @@ public:
     lf::RichDocument* GetSearchView() const { return m_pSearchView; }
 
     CBackupItem& GetBackupItem() { return m_BackupItem; }
+    // A change the history keeps no step of (a mark, a recorded answer): the book is modified, and what
+    // Redo could do again is gone, as after any change.
+    void ChangedUnrecorded()
+    {
+        SetModified(true);
+        m_BackupItem.DropRedoTail();
+    }
 
     // Settings from the options: the question style (the options' `ViewMode`; 3 studies every kind, the
     // others multiple choice only) and the author's name, which new items get as owner and modifier. A

@@ -115,6 +115,6 @@ SChoiceOutcome CItemsArray2::RecordChoice(CBaseItem& item, const SChoiceClick& c
     else if (CMatchingItem* matching = item.GetMatching())
         RecordMatching(*matching, click, index, outcome);
     if (outcome.modified)
-        SetModified(true);
+        ChangedUnrecorded();
     return outcome;
 }

@@ -297,7 +297,7 @@ void CItemsArray2::ResetAnswers(bool allItems)
         item->ResetCycleCounter();
     }
     if (cleared)
-        SetModified(true);
+        ChangedUnrecorded();
 }
 
 void CItemsArray2::ClearMarks(bool allItems)
@@ -314,7 +314,7 @@ void CItemsArray2::ClearMarks(bool allItems)
         }
     }
     if (cleared)
-        SetModified(true);
+        ChangedUnrecorded();
 }
 
 // ---------------------------------------------------------------------------------------------------------

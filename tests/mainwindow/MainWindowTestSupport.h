@@ -23,6 +23,7 @@
 #include "model/support/Registry.h"
 #include "platform/qt/RichView.h"
 #include "platform/qt/RichViewEdit.h"
+#include "platform/richtext/RichXml.h"
 #include "platform/sys/TextTrim.h"
 #include "tests/model/BookBuilder.h"
 #include "tests/support/TestSupport.h"
@@ -33,10 +34,12 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QFrame>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -86,6 +89,23 @@ inline void ThreeQuestions(BookBuilder& book)
         .chapter("Two")
         .multipleChoice("Third?", {"a", "b"}, 0)
         .explanation("Because.");
+}
+
+// A stored text holding one 40 x 30 bitmap picture.
+inline std::string TextWithBitmap()
+{
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "BMP");
+    lf::RichDocument doc;
+    doc.content.AddPicture({std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())), "bmp"}, 0,
+                           0, 0, true);
+    std::string text;
+    GetXMLFormRE(text, doc);
+    return text;
 }
 
 // One unfiled multiple-choice question with "a" right and "b".

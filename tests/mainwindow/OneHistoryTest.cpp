@@ -4,6 +4,8 @@
 // question it was loaded from and shows the question a step changed.
 #include "editing/Editorfrm.h"
 #include "editing/Listfrm.h"
+#include "mainwindow/dialogs/Scalefrm.h"
+#include "platform/richtext/RichXml.h"
 #include "tests/mainwindow/MainWindowTestSupport.h"
 #include "windows/dialogs/MoveToTrashAskDlg.h"
 
@@ -23,6 +25,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace lf::test
 {
@@ -33,10 +36,10 @@ class HistoryHarness : public MainWindowHarness
 {
 public:
     // Three multiple-choice questions in the Moodle style, the second on show, Delete asking nothing.
-    void EditSession(bool askBeforeDelete = false)
+    void EditSession(bool askBeforeDelete = false, EQuestionStyle style = EQuestionStyle::Moodle)
     {
         Start();
-        Prefs().m_ViewMode = ToNumber(EQuestionStyle::Moodle);
+        Prefs().m_ViewMode = ToNumber(style);
         Prefs().m_MoveToTrusShowAskMsg = !askBeforeDelete;
         OpenBook(ThreeQuestions, EPhase::Edit);
         StartSession();
@@ -472,6 +475,38 @@ TEST_P(UndoOfAnAdd, TakesTheQuestionAwayAndShowsTheOneOnShowBefore)
 INSTANTIATE_TEST_SUITE_P(Adds, UndoOfAnAdd, testing::ValuesIn(kAdds),
                          [](const testing::TestParamInfo<SAddCase>& info) { return info.param.name; });
 
+class AddTakenBackAndDoneAgain : public HistoryHarness, public testing::TestWithParam<EQuestionStyle>
+{
+};
+
+// A new question has no name until a store names it; the store that Undo and Redo make first is none of
+// the user's doing, so by every road the question comes back as it was added.
+TEST_P(AddTakenBackAndDoneAgain, ComesBackAsItWasAdded)
+{
+    EditSession(false, GetParam());
+    for (const SRoad& road : kRoads)
+    {
+        FocusOn("m_DescriptionStr");
+        Press(Qt::Key_N, Qt::ControlModifier);
+        const std::int32_t added = Shown();
+        const std::string name = Record(added)->GetName();
+        const std::string text = Record(added)->GetQuestionText();
+        FocusOn("m_DescriptionStr");
+        road.undo(*this);
+        ASSERT_NE(Shown(), added) << road.name;
+        FocusOn("m_DescriptionStr");
+        road.redo(*this);
+        ASSERT_EQ(Shown(), added) << road.name;
+        EXPECT_EQ(Record(added)->GetName(), name) << road.name;
+        EXPECT_EQ(Record(added)->GetQuestionText(), text) << road.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, AddTakenBackAndDoneAgain,
+                         testing::Values(EQuestionStyle::Moodle, EQuestionStyle::MultipleChoice),
+                         [](const testing::TestParamInfo<EQuestionStyle>& info)
+                         { return info.param == EQuestionStyle::Moodle ? "Moodle" : "MultipleChoice"; });
+
 TEST_F(OneHistory, AMoveByKeysIsNoChangeAndRedoStillDoesTheDeleteAgain)
 {
     EditSession();
@@ -786,6 +821,96 @@ TEST_F(OneHistory, TheBlankQuestionMadeWhenTheStyleIsLeftEmptyGoesWithTheStepTha
     EXPECT_EQ(saved, 2) << "the blank question is not saved";
 }
 
+// --- A change the history does not record ends what Redo could do ---
+
+struct SUnrecorded
+{
+    const char* name;
+    // Made from the Edit phase's question pane; ends with it on show again.
+    std::function<void(HistoryHarness&)> change;
+    // The change was made.
+    std::function<bool(HistoryHarness&)> made;
+};
+
+// In the study phase, from its session panel, then back to the Edit phase. Leaving the Edit phase saves the
+// book.
+void InPhase(HistoryHarness& t, EPhase phase, const std::function<void()>& change)
+{
+    t.dialogs.AnswerMessage(lf::qt::mrYes);
+    ASSERT_TRUE(t.ChoosePhase(phase));
+    change();
+    ASSERT_TRUE(t.ChoosePhase(EPhase::Edit));
+    t.StartSession();
+    QApplication::setActiveWindow(&t.Main());
+}
+
+bool FirstMarked(HistoryHarness& t)
+{
+    return t.Record(0)->IsMarked();
+}
+
+const SUnrecorded kUnrecorded[] = {
+    {"ClearMarks", [](HistoryHarness& t) { InPhase(t, EPhase::Test, [&] { t.Click("m_ClearMarksBtn"); }); },
+     [](HistoryHarness& t) { return !FirstMarked(t); }},
+    {"ClearAnswers",
+     [](HistoryHarness& t) { InPhase(t, EPhase::Test, [&] { t.Click("m_ClearAnswersBtn"); }); },
+     [](HistoryHarness& t) { return !t.Record(0)->IsAnswered(); }},
+    {"RecordedAnswer",
+     [](HistoryHarness& t)
+     {
+         InPhase(t, EPhase::Test,
+                 [&]
+                 {
+                     t.Record(0)->ClearUserAnswer();
+                     t.StartSession();
+                     t.AnswerCurrentQuestion(false);
+                     t.Trigger("Back1");
+                 });
+     },
+     [](HistoryHarness& t) { return t.Record(0)->IsAnswered(); }},
+    {"MarkedBoxInReview",
+     [](HistoryHarness& t)
+     {
+         InPhase(t, EPhase::Review,
+                 [&]
+                 {
+                     t.StartSession();
+                     t.Click("m_MarkChek");
+                     t.Trigger("Back1");
+                 });
+     },
+     [](HistoryHarness& t) { return !FirstMarked(t); }},
+    {"MarkedBoxInEdit", [](HistoryHarness& t) { t.Click("m_MarkChek"); },
+     [](HistoryHarness& t) { return t.Record(1)->IsMarked(); }},
+};
+
+class Unrecorded : public HistoryHarness, public testing::TestWithParam<SUnrecorded>
+{
+};
+
+// A typing taken back, then a change that is no step: Redo is offered no more and does nothing.
+TEST_P(Unrecorded, DropsWhatRedoCouldDo)
+{
+    EditSession();
+    // A marked question and an answered one for the Clear commands to clear.
+    Record(0)->SetStatus(qsMarked, true);
+    SAnswerItem* answer = nullptr;
+    ASSERT_TRUE(Record(0)->GetAnswer(0, answer));
+    answer->UserAnswer = "1";
+    TypeIntoQuestion(" abc");
+    Trigger("Undo1");
+    ASSERT_TRUE(Child<QAction>("Redo1")->isEnabled());
+    GetParam().change(*this);
+    ASSERT_TRUE(GetParam().made(*this));
+    EXPECT_FALSE(Child<QAction>("Redo1")->isEnabled());
+    EXPECT_FALSE(Child<QAction>("m_RedoBtn")->isEnabled());
+    Trigger("Redo1");
+    EXPECT_FALSE(Holds(1, " abc")) << "Redo did again what was taken back before the change";
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, Unrecorded, testing::ValuesIn(kUnrecorded),
+                         [](const testing::TestParamInfo<SUnrecorded>& info) { return info.param.name; });
+
 // --- A change made by a command or a dialog is a step of its own ---
 
 // A Quick Edit after an Undo drops what Redo could do, and is taken back by the next Undo alone.
@@ -853,6 +978,142 @@ TEST_F(OneHistory, DeleteUnitIsAStepOfItsOwn)
     EXPECT_EQ(Record(record)->GetUnitCount(), 2);
 }
 
+// --- The tools that rework the texts of the book ---
+
+// A stored text of one word in the given font.
+std::string TextInFont(const char* word, const char* font, int size)
+{
+    lf::RichDocument doc;
+    lf::SRichTextStyle style;
+    style.fontName = font;
+    style.size = size;
+    doc.content.AddText(word, doc.styles.FindOrAddTextStyle(style), 0, true);
+    std::string text;
+    GetXMLFormRE(text, doc);
+    return text;
+}
+
+struct SRework
+{
+    const char* name;
+    // The text of the first two questions, which the tool reworks.
+    std::string (*text)();
+    std::function<void(HistoryHarness&)> run;
+};
+
+// The answers to the confirmation and to "Done!".
+void ConfirmAndAcknowledge(HistoryHarness& t)
+{
+    t.dialogs.AnswerMessage(lf::qt::mrYes);
+    t.dialogs.AnswerMessage(lf::qt::mrOk);
+}
+
+const SRework kReworks[] = {
+    {"NormalizeFonts", [] { return TextInFont("Words?", "Arial", 29); },
+     [](HistoryHarness& t)
+     {
+         // The rows highlighted in the list.
+         t.Record(0)->SetStatus(qsSelected, true);
+         t.Record(1)->SetStatus(qsSelected, true);
+         t.Main().NormalizeFontsOfSelectedItems();
+     }},
+    {"SymbolsToImages", [] { return TextInFont("abg", "Symbol", 12); },
+     [](HistoryHarness& t)
+     {
+         ConfirmAndAcknowledge(t);
+         t.Main().SymbolsToImages(false);
+     }},
+    {"BmpToPng", TextWithBitmap,
+     [](HistoryHarness& t)
+     {
+         ConfirmAndAcknowledge(t);
+         t.Main().ConvertBmpImagesToPng(false);
+     }},
+    {"ScaleImages", TextWithBitmap,
+     [](HistoryHarness& t)
+     {
+         t.dialogs.AnswerModal(
+             [](QDialog& dialog)
+             {
+                 static_cast<Tm_pScaleFrm&>(dialog).SetScale(50, true, true, "");
+                 return lf::qt::mrOk;
+             });
+         t.dialogs.AnswerMessage(lf::qt::mrOk);
+         t.Main().ScaleUnscaledImages(false);
+     }},
+};
+
+class Rework : public HistoryHarness, public testing::TestWithParam<SRework>
+{
+public:
+    // Two questions the tool reworks and a third it leaves as it is, the second on show.
+    void OpenTheBook()
+    {
+        Start();
+        Prefs().m_ViewMode = ToNumber(EQuestionStyle::Moodle);
+        const std::string text = GetParam().text();
+        OpenBook(
+            [&](BookBuilder& book)
+            {
+                book.chapter("One")
+                    .multipleChoice(text, {"a", "b"}, 0)
+                    .multipleChoice(text, {"c", "d"}, 0)
+                    .multipleChoice("Third?", {"e", "f"}, 0);
+            },
+            EPhase::Edit);
+        StartSession();
+        QApplication::setActiveWindow(&Main());
+        Click("m_NextBtn");
+        ASSERT_EQ(Shown(), 1);
+    }
+    std::vector<std::string> Texts()
+    {
+        return {Record(0)->GetQuestionText(), Record(1)->GetQuestionText(), Record(2)->GetQuestionText()};
+    }
+};
+
+// A typing taken back, then the tool: each question it changed is a step of its own, one it left as it was
+// is none, and Redo never brings the older text back over the tool's change.
+TEST_P(Rework, EachQuestionChangedIsAStepRedoNeverTakesBack)
+{
+    OpenTheBook();
+    TypeIntoQuestion("X");
+    Trigger("Undo1");
+    ASSERT_FALSE(Holds(1, "X"));
+    const std::vector<std::string> before = Texts();
+    GetParam().run(*this);
+    const std::vector<std::string> reworked = Texts();
+    ASSERT_NE(reworked[0], before[0]) << "the tool changed nothing";
+    ASSERT_NE(reworked[1], before[1]) << "the tool changed nothing";
+    ASSERT_EQ(reworked[2], before[2]);
+    EXPECT_FALSE(Child<QAction>("Redo1")->isEnabled());
+    Trigger("Redo1");
+    EXPECT_EQ(Texts(), reworked) << "Redo took the tool's change back";
+    Trigger("Undo1");
+    EXPECT_EQ(Texts(), (std::vector<std::string>{reworked[0], before[1], before[2]}));
+    Trigger("Undo1");
+    EXPECT_EQ(Texts(), before);
+    EXPECT_FALSE(Items().CanUndo()) << "a question the tool left as it was is no step";
+}
+
+// A typing not stored yet when the tool runs is kept, as a step before the tool's.
+TEST_P(Rework, KeepsATypingInProgressAsTheStepBefore)
+{
+    OpenTheBook();
+    const std::vector<std::string> opening = Texts();
+    TypeIntoQuestion("Y");
+    GetParam().run(*this);
+    Trigger("Undo1");
+    Trigger("Undo1");
+    EXPECT_NE(Record(1)->GetQuestionText(), opening[1]) << "the typing is lost";
+    Trigger("Undo1");
+    EXPECT_EQ(Texts(), opening);
+    EXPECT_FALSE(Items().CanUndo());
+}
+
+INSTANTIATE_TEST_SUITE_P(Tools, Rework, testing::ValuesIn(kReworks),
+                         [](const testing::TestParamInfo<SRework>& info) { return info.param.name; });
+
 // --- Typed answers in the slots past the answers ---
 
 class SlotsPastTheAnswers : public HistoryHarness, public testing::Test
@@ -916,6 +1177,24 @@ TEST_F(SlotsPastTheAnswers, ATypedAnswerMovesWhenItsRunEndsAndItsFieldsGoWithIt)
     EXPECT_EQ(AnswerText(0), "Zw1x ");
     Trigger("Undo1");
     EXPECT_EQ(Record(0)->GetAnswerCount(), 0);
+}
+
+// Typings into two slots past the answers, the second and the fourth, are two steps: Ctrl+Z takes back the
+// later one alone.
+TEST_F(SlotsPastTheAnswers, TypingsIntoTwoSlotsAreTwoSteps)
+{
+    OpenShortAnswer();
+    ClickInto("m_pAnswer2");
+    Type("Zw1x");
+    ClickInto("m_pAnswer4");
+    ASSERT_EQ(Focused(), Child<QWidget>("m_pAnswer4"));
+    Type("Zw2x");
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_EQ(Record(0)->GetAnswerCount(), 1);
+    EXPECT_EQ(AnswerText(0), "Zw1x");
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Record(0)->GetAnswerCount(), 0);
+    EXPECT_FALSE(Items().CanUndo());
 }
 
 // A word selected in a slot past the answers keeps its selection as it moves, so Cut cuts it.

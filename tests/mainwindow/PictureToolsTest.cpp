@@ -26,23 +26,7 @@ namespace
 {
 
 using lf::test::MainWindowHarness;
-
-// A stored text holding one 40 x 30 bitmap picture.
-std::string TextWithBitmap()
-{
-    QImage image(40, 30, QImage::Format_RGB32);
-    image.fill(Qt::darkGreen);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "BMP");
-    lf::RichDocument doc;
-    doc.content.AddPicture({std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())), "bmp"}, 0,
-                           0, 0, true);
-    std::string text;
-    GetXMLFormRE(text, doc);
-    return text;
-}
+using lf::test::TextWithBitmap;
 
 class PictureTools : public testing::Test
 {

@@ -474,19 +474,30 @@ TEST_F(Rework, SymbolLinesBecomePicturesAndPlainLinesStayText)
         EXPECT_TRUE(item.newParagraph);
 }
 
-TEST_F(Rework, ATextWithoutSymbolsComesBackAsTheSameContent)
+// A text the tool finds nothing to rework in is left as it was stored, byte for byte, whether rich or
+// plain: a change of its form alone would be a change of the question that nobody sees.
+TEST_F(Rework, ATextWithNothingToReworkIsLeftAsItWasStored)
 {
-    Doc d;
-    d.Line("one").Line("two");
-    std::string text = Stored(d.doc);
-    const RichDocument before = Loaded(text);
+    Doc lines;
+    lines.Line("one").Line("two");
+    Doc scaled;
+    const SRichPicture png = Encoded(Filled(40, 30), "PNG");
+    scaled.Picture(png, 20, 15);
     SRichPictureRework symbols;
     symbols.symbolFont = true;
-    ASSERT_TRUE(Run(text, symbols));
-    EXPECT_EQ(Loaded(text).content, before.content);
-    std::string empty;
-    EXPECT_TRUE(Run(empty, symbols));
-    EXPECT_EQ(empty, "");
+    SRichPictureRework toPng;
+    toPng.toPng = true;
+    SRichPictureRework half;
+    half.scale = true;
+    half.percent = 50;
+    for (const std::string& stored :
+         {Stored(lines.doc), Stored(scaled.doc), std::string("plain words"), std::string()})
+        for (const SRichPictureRework& settings : {symbols, toPng, half})
+        {
+            std::string text = stored;
+            ASSERT_TRUE(Run(text, settings)) << stored;
+            EXPECT_EQ(text, stored);
+        }
 }
 
 TEST_F(Rework, AnUndrawableLineStopsTheWalkKeepingTheLinesBefore)

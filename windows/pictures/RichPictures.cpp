@@ -540,6 +540,7 @@ bool ReformatRichTextPictures(std::string& text, lf::RichDocument* view, lf::Ric
     if (view->Empty())
         return true;
 
+    // A text with nothing to rework is left as it was stored, in its own form.
     if (rework.symbolFont)
     {
         for (int i = 0; i < view->ItemCount(); ++i)
@@ -554,10 +555,10 @@ bool ReformatRichTextPictures(std::string& text, lf::RichDocument* view, lf::Ric
             GetXMLFormRE(text, *editor);
             SetXMLToRE(text, *view, true, true, true);
         }
-        GetXMLFormRE(text, *editor);
         return true;
     }
 
+    bool reworked = false;
     for (lf::SRichItem& item : view->content.items)
     {
         if (!item.IsPicture() || item.picture.Empty() || IsMetafilePicture(item.picture))
@@ -567,20 +568,27 @@ bool ReformatRichTextPictures(std::string& text, lf::RichDocument* view, lf::Ric
             // Only the picture's bytes change: name, alignment, tag and display size stay.
             const QImage image = DecodePicture(item.picture);
             if (!image.isNull())
+            {
                 item.picture = lf::qt::ToPng(image);
+                reworked = true;
+            }
         }
         if (rework.scale && (!rework.onlyUnscaled || (item.width == 0 && item.height == 0)))
         {
             // Always from the picture's own size: scaling twice by 50 % gives 50 %, not 25 %.
             const QSize natural = NaturalSize(item.picture);
-            if (natural.isValid())
+            const int width = natural.width() * rework.percent / 100;
+            const int height = natural.height() * rework.percent / 100;
+            if (natural.isValid() && (item.width != width || item.height != height))
             {
-                item.height = natural.height() * rework.percent / 100;
-                item.width = natural.width() * rework.percent / 100;
+                item.height = height;
+                item.width = width;
+                reworked = true;
             }
         }
     }
-    GetXMLFormRE(text, *view);
+    if (reworked)
+        GetXMLFormRE(text, *view);
     return true;
 }
 
