@@ -495,8 +495,11 @@ private:
                 continue;
             }
             next.clear();
-            for (const auto& [state, entry] : readings)
+            for (const auto& reading : readings)
             {
+                // Named references, not a structured binding, so the lambdas below can take them.
+                const auto& state = reading.first;
+                const auto& entry = reading.second;
                 const auto decide = [&](EPasteRole role)
                 {
                     trail.push_back({entry.node, static_cast<int>(i), role});

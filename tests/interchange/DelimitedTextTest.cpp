@@ -349,8 +349,8 @@ TEST(DelimitedFields, FileFieldsReadBackAsTheTextTheyHold)
         "\"\"",
         "a\tb",
         "one\r\ntwo",
-        "\xEF\xBB\xBF"
-        "mark first",
+        ("\xEF\xBB\xBF" // a byte-order mark, then text
+         "mark first"),
     };
     for (const SWriter& w : writers)
         for (const char* separator : separators)

@@ -27,7 +27,10 @@ void SetTyped(CBaseItem& item, const std::string& text)
 
 template <class T> bool Is(const std::unique_ptr<CBaseItem>& item)
 {
-    return item && typeid(*item) == typeid(T);
+    if (!item)
+        return false;
+    const CBaseItem& object = *item;
+    return typeid(object) == typeid(T);
 }
 
 TEST(ItemFactory, MakesTheClassOfEachKindAndNothingForOtherCodes)
