@@ -493,7 +493,7 @@ TEST_F(ListWindowTest, ShiftKeysHighlightRowsFromTheCurrentRow)
     Open(EPhase::Edit, [](BookBuilder& b) { Questions(b, 40); });
     Click(2, lf::list::lcQuestion);
     ASSERT_EQ(Selected(), std::string(40, '0'));
-    const auto rows = [this](int from, int to)
+    const auto rows = [](int from, int to)
     {
         std::string bits(40, '0');
         for (int r = from; r <= to; ++r)

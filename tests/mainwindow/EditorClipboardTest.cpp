@@ -315,7 +315,7 @@ TEST_F(EditorClipboardTest, ClearEmptiesTheFocusedEditorAsOneUndoStep)
         SCOPED_TRACE(name);
         Click(pane);
         // The editor of that name: Undo shows the question again, in a frame built anew.
-        const auto find = [this, name]
+        const auto find = [this, name = name]
         { return std::string_view(name) == "m_DescriptionStr" ? &Editor() : Child<QWidget>(name); };
         QWidget* editor = find();
         ASSERT_NE(editor, nullptr);

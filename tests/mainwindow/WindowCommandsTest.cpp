@@ -201,7 +201,7 @@ std::string Effect(const SSnapshot& before, const SSnapshot& after)
     for (const auto& [key, value] : after)
     {
         const auto was = std::find_if(before.begin(), before.end(),
-                                      [&key](const auto& part) { return part.first == key; });
+                                      [&key = key](const auto& part) { return part.first == key; });
         const std::string old = was == before.end() ? std::string() : was->second;
         if (was != before.end() && value == old)
             continue;
@@ -217,7 +217,8 @@ std::string Effect(const SSnapshot& before, const SSnapshot& after)
         out += (out.empty() ? "" : " ") + key + "=" + shown;
     }
     for (const auto& [key, value] : before)
-        if (std::none_of(after.begin(), after.end(), [&key](const auto& part) { return part.first == key; }))
+        if (std::none_of(after.begin(), after.end(),
+                         [&key = key](const auto& part) { return part.first == key; }))
             out += (out.empty() ? "" : " ") + key + "=gone";
     return out;
 }

@@ -219,7 +219,7 @@ TEST_F(RenumberDialog, SpinLimitsCaptionsAndResults)
          std::vector<std::pair<const char*, int>>{{"m_ReNumberBtn", 1}, {"m_CancelBtn", 2}})
     {
         dialogs.AnswerModal(
-            [button](QDialog& shown)
+            [button = button](QDialog& shown)
             {
                 shown.findChild<QPushButton*>(button)->click();
                 return shown.result();
