@@ -41,6 +41,7 @@
 #include "mainwindow/rules/TypingRun.h"
 #include "model/formulas/Formulamanager.h"
 #include "model/items/KindTraits.h"
+#include "model/items/Records.h"
 #include "model/storage/Datastorage.h"
 #include "model/support/Prefs.h"
 #include "platform/qt/Dialogs.h"
@@ -86,7 +87,9 @@ class TrvActionsResource;
 class CKeyHook;
 class CNavigationKeys;
 class Tm_MainFrmProbe;
+class QAbstractItemView;
 class QComboBox;
+class QModelIndex;
 class QKeyEvent;
 class QLineEdit;
 class QTextEdit;
@@ -547,6 +550,8 @@ private:
     // without one ends it (stored as a step of the history). The pane keeps no text undo of its own.
     void WatchPaneField(QWidget* field);
     void OnPaneFieldChanged(const QWidget* field, int caretLeft);
+    // A cell of a table of the pane took a value: a step of its own, stored at once.
+    void OnPaneCellChanged(const QAbstractItemView* table, const QModelIndex& cell);
     void OnPaneCaretMoved(const QWidget* field);
     // A command's change of a question's content, made since its copy before was taken, as a step of the
     // one history.
@@ -1009,8 +1014,10 @@ private:
     // The slots on the page whose typed answer a store moved, with the number of the answer that holds it
     // now: a field of such a slot that has the focus hands it to the same field of the answer's slot.
     std::vector<std::pair<int, int>> m_MovedSlots;
-    // The object name of the field the open run changed last.
-    std::string m_RunField;
+    // Where the open run changed the pane last: the field's object name and, in a table, the cell.
+    SCaretPlace m_RunPlace;
+    // A store of the pane is being made: a cell it takes from an open cell editor is part of it.
+    bool m_bStoringPane = false;
     // The new-version check: the request of the last check, the notification kept for the run, and the
     // page and time limit (settings of the build; tests point them at a server of their own).
     std::unique_ptr<lf::qt::HttpClient> m_pUpdateBrowser;

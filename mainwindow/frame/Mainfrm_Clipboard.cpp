@@ -267,14 +267,10 @@ void Tm_MainFrm::TakeBackBookChange(bool redo)
     std::int32_t shown = entry->RecordIndex;
     if (!redo && entry->Action == ebatRecordAdded && entry->OldValue >= 0)
         shown = entry->OldValue;
-    std::string field;
+    const SCaretPlace place = entry->Place;
     EView view = IsQuestionView(m_ActiveView) ? m_ActiveView : EView::Question;
-    if (entry->Action == ebatFieldChange && entry->ChangeDataType == ecdtAllData)
-    {
-        field = entry->OldText;
-        if (entry->OldValue >= 0 && IsQuestionView(static_cast<EView>(entry->OldValue)))
-            view = static_cast<EView>(entry->OldValue);
-    }
+    if (place.view >= 0 && IsQuestionView(static_cast<EView>(place.view)))
+        view = static_cast<EView>(place.view);
     std::int32_t record = -1;
     bool refreshAll = false;
     if (!(redo ? items.Redo(record, refreshAll) : items.Undo(record, refreshAll)))
@@ -303,12 +299,16 @@ void Tm_MainFrm::TakeBackBookChange(bool redo)
         if (widened)
             OnUpdateForm(CViewParts::All(), true);
     }
+    if (view == EView::Answers && place.page >= 0)
+        m_CalculatedPage = place.page;
     SetActiveView(view, EViewPart::Pane, /*redraw=*/false);
-    if (!field.empty())
-        for (QWidget* control : findChildren<QWidget*>(lf::qt::ToQString(field)))
+    if (!place.field.empty())
+        for (QWidget* control : findChildren<QWidget*>(lf::qt::ToQString(place.field)))
             if (control->isVisibleTo(this) && control->isEnabled())
             {
                 control->setFocus(Qt::OtherFocusReason);
+                if (auto* table = qobject_cast<QAbstractItemView*>(control); table && place.row >= 0)
+                    table->setCurrentIndex(table->model()->index(place.row, place.column));
                 break;
             }
     SyncListView(EFormEvent::Reload, false);

@@ -11,6 +11,7 @@
 #include "model/items/Datatypes.h"
 #include "model/items/Grades.h"
 #include "model/support/Log.h"
+#include "platform/qt/EventRules.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/RichViewEdit.h"
 #include "platform/richtext/RichTextOps.h"
@@ -92,6 +93,15 @@ lf::history::FieldId FieldIdOf(const QWidget* field)
     return reinterpret_cast<lf::history::FieldId>(field);
 }
 
+// The list of a combo box is a view of the box's own: the box tells of its choices.
+bool InComboBox(const QWidget& widget)
+{
+    for (const QWidget* up = widget.parentWidget(); up; up = up->parentWidget())
+        if (qobject_cast<const QComboBox*>(up))
+            return true;
+    return false;
+}
+
 } // namespace
 
 void Tm_MainFrm::WatchPaneField(QWidget* field)
@@ -127,6 +137,23 @@ void Tm_MainFrm::WatchPaneField(QWidget* field)
     else if (auto* check = qobject_cast<QAbstractButton*>(field); check && check->isCheckable())
         connect(check, &QAbstractButton::clicked, this,
                 [this] { StoreEditsAndNotifyList(EFormEvent::AnswersChanged); });
+    else if (auto* table = qobject_cast<QAbstractItemView*>(field); table && !InComboBox(*table))
+    {
+        // A value a cell takes is told by the table's model, whatever road it took there.
+        connect(table->model(), &QAbstractItemModel::dataChanged, this,
+                [this, table](const QModelIndex& cell) { OnPaneCellChanged(table, cell); });
+    }
+}
+
+void Tm_MainFrm::OnPaneCellChanged(const QAbstractItemView* table, const QModelIndex& cell)
+{
+    if (m_bUpdating)
+        return;
+    m_RunPlace = SCaretPlace{table->objectName().toStdString(), -1, -1, cell.row(), cell.column()};
+    // A store that takes the value from an open cell editor records it itself.
+    if (m_bStoringPane)
+        return;
+    StoreEditsAndNotifyList(EFormEvent::AnswersChanged);
 }
 
 void Tm_MainFrm::OnPaneFieldChanged(const QWidget* field, int caretLeft)
@@ -142,7 +169,7 @@ void Tm_MainFrm::OnPaneFieldChanged(const QWidget* field, int caretLeft)
     const QWidget* parent = field->parentWidget();
     if (qobject_cast<const QAbstractSpinBox*>(parent) || qobject_cast<const QComboBox*>(parent))
         field = parent;
-    m_RunField = field->objectName().toStdString();
+    m_RunPlace = SCaretPlace{field->objectName().toStdString()};
 }
 
 void Tm_MainFrm::OnPaneCaretMoved(const QWidget* field)
@@ -208,6 +235,7 @@ bool Tm_MainFrm::StoreAndNotifyList(bool* changed, EFormEvent listEvent)
     {
         // The question as it was before the run, for the history's step.
         before = items.CopyItemForUndo(item);
+        const lf::qt::ScopedFlag storing(m_bStoringPane);
         CommitOpenCellEditors(m_pEditFrame.get());
         if (m_ActiveView == EView::Question)
             StoreQuestionPane(*item, written);
@@ -251,15 +279,18 @@ bool Tm_MainFrm::StoreAndNotifyList(bool* changed, EFormEvent listEvent)
         CBackupItem& history = items.GetBackupItem();
         if (contentWritten && before)
         {
-            const auto view = static_cast<std::int32_t>(ToNumber(m_ActiveView));
-            history.Add(m_PaneRecord, ebatFieldChange, ecdtAllData, m_RunField, view, std::move(before));
+            SCaretPlace place = std::move(m_RunPlace);
+            place.view = static_cast<std::int32_t>(ToNumber(m_ActiveView));
+            if (m_ActiveView == EView::Answers && KindTraitsOf(item->GetQuestionType()).formulaAnswers)
+                place.page = m_CalculatedPage;
+            history.PushWholeItem(m_PaneRecord, std::move(before), std::move(place));
         }
         else
             history.DropRedoTail();
         if (m_pListWindow && m_pListWindow->IsListVisible())
             m_pListWindow->RefreshSelectionAndButtons();
     }
-    m_RunField.clear();
+    m_RunPlace = {};
     m_RecordedAtStore = items.GetBackupItem().GetRecordedCount();
     if (written)
     {

@@ -4,6 +4,7 @@
 // question it was loaded from and shows the question a step changed.
 #include "editing/Editorfrm.h"
 #include "editing/Listfrm.h"
+#include "model/items/Datatypes_Kinds.h"
 #include "tests/mainwindow/MainWindowTestSupport.h"
 #include "windows/dialogs/MoveToTrashAskDlg.h"
 
@@ -16,6 +17,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -851,6 +853,113 @@ TEST_F(OneHistory, DeleteUnitIsAStepOfItsOwn)
     Trigger("Undo1");
     EXPECT_FALSE(Holds(record, " X"));
     EXPECT_EQ(Record(record)->GetUnitCount(), 2);
+}
+
+// --- The variables grid of a calculated question ---
+
+class VariablesGrid : public HistoryHarness, public testing::Test
+{
+public:
+    // A calculated question with a formula of one variable, its variables grid on show in the Moodle style.
+    void OpenGrid()
+    {
+        Start();
+        Prefs().m_ViewMode = ToNumber(EQuestionStyle::Moodle);
+        OpenBook(
+            [](BookBuilder& book)
+            {
+                auto item = MakeItemOfKind(EQuestionType::qtCalculated);
+                item->SetQuestionText("Add one.");
+                SCalculatedAnswerItem answer;
+                answer.AnswerFormula = "{a}+1";
+                answer.Correct = "1";
+                item->GetCalculated()->AddCalculatedAnswer(answer);
+                book.chapter("One").add(std::move(item));
+            },
+            EPhase::Edit);
+        StartSession();
+        QApplication::setActiveWindow(&Main());
+        Click("m_AnswerBtn");
+        Click("m_pCalculateNextPageBtn");
+        auto* grid = Child<QTableWidget>("m_pVariablesGrid");
+        ASSERT_NE(grid, nullptr);
+        ASSERT_GE(grid->rowCount(), 4);
+        ASSERT_EQ(Focused(), grid);
+    }
+    // Types a value into a cell by keys, the grid's editor opened by the first of them, and commits it.
+    void TypeIntoCell(int row, int column, const char* value)
+    {
+        auto* grid = Child<QTableWidget>("m_pVariablesGrid");
+        ASSERT_NE(grid, nullptr);
+        grid->setCurrentCell(row, column);
+        QTest::keyClick(grid, Qt::Key_F2);
+        auto* cell = qobject_cast<QLineEdit*>(grid->indexWidget(grid->model()->index(row, column)));
+        ASSERT_NE(cell, nullptr);
+        cell->selectAll();
+        QTest::keyClicks(cell, value);
+        QTest::keyClick(cell, Qt::Key_Return);
+        QApplication::processEvents();
+    }
+    SCalculatedAnswerItem& Answer()
+    {
+        SCalculatedAnswerItem* answer = nullptr;
+        EXPECT_TRUE(Record(0)->GetCalculated()->GetCalculatedAnswer(0, answer));
+        return *answer;
+    }
+    std::string Value()
+    {
+        std::string value;
+        GetDatasetValue(Answer(), "a", value, 0);
+        return value;
+    }
+    std::string Min()
+    {
+        std::string min;
+        std::string max;
+        GetVariableRange(Answer(), "a", min, max);
+        return min;
+    }
+    // The focus is in the grid, on the cell given.
+    void ExpectOnCell(int row, int column, const char* when)
+    {
+        auto* shown = Child<QTableWidget>("m_pVariablesGrid");
+        ASSERT_NE(shown, nullptr) << when;
+        EXPECT_TRUE(shown->isVisibleTo(&Main())) << when;
+        EXPECT_EQ(Focused(), shown) << when << " "
+                                    << (Focused() ? Focused()->objectName().toStdString() : "");
+        EXPECT_EQ(shown->currentRow(), row) << when;
+        EXPECT_EQ(shown->currentColumn(), column) << when;
+    }
+};
+
+// A value typed into a cell is stored as a step of its own when the cell takes it; Undo brings the focus
+// back to that cell, after a later typing elsewhere was taken back first.
+TEST_F(VariablesGrid, EachCellEditIsAStepAndUndoGoesBackToItsCell)
+{
+    OpenGrid();
+    const std::string value = Value();
+    const std::string min = Min();
+    TypeIntoCell(3, 1, "42");
+    EXPECT_EQ(Value(), "42") << "stored when the cell took it";
+    EXPECT_TRUE(Items().CanUndo());
+    TypeIntoCell(1, 1, "7");
+    EXPECT_EQ(Min(), "7");
+    Click("m_QuestionBtn");
+    TypeIntoQuestion(" Then two.");
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_FALSE(Holds(0, "Then two."));
+    EXPECT_EQ(Min(), "7") << "the cells are steps of their own";
+    EXPECT_EQ(Value(), "42");
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Min(), min);
+    EXPECT_EQ(Value(), "42");
+    ExpectOnCell(1, 1, "first cell taken back");
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Value(), value);
+    ExpectOnCell(3, 1, "second cell taken back");
+    Press(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(Value(), "42");
+    ExpectOnCell(3, 1, "done again");
 }
 
 // --- Typed answers in the slots past the answers ---
