@@ -559,6 +559,10 @@ private:
     // The page that holds the answers a store moved is shown; the focus, caret and selection in a field of
     // a moved slot go with its answer.
     void ShowMovedAnswers(int page);
+    // The same field of the slot on page that holds a moved answer now, for a field of the slot it was
+    // typed into; null for a field of a slot that moved nothing there.
+    QWidget* FieldOfMovedAnswer(const QWidget* field, int page,
+                                const std::vector<std::pair<int, int>>& moved) const;
 
     // --- The hidden scratch views and the font action (Mainfrm_RichText.cpp) ---
 

@@ -217,20 +217,11 @@ bool Tm_MainFrm::StoreAnswerSlots(CBaseItem& item, bool& changed)
     return true;
 }
 
-void Tm_MainFrm::ShowMovedAnswers(int page)
+QWidget* Tm_MainFrm::FieldOfMovedAnswer(const QWidget* field, int page,
+                                        const std::vector<std::pair<int, int>>& moved) const
 {
-    const std::vector<std::pair<int, int>> moved = std::exchange(m_MovedSlots, {});
-    QWidget* focused = QApplication::focusWidget();
-    const auto* text = qobject_cast<QTextEdit*>(focused);
-    const auto* line = qobject_cast<QLineEdit*>(focused);
-    const int caret = text ? text->textCursor().position() : line ? line->cursorPosition() : 0;
-    int anchor = text ? text->textCursor().anchor() : caret;
-    if (line && line->hasSelectedText())
-        anchor = line->selectionStart() == caret ? line->selectionEnd() : line->selectionStart();
-    m_Paging.m_AnswerPage = page;
-    RerenderAnswers(false);
-    if (!m_pEditFrame || !focused)
-        return;
+    if (!m_pEditFrame || !field)
+        return nullptr;
     const auto& answerSlots = m_pEditFrame->Controls().answerSlots;
     const auto fieldsOf = [](const SFrameControls::SAnswerSlot& slot)
     {
@@ -244,27 +235,42 @@ void Tm_MainFrm::ShowMovedAnswers(int page)
         const auto before = fieldsOf(answerSlots[static_cast<std::size_t>(from - 1)]);
         const auto after = fieldsOf(answerSlots[static_cast<std::size_t>(answer % pages::kSlotsPerPage)]);
         for (std::size_t f = 0; f < before.size(); ++f)
-        {
-            if (!before[f] || before[f] != focused || !after[f])
-                continue;
-            // The move stores nothing more: the fields hold what was just stored.
-            const lf::qt::ScopedFlag updating(m_bUpdating);
-            after[f]->setFocus(Qt::OtherFocusReason);
-            if (auto* editor = qobject_cast<QTextEdit*>(after[f]))
-            {
-                QTextCursor cursor = editor->textCursor();
-                const int end = static_cast<int>(editor->document()->characterCount()) - 1;
-                cursor.setPosition(std::min(anchor, end));
-                cursor.setPosition(std::min(caret, end), QTextCursor::KeepAnchor);
-                editor->setTextCursor(cursor);
-            }
-            else if (auto* field = qobject_cast<QLineEdit*>(after[f]))
-            {
-                field->setCursorPosition(anchor);
-                field->cursorForward(true, caret - anchor);
-            }
-            return;
-        }
+            if (before[f] && before[f] == field && after[f])
+                return after[f];
+    }
+    return nullptr;
+}
+
+void Tm_MainFrm::ShowMovedAnswers(int page)
+{
+    const std::vector<std::pair<int, int>> moved = std::exchange(m_MovedSlots, {});
+    QWidget* focused = QApplication::focusWidget();
+    const auto* text = qobject_cast<QTextEdit*>(focused);
+    const auto* line = qobject_cast<QLineEdit*>(focused);
+    const int caret = text ? text->textCursor().position() : line ? line->cursorPosition() : 0;
+    int anchor = text ? text->textCursor().anchor() : caret;
+    if (line && line->hasSelectedText())
+        anchor = line->selectionStart() == caret ? line->selectionEnd() : line->selectionStart();
+    m_Paging.m_AnswerPage = page;
+    RerenderAnswers(false);
+    QWidget* target = FieldOfMovedAnswer(focused, page, moved);
+    if (!target)
+        return;
+    // The move stores nothing more: the fields hold what was just stored.
+    const lf::qt::ScopedFlag updating(m_bUpdating);
+    target->setFocus(Qt::OtherFocusReason);
+    if (auto* editor = qobject_cast<QTextEdit*>(target))
+    {
+        QTextCursor cursor = editor->textCursor();
+        const int end = static_cast<int>(editor->document()->characterCount()) - 1;
+        cursor.setPosition(std::min(anchor, end));
+        cursor.setPosition(std::min(caret, end), QTextCursor::KeepAnchor);
+        editor->setTextCursor(cursor);
+    }
+    else if (auto* field = qobject_cast<QLineEdit*>(target))
+    {
+        field->setCursorPosition(anchor);
+        field->cursorForward(true, caret - anchor);
     }
 }
 

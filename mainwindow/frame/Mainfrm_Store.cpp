@@ -281,6 +281,12 @@ bool Tm_MainFrm::StoreAndNotifyList(bool* changed, EFormEvent listEvent)
         {
             SCaretPlace place = std::move(m_RunPlace);
             place.view = static_cast<std::int32_t>(ToNumber(m_ActiveView));
+            // An answer typed into a slot past the answers is in its own answer's slot from now on.
+            if (m_pEditFrame && m_PageOfMovedAnswer >= 0)
+                if (const QWidget* moved =
+                        FieldOfMovedAnswer(m_pEditFrame->findChild<QWidget*>(lf::qt::ToQString(place.field)),
+                                           m_PageOfMovedAnswer, m_MovedSlots))
+                    place.field = moved->objectName().toStdString();
             if (m_ActiveView == EView::Answers && KindTraitsOf(item->GetQuestionType()).formulaAnswers)
                 place.page = m_CalculatedPage;
             history.PushWholeItem(m_PaneRecord, std::move(before), std::move(place));

@@ -1027,6 +1027,22 @@ TEST_F(SlotsPastTheAnswers, ATypedAnswerMovesWhenItsRunEndsAndItsFieldsGoWithIt)
     EXPECT_EQ(Record(0)->GetAnswerCount(), 0);
 }
 
+// Taken back and done again, an answer typed into a slot past the answers brings the caret to the field
+// of the answer that holds it.
+TEST_F(SlotsPastTheAnswers, RedoOfAMovedAnswerPutsTheCaretInItsAnswersField)
+{
+    OpenShortAnswer();
+    ClickInto("m_pAnswer3");
+    Type("Zw1x");
+    ClickInto("m_pAnswerFeedback3RVE");
+    ASSERT_EQ(AnswerText(0), "Zw1x");
+    Trigger("Undo1");
+    ASSERT_EQ(Record(0)->GetAnswerCount(), 0);
+    Trigger("Redo1");
+    EXPECT_EQ(AnswerText(0), "Zw1x");
+    EXPECT_EQ(Focused(), Child<QWidget>("m_pAnswer1"));
+}
+
 // A word selected in a slot past the answers keeps its selection as it moves, so Cut cuts it.
 TEST_F(SlotsPastTheAnswers, ASelectionGoesWithTheMovedAnswer)
 {
