@@ -555,7 +555,11 @@ private:
     void OnPaneCaretMoved(const QWidget* field);
     // A command's change of a question's content, made since its copy before was taken, as a step of the
     // one history.
-    void PushContentStep(CBaseItem& item, std::unique_ptr<CBaseItem> before);
+    void PushContentStep(CItemsArray2::SWholeChange step);
+    // Where the run being stored changed the question: the field (or the cell), the view and its page.
+    SCaretPlace RunPlace(const CBaseItem& item) const;
+    // A command on the data sets of the calculated answer on show, as a step of the history.
+    void ChangeDatasetsOnShow(const std::function<void(SCalculatedAnswerItem&)>& change);
     // The page that holds the answers a store moved is shown; the focus, caret and selection in a field of
     // a moved slot go with its answer.
     void ShowMovedAnswers(int page);

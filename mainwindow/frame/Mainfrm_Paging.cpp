@@ -457,9 +457,9 @@ void Tm_MainFrm::DeleteAnswerPageClick()
                                lf::qt::MsgKind::Confirmation, lf::qt::MsgButtons::YesNo) != lf::qt::mrYes)
             return;
     }
-    std::unique_ptr<CBaseItem> before = items.CopyItemForUndo(item);
+    CItemsArray2::SWholeChange step = items.BeginWholeChange(item);
     pages::DeleteAnswerPage(*item, m_Paging.m_AnswerPage);
-    PushContentStep(*item, std::move(before));
+    PushContentStep(std::move(step));
     items.SetModified(true);
     if (m_Paging.m_LastAnswerPage > 0)
         --m_Paging.m_LastAnswerPage;
@@ -513,9 +513,9 @@ void Tm_MainFrm::DeleteUnitClick()
         lf::qt::MessageDlg("Are you sure you want to delete these unit choices?",
                            lf::qt::MsgKind::Confirmation, lf::qt::MsgButtons::YesNo) != lf::qt::mrYes)
         return;
-    std::unique_ptr<CBaseItem> before = items.CopyItemForUndo(item);
+    CItemsArray2::SWholeChange step = items.BeginWholeChange(item);
     units->DeleteUnit(m_Paging.m_UnitPage);
-    PushContentStep(*item, std::move(before));
+    PushContentStep(std::move(step));
     items.SetModified(true);
     if (m_Paging.m_UnitCount > 0)
         --m_Paging.m_UnitCount;
@@ -612,53 +612,42 @@ int DatasetCount(TCBaseEditAnswerFrame* frame)
 
 } // namespace
 
-void Tm_MainFrm::CalculateAddVariablesClick()
+void Tm_MainFrm::ChangeDatasetsOnShow(const std::function<void(SCalculatedAnswerItem&)>& change)
 {
-    OnStorageData();
     SCalculatedAnswerItem* answer = CalculatedAnswerOnShow();
     if (!answer)
         return;
-    CBaseItem* item = m_DataStorage.GetItemsPtr2()->GetCurrentItem();
-    std::unique_ptr<CBaseItem> before = item ? m_DataStorage.GetItemsPtr2()->CopyItemForUndo(item) : nullptr;
-    GenerateDatasets(*answer, DatasetCount(m_pEditFrame.get()));
-    if (item)
-        PushContentStep(*item, std::move(before));
-    m_DataStorage.GetItemsPtr2()->SetModified(true);
+    CItemsArray2& items = *m_DataStorage.GetItemsPtr2();
+    CItemsArray2::SWholeChange step = items.BeginWholeChange(items.GetCurrentItem());
+    change(*answer);
+    PushContentStep(std::move(step));
+    items.SetModified(true);
     RerenderAnswers(true);
+}
+
+void Tm_MainFrm::CalculateAddVariablesClick()
+{
+    OnStorageData();
+    const int n = DatasetCount(m_pEditFrame.get());
+    ChangeDatasetsOnShow([n](SCalculatedAnswerItem& answer) { GenerateDatasets(answer, n); });
 }
 
 void Tm_MainFrm::CalculateDeleteVariablesClick()
 {
     OnStorageData();
-    SCalculatedAnswerItem* answer = CalculatedAnswerOnShow();
-    if (!answer)
+    if (!CalculatedAnswerOnShow())
         return;
     const int n = DatasetCount(m_pEditFrame.get());
     if (lf::qt::MessageDlg("Do you want to delete e few values?", lf::qt::MsgKind::Confirmation,
                            lf::qt::MsgButtons::YesNo) != lf::qt::mrYes)
         return;
-    CBaseItem* item = m_DataStorage.GetItemsPtr2()->GetCurrentItem();
-    std::unique_ptr<CBaseItem> before = item ? m_DataStorage.GetItemsPtr2()->CopyItemForUndo(item) : nullptr;
-    DeleteLastDatasets(*answer, n);
-    if (item)
-        PushContentStep(*item, std::move(before));
-    m_DataStorage.GetItemsPtr2()->SetModified(true);
-    RerenderAnswers(true);
+    ChangeDatasetsOnShow([n](SCalculatedAnswerItem& answer) { DeleteLastDatasets(answer, n); });
 }
 
 void Tm_MainFrm::CalculateUpdateClick()
 {
     OnStorageData();
-    SCalculatedAnswerItem* answer = CalculatedAnswerOnShow();
-    if (!answer)
-        return;
-    CBaseItem* item = m_DataStorage.GetItemsPtr2()->GetCurrentItem();
-    std::unique_ptr<CBaseItem> before = item ? m_DataStorage.GetItemsPtr2()->CopyItemForUndo(item) : nullptr;
-    RegenerateOutOfRangeValues(*answer);
-    if (item)
-        PushContentStep(*item, std::move(before));
-    m_DataStorage.GetItemsPtr2()->SetModified(true);
-    RerenderAnswers(true);
+    ChangeDatasetsOnShow([](SCalculatedAnswerItem& answer) { RegenerateOutOfRangeValues(answer); });
 }
 
 void Tm_MainFrm::CalculateClick()

@@ -195,16 +195,29 @@ void Tm_MainFrm::OnPaneCaretMoved(const QWidget* field)
         StoreAndNotifyList(nullptr, EFormEvent::RowChanged);
 }
 
-void Tm_MainFrm::PushContentStep(CBaseItem& item, std::unique_ptr<CBaseItem> before)
+void Tm_MainFrm::PushContentStep(CItemsArray2::SWholeChange step)
 {
     CItemsArray2& items = *m_DataStorage.GetItemsPtr2();
-    const std::int32_t record = items.GetRecordIndex(&item);
-    if (!before || record < 0)
+    if (!items.PushWholeChange(std::move(step)))
         return;
-    items.GetBackupItem().PushWholeItem(record, std::move(before));
     m_RecordedAtStore = items.GetBackupItem().GetRecordedCount();
     if (m_pListWindow && m_pListWindow->IsListVisible())
         m_pListWindow->RefreshSelectionAndButtons();
+}
+
+SCaretPlace Tm_MainFrm::RunPlace(const CBaseItem& item) const
+{
+    SCaretPlace place = m_RunPlace;
+    place.view = static_cast<std::int32_t>(ToNumber(m_ActiveView));
+    // An answer typed into a slot past the answers is in its own answer's slot from now on.
+    if (m_pEditFrame && m_PageOfMovedAnswer >= 0)
+        if (const QWidget* moved =
+                FieldOfMovedAnswer(m_pEditFrame->findChild<QWidget*>(lf::qt::ToQString(place.field)),
+                                   m_PageOfMovedAnswer, m_MovedSlots))
+            place.field = moved->objectName().toStdString();
+    if (m_ActiveView == EView::Answers && KindTraitsOf(item.GetQuestionType()).formulaAnswers)
+        place.page = m_CalculatedPage;
+    return place;
 }
 
 bool Tm_MainFrm::StoreAndNotifyList(bool* changed, EFormEvent listEvent)
@@ -227,14 +240,14 @@ bool Tm_MainFrm::StoreAndNotifyList(bool* changed, EFormEvent listEvent)
 
     bool written = false;
     bool contentWritten = false;
-    std::unique_ptr<CBaseItem> before;
+    CItemsArray2::SWholeChange step;
     const SPhaseTraits& phase = PhaseTraits();
     if (phase.takesAnswers && m_ActiveView == EView::Answers)
         StoreUserAnswer(*item, written);
     else if (phase.editsBook && IsQuestionView(m_ActiveView))
     {
         // The question as it was before the run, for the history's step.
-        before = items.CopyItemForUndo(item);
+        step = items.BeginWholeChange(item);
         const lf::qt::ScopedFlag storing(m_bStoringPane);
         CommitOpenCellEditors(m_pEditFrame.get());
         if (m_ActiveView == EView::Question)
@@ -276,23 +289,8 @@ bool Tm_MainFrm::StoreAndNotifyList(bool* changed, EFormEvent listEvent)
     {
         // A typing run, a choice of the pane: one step of the book's history. Set to and the Marked box
         // push none, but a change ends what Redo could do again all the same.
-        CBackupItem& history = items.GetBackupItem();
-        if (contentWritten && before)
-        {
-            SCaretPlace place = std::move(m_RunPlace);
-            place.view = static_cast<std::int32_t>(ToNumber(m_ActiveView));
-            // An answer typed into a slot past the answers is in its own answer's slot from now on.
-            if (m_pEditFrame && m_PageOfMovedAnswer >= 0)
-                if (const QWidget* moved =
-                        FieldOfMovedAnswer(m_pEditFrame->findChild<QWidget*>(lf::qt::ToQString(place.field)),
-                                           m_PageOfMovedAnswer, m_MovedSlots))
-                    place.field = moved->objectName().toStdString();
-            if (m_ActiveView == EView::Answers && KindTraitsOf(item->GetQuestionType()).formulaAnswers)
-                place.page = m_CalculatedPage;
-            history.PushWholeItem(m_PaneRecord, std::move(before), std::move(place));
-        }
-        else
-            history.DropRedoTail();
+        if (!contentWritten || !items.PushWholeChange(std::move(step), RunPlace(*item)))
+            items.GetBackupItem().DropRedoTail();
         if (m_pListWindow && m_pListWindow->IsListVisible())
             m_pListWindow->RefreshSelectionAndButtons();
     }
