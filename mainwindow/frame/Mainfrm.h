@@ -10,7 +10,7 @@
 //   Mainfrm_Answers.cpp  answer tables, recording a choice in Test phase, Flash hints, the style menu
 //   Mainfrm_Store.cpp    storing the editors into the question, the question style
 //   Mainfrm_Editing.cpp  the Edit phase's docked frame, loading the panes, the frames' stores, field exits,
-//                        the active editor, Redo, the chapter-number keys, the editors' popup menu
+//                        the active editor, the chapter-number keys, the editors' popup menu
 //   Mainfrm_Paging.cpp   the frames' answer pages: the five slots, units, the calculated answer and its
 //                        variables; the page, unit and calculation commands; the Marked box
 //   Mainfrm_Keys.cpp     the keyboard and wheel hook, the navigation buttons' keys
@@ -27,7 +27,8 @@
 //   Mainfrm_Capture.cpp  screen capture: the capture keys, the capture button and its menu
 //   Mainfrm_Pictures.cpp the picture tools: book-wide reworks, text to picture, save, scale, symbols
 //   Mainfrm_QuickEdit.cpp Quick Edit of the current question and of a double-clicked frame editor
-//   Mainfrm_Clipboard.cpp the editors' Cut, Copy, Paste and Undo, the clipboard archive, rich paste, pictures
+//   Mainfrm_Clipboard.cpp the editors' Cut, Copy and Paste, the clipboard archive, rich paste, pictures
+//   Mainfrm_History.cpp  Undo and Redo of the book's history and where a step leaves the user
 // Tests read its state and reach its few internal steps through Tm_MainFrmProbe (MainfrmProbe.h).
 #pragma once
 
@@ -682,7 +683,6 @@ private:
     void m_RecordCategoryListEnter();
     void OnEnterStr();
     void FormDeactivate();
-    void m_RedoBtnClick();
     // The chapter-number field's keys; true when the key is dropped.
     bool m_LayerStrKeyPress(QKeyEvent* event);
     // The numeric fields' keys; true when the key is dropped.
@@ -803,6 +803,24 @@ private:
     // Edits a double-clicked editor's text in the Quick Edit form (Insert mode); true when it came back.
     bool ExternalEditorFrm(lf::qt::RichViewEdit* editor);
     void WatchDoubleClick(lf::qt::RichViewEdit* editor);
+    // --- The book's history: Undo and Redo (Mainfrm_History.cpp) ---
+
+    // Undo and Redo of the toolbar and the Edit menu bound (construction).
+    void CreateHistoryCommands();
+    void m_UndoBtnClick();
+    void m_RedoBtnClick();
+    // The book's latest change taken back, or the last one taken back done again, through the collection's
+    // history, after a typing run in progress is stored as a step of its own; the window then shows the
+    // question the step changed, with the caret in the field it changed.
+    void TakeBackBookChange(bool redo);
+    // After a step: the question shown (or, when the step took it away, the one the step changed) in view,
+    // with the focus in the field or the cell the place names.
+    void ShowAfterStep(std::int32_t shown, std::int32_t record, EView view, const SCaretPlace& place);
+    // Undo and Redo of the toolbar, the Edit menu and the list window live exactly when they would act; run
+    // where the history changes (its watcher), where a typing run opens or closes, and where the phase
+    // or the book changes.
+    void RefreshHistoryCommands();
+
     // --- The editors' clipboard, rich paste and the pictures of pasted pages (Mainfrm_Clipboard.cpp) ---
 
     // The edit commands bound, the rich paste of the main and scratch editors wired (construction).
@@ -828,7 +846,6 @@ private:
     // (run is false: only whether it would take the key). False when the key is left to the control: a
     // text that is only read copies and selects by itself.
     bool RunTextCommand(lf::keys::ECommandKey command, QWidget* receiver, bool run);
-    void m_UndoBtnClick();
     // The focused line, memo or rich editor of this window that the command keys act on, else null.
     QWidget* FocusedTextField() const;
     // The kind of control the command keys see in a control of this window.
@@ -847,14 +864,6 @@ private:
     void ReturnFocus(const SFocusPlace& place);
     // The focus on the button of the view on show (else Next or Previous): a control that takes no typing.
     void FocusViewButton();
-    // The book's latest change taken back, or the last one taken back done again, through the collection's
-    // history, after a typing run in progress is stored as a step of its own; the window then shows the
-    // question the step changed, with the caret in the field it changed.
-    void TakeBackBookChange(bool redo);
-    // Undo and Redo of the toolbar, the Edit menu and the list window live exactly when they would act; run
-    // where the history changes (its watcher), where a typing run opens or closes, and where the phase
-    // or the book changes.
-    void RefreshHistoryCommands();
     void SelectAll1Click();
     void Clear1Click();
     // The Clear button: empties the main editor as one step that Undo takes back.

@@ -1,7 +1,7 @@
 // The Edit phase's editors: the frame docked beside the main editor for the view, the question style and
 // the kind (made by MakeEditFrame), wired through the controls it describes; loading each pane into the
 // editors and the frame's fields (FrameFields); the field-exit road that stores at once and tells the list
-// window; the active editor, Redo, the chapter-number keys and the editors' popup menu.
+// window; the active editor, the chapter-number keys and the editors' popup menu.
 #include "editing/frames/EditorText.h"
 #include "editing/frames/FrameFactory.h"
 #include "editing/frames/FrameFields.h"
@@ -278,9 +278,6 @@ void Tm_MainFrm::WireEditors()
     m_DescriptionStr->setUndoRedoEnabled(false);
     WatchPaneField(m_DescriptionStr);
     WatchPaneField(ui->m_LayerStr);
-    for (const char* name : {"m_RedoBtn", "Redo1"})
-        if (QAction* redo = FindAction(name))
-            connect(redo, &QAction::triggered, this, [this] { m_RedoBtnClick(); });
     ui->m_pFrameParent->hide();
 }
 

@@ -104,6 +104,12 @@ bool InComboBox(const QWidget& widget)
 
 } // namespace
 
+// How a control of the pane is recorded: every control of the docked frame comes through here when the
+// frame is wired, so a new control of a kind below (a text, line, combo box, check box or table) is a step
+// of the history with nothing more to do. A control of another kind gets a branch that tells a typing run
+// of its changes (OnPaneFieldChanged and OnPaneCaretMoved) or stores at once (StoreEditsAndNotifyList) from
+// the signal of its model or document, never from the key or click that usually makes the change; its
+// store then reads it into the question (the frame stores, StoreFrameFields), so the step holds it.
 void Tm_MainFrm::WatchPaneField(QWidget* field)
 {
     if (auto* text = qobject_cast<QTextEdit*>(field))

@@ -906,10 +906,11 @@ public:
         EXPECT_TRUE(Record(0)->GetCalculated()->GetCalculatedAnswer(0, answer));
         return *answer;
     }
-    std::string Value()
+    // The value of the variable in data set k.
+    std::string Value(int k)
     {
         std::string value;
-        GetDatasetValue(Answer(), "a", value, 0);
+        GetDatasetValue(Answer(), "a", value, k);
         return value;
     }
     std::string Min()
@@ -919,7 +920,7 @@ public:
         GetVariableRange(Answer(), "a", min, max);
         return min;
     }
-    // The focus is in the grid, on the cell given.
+    // The focus is in the grid, on the cell given, which is in view.
     void ExpectOnCell(int row, int column, const char* when)
     {
         auto* shown = Child<QTableWidget>("m_pVariablesGrid");
@@ -929,6 +930,7 @@ public:
                                     << (Focused() ? Focused()->objectName().toStdString() : "");
         EXPECT_EQ(shown->currentRow(), row) << when;
         EXPECT_EQ(shown->currentColumn(), column) << when;
+        EXPECT_TRUE(shown->viewport()->rect().contains(shown->visualRect(shown->currentIndex()))) << when;
     }
 };
 
@@ -937,11 +939,16 @@ public:
 TEST_F(VariablesGrid, EachCellEditIsAStepAndUndoGoesBackToItsCell)
 {
     OpenGrid();
-    const std::string value = Value();
+    // More data sets than the grid shows at once: the last one is out of view when the grid is drawn.
+    Choose("m_pCountItemsList", 1);
+    Click("m_pAddVariablesBtn");
+    const int last = Child<QTableWidget>("m_pVariablesGrid")->rowCount() - 1;
+    ASSERT_GE(last, 12);
+    const int lastSet = last - 3;
+    const std::string value = Value(lastSet);
     const std::string min = Min();
-    TypeIntoCell(3, 1, "42");
-    EXPECT_EQ(Value(), "42") << "stored when the cell took it";
-    EXPECT_TRUE(Items().CanUndo());
+    TypeIntoCell(last, 1, "42");
+    EXPECT_EQ(Value(lastSet), "42") << "stored when the cell took it";
     TypeIntoCell(1, 1, "7");
     EXPECT_EQ(Min(), "7");
     Click("m_QuestionBtn");
@@ -949,17 +956,17 @@ TEST_F(VariablesGrid, EachCellEditIsAStepAndUndoGoesBackToItsCell)
     Press(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_FALSE(Holds(0, "Then two."));
     EXPECT_EQ(Min(), "7") << "the cells are steps of their own";
-    EXPECT_EQ(Value(), "42");
+    EXPECT_EQ(Value(lastSet), "42");
     Press(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(Min(), min);
-    EXPECT_EQ(Value(), "42");
+    EXPECT_EQ(Value(lastSet), "42");
     ExpectOnCell(1, 1, "first cell taken back");
     Press(Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(Value(), value);
-    ExpectOnCell(3, 1, "second cell taken back");
+    EXPECT_EQ(Value(lastSet), value);
+    ExpectOnCell(last, 1, "second cell taken back");
     Press(Qt::Key_Y, Qt::ControlModifier);
-    EXPECT_EQ(Value(), "42");
-    ExpectOnCell(3, 1, "done again");
+    EXPECT_EQ(Value(lastSet), "42");
+    ExpectOnCell(last, 1, "done again");
 }
 
 // --- Typed answers in the slots past the answers ---
