@@ -81,7 +81,9 @@ void Tm_MainFrm::TakeBackBookChange(bool redo)
     if (!redo && entry->Action == ebatRecordAdded && entry->OldValue >= 0)
         shown = entry->OldValue;
     // The view where the change was made; a step that names none keeps the view on show.
-    const SCaretPlace place = entry->Place;
+    SCaretPlace place = entry->Place;
+    if (redo && !place.fieldDoneAgain.empty())
+        place.field = place.fieldDoneAgain;
     EView view = IsQuestionView(m_ActiveView) ? m_ActiveView : EView::Question;
     if (place.view >= 0 && IsQuestionView(static_cast<EView>(place.view)))
         view = static_cast<EView>(place.view);

@@ -155,7 +155,10 @@ void Tm_MainFrm::OnPaneCellChanged(const QAbstractItemView* table, const QModelI
 {
     if (m_bUpdating)
         return;
-    m_RunPlace = SCaretPlace{table->objectName().toStdString(), -1, -1, cell.row(), cell.column()};
+    m_RunPlace = {};
+    m_RunPlace.field = table->objectName().toStdString();
+    m_RunPlace.row = cell.row();
+    m_RunPlace.column = cell.column();
     // A store that takes the value from an open cell editor records it itself.
     if (m_bStoringPane)
         return;
@@ -175,7 +178,8 @@ void Tm_MainFrm::OnPaneFieldChanged(const QWidget* field, int caretLeft)
     const QWidget* parent = field->parentWidget();
     if (qobject_cast<const QAbstractSpinBox*>(parent) || qobject_cast<const QComboBox*>(parent))
         field = parent;
-    m_RunPlace = SCaretPlace{field->objectName().toStdString()};
+    m_RunPlace = {};
+    m_RunPlace.field = field->objectName().toStdString();
 }
 
 void Tm_MainFrm::OnPaneCaretMoved(const QWidget* field)
@@ -215,12 +219,12 @@ SCaretPlace Tm_MainFrm::RunPlace(const CBaseItem& item) const
 {
     SCaretPlace place = m_RunPlace;
     place.view = static_cast<std::int32_t>(ToNumber(m_ActiveView));
-    // An answer typed into a slot past the answers is in its own answer's slot from now on.
+    // An answer typed into a slot past the answers is in its own answer's slot once the change is made.
     if (m_pEditFrame && m_PageOfMovedAnswer >= 0)
         if (const QWidget* moved =
                 FieldOfMovedAnswer(m_pEditFrame->findChild<QWidget*>(lf::qt::ToQString(place.field)),
                                    m_PageOfMovedAnswer, m_MovedSlots))
-            place.field = moved->objectName().toStdString();
+            place.fieldDoneAgain = moved->objectName().toStdString();
     if (m_ActiveView == EView::Answers && KindTraitsOf(item.GetQuestionType()).formulaAnswers)
         place.page = m_CalculatedPage;
     return place;

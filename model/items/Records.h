@@ -128,6 +128,9 @@ struct SCaretPlace
     std::int32_t page = -1;
     std::int32_t row = -1;
     std::int32_t column = -1;
+    // Where the change put what was typed, when that is another field than the one typed into (an answer
+    // typed past the answers goes to its own answer's field): doing the change again brings the caret there.
+    std::string fieldDoneAgain;
 };
 
 // One entry of the undo history.

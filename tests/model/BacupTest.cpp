@@ -329,7 +329,7 @@ TEST_F(BackupTest, AWholeChangeKeepsTheQuestionBeforeAndWhereItWasMade)
 {
     CItemsArray2::SWholeChange step = items.BeginWholeChange(Item("q2"));
     Item("q2")->SetQuestionText("rewritten");
-    ASSERT_TRUE(items.PushWholeChange(std::move(step), SCaretPlace{"m_pGrid", 1, 2, 3, 4}));
+    ASSERT_TRUE(items.PushWholeChange(std::move(step), SCaretPlace{"m_pGrid", 1, 2, 3, 4, ""}));
     const SItemInfo* entry = history().EntryToUndo();
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->RecordIndex, Record("q2"));
