@@ -156,19 +156,18 @@ CDescriptionsParser::EStore CDescriptionsParser::Store(SRichPosition end, bool l
         }
         // The question as it was goes into the undo history, and the book counts as changed, so the
         // key is neither lost unsaved nor beyond taking back.
-        const std::int32_t record = items.GetRecordIndex(target);
-        if (record >= 0)
-        {
-            items.GetBackupItem().PushWholeItem(record, items.CopyItemForUndo(target));
-            items.SetModified(true);
-            ++m_Result.changed;
-        }
+        CItemsArray2::SWholeChange step = items.BeginWholeChange(target);
         target->SetGeneralFeedback(xml);
         SAnswerItem* answer = nullptr;
         if (description.mark >= 0 && target->GetAnswer(description.mark, answer))
         {
             answer->Correct = "1";
             detail::SetChoiceKindByRightAnswers(*target);
+        }
+        if (items.PushWholeChange(std::move(step)))
+        {
+            items.SetModified(true);
+            ++m_Result.changed;
         }
         m_Stored = true;
     }

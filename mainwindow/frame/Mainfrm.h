@@ -10,7 +10,7 @@
 //   Mainfrm_Answers.cpp  answer tables, recording a choice in Test phase, Flash hints, the style menu
 //   Mainfrm_Store.cpp    storing the editors into the question, the question style
 //   Mainfrm_Editing.cpp  the Edit phase's docked frame, loading the panes, the frames' stores, field exits,
-//                        the active editor, Redo, the chapter-number keys, the editors' popup menu
+//                        the active editor, the chapter-number keys, the editors' popup menu
 //   Mainfrm_Paging.cpp   the frames' answer pages: the five slots, units, the calculated answer and its
 //                        variables; the page, unit and calculation commands; the Marked box
 //   Mainfrm_Keys.cpp     the keyboard and wheel hook, the navigation buttons' keys
@@ -27,7 +27,8 @@
 //   Mainfrm_Capture.cpp  screen capture: the capture keys, the capture button and its menu
 //   Mainfrm_Pictures.cpp the picture tools: book-wide reworks, text to picture, save, scale, symbols
 //   Mainfrm_QuickEdit.cpp Quick Edit of the current question and of a double-clicked frame editor
-//   Mainfrm_Clipboard.cpp the editors' Cut, Copy, Paste and Undo, the clipboard archive, rich paste, pictures
+//   Mainfrm_Clipboard.cpp the editors' Cut, Copy and Paste, the clipboard archive, rich paste, pictures
+//   Mainfrm_History.cpp  Undo and Redo of the book's history and where a step leaves the user
 // Tests read its state and reach its few internal steps through Tm_MainFrmProbe (MainfrmProbe.h).
 #pragma once
 
@@ -41,6 +42,7 @@
 #include "mainwindow/rules/TypingRun.h"
 #include "model/formulas/Formulamanager.h"
 #include "model/items/KindTraits.h"
+#include "model/items/Records.h"
 #include "model/storage/Datastorage.h"
 #include "model/support/Prefs.h"
 #include "platform/qt/Dialogs.h"
@@ -86,7 +88,9 @@ class TrvActionsResource;
 class CKeyHook;
 class CNavigationKeys;
 class Tm_MainFrmProbe;
+class QAbstractItemView;
 class QComboBox;
+class QModelIndex;
 class QKeyEvent;
 class QLineEdit;
 class QTextEdit;
@@ -556,17 +560,27 @@ private:
     // without one ends it (stored as a step of the history). The pane keeps no text undo of its own.
     void WatchPaneField(QWidget* field);
     void OnPaneFieldChanged(const QWidget* field, int caretLeft);
+    // A cell of a table of the pane took a value: a step of its own, stored at once.
+    void OnPaneCellChanged(const QAbstractItemView* table, const QModelIndex& cell);
     void OnPaneCaretMoved(const QWidget* field);
     // The focus went to another control of the window: a typing run in the field it left ends there.
     void OnPaneFocusMoved(const QWidget* now);
     // A command's change of a question's content, made since its copy before was taken, as a step of the
     // one history.
-    void PushContentStep(CBaseItem& item, std::unique_ptr<CBaseItem> before);
+    void PushContentStep(CItemsArray2::SWholeChange step);
+    // Where the run being stored changed the question: the field (or the cell), the view and its page.
+    SCaretPlace RunPlace(const CBaseItem& item) const;
+    // A command on the data sets of the calculated answer on show, as a step of the history.
+    void ChangeDatasetsOnShow(const std::function<void(SCalculatedAnswerItem&)>& change);
     // A tool that reworks the texts of many questions at once: each question it changed is a step.
     void ReworkAsSteps(const std::function<void()>& rework);
     // The page that holds the answers a store moved is shown; the focus, caret and selection in a field of
     // a moved slot go with its answer.
     void ShowMovedAnswers(int page);
+    // The same field of the slot on page that holds a moved answer now, for a field of the slot it was
+    // typed into; null for a field of a slot that moved nothing there.
+    QWidget* FieldOfMovedAnswer(const QWidget* field, int page,
+                                const std::vector<std::pair<int, int>>& moved) const;
 
     // --- The hidden scratch views and the font action (Mainfrm_RichText.cpp) ---
 
@@ -682,7 +696,6 @@ private:
     void m_RecordCategoryListEnter();
     void OnEnterStr();
     void FormDeactivate();
-    void m_RedoBtnClick();
     // The chapter-number field's keys; true when the key is dropped.
     bool m_LayerStrKeyPress(QKeyEvent* event);
     // The numeric fields' keys; true when the key is dropped.
@@ -803,6 +816,24 @@ private:
     // Edits a double-clicked editor's text in the Quick Edit form (Insert mode); true when it came back.
     bool ExternalEditorFrm(lf::qt::RichViewEdit* editor);
     void WatchDoubleClick(lf::qt::RichViewEdit* editor);
+    // --- The book's history: Undo and Redo (Mainfrm_History.cpp) ---
+
+    // Undo and Redo of the toolbar and the Edit menu bound (construction).
+    void CreateHistoryCommands();
+    void m_UndoBtnClick();
+    void m_RedoBtnClick();
+    // The book's latest change taken back, or the last one taken back done again, through the collection's
+    // history, after a typing run in progress is stored as a step of its own; the window then shows the
+    // question the step changed, with the caret in the field it changed.
+    void TakeBackBookChange(bool redo);
+    // After a step: the question shown (or, when the step took it away, the one the step changed) in view,
+    // with the focus in the field or the cell the place names.
+    void ShowAfterStep(std::int32_t shown, std::int32_t record, EView view, const SCaretPlace& place);
+    // Undo and Redo of the toolbar, the Edit menu and the list window live exactly when they would act; run
+    // where the history changes (its watcher), where a typing run opens or closes, and where the phase
+    // or the book changes.
+    void RefreshHistoryCommands();
+
     // --- The editors' clipboard, rich paste and the pictures of pasted pages (Mainfrm_Clipboard.cpp) ---
 
     // The edit commands bound, the rich paste of the main and scratch editors wired (construction).
@@ -828,7 +859,6 @@ private:
     // (run is false: only whether it would take the key). False when the key is left to the control: a
     // text that is only read copies and selects by itself.
     bool RunTextCommand(lf::keys::ECommandKey command, QWidget* receiver, bool run);
-    void m_UndoBtnClick();
     // The focused line, memo or rich editor of this window that the command keys act on, else null.
     QWidget* FocusedTextField() const;
     // The kind of control the command keys see in a control of this window.
@@ -847,14 +877,6 @@ private:
     void ReturnFocus(const SFocusPlace& place);
     // The focus on the button of the view on show (else Next or Previous): a control that takes no typing.
     void FocusViewButton();
-    // The book's latest change taken back, or the last one taken back done again, through the collection's
-    // history, after a typing run in progress is stored as a step of its own; the window then shows the
-    // question the step changed, with the caret in the field it changed.
-    void TakeBackBookChange(bool redo);
-    // Undo and Redo of the toolbar, the Edit menu and the list window live exactly when they would act; run
-    // where the history changes (its watcher), where a typing run opens or closes, and where the phase
-    // or the book changes.
-    void RefreshHistoryCommands();
     void SelectAll1Click();
     void Clear1Click();
     // The Clear button: empties the main editor as one step that Undo takes back.
@@ -1025,8 +1047,10 @@ private:
     // The slots on the page whose typed answer a store moved, with the number of the answer that holds it
     // now: a field of such a slot that has the focus hands it to the same field of the answer's slot.
     std::vector<std::pair<int, int>> m_MovedSlots;
-    // The object name of the field the open run changed last.
-    std::string m_RunField;
+    // Where the open run changed the pane last: the field's object name and, in a table, the cell.
+    SCaretPlace m_RunPlace;
+    // A store of the pane is being made: a cell it takes from an open cell editor is part of it.
+    bool m_bStoringPane = false;
     // The new-version check: the request of the last check, the notification kept for the run, and the
     // page and time limit (settings of the build; tests point them at a server of their own).
     std::unique_ptr<lf::qt::HttpClient> m_pUpdateBrowser;

@@ -1,4 +1,4 @@
-// The editors' clipboard: Cut, Copy, Paste, Undo, Select All and Clear on the focused field, the edit
+// The editors' clipboard: Cut, Copy, Paste, Select All and Clear on the focused field, the edit
 // buttons' enabling, the clipboard archive filled on every change of the clipboard, the road a paste into
 // a rich-text editor takes (the editor's own paste, the HTML importer, or text with links), the picture
 // loader of imported HTML and the text-zoom steps of a view's sheet.
@@ -32,8 +32,6 @@
 #include <QPlainTextEdit>
 #include <QTextCursor>
 
-#include <optional>
-
 namespace
 {
 
@@ -61,8 +59,6 @@ std::string ArchiveDisplayText(std::string text)
 void Tm_MainFrm::CreateClipboardCommands()
 {
     const auto bind = lf::qt::ActionBinder(this);
-    bind(ui->m_UndoBtn, &Tm_MainFrm::m_UndoBtnClick);
-    bind(ui->Undo1, &Tm_MainFrm::m_UndoBtnClick);
     bind(ui->m_CutBtn, &Tm_MainFrm::m_CutBtnClick);
     bind(ui->Cut1, &Tm_MainFrm::m_CutBtnClick);
     bind(ui->m_CopyBtn, &Tm_MainFrm::m_CopyBtnClick);
@@ -184,49 +180,6 @@ bool Tm_MainFrm::RunTextCommand(lf::keys::ECommandKey command, QWidget* receiver
     return true;
 }
 
-void Tm_MainFrm::m_UndoBtnClick()
-{
-    TakeBackBookChange(false);
-}
-
-void Tm_MainFrm::m_RedoBtnClick()
-{
-    TakeBackBookChange(true);
-}
-
-bool Tm_MainFrm::StepHistory(bool redo)
-{
-    // Outside the phase that edits the book the pane holds no typing, and the list steps alone.
-    if (!m_DataStorage.IsBookLoaded() || !PhaseTraits().editsBook)
-        return false;
-    TakeBackBookChange(redo);
-    return true;
-}
-
-std::optional<bool> Tm_MainFrm::HistoryWouldStep(bool redo) const
-{
-    if (!m_DataStorage.IsBookLoaded() || !PhaseTraits().editsBook)
-        return std::nullopt;
-    // A typing run not stored yet is a step of its own: Undo takes it back, and storing it leaves Redo
-    // nothing to do again.
-    if (m_TypingRun.IsOpen())
-        return !redo;
-    const CBackupItem& history = m_DataStorage.GetItemsPtr2()->GetBackupItem();
-    return redo ? history.CanRedo() : history.CanUndo();
-}
-
-void Tm_MainFrm::RefreshHistoryCommands()
-{
-    const bool undo = HistoryWouldStep(false).value_or(false);
-    const bool redo = HistoryWouldStep(true).value_or(false);
-    for (QAction* action : {ui->m_UndoBtn, ui->Undo1})
-        action->setEnabled(undo);
-    for (QAction* action : {ui->m_RedoBtn, ui->Redo1})
-        action->setEnabled(redo);
-    if (m_pListWindow)
-        m_pListWindow->RefreshHistoryButtons();
-}
-
 QWidget* Tm_MainFrm::FocusedTextField() const
 {
     if (QWidget* plain = GetFocusedEdit())
@@ -248,73 +201,6 @@ lf::keys::EFocusKind Tm_MainFrm::FocusKindOf(const QWidget* control)
     if (qobject_cast<const QComboBox*>(control) || qobject_cast<const QAbstractItemView*>(control))
         return EFocusKind::ChoiceBox;
     return EFocusKind::Button;
-}
-
-void Tm_MainFrm::TakeBackBookChange(bool redo)
-{
-    if (!m_DataStorage.IsBookLoaded() || !PhaseTraits().editsBook)
-        return;
-    // A typing run in progress becomes a step of its own first: Undo takes it back before anything older.
-    {
-        const lf::qt::ScopedFlag storingBeforeStep(m_bStoringBeforeStep);
-        OnStorageData();
-    }
-    const lf::qt::ScopedFlag updating(m_bUpdating);
-    CItemsArray2& items = *m_DataStorage.GetItemsPtr2();
-    CBackupItem& history = items.GetBackupItem();
-    const SItemInfo* entry = redo ? history.EntryToRedo() : history.EntryToUndo();
-    if (!entry)
-        return;
-    // Where the step leaves the user: an added question taken back gives way to the question that was on
-    // show when it was added; a typing brings back its view and field.
-    std::int32_t shown = entry->RecordIndex;
-    if (!redo && entry->Action == ebatRecordAdded && entry->OldValue >= 0)
-        shown = entry->OldValue;
-    std::string field;
-    EView view = IsQuestionView(m_ActiveView) ? m_ActiveView : EView::Question;
-    if (entry->Action == ebatFieldChange && entry->ChangeDataType == ecdtAllData)
-    {
-        field = entry->OldText;
-        if (entry->OldValue >= 0 && IsQuestionView(static_cast<EView>(entry->OldValue)))
-            view = static_cast<EView>(entry->OldValue);
-    }
-    std::int32_t record = -1;
-    bool refreshAll = false;
-    if (!(redo ? items.Redo(record, refreshAll) : items.Undo(record, refreshAll)))
-        return;
-    // The question the step changed is shown: a chapter or a search on view that does not hold it gives
-    // way to every question first. A question the step took away leaves the one on show, or the first. A
-    // step that leaves the sequence empty (the last question of the style's kind converted to another, or
-    // taken back) keeps on show the question it would show, as the Convert did: a new blank question made
-    // here would be in no step, so Undo could never take the book back to where it was. A chapter or a
-    // search that the step left empty gives way to every question first, as after a list command.
-    items.Refilter(false);
-    const CBaseItem* target = items.GetRecord(shown);
-    if (!target || target->TestStatus(qsDeleted) || target->TestStatus(qsInTrash))
-        target = items.GetRecord(record);
-    bool widened = WidenViewToHold(target);
-    if (items.GetSequenceCount() <= 0)
-        widened = WidenEmptyView() || widened;
-    if (items.GetSequenceCount() <= 0 && !items.HoldOnShow(items.GetRecord(shown)) &&
-        !items.HoldOnShow(items.GetRecord(record)))
-        ClearFilterAndRefresh();
-    else
-    {
-        if (!items.SetCurrentItem(items.GetRecord(shown)) && !items.SetCurrentItem(items.GetRecord(record)) &&
-            !items.RestoreCurrentItem())
-            items.First();
-        if (widened)
-            OnUpdateForm(CViewParts::All(), true);
-    }
-    SetActiveView(view, EViewPart::Pane, /*redraw=*/false);
-    if (!field.empty())
-        for (QWidget* control : findChildren<QWidget*>(lf::qt::ToQString(field)))
-            if (control->isVisibleTo(this) && control->isEnabled())
-            {
-                control->setFocus(Qt::OtherFocusReason);
-                break;
-            }
-    SyncListView(EFormEvent::Reload, false);
 }
 
 void Tm_MainFrm::SelectAll1Click()

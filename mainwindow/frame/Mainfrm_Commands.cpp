@@ -34,8 +34,10 @@ void Tm_MainFrm::ConnectMenuCommands()
     // Screen capture and the picture commands (Mainfrm_Capture.cpp, Mainfrm_Pictures.cpp).
     CreateCaptureCommands();
     CreatePictureCommands();
-    // Cut, Copy, Paste, Undo and the editors' rich paste (Mainfrm_Clipboard.cpp).
+    // Cut, Copy, Paste and the editors' rich paste (Mainfrm_Clipboard.cpp).
     CreateClipboardCommands();
+    // Undo and Redo (Mainfrm_History.cpp).
+    CreateHistoryCommands();
 }
 
 void Tm_MainFrm::Zoom1Click()

@@ -1,7 +1,7 @@
 // The Edit phase's editors: the frame docked beside the main editor for the view, the question style and
 // the kind (made by MakeEditFrame), wired through the controls it describes; loading each pane into the
 // editors and the frame's fields (FrameFields); the field-exit road that stores at once and tells the list
-// window; the active editor, Redo, the chapter-number keys and the editors' popup menu.
+// window; the active editor, the chapter-number keys and the editors' popup menu.
 #include "editing/frames/EditorText.h"
 #include "editing/frames/FrameFactory.h"
 #include "editing/frames/FrameFields.h"
@@ -281,9 +281,6 @@ void Tm_MainFrm::WireEditors()
     // Held by the editors' watcher, so that it ends before the window's fields go.
     connect(qApp, &QApplication::focusChanged, m_pEditorEvents,
             [this](QWidget*, QWidget* now) { OnPaneFocusMoved(now); });
-    for (const char* name : {"m_RedoBtn", "Redo1"})
-        if (QAction* redo = FindAction(name))
-            connect(redo, &QAction::triggered, this, [this] { m_RedoBtnClick(); });
     ui->m_pFrameParent->hide();
 }
 

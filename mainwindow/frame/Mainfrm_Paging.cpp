@@ -217,20 +217,11 @@ bool Tm_MainFrm::StoreAnswerSlots(CBaseItem& item, bool& changed)
     return true;
 }
 
-void Tm_MainFrm::ShowMovedAnswers(int page)
+QWidget* Tm_MainFrm::FieldOfMovedAnswer(const QWidget* field, int page,
+                                        const std::vector<std::pair<int, int>>& moved) const
 {
-    const std::vector<std::pair<int, int>> moved = std::exchange(m_MovedSlots, {});
-    QWidget* focused = QApplication::focusWidget();
-    const auto* text = qobject_cast<QTextEdit*>(focused);
-    const auto* line = qobject_cast<QLineEdit*>(focused);
-    const int caret = text ? text->textCursor().position() : line ? line->cursorPosition() : 0;
-    int anchor = text ? text->textCursor().anchor() : caret;
-    if (line && line->hasSelectedText())
-        anchor = line->selectionStart() == caret ? line->selectionEnd() : line->selectionStart();
-    m_Paging.m_AnswerPage = page;
-    RerenderAnswers(false);
-    if (!m_pEditFrame || !focused)
-        return;
+    if (!m_pEditFrame || !field)
+        return nullptr;
     const auto& answerSlots = m_pEditFrame->Controls().answerSlots;
     const auto fieldsOf = [](const SFrameControls::SAnswerSlot& slot)
     {
@@ -244,27 +235,42 @@ void Tm_MainFrm::ShowMovedAnswers(int page)
         const auto before = fieldsOf(answerSlots[static_cast<std::size_t>(from - 1)]);
         const auto after = fieldsOf(answerSlots[static_cast<std::size_t>(answer % pages::kSlotsPerPage)]);
         for (std::size_t f = 0; f < before.size(); ++f)
-        {
-            if (!before[f] || before[f] != focused || !after[f])
-                continue;
-            // The move stores nothing more: the fields hold what was just stored.
-            const lf::qt::ScopedFlag updating(m_bUpdating);
-            after[f]->setFocus(Qt::OtherFocusReason);
-            if (auto* editor = qobject_cast<QTextEdit*>(after[f]))
-            {
-                QTextCursor cursor = editor->textCursor();
-                const int end = static_cast<int>(editor->document()->characterCount()) - 1;
-                cursor.setPosition(std::min(anchor, end));
-                cursor.setPosition(std::min(caret, end), QTextCursor::KeepAnchor);
-                editor->setTextCursor(cursor);
-            }
-            else if (auto* field = qobject_cast<QLineEdit*>(after[f]))
-            {
-                field->setCursorPosition(anchor);
-                field->cursorForward(true, caret - anchor);
-            }
-            return;
-        }
+            if (before[f] && before[f] == field && after[f])
+                return after[f];
+    }
+    return nullptr;
+}
+
+void Tm_MainFrm::ShowMovedAnswers(int page)
+{
+    const std::vector<std::pair<int, int>> moved = std::exchange(m_MovedSlots, {});
+    QWidget* focused = QApplication::focusWidget();
+    const auto* text = qobject_cast<QTextEdit*>(focused);
+    const auto* line = qobject_cast<QLineEdit*>(focused);
+    const int caret = text ? text->textCursor().position() : line ? line->cursorPosition() : 0;
+    int anchor = text ? text->textCursor().anchor() : caret;
+    if (line && line->hasSelectedText())
+        anchor = line->selectionStart() == caret ? line->selectionEnd() : line->selectionStart();
+    m_Paging.m_AnswerPage = page;
+    RerenderAnswers(false);
+    QWidget* target = FieldOfMovedAnswer(focused, page, moved);
+    if (!target)
+        return;
+    // The move stores nothing more: the fields hold what was just stored.
+    const lf::qt::ScopedFlag updating(m_bUpdating);
+    target->setFocus(Qt::OtherFocusReason);
+    if (auto* editor = qobject_cast<QTextEdit*>(target))
+    {
+        QTextCursor cursor = editor->textCursor();
+        const int end = static_cast<int>(editor->document()->characterCount()) - 1;
+        cursor.setPosition(std::min(anchor, end));
+        cursor.setPosition(std::min(caret, end), QTextCursor::KeepAnchor);
+        editor->setTextCursor(cursor);
+    }
+    else if (auto* field = qobject_cast<QLineEdit*>(target))
+    {
+        field->setCursorPosition(anchor);
+        field->cursorForward(true, caret - anchor);
     }
 }
 
@@ -451,9 +457,9 @@ void Tm_MainFrm::DeleteAnswerPageClick()
                                lf::qt::MsgKind::Confirmation, lf::qt::MsgButtons::YesNo) != lf::qt::mrYes)
             return;
     }
-    std::unique_ptr<CBaseItem> before = items.CopyItemForUndo(item);
+    CItemsArray2::SWholeChange step = items.BeginWholeChange(item);
     pages::DeleteAnswerPage(*item, m_Paging.m_AnswerPage);
-    PushContentStep(*item, std::move(before));
+    PushContentStep(std::move(step));
     items.SetModified(true);
     if (m_Paging.m_LastAnswerPage > 0)
         --m_Paging.m_LastAnswerPage;
@@ -507,9 +513,9 @@ void Tm_MainFrm::DeleteUnitClick()
         lf::qt::MessageDlg("Are you sure you want to delete these unit choices?",
                            lf::qt::MsgKind::Confirmation, lf::qt::MsgButtons::YesNo) != lf::qt::mrYes)
         return;
-    std::unique_ptr<CBaseItem> before = items.CopyItemForUndo(item);
+    CItemsArray2::SWholeChange step = items.BeginWholeChange(item);
     units->DeleteUnit(m_Paging.m_UnitPage);
-    PushContentStep(*item, std::move(before));
+    PushContentStep(std::move(step));
     items.SetModified(true);
     if (m_Paging.m_UnitCount > 0)
         --m_Paging.m_UnitCount;
@@ -606,53 +612,42 @@ int DatasetCount(TCBaseEditAnswerFrame* frame)
 
 } // namespace
 
-void Tm_MainFrm::CalculateAddVariablesClick()
+void Tm_MainFrm::ChangeDatasetsOnShow(const std::function<void(SCalculatedAnswerItem&)>& change)
 {
-    OnStorageData();
     SCalculatedAnswerItem* answer = CalculatedAnswerOnShow();
     if (!answer)
         return;
-    CBaseItem* item = m_DataStorage.GetItemsPtr2()->GetCurrentItem();
-    std::unique_ptr<CBaseItem> before = item ? m_DataStorage.GetItemsPtr2()->CopyItemForUndo(item) : nullptr;
-    GenerateDatasets(*answer, DatasetCount(m_pEditFrame.get()));
-    if (item)
-        PushContentStep(*item, std::move(before));
-    m_DataStorage.GetItemsPtr2()->SetModified(true);
+    CItemsArray2& items = *m_DataStorage.GetItemsPtr2();
+    CItemsArray2::SWholeChange step = items.BeginWholeChange(items.GetCurrentItem());
+    change(*answer);
+    PushContentStep(std::move(step));
+    items.SetModified(true);
     RerenderAnswers(true);
+}
+
+void Tm_MainFrm::CalculateAddVariablesClick()
+{
+    OnStorageData();
+    const int n = DatasetCount(m_pEditFrame.get());
+    ChangeDatasetsOnShow([n](SCalculatedAnswerItem& answer) { GenerateDatasets(answer, n); });
 }
 
 void Tm_MainFrm::CalculateDeleteVariablesClick()
 {
     OnStorageData();
-    SCalculatedAnswerItem* answer = CalculatedAnswerOnShow();
-    if (!answer)
+    if (!CalculatedAnswerOnShow())
         return;
     const int n = DatasetCount(m_pEditFrame.get());
     if (lf::qt::MessageDlg("Do you want to delete e few values?", lf::qt::MsgKind::Confirmation,
                            lf::qt::MsgButtons::YesNo) != lf::qt::mrYes)
         return;
-    CBaseItem* item = m_DataStorage.GetItemsPtr2()->GetCurrentItem();
-    std::unique_ptr<CBaseItem> before = item ? m_DataStorage.GetItemsPtr2()->CopyItemForUndo(item) : nullptr;
-    DeleteLastDatasets(*answer, n);
-    if (item)
-        PushContentStep(*item, std::move(before));
-    m_DataStorage.GetItemsPtr2()->SetModified(true);
-    RerenderAnswers(true);
+    ChangeDatasetsOnShow([n](SCalculatedAnswerItem& answer) { DeleteLastDatasets(answer, n); });
 }
 
 void Tm_MainFrm::CalculateUpdateClick()
 {
     OnStorageData();
-    SCalculatedAnswerItem* answer = CalculatedAnswerOnShow();
-    if (!answer)
-        return;
-    CBaseItem* item = m_DataStorage.GetItemsPtr2()->GetCurrentItem();
-    std::unique_ptr<CBaseItem> before = item ? m_DataStorage.GetItemsPtr2()->CopyItemForUndo(item) : nullptr;
-    RegenerateOutOfRangeValues(*answer);
-    if (item)
-        PushContentStep(*item, std::move(before));
-    m_DataStorage.GetItemsPtr2()->SetModified(true);
-    RerenderAnswers(true);
+    ChangeDatasetsOnShow([](SCalculatedAnswerItem& answer) { RegenerateOutOfRangeValues(answer); });
 }
 
 void Tm_MainFrm::CalculateClick()

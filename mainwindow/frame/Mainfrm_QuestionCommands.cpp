@@ -139,12 +139,10 @@ void Tm_MainFrm::ConvertToKind(EQuestionType kind)
         return;
     // The question as it was goes into the history, so Undo brings it back in its old kind.
     const bool otherKind = current->GetQuestionType() != kind;
-    const std::int32_t record = items.GetRecordIndex(current);
-    std::unique_ptr<CBaseItem> before = otherKind ? items.CopyItemForUndo(current) : nullptr;
+    CItemsArray2::SWholeChange step = items.BeginWholeChange(otherKind ? current : nullptr);
     if (!items.ConvertCurrentItemTo(kind, /*inPlace=*/true))
         return;
-    if (before && record >= 0)
-        items.GetBackupItem().PushWholeItem(record, std::move(before));
+    items.PushWholeChange(std::move(step));
     ShowQuestionAndSyncList(true);
 }
 

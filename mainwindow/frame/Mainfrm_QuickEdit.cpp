@@ -92,7 +92,7 @@ void Tm_MainFrm::m_QuickEditBtnClick()
         return;
     }
     // The question as it was, for the history's step when the edit is kept.
-    std::unique_ptr<CBaseItem> before = items.CopyItemForUndo(edited);
+    CItemsArray2::SWholeChange step = items.BeginWholeChange(edited);
     TEditorForm& form = EditorForm();
     form.SetModeFlag(1);
     form.SetFieldID(QuickEditStartField());
@@ -103,7 +103,7 @@ void Tm_MainFrm::m_QuickEditBtnClick()
         {
             // A step of the one history in every phase: a later swap never takes the edit back with an
             // older step.
-            PushContentStep(*edited, std::move(before));
+            PushContentStep(std::move(step));
             edited->SetModifier(m_Prefs.m_AuthorId, true);
             PrepareItemSearchInfo(edited, &m_RichViewTMP, /*force=*/true, /*question=*/true, /*answers=*/true,
                                   /*feedback=*/true, /*keywords=*/true);

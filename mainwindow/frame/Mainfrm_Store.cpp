@@ -11,6 +11,7 @@
 #include "model/items/Datatypes.h"
 #include "model/items/Grades.h"
 #include "model/support/Log.h"
+#include "platform/qt/EventRules.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/RichViewEdit.h"
 #include "platform/richtext/RichTextOps.h"
@@ -93,8 +94,23 @@ lf::history::FieldId FieldIdOf(const QWidget* field)
     return reinterpret_cast<lf::history::FieldId>(field);
 }
 
+// The list of a combo box is a view of the box's own: the box tells of its choices.
+bool InComboBox(const QWidget& widget)
+{
+    for (const QWidget* up = widget.parentWidget(); up; up = up->parentWidget())
+        if (qobject_cast<const QComboBox*>(up))
+            return true;
+    return false;
+}
+
 } // namespace
 
+// How a control of the pane is recorded: every control of the docked frame comes through here when the
+// frame is wired, so a new control of a kind below (a text, line, combo box, check box or table) is a step
+// of the history with nothing more to do. A control of another kind gets a branch that tells a typing run
+// of its changes (OnPaneFieldChanged and OnPaneCaretMoved) or stores at once (StoreEditsAndNotifyList) from
+// the signal of its model or document, never from the key or click that usually makes the change; its
+// store then reads it into the question (the frame stores, StoreFrameFields), so the step holds it.
 void Tm_MainFrm::WatchPaneField(QWidget* field)
 {
     if (auto* text = qobject_cast<QTextEdit*>(field))
@@ -128,6 +144,26 @@ void Tm_MainFrm::WatchPaneField(QWidget* field)
     else if (auto* check = qobject_cast<QAbstractButton*>(field); check && check->isCheckable())
         connect(check, &QAbstractButton::clicked, this,
                 [this] { StoreEditsAndNotifyList(EFormEvent::AnswersChanged); });
+    else if (auto* table = qobject_cast<QAbstractItemView*>(field); table && !InComboBox(*table))
+    {
+        // A value a cell takes is told by the table's model, whatever road it took there.
+        connect(table->model(), &QAbstractItemModel::dataChanged, this,
+                [this, table](const QModelIndex& cell) { OnPaneCellChanged(table, cell); });
+    }
+}
+
+void Tm_MainFrm::OnPaneCellChanged(const QAbstractItemView* table, const QModelIndex& cell)
+{
+    if (m_bUpdating)
+        return;
+    m_RunPlace = {};
+    m_RunPlace.field = table->objectName().toStdString();
+    m_RunPlace.row = cell.row();
+    m_RunPlace.column = cell.column();
+    // A store that takes the value from an open cell editor records it itself.
+    if (m_bStoringPane)
+        return;
+    StoreEditsAndNotifyList(EFormEvent::AnswersChanged);
 }
 
 void Tm_MainFrm::OnPaneFieldChanged(const QWidget* field, int caretLeft)
@@ -143,7 +179,8 @@ void Tm_MainFrm::OnPaneFieldChanged(const QWidget* field, int caretLeft)
     const QWidget* parent = field->parentWidget();
     if (qobject_cast<const QAbstractSpinBox*>(parent) || qobject_cast<const QComboBox*>(parent))
         field = parent;
-    m_RunField = field->objectName().toStdString();
+    m_RunPlace = {};
+    m_RunPlace.field = field->objectName().toStdString();
 }
 
 void Tm_MainFrm::OnPaneCaretMoved(const QWidget* field)
@@ -183,13 +220,11 @@ void Tm_MainFrm::OnPaneFocusMoved(const QWidget* now)
     StoreAndNotifyList(nullptr, EFormEvent::RowChanged);
 }
 
-void Tm_MainFrm::PushContentStep(CBaseItem& item, std::unique_ptr<CBaseItem> before)
+void Tm_MainFrm::PushContentStep(CItemsArray2::SWholeChange step)
 {
     CItemsArray2& items = *m_DataStorage.GetItemsPtr2();
-    const std::int32_t record = items.GetRecordIndex(&item);
-    if (!before || record < 0)
+    if (!items.PushWholeChange(std::move(step)))
         return;
-    items.GetBackupItem().PushWholeItem(record, std::move(before));
     m_RecordedAtStore = items.GetBackupItem().GetRecordedCount();
     if (m_pListWindow && m_pListWindow->IsListVisible())
         m_pListWindow->RefreshSelectionAndButtons();
@@ -198,26 +233,42 @@ void Tm_MainFrm::PushContentStep(CBaseItem& item, std::unique_ptr<CBaseItem> bef
 void Tm_MainFrm::ReworkAsSteps(const std::function<void()>& rework)
 {
     CItemsArray2& items = *m_DataStorage.GetItemsPtr2();
-    std::vector<std::unique_ptr<CBaseItem>> before(static_cast<std::size_t>(items.GetCount()));
+    std::vector<CItemsArray2::SWholeChange> steps;
+    steps.reserve(static_cast<std::size_t>(items.GetCount()));
     for (std::int32_t i = 0; i < items.GetCount(); ++i)
-        if (const CBaseItem* item = items.GetRecord(i))
-            before[static_cast<std::size_t>(i)] = items.CopyItemForUndo(item);
+        steps.push_back(items.BeginWholeChange(items.GetRecord(i)));
     rework();
-    for (std::int32_t i = 0; i < items.GetCount() && i < static_cast<std::int32_t>(before.size()); ++i)
+    for (std::int32_t i = 0; i < items.GetCount() && i < static_cast<std::int32_t>(steps.size()); ++i)
     {
-        CBaseItem* item = items.GetRecord(i);
-        std::unique_ptr<CBaseItem>& copy = before[static_cast<std::size_t>(i)];
-        if (!item || !copy)
+        const CBaseItem* item = items.GetRecord(i);
+        CItemsArray2::SWholeChange& step = steps[static_cast<std::size_t>(i)];
+        if (!item || !step.before)
             continue;
-        const bool same = copy->GetQuestionText() == item->GetQuestionText() &&
-                          copy->GetName() == item->GetName() &&
-                          copy->GetGeneralFeedback() == item->GetGeneralFeedback() &&
-                          copy->IsEqual(item, /*compareTimes=*/false, /*compareLayers=*/true,
-                                        /*compareCategory=*/true, /*compareAnswers=*/true,
-                                        /*compareFeedback=*/true, /*compareOwner=*/true);
+        const CBaseItem& copy = *step.before;
+        const bool same = copy.GetQuestionText() == item->GetQuestionText() &&
+                          copy.GetName() == item->GetName() &&
+                          copy.GetGeneralFeedback() == item->GetGeneralFeedback() &&
+                          copy.IsEqual(item, /*compareTimes=*/false, /*compareLayers=*/true,
+                                       /*compareCategory=*/true, /*compareAnswers=*/true,
+                                       /*compareFeedback=*/true, /*compareOwner=*/true);
         if (!same)
-            PushContentStep(*item, std::move(copy));
+            PushContentStep(std::move(step));
     }
+}
+
+SCaretPlace Tm_MainFrm::RunPlace(const CBaseItem& item) const
+{
+    SCaretPlace place = m_RunPlace;
+    place.view = static_cast<std::int32_t>(ToNumber(m_ActiveView));
+    // An answer typed into a slot past the answers is in its own answer's slot once the change is made.
+    if (m_pEditFrame && m_PageOfMovedAnswer >= 0)
+        if (const QWidget* moved =
+                FieldOfMovedAnswer(m_pEditFrame->findChild<QWidget*>(lf::qt::ToQString(place.field)),
+                                   m_PageOfMovedAnswer, m_MovedSlots))
+            place.fieldDoneAgain = moved->objectName().toStdString();
+    if (m_ActiveView == EView::Answers && KindTraitsOf(item.GetQuestionType()).formulaAnswers)
+        place.page = m_CalculatedPage;
+    return place;
 }
 
 bool Tm_MainFrm::StoreAndNotifyList(bool* changed, EFormEvent listEvent)
@@ -240,14 +291,15 @@ bool Tm_MainFrm::StoreAndNotifyList(bool* changed, EFormEvent listEvent)
 
     bool written = false;
     bool contentWritten = false;
-    std::unique_ptr<CBaseItem> before;
+    CItemsArray2::SWholeChange step;
     const SPhaseTraits& phase = PhaseTraits();
     if (phase.takesAnswers && m_ActiveView == EView::Answers)
         StoreUserAnswer(*item, written);
     else if (phase.editsBook && IsQuestionView(m_ActiveView))
     {
         // The question as it was before the run, for the history's step.
-        before = items.CopyItemForUndo(item);
+        step = items.BeginWholeChange(item);
+        const lf::qt::ScopedFlag storing(m_bStoringPane);
         CommitOpenCellEditors(m_pEditFrame.get());
         if (m_ActiveView == EView::Question)
             StoreQuestionPane(*item, written);
@@ -288,18 +340,12 @@ bool Tm_MainFrm::StoreAndNotifyList(bool* changed, EFormEvent listEvent)
     {
         // A typing run, a choice of the pane: one step of the book's history. Set to, the Marked box and a
         // recorded answer push none, but a change ends what Redo could do again all the same.
-        CBackupItem& history = items.GetBackupItem();
-        if (contentWritten && before)
-        {
-            const auto view = static_cast<std::int32_t>(ToNumber(m_ActiveView));
-            history.Add(m_PaneRecord, ebatFieldChange, ecdtAllData, m_RunField, view, std::move(before));
-        }
-        else
-            history.DropRedoTail();
+        if (!contentWritten || !items.PushWholeChange(std::move(step), RunPlace(*item)))
+            items.GetBackupItem().DropRedoTail();
         if (phase.editsBook && m_pListWindow && m_pListWindow->IsListVisible())
             m_pListWindow->RefreshSelectionAndButtons();
     }
-    m_RunField.clear();
+    m_RunPlace = {};
     m_RecordedAtStore = items.GetBackupItem().GetRecordedCount();
     if (written)
     {

@@ -53,7 +53,6 @@ void CBackupItem::DropRedoTail()
 void CBackupItem::Add(std::int32_t recordIndex, std::uint8_t action, std::uint8_t changeDataType,
                       const std::string& oldText, std::int32_t oldValue, std::unique_ptr<CBaseItem> copy)
 {
-    DropRedoTail();
     SItemInfo entry;
     entry.RecordIndex = recordIndex;
     entry.Action = action;
@@ -61,7 +60,13 @@ void CBackupItem::Add(std::int32_t recordIndex, std::uint8_t action, std::uint8_
     entry.OldText = oldText;
     entry.OldValue = oldValue;
     entry.SavedItem = std::shared_ptr<CBaseItem>(std::move(copy));
-    m_Cursor = m_Entries.Add(entry);
+    Append(std::move(entry));
+}
+
+void CBackupItem::Append(SItemInfo entry)
+{
+    DropRedoTail();
+    m_Cursor = m_Entries.Add(std::move(entry));
     ++m_Recorded;
     Changed();
 }
@@ -103,10 +108,17 @@ void CBackupItem::PushStatusChange(std::int32_t recordIndex, std::uint32_t oldSt
         Add(recordIndex, ebatFieldChange, ecdtStatus, std::string(), static_cast<std::int32_t>(oldStatus));
 }
 
-void CBackupItem::PushWholeItem(std::int32_t recordIndex, std::unique_ptr<CBaseItem> copy)
+void CBackupItem::PushWholeItem(std::int32_t recordIndex, std::unique_ptr<CBaseItem> copy, SCaretPlace place)
 {
-    if (recordIndex >= 0)
-        Add(recordIndex, ebatFieldChange, ecdtAllData, std::string(), -1, std::move(copy));
+    if (recordIndex < 0)
+        return;
+    SItemInfo entry;
+    entry.RecordIndex = recordIndex;
+    entry.Action = ebatFieldChange;
+    entry.ChangeDataType = ecdtAllData;
+    entry.SavedItem = std::shared_ptr<CBaseItem>(std::move(copy));
+    entry.Place = std::move(place);
+    Append(std::move(entry));
 }
 
 void CBackupItem::PushAddedWithLatest(std::int32_t recordIndex)

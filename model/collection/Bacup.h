@@ -63,7 +63,8 @@ public:
     void PushLayerChange(std::int32_t recordIndex, const std::string& oldLayers);
     void PushCategoryChange(std::int32_t recordIndex, std::int32_t oldCategory);
     void PushStatusChange(std::int32_t recordIndex, std::uint32_t oldStatus);
-    void PushWholeItem(std::int32_t recordIndex, std::unique_ptr<CBaseItem> copy);
+    // A question changed as a whole: copy is the question as it was, place where the change was made.
+    void PushWholeItem(std::int32_t recordIndex, std::unique_ptr<CBaseItem> copy, SCaretPlace place = {});
     // A question added by the step at the cursor, as part of it (the blank question made when a step left
     // the question style with none): Undo and Redo take both at once. Nothing without such a step.
     void PushAddedWithLatest(std::int32_t recordIndex);
@@ -96,6 +97,8 @@ public:
     void SetWatcher(std::function<void()> watcher) { m_Watcher = std::move(watcher); }
 
 private:
+    // Drops the entries after the cursor, appends entry and puts the cursor on it.
+    void Append(SItemInfo entry);
     void Changed() const;
 
     SItemInfoArray m_Entries; // oldest first

@@ -186,6 +186,18 @@ public:
     bool Redo(std::int32_t& recordIndex, bool& refreshAll);
     bool CanUndo() const { return m_BackupItem.CanUndo(); }
     bool CanRedo() const { return m_BackupItem.CanRedo(); }
+    // A change of one question as a whole, as one step of the history: BeginWholeChange takes the
+    // question's copy before the change, PushWholeChange pushes the step once it is made, naming where it
+    // was made (the field and view that Undo and Redo bring the caret back to). The step names the
+    // question by its record, so a change that puts another object in its place is recorded all the same.
+    // A question that is not in the book (or none) records nothing: PushWholeChange is false.
+    struct SWholeChange
+    {
+        std::int32_t record = -1;
+        std::unique_ptr<CBaseItem> before;
+    };
+    SWholeChange BeginWholeChange(const CBaseItem* item) const;
+    bool PushWholeChange(SWholeChange change, SCaretPlace place = {});
     void SetKeptItem(CBaseItem* item) { m_KeptItem = item; }
     CBaseItem* GetKeptItem() const { return m_KeptItem; }
 

@@ -32,6 +32,23 @@ void CarryOverAllButContent(CBaseItem& from, CBaseItem& into)
 
 } // namespace
 
+CItemsArray2::SWholeChange CItemsArray2::BeginWholeChange(const CBaseItem* item) const
+{
+    SWholeChange change;
+    change.record = item ? GetRecordIndex(item) : -1;
+    if (change.record >= 0)
+        change.before = CopyItemForUndo(item);
+    return change;
+}
+
+bool CItemsArray2::PushWholeChange(SWholeChange change, SCaretPlace place)
+{
+    if (change.record < 0 || !change.before)
+        return false;
+    m_BackupItem.PushWholeItem(change.record, std::move(change.before), std::move(place));
+    return true;
+}
+
 bool CItemsArray2::Undo(std::int32_t& recordIndex, bool& refreshAll)
 {
     recordIndex = -1;

@@ -118,6 +118,21 @@ struct SScoreInfo
     std::uint8_t isCurrent = 0;
 };
 
+// Where the change of a question as a whole was made, so that taking it back or doing it again brings the
+// caret back there: the field by its name, the view of the pane that shows it and the page of that view
+// (-1: the page the view opens on), and in a table the cell. An empty field: the step names none.
+struct SCaretPlace
+{
+    std::string field;
+    std::int32_t view = -1;
+    std::int32_t page = -1;
+    std::int32_t row = -1;
+    std::int32_t column = -1;
+    // Where the change put what was typed, when that is another field than the one typed into (an answer
+    // typed past the answers goes to its own answer's field): doing the change again brings the caret there.
+    std::string fieldDoneAgain;
+};
+
 // One entry of the undo history.
 struct SItemInfo
 {
@@ -127,6 +142,7 @@ struct SItemInfo
     std::string OldText;
     std::int32_t OldValue = -1;
     std::shared_ptr<CBaseItem> SavedItem; // the whole question as it was, when the entry keeps one
+    SCaretPlace Place;                    // a question changed as a whole: where the change was made
     // Part of the step of the entry before it: taken back and done again with it, as one step.
     bool WithPrevious = false;
 };

@@ -321,7 +321,17 @@ public:
                 }
                 text = TextTarget(control);
             }
-            if (QApplication::focusWidget() != control && (!bookStep || typingStep))
+            // Done again, a letter typed past the answers is in the answer that holds it, and so is the
+            // caret.
+            const bool redoKey =
+                lf::keys::CommandKeyOfEvent(QKeyEvent(QEvent::KeyPress, k.key, k.modifiers)) ==
+                lf::keys::ECommandKey::Redo;
+            const bool inItsAnswer =
+                pastTheAnswers && typingStep && redoKey && QApplication::focusWidget() &&
+                QApplication::focusWidget()->objectName().toStdString() ==
+                    std::regex_replace(name, std::regex("[0-9]"),
+                                       std::to_string(items.GetCurrentItem()->GetAnswerCount()));
+            if (QApplication::focusWidget() != control && (!bookStep || typingStep) && !inItsAnswer)
                 t.Fail(here,
                        "the focus moved to " + (QApplication::focusWidget()
                                                     ? QApplication::focusWidget()->objectName().toStdString()

@@ -5,6 +5,7 @@
 #include "editing/Editorfrm.h"
 #include "editing/Listfrm.h"
 #include "mainwindow/dialogs/Scalefrm.h"
+#include "model/items/Datatypes_Kinds.h"
 #include "platform/richtext/RichXml.h"
 #include "tests/mainwindow/MainWindowTestSupport.h"
 #include "windows/dialogs/MoveToTrashAskDlg.h"
@@ -18,6 +19,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -1114,6 +1116,120 @@ TEST_P(Rework, KeepsATypingInProgressAsTheStepBefore)
 INSTANTIATE_TEST_SUITE_P(Tools, Rework, testing::ValuesIn(kReworks),
                          [](const testing::TestParamInfo<SRework>& info) { return info.param.name; });
 
+// --- The variables grid of a calculated question ---
+
+class VariablesGrid : public HistoryHarness, public testing::Test
+{
+public:
+    // A calculated question with a formula of one variable, its variables grid on show in the Moodle style.
+    void OpenGrid()
+    {
+        Start();
+        Prefs().m_ViewMode = ToNumber(EQuestionStyle::Moodle);
+        OpenBook(
+            [](BookBuilder& book)
+            {
+                auto item = MakeItemOfKind(EQuestionType::qtCalculated);
+                item->SetQuestionText("Add one.");
+                SCalculatedAnswerItem answer;
+                answer.AnswerFormula = "{a}+1";
+                answer.Correct = "1";
+                item->GetCalculated()->AddCalculatedAnswer(answer);
+                book.chapter("One").add(std::move(item));
+            },
+            EPhase::Edit);
+        StartSession();
+        QApplication::setActiveWindow(&Main());
+        Click("m_AnswerBtn");
+        Click("m_pCalculateNextPageBtn");
+        auto* grid = Child<QTableWidget>("m_pVariablesGrid");
+        ASSERT_NE(grid, nullptr);
+        ASSERT_GE(grid->rowCount(), 4);
+        ASSERT_EQ(Focused(), grid);
+    }
+    // Types a value into a cell by keys, the grid's editor opened by the first of them, and commits it.
+    void TypeIntoCell(int row, int column, const char* value)
+    {
+        auto* grid = Child<QTableWidget>("m_pVariablesGrid");
+        ASSERT_NE(grid, nullptr);
+        grid->setCurrentCell(row, column);
+        QTest::keyClick(grid, Qt::Key_F2);
+        auto* cell = qobject_cast<QLineEdit*>(grid->indexWidget(grid->model()->index(row, column)));
+        ASSERT_NE(cell, nullptr);
+        cell->selectAll();
+        QTest::keyClicks(cell, value);
+        QTest::keyClick(cell, Qt::Key_Return);
+        QApplication::processEvents();
+    }
+    SCalculatedAnswerItem& Answer()
+    {
+        SCalculatedAnswerItem* answer = nullptr;
+        EXPECT_TRUE(Record(0)->GetCalculated()->GetCalculatedAnswer(0, answer));
+        return *answer;
+    }
+    // The value of the variable in data set k.
+    std::string Value(int k)
+    {
+        std::string value;
+        GetDatasetValue(Answer(), "a", value, k);
+        return value;
+    }
+    std::string Min()
+    {
+        std::string min;
+        std::string max;
+        GetVariableRange(Answer(), "a", min, max);
+        return min;
+    }
+    // The focus is in the grid, on the cell given, which is in view.
+    void ExpectOnCell(int row, int column, const char* when)
+    {
+        auto* shown = Child<QTableWidget>("m_pVariablesGrid");
+        ASSERT_NE(shown, nullptr) << when;
+        EXPECT_TRUE(shown->isVisibleTo(&Main())) << when;
+        EXPECT_EQ(Focused(), shown) << when << " "
+                                    << (Focused() ? Focused()->objectName().toStdString() : "");
+        EXPECT_EQ(shown->currentRow(), row) << when;
+        EXPECT_EQ(shown->currentColumn(), column) << when;
+        EXPECT_TRUE(shown->viewport()->rect().contains(shown->visualRect(shown->currentIndex()))) << when;
+    }
+};
+
+// A value typed into a cell is stored as a step of its own when the cell takes it; Undo brings the focus
+// back to that cell, after a later typing elsewhere was taken back first.
+TEST_F(VariablesGrid, EachCellEditIsAStepAndUndoGoesBackToItsCell)
+{
+    OpenGrid();
+    // More data sets than the grid shows at once: the last one is out of view when the grid is drawn.
+    Choose("m_pCountItemsList", 1);
+    Click("m_pAddVariablesBtn");
+    const int last = Child<QTableWidget>("m_pVariablesGrid")->rowCount() - 1;
+    ASSERT_GE(last, 12);
+    const int lastSet = last - 3;
+    const std::string value = Value(lastSet);
+    const std::string min = Min();
+    TypeIntoCell(last, 1, "42");
+    EXPECT_EQ(Value(lastSet), "42") << "stored when the cell took it";
+    TypeIntoCell(1, 1, "7");
+    EXPECT_EQ(Min(), "7");
+    Click("m_QuestionBtn");
+    TypeIntoQuestion(" Then two.");
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_FALSE(Holds(0, "Then two."));
+    EXPECT_EQ(Min(), "7") << "the cells are steps of their own";
+    EXPECT_EQ(Value(lastSet), "42");
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Min(), min);
+    EXPECT_EQ(Value(lastSet), "42");
+    ExpectOnCell(1, 1, "first cell taken back");
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Value(lastSet), value);
+    ExpectOnCell(last, 1, "second cell taken back");
+    Press(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(Value(lastSet), "42");
+    ExpectOnCell(last, 1, "done again");
+}
+
 // --- Typed answers in the slots past the answers ---
 
 class SlotsPastTheAnswers : public HistoryHarness, public testing::Test
@@ -1195,6 +1311,22 @@ TEST_F(SlotsPastTheAnswers, TypingsIntoTwoSlotsAreTwoSteps)
     Press(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(Record(0)->GetAnswerCount(), 0);
     EXPECT_FALSE(Items().CanUndo());
+}
+
+// Taken back and done again, an answer typed into a slot past the answers brings the caret to the field
+// of the answer that holds it.
+TEST_F(SlotsPastTheAnswers, RedoOfAMovedAnswerPutsTheCaretInItsAnswersField)
+{
+    OpenShortAnswer();
+    ClickInto("m_pAnswer3");
+    Type("Zw1x");
+    ClickInto("m_pAnswerFeedback3RVE");
+    ASSERT_EQ(AnswerText(0), "Zw1x");
+    Trigger("Undo1");
+    ASSERT_EQ(Record(0)->GetAnswerCount(), 0);
+    Trigger("Redo1");
+    EXPECT_EQ(AnswerText(0), "Zw1x");
+    EXPECT_EQ(Focused(), Child<QWidget>("m_pAnswer1"));
 }
 
 // A word selected in a slot past the answers keeps its selection as it moves, so Cut cuts it.

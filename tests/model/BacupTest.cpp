@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <utility>
+#include <vector>
 
 using lf::test::BookBuilder;
 using lf::test::FindByName;
@@ -320,6 +321,32 @@ TEST_F(BackupTest, AWholeQuestionSwapChangesTheContentAloneNotChapterMarkTrashOr
         ASSERT_TRUE(now->GetAnswer(0, chosen));
         EXPECT_EQ(chosen->UserAnswer, "1") << redo;
     }
+}
+
+// A change of a question as a whole is one step that keeps the question as it was and names where the
+// change was made; a question the book does not hold records nothing.
+TEST_F(BackupTest, AWholeChangeKeepsTheQuestionBeforeAndWhereItWasMade)
+{
+    CItemsArray2::SWholeChange step = items.BeginWholeChange(Item("q2"));
+    Item("q2")->SetQuestionText("rewritten");
+    ASSERT_TRUE(items.PushWholeChange(std::move(step), SCaretPlace{"m_pGrid", 1, 2, 3, 4, ""}));
+    const SItemInfo* entry = history().EntryToUndo();
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->RecordIndex, Record("q2"));
+    EXPECT_EQ(entry->ChangeDataType, ecdtAllData);
+    EXPECT_EQ(entry->Place.field, "m_pGrid");
+    EXPECT_EQ(std::vector<std::int32_t>(
+                  {entry->Place.view, entry->Place.page, entry->Place.row, entry->Place.column}),
+              std::vector<std::int32_t>({1, 2, 3, 4}));
+    std::int32_t changed = -1;
+    bool refreshAll = false;
+    ASSERT_TRUE(items.Undo(changed, refreshAll));
+    EXPECT_EQ(items.GetRecord(changed)->GetQuestionText(), "q2");
+
+    const std::unique_ptr<CBaseItem> loose = items.CreateItem(EQuestionType::qtMultipleChoice, true);
+    EXPECT_FALSE(items.PushWholeChange(items.BeginWholeChange(loose.get())));
+    EXPECT_FALSE(items.PushWholeChange(items.BeginWholeChange(nullptr)));
+    EXPECT_EQ(history().GetCount(), 1);
 }
 
 TEST_F(BackupTest, WholeRecordUndoAfterASortKeepsPlaceAndIdentity)
