@@ -17,6 +17,7 @@
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableWidget>
@@ -477,22 +478,77 @@ TEST_P(UndoOfAnAdd, TakesTheQuestionAwayAndShowsTheOneOnShowBefore)
 INSTANTIATE_TEST_SUITE_P(Adds, UndoOfAnAdd, testing::ValuesIn(kAdds),
                          [](const testing::TestParamInfo<SAddCase>& info) { return info.param.name; });
 
+// The Edit menu as a user opens it: by Alt+E or by a click on its title. While it is open (and after Esc
+// closes it) the menu bar has the focus, which it gives back to the field when it closes.
+QMenu* OpenEditMenu(HistoryHarness& t, bool byMouse)
+{
+    QMenuBar* bar = t.Main().menuBar();
+    auto* edit = t.Main().findChild<QMenu*>("Edit1");
+    if (!edit)
+        return nullptr;
+    if (byMouse)
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(edit->menuAction()).center());
+    else if (qobject_cast<QMenuBar*>(QApplication::focusWidget()))
+        QTest::keyClick(bar, Qt::Key_Down);
+    else
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::AltModifier);
+    QApplication::processEvents();
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+
+// A look at the menu, closed by Esc, then the item chosen from it opened again.
+void ChooseFromEditMenu(HistoryHarness& t, const char* item, bool byMouse)
+{
+    QMenu* menu = OpenEditMenu(t, byMouse);
+    ASSERT_NE(menu, nullptr);
+    QTest::keyClick(menu, Qt::Key_Escape);
+    QApplication::processEvents();
+    menu = OpenEditMenu(t, byMouse);
+    ASSERT_NE(menu, nullptr);
+    QAction* action = t.Probe().FindAction(item);
+    ASSERT_NE(action, nullptr);
+    ASSERT_TRUE(menu->actions().contains(action)) << item;
+    if (byMouse)
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+    else
+    {
+        menu->setActiveAction(action);
+        QTest::keyClick(menu, Qt::Key_Return);
+    }
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
+const SRoad kEditMenuRoads[] = {
+    {"EditMenuByKeys", [](HistoryHarness& t) { ChooseFromEditMenu(t, "Undo1", false); },
+     [](HistoryHarness& t) { ChooseFromEditMenu(t, "Redo1", false); }},
+    {"EditMenuByMouse", [](HistoryHarness& t) { ChooseFromEditMenu(t, "Undo1", true); },
+     [](HistoryHarness& t) { ChooseFromEditMenu(t, "Redo1", true); }},
+};
+
 class AddTakenBackAndDoneAgain : public HistoryHarness, public testing::TestWithParam<EQuestionStyle>
 {
 };
 
 // A new question has no name until a store names it; the store that Undo and Redo make first is none of
-// the user's doing, so by every road the question comes back as it was added.
+// the user's doing, so by every road the question and the typing into it come back as they were made.
 TEST_P(AddTakenBackAndDoneAgain, ComesBackAsItWasAdded)
 {
     EditSession(false, GetParam());
-    for (const SRoad& road : kRoads)
+    std::vector<SRoad> roads(std::begin(kRoads), std::end(kRoads));
+    roads.insert(roads.end(), std::begin(kEditMenuRoads), std::end(kEditMenuRoads));
+    for (const SRoad& road : roads)
     {
         FocusOn("m_DescriptionStr");
         Press(Qt::Key_N, Qt::ControlModifier);
         const std::int32_t added = Shown();
         const std::string name = Record(added)->GetName();
         const std::string text = Record(added)->GetQuestionText();
+        FocusOn("m_DescriptionStr");
+        Type("Zw1x");
+        road.undo(*this);
+        ASSERT_EQ(Shown(), added) << road.name;
+        EXPECT_EQ(Record(added)->GetQuestionText(), text) << road.name;
         FocusOn("m_DescriptionStr");
         road.undo(*this);
         ASSERT_NE(Shown(), added) << road.name;
@@ -501,6 +557,10 @@ TEST_P(AddTakenBackAndDoneAgain, ComesBackAsItWasAdded)
         ASSERT_EQ(Shown(), added) << road.name;
         EXPECT_EQ(Record(added)->GetName(), name) << road.name;
         EXPECT_EQ(Record(added)->GetQuestionText(), text) << road.name;
+        FocusOn("m_DescriptionStr");
+        road.redo(*this);
+        EXPECT_EQ(Record(added)->GetName(), name) << road.name;
+        EXPECT_TRUE(Holds(added, "Zw1x")) << road.name;
     }
 }
 
