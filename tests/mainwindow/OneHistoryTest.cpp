@@ -20,9 +20,11 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -328,6 +330,8 @@ struct SMoveAway
     const char* name;
     const char* field;
     std::function<void(HistoryHarness&)> move;
+    // What the user does before the typing: the list window opened, a chapter chosen.
+    std::function<void(HistoryHarness&)> prepare = nullptr;
 };
 
 void DeleteByToolbar(HistoryHarness& t)
@@ -341,11 +345,108 @@ void ScrollBarArrow(HistoryHarness& t)
     QApplication::processEvents();
 }
 
+// The list window makes another question current before the main window hears of it.
+QTableView* ListTable(HistoryHarness& t)
+{
+    QTableView* table = t.ListProbe().TableView();
+    t.windows->ListFrm().activateWindow();
+    QApplication::setActiveWindow(&t.windows->ListFrm());
+    table->setFocus(Qt::ActiveWindowFocusReason);
+    QApplication::processEvents();
+    return table;
+}
+
+void ListRowClicked(HistoryHarness& t)
+{
+    QTableView* table = ListTable(t);
+    const QModelIndex cell = t.ListProbe().Model().index(t.ListProbe().RowOfItem(t.Record(2)), 6);
+    table->scrollTo(cell);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(cell).center());
+    QApplication::processEvents();
+}
+
+void ListRowClickedBeforeActivation(HistoryHarness& t)
+{
+    QTableView* table = t.ListProbe().TableView();
+    const QModelIndex cell = t.ListProbe().Model().index(t.ListProbe().RowOfItem(t.Record(2)), 6);
+    table->scrollTo(cell);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(cell).center());
+    QApplication::processEvents();
+}
+
+void ListRowByKeys(HistoryHarness& t)
+{
+    QTest::keyClick(ListTable(t), Qt::Key_Down);
+    QApplication::processEvents();
+}
+
+void ListSearch(HistoryHarness& t)
+{
+    ListTable(t);
+    t.windows->ListFrm().findChild<QLineEdit*>("m_FindStr")->setText("Third");
+    t.windows->ListFrm().findChild<QAbstractButton*>("m_FindBtn")->click();
+    QApplication::processEvents();
+}
+
+void OpenList(HistoryHarness& t)
+{
+    if (!t.windows->ListFrm().isVisible())
+        t.Click("m_ListBtn");
+    QApplication::processEvents();
+    ASSERT_TRUE(t.windows->ListFrm().isVisible());
+    QApplication::setActiveWindow(&t.Main());
+}
+
+QComboBox* ListChapters(HistoryHarness& t)
+{
+    return t.windows->ListFrm().findChild<QComboBox*>("m_CategoryList");
+}
+
+// The list window on view of chapter One, the second question (of One) on show in the main window.
+void ListOnChapterOne(HistoryHarness& t)
+{
+    OpenList(t);
+    QComboBox* box = ListChapters(t);
+    box->setCurrentIndex(box->findText("One"));
+    emit box->activated(box->currentIndex());
+    QApplication::processEvents();
+    QApplication::setActiveWindow(&t.Main());
+    t.Click("m_NextBtn");
+    QApplication::processEvents();
+    ASSERT_EQ(t.Shown(), 1);
+}
+
+// One notch of the wheel over the list window's View Chapter box, to chapter Two: the window under the
+// pointer takes the wheel without being activated, and the main window keeps the keyboard.
+void ListChapterByWheel(HistoryHarness& t)
+{
+    QComboBox* box = ListChapters(t);
+    const int two = box->findText("Two");
+    ASSERT_EQ(box->currentIndex() + 1, two);
+    const QPoint at = box->rect().center();
+    QWheelEvent wheel(at, box->mapToGlobal(at), {}, QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(box, &wheel);
+    QApplication::processEvents();
+    ASSERT_EQ(box->currentIndex(), two);
+    ASSERT_EQ(QApplication::activeWindow(), &t.Main());
+}
+
 const SMoveAway kMovesAway[] = {
     {"NameThenDelete", "m_pQuestionNameStr", DeleteByToolbar},
     {"QuestionThenDelete", "m_DescriptionStr", DeleteByToolbar},
     {"NameThenScrollBar", "m_pQuestionNameStr", ScrollBarArrow},
     {"QuestionThenScrollBar", "m_DescriptionStr", ScrollBarArrow},
+    {"NameThenListRowClicked", "m_pQuestionNameStr", ListRowClicked, OpenList},
+    {"QuestionThenListRowClicked", "m_DescriptionStr", ListRowClicked, OpenList},
+    {"NameThenListRowClickedBeforeActivation", "m_pQuestionNameStr", ListRowClickedBeforeActivation, OpenList},
+    {"QuestionThenListRowClickedBeforeActivation", "m_DescriptionStr", ListRowClickedBeforeActivation, OpenList},
+    {"NameThenListRowByKeys", "m_pQuestionNameStr", ListRowByKeys, OpenList},
+    {"QuestionThenListRowByKeys", "m_DescriptionStr", ListRowByKeys, OpenList},
+    {"NameThenListSearch", "m_pQuestionNameStr", ListSearch, OpenList},
+    {"QuestionThenListSearch", "m_DescriptionStr", ListSearch, OpenList},
+    {"NameThenListChapterByWheel", "m_pQuestionNameStr", ListChapterByWheel, ListOnChapterOne},
+    {"QuestionThenListChapterByWheel", "m_DescriptionStr", ListChapterByWheel, ListOnChapterOne},
 };
 
 class PaneRecord : public HistoryHarness, public testing::TestWithParam<SMoveAway>
@@ -358,10 +459,13 @@ TEST_P(PaneRecord, NeverWritesTheQuestionLeftOverTheOneOnShow)
     const SMoveAway& c = GetParam();
     const std::string thirdName = Record(2)->GetName();
     const std::string thirdText = Record(2)->GetQuestionText();
+    if (c.prepare)
+        c.prepare(*this);
     FocusOn(c.field);
     Type("zzz");
     c.move(*this);
     ASSERT_EQ(Shown(), 2);
+    QApplication::setActiveWindow(&Main());
     ExpectPaneShowsCurrent();
     // Every store that follows: a field left, a move, a save.
     FocusOn("m_pQuestionNameStr");
