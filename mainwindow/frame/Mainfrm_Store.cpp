@@ -211,8 +211,8 @@ void Tm_MainFrm::OnPaneFocusMoved(const QWidget* now)
 {
     // Focus given to another window, a popup or the menu bar (which gives it back when its menu closes)
     // leaves the run open; the line of a spin box has its focus in the box.
-    if (m_bUpdating || !m_TypingRun.IsOpen() || !PhaseTraits().storesTypedEdits || !now || !isAncestorOf(now) ||
-        qobject_cast<const QMenuBar*>(now))
+    if (m_bUpdating || !m_TypingRun.IsOpen() || !PhaseTraits().storesTypedEdits || !now ||
+        !isAncestorOf(now) || qobject_cast<const QMenuBar*>(now))
         return;
     if (FieldIdOf(now) == m_TypingRun.Field())
         return;

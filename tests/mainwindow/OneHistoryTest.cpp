@@ -345,7 +345,8 @@ void ScrollBarArrow(HistoryHarness& t)
     QApplication::processEvents();
 }
 
-// The list window makes another question current before the main window hears of it.
+// The list window activated with its table holding the keyboard. Whatever the list window does there
+// makes another question current before the main window hears of it.
 QTableView* ListTable(HistoryHarness& t)
 {
     QTableView* table = t.ListProbe().TableView();
@@ -356,15 +357,8 @@ QTableView* ListTable(HistoryHarness& t)
     return table;
 }
 
-void ListRowClicked(HistoryHarness& t)
-{
-    QTableView* table = ListTable(t);
-    const QModelIndex cell = t.ListProbe().Model().index(t.ListProbe().RowOfItem(t.Record(2)), 6);
-    table->scrollTo(cell);
-    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(cell).center());
-    QApplication::processEvents();
-}
-
+// A click on the third question's row. The main window may handle it before the window manager has
+// given the list window the activation, while the main window still has the keyboard.
 void ListRowClickedBeforeActivation(HistoryHarness& t)
 {
     QTableView* table = t.ListProbe().TableView();
@@ -372,6 +366,12 @@ void ListRowClickedBeforeActivation(HistoryHarness& t)
     table->scrollTo(cell);
     QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(cell).center());
     QApplication::processEvents();
+}
+
+void ListRowClicked(HistoryHarness& t)
+{
+    ListTable(t);
+    ListRowClickedBeforeActivation(t);
 }
 
 void ListRowByKeys(HistoryHarness& t)
@@ -439,8 +439,10 @@ const SMoveAway kMovesAway[] = {
     {"QuestionThenScrollBar", "m_DescriptionStr", ScrollBarArrow},
     {"NameThenListRowClicked", "m_pQuestionNameStr", ListRowClicked, OpenList},
     {"QuestionThenListRowClicked", "m_DescriptionStr", ListRowClicked, OpenList},
-    {"NameThenListRowClickedBeforeActivation", "m_pQuestionNameStr", ListRowClickedBeforeActivation, OpenList},
-    {"QuestionThenListRowClickedBeforeActivation", "m_DescriptionStr", ListRowClickedBeforeActivation, OpenList},
+    {"NameThenListRowClickedBeforeActivation", "m_pQuestionNameStr", ListRowClickedBeforeActivation,
+     OpenList},
+    {"QuestionThenListRowClickedBeforeActivation", "m_DescriptionStr", ListRowClickedBeforeActivation,
+     OpenList},
     {"NameThenListRowByKeys", "m_pQuestionNameStr", ListRowByKeys, OpenList},
     {"QuestionThenListRowByKeys", "m_DescriptionStr", ListRowByKeys, OpenList},
     {"NameThenListSearch", "m_pQuestionNameStr", ListSearch, OpenList},
