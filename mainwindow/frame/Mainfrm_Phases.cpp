@@ -109,8 +109,9 @@ bool Tm_MainFrm::SetPhase(EPhase phase, bool noPanel)
         ui->m_SessionView->show();
         // Otherwise the keyboard starts on Start Session: Enter starts the session, Tab reaches the other
         // controls. A control the new phase hides has given the focus to the next one by now.
-        if (!onPanel || !focused || QApplication::focusWidget() != focused || !focused->isVisibleTo(this) ||
-            !focused->isEnabled())
+        const bool keeps = onPanel && focused && QApplication::focusWidget() == focused &&
+                           focused->isVisibleTo(this) && focused->isEnabled();
+        if (!keeps)
             ui->m_StartSessionBtn->setFocus();
     }
     // The buttons of the phase too: the Edit phase's book commands leave the study phases' panels.
