@@ -85,8 +85,11 @@ protected:
             break;
         case QEvent::FocusOut:
         {
+            // Another window, a popup or the menu bar opened by keys has the focus for a while: it comes
+            // back to the field, which the user has not left.
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            if (handlers.exit && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            if (handlers.exit && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
+                reason != Qt::MenuBarFocusReason)
                 handlers.exit();
             break;
         }

@@ -77,6 +77,9 @@ void Tm_MainFrm::m_ListBtnClick()
 
 void Tm_MainFrm::SelectChapterFromList(std::int32_t chapterID)
 {
+    // The list window may act while the main window keeps the keyboard (a wheel turned over its box, a
+    // click handled before the activation): the pane's typing goes to its question first.
+    OnStorageData();
     const lf::qt::ScopedFlag updating(m_bUpdating);
     SelectChapter(chapterID);
 }
@@ -89,6 +92,9 @@ void Tm_MainFrm::OnItemFieldChanged(CBaseItem* item)
 
 void Tm_MainFrm::OnShowFieldRequest(EFormEvent show)
 {
+    // The list window has made another question current already: the pane's typing goes to the question
+    // the pane was loaded from.
+    OnStorageData();
     if (show == EFormEvent::ShowAnswers || show == EFormEvent::ShowAnswersToo)
     {
         m_CalculatedPage = 1;

@@ -101,10 +101,17 @@ bool Tm_MainFrm::SetPhase(EPhase phase, bool noPanel)
     }
     else
     {
+        // A control of the panel the user stands on keeps the keyboard when the new phase shows it too.
+        const QPointer<QWidget> focused = QApplication::focusWidget();
+        const bool onPanel = focused && ui->m_SessionView->isVisibleTo(this) &&
+                             ui->m_SessionView->isAncestorOf(focused) && focused->isVisibleTo(this);
         OnUpdateSeesionView();
         ui->m_SessionView->show();
-        // The keyboard starts on the panel: Enter starts the session, Tab reaches the other controls.
-        if (!ui->m_SessionView->isAncestorOf(QApplication::focusWidget()))
+        // Otherwise the keyboard starts on Start Session: Enter starts the session, Tab reaches the other
+        // controls. A control the new phase hides has given the focus to the next one by now.
+        const bool keeps = onPanel && focused && QApplication::focusWidget() == focused &&
+                           focused->isVisibleTo(this) && focused->isEnabled();
+        if (!keeps)
             ui->m_StartSessionBtn->setFocus();
     }
     // The buttons of the phase too: the Edit phase's book commands leave the study phases' panels.

@@ -22,6 +22,7 @@
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -208,9 +209,10 @@ void Tm_MainFrm::OnPaneCaretMoved(const QWidget* field)
 
 void Tm_MainFrm::OnPaneFocusMoved(const QWidget* now)
 {
-    // Focus given to another window or a popup leaves the run open; the line of a spin box has its focus
-    // in the box.
-    if (m_bUpdating || !m_TypingRun.IsOpen() || !PhaseTraits().storesTypedEdits || !now || !isAncestorOf(now))
+    // Focus given to another window, a popup or the menu bar (which gives it back when its menu closes)
+    // leaves the run open; the line of a spin box has its focus in the box.
+    if (m_bUpdating || !m_TypingRun.IsOpen() || !PhaseTraits().storesTypedEdits || !now ||
+        !isAncestorOf(now) || qobject_cast<const QMenuBar*>(now))
         return;
     if (FieldIdOf(now) == m_TypingRun.Field())
         return;

@@ -17,11 +17,14 @@
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -327,6 +330,8 @@ struct SMoveAway
     const char* name;
     const char* field;
     std::function<void(HistoryHarness&)> move;
+    // What the user does before the typing: the list window opened, a chapter chosen.
+    std::function<void(HistoryHarness&)> prepare = nullptr;
 };
 
 void DeleteByToolbar(HistoryHarness& t)
@@ -340,11 +345,110 @@ void ScrollBarArrow(HistoryHarness& t)
     QApplication::processEvents();
 }
 
+// The list window activated with its table holding the keyboard. Whatever the list window does there
+// makes another question current before the main window hears of it.
+QTableView* ListTable(HistoryHarness& t)
+{
+    QTableView* table = t.ListProbe().TableView();
+    t.windows->ListFrm().activateWindow();
+    QApplication::setActiveWindow(&t.windows->ListFrm());
+    table->setFocus(Qt::ActiveWindowFocusReason);
+    QApplication::processEvents();
+    return table;
+}
+
+// A click on the third question's row. The main window may handle it before the window manager has
+// given the list window the activation, while the main window still has the keyboard.
+void ListRowClickedBeforeActivation(HistoryHarness& t)
+{
+    QTableView* table = t.ListProbe().TableView();
+    const QModelIndex cell = t.ListProbe().Model().index(t.ListProbe().RowOfItem(t.Record(2)), 6);
+    table->scrollTo(cell);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(cell).center());
+    QApplication::processEvents();
+}
+
+void ListRowClicked(HistoryHarness& t)
+{
+    ListTable(t);
+    ListRowClickedBeforeActivation(t);
+}
+
+void ListRowByKeys(HistoryHarness& t)
+{
+    QTest::keyClick(ListTable(t), Qt::Key_Down);
+    QApplication::processEvents();
+}
+
+void ListSearch(HistoryHarness& t)
+{
+    ListTable(t);
+    t.windows->ListFrm().findChild<QLineEdit*>("m_FindStr")->setText("Third");
+    t.windows->ListFrm().findChild<QAbstractButton*>("m_FindBtn")->click();
+    QApplication::processEvents();
+}
+
+void OpenList(HistoryHarness& t)
+{
+    if (!t.windows->ListFrm().isVisible())
+        t.Click("m_ListBtn");
+    QApplication::processEvents();
+    ASSERT_TRUE(t.windows->ListFrm().isVisible());
+    QApplication::setActiveWindow(&t.Main());
+}
+
+QComboBox* ListChapters(HistoryHarness& t)
+{
+    return t.windows->ListFrm().findChild<QComboBox*>("m_CategoryList");
+}
+
+// The list window on view of chapter One, the second question (of One) on show in the main window.
+void ListOnChapterOne(HistoryHarness& t)
+{
+    OpenList(t);
+    QComboBox* box = ListChapters(t);
+    box->setCurrentIndex(box->findText("One"));
+    emit box->activated(box->currentIndex());
+    QApplication::processEvents();
+    QApplication::setActiveWindow(&t.Main());
+    t.Click("m_NextBtn");
+    QApplication::processEvents();
+    ASSERT_EQ(t.Shown(), 1);
+}
+
+// One notch of the wheel over the list window's View Chapter box, to chapter Two: the window under the
+// pointer takes the wheel without being activated, and the main window keeps the keyboard.
+void ListChapterByWheel(HistoryHarness& t)
+{
+    QComboBox* box = ListChapters(t);
+    const int two = box->findText("Two");
+    ASSERT_EQ(box->currentIndex() + 1, two);
+    const QPoint at = box->rect().center();
+    QWheelEvent wheel(at, box->mapToGlobal(at), {}, QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(box, &wheel);
+    QApplication::processEvents();
+    ASSERT_EQ(box->currentIndex(), two);
+    ASSERT_EQ(QApplication::activeWindow(), &t.Main());
+}
+
 const SMoveAway kMovesAway[] = {
     {"NameThenDelete", "m_pQuestionNameStr", DeleteByToolbar},
     {"QuestionThenDelete", "m_DescriptionStr", DeleteByToolbar},
     {"NameThenScrollBar", "m_pQuestionNameStr", ScrollBarArrow},
     {"QuestionThenScrollBar", "m_DescriptionStr", ScrollBarArrow},
+    {"NameThenListRowClicked", "m_pQuestionNameStr", ListRowClicked, OpenList},
+    {"QuestionThenListRowClicked", "m_DescriptionStr", ListRowClicked, OpenList},
+    {"NameThenListRowClickedBeforeActivation", "m_pQuestionNameStr", ListRowClickedBeforeActivation,
+     OpenList},
+    {"QuestionThenListRowClickedBeforeActivation", "m_DescriptionStr", ListRowClickedBeforeActivation,
+     OpenList},
+    {"NameThenListRowByKeys", "m_pQuestionNameStr", ListRowByKeys, OpenList},
+    {"QuestionThenListRowByKeys", "m_DescriptionStr", ListRowByKeys, OpenList},
+    {"NameThenListSearch", "m_pQuestionNameStr", ListSearch, OpenList},
+    {"QuestionThenListSearch", "m_DescriptionStr", ListSearch, OpenList},
+    {"NameThenListChapterByWheel", "m_pQuestionNameStr", ListChapterByWheel, ListOnChapterOne},
+    {"QuestionThenListChapterByWheel", "m_DescriptionStr", ListChapterByWheel, ListOnChapterOne},
 };
 
 class PaneRecord : public HistoryHarness, public testing::TestWithParam<SMoveAway>
@@ -357,10 +461,13 @@ TEST_P(PaneRecord, NeverWritesTheQuestionLeftOverTheOneOnShow)
     const SMoveAway& c = GetParam();
     const std::string thirdName = Record(2)->GetName();
     const std::string thirdText = Record(2)->GetQuestionText();
+    if (c.prepare)
+        c.prepare(*this);
     FocusOn(c.field);
     Type("zzz");
     c.move(*this);
     ASSERT_EQ(Shown(), 2);
+    QApplication::setActiveWindow(&Main());
     ExpectPaneShowsCurrent();
     // Every store that follows: a field left, a move, a save.
     FocusOn("m_pQuestionNameStr");
@@ -477,22 +584,77 @@ TEST_P(UndoOfAnAdd, TakesTheQuestionAwayAndShowsTheOneOnShowBefore)
 INSTANTIATE_TEST_SUITE_P(Adds, UndoOfAnAdd, testing::ValuesIn(kAdds),
                          [](const testing::TestParamInfo<SAddCase>& info) { return info.param.name; });
 
+// The Edit menu as a user opens it: by Alt+E or by a click on its title. While it is open (and after Esc
+// closes it) the menu bar has the focus, which it gives back to the field when it closes.
+QMenu* OpenEditMenu(HistoryHarness& t, bool byMouse)
+{
+    QMenuBar* bar = t.Main().menuBar();
+    auto* edit = t.Main().findChild<QMenu*>("Edit1");
+    if (!edit)
+        return nullptr;
+    if (byMouse)
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(edit->menuAction()).center());
+    else if (qobject_cast<QMenuBar*>(QApplication::focusWidget()))
+        QTest::keyClick(bar, Qt::Key_Down);
+    else
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::AltModifier);
+    QApplication::processEvents();
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+
+// A look at the menu, closed by Esc, then the item chosen from it opened again.
+void ChooseFromEditMenu(HistoryHarness& t, const char* item, bool byMouse)
+{
+    QMenu* menu = OpenEditMenu(t, byMouse);
+    ASSERT_NE(menu, nullptr);
+    QTest::keyClick(menu, Qt::Key_Escape);
+    QApplication::processEvents();
+    menu = OpenEditMenu(t, byMouse);
+    ASSERT_NE(menu, nullptr);
+    QAction* action = t.Probe().FindAction(item);
+    ASSERT_NE(action, nullptr);
+    ASSERT_TRUE(menu->actions().contains(action)) << item;
+    if (byMouse)
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+    else
+    {
+        menu->setActiveAction(action);
+        QTest::keyClick(menu, Qt::Key_Return);
+    }
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
+const SRoad kEditMenuRoads[] = {
+    {"EditMenuByKeys", [](HistoryHarness& t) { ChooseFromEditMenu(t, "Undo1", false); },
+     [](HistoryHarness& t) { ChooseFromEditMenu(t, "Redo1", false); }},
+    {"EditMenuByMouse", [](HistoryHarness& t) { ChooseFromEditMenu(t, "Undo1", true); },
+     [](HistoryHarness& t) { ChooseFromEditMenu(t, "Redo1", true); }},
+};
+
 class AddTakenBackAndDoneAgain : public HistoryHarness, public testing::TestWithParam<EQuestionStyle>
 {
 };
 
 // A new question has no name until a store names it; the store that Undo and Redo make first is none of
-// the user's doing, so by every road the question comes back as it was added.
+// the user's doing, so by every road the question and the typing into it come back as they were made.
 TEST_P(AddTakenBackAndDoneAgain, ComesBackAsItWasAdded)
 {
     EditSession(false, GetParam());
-    for (const SRoad& road : kRoads)
+    std::vector<SRoad> roads(std::begin(kRoads), std::end(kRoads));
+    roads.insert(roads.end(), std::begin(kEditMenuRoads), std::end(kEditMenuRoads));
+    for (const SRoad& road : roads)
     {
         FocusOn("m_DescriptionStr");
         Press(Qt::Key_N, Qt::ControlModifier);
         const std::int32_t added = Shown();
         const std::string name = Record(added)->GetName();
         const std::string text = Record(added)->GetQuestionText();
+        FocusOn("m_DescriptionStr");
+        Type("Zw1x");
+        road.undo(*this);
+        ASSERT_EQ(Shown(), added) << road.name;
+        EXPECT_EQ(Record(added)->GetQuestionText(), text) << road.name;
         FocusOn("m_DescriptionStr");
         road.undo(*this);
         ASSERT_NE(Shown(), added) << road.name;
@@ -501,6 +663,10 @@ TEST_P(AddTakenBackAndDoneAgain, ComesBackAsItWasAdded)
         ASSERT_EQ(Shown(), added) << road.name;
         EXPECT_EQ(Record(added)->GetName(), name) << road.name;
         EXPECT_EQ(Record(added)->GetQuestionText(), text) << road.name;
+        FocusOn("m_DescriptionStr");
+        road.redo(*this);
+        EXPECT_EQ(Record(added)->GetName(), name) << road.name;
+        EXPECT_TRUE(Holds(added, "Zw1x")) << road.name;
     }
 }
 

@@ -662,3 +662,44 @@ TEST_F(SessionTest, TheClockTickLeavesTheVerdictsOfFlashAndReviewInPlace)
     clock.Advance(1'000);
     EXPECT_EQ(Label(), "Incorrect");
 }
+// The panel of the phase switched to starts on Start Session, as when it first shows; a control of the
+// panel the user stands on keeps the keyboard only while the new phase shows it too.
+TEST_F(SessionTest, APhaseChangeLeavesTheKeyboardOnStartSessionOrOnAControlStillShown)
+{
+    const struct
+    {
+        const char* focused;
+        const char* phaseItem;
+        const char* expected;
+    } cases[] = {
+        {"m_TestList", "Edit2MenuItem", "m_StartSessionBtn"},
+        {"m_pFilterCheckBox", "Edit2MenuItem", "m_StartSessionBtn"},
+        {"m_pModeCheckBox", "Edit2MenuItem", "m_StartSessionBtn"},
+        {"m_pBookComboBox", "Edit2MenuItem", "m_pBookComboBox"},
+        {"m_TestList", "Test1MenuItem", "m_TestList"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.focused) + " " + c.phaseItem);
+        OpenBook(Planets, EPhase::Flash);
+        Main().show();
+        QApplication::setActiveWindow(&Main());
+        ASSERT_TRUE(Shows("m_SessionView"));
+        Child<QWidget>(c.focused)->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), Child<QWidget>(c.focused));
+        Trigger(c.phaseItem);
+        QApplication::processEvents();
+        ASSERT_TRUE(Shows("m_SessionView"));
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        EXPECT_EQ(focused->objectName().toStdString(), c.expected);
+    }
+    // Enter on the Edit phase's panel starts the session.
+    OpenBook(Planets, EPhase::Flash);
+    Child<QWidget>("m_TestList")->setFocus(Qt::TabFocusReason);
+    Trigger("Edit2MenuItem");
+    Press(Qt::Key_Return);
+    EXPECT_TRUE(Shows("m_MainView"));
+    EXPECT_EQ(Storage().GetPhase(), EPhase::Edit);
+}
