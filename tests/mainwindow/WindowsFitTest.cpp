@@ -8,7 +8,6 @@
 #include "editing/FilterExfrm.h"
 #include "editing/frames/Playerframe.h"
 #include "editing/frames/Recorderdlg.h"
-#include "mainwindow/frame/WholeLineLabel.h"
 #include "mainwindow/dialogs/Booksfilterfrm.h"
 #include "mainwindow/dialogs/Categoryeditfrm.h"
 #include "mainwindow/dialogs/InsertSymbolDlg.h"
@@ -19,6 +18,7 @@
 #include "mainwindow/dialogs/Scalefrm.h"
 #include "mainwindow/dialogs/Timerfrm.h"
 #include "mainwindow/dialogs/Zoomfrm.h"
+#include "mainwindow/frame/WholeLineLabel.h"
 #include "platform/qt/WindowPlacement.h"
 #include "tests/editing/frames/FakeMedia.h"
 #include "tests/mainwindow/MainWindowTestSupport.h"
@@ -32,15 +32,15 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QStyleOption>
 #include <QLayout>
+#include <QLineEdit>
 #include <QPrinter>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyleOption>
 #include <QTimer>
 
 #include <filesystem>
@@ -222,9 +222,10 @@ std::string ControlMisfits(QWidget& window)
         if (button->width() < needs)
             out << " button '" << text.toStdString() << "' " << button->width() << " wide, needs " << needs;
     }
-    for (CWholeLineLabel* label : window.findChildren<CWholeLineLabel*>())
+    for (QLabel* each : window.findChildren<QLabel*>())
     {
-        if (!label->isVisibleTo(&window) || label->text().isEmpty())
+        auto* label = dynamic_cast<CWholeLineLabel*>(each);
+        if (!label || !label->isVisibleTo(&window) || label->text().isEmpty())
             continue;
         const int lines = label->contentsRect().height() / label->fontMetrics().lineSpacing();
         if (lines > 2)
