@@ -121,10 +121,6 @@ private:
 void Tm_MainFrm::CreateQuestionPaneViews()
 {
     new CResizeWatch(*ui->m_TestView, [this] { PlacePaneCaption(); });
-    // The bar's rows are placed by PlaceFilterBar, with their own stretch.
-    ui->m_FilterLayout->removeItem(ui->m_FilterSpace);
-    delete ui->m_FilterSpace;
-    ui->m_FilterSpace = nullptr;
     new CResizeWatch(*ui->m_FilterView, [this] { PlaceFilterBar(); });
     connect(ui->m_LayerStr, &QLineEdit::textChanged, this, [this] { FitLayerField(); });
     // A button of the navigation bar may be as narrow as its text with the style's margins: five of them
@@ -581,17 +577,20 @@ void Tm_MainFrm::PlaceFilterBar()
     for (QBoxLayout* layout : rows)
         while (QLayoutItem* item = layout->takeAt(0))
             delete item;
-    // The Set to group keeps to the right end of its row, the others to the left.
+    ui->m_FilterSpace = nullptr; // the form's stretch went with the rest
+    // The Set to group keeps to the right end of a row it shares, the others to the left.
+    const bool setToAlone =
+        std::none_of(rowOf.begin(), rowOf.end() - 1, [&](int r) { return r == rowOf.back(); });
     for (std::size_t g = 0; g < groups.size(); ++g)
     {
         QBoxLayout* layout = rows[rowOf[g]];
-        if (&groups[g] == &groups.back())
+        if (g + 1 == groups.size() && !setToAlone)
             layout->addStretch(1);
         for (QWidget* widget : groups[g])
             layout->addWidget(widget);
     }
     for (QBoxLayout* layout : rows)
-        if (layout->count() > 0 && !layout->itemAt(layout->count() - 1)->spacerItem())
+        if (layout->count() > 0 && !(layout == rows[rowOf.back()] && !setToAlone))
             layout->addStretch(1);
 }
 
