@@ -122,6 +122,8 @@ void Tm_MainFrm::CreateQuestionPaneViews()
 {
     new CResizeWatch(*ui->m_TestView, [this] { PlacePaneCaption(); });
     new CResizeWatch(*ui->m_FilterView, [this] { PlaceFilterBar(); });
+    // The chapter label keeps two characters' room from the Filter label after it.
+    ui->m_pChapterStr->setContentsMargins(0, 0, 2 * ui->m_pChapterStr->fontMetrics().averageCharWidth(), 0);
     connect(ui->m_LayerStr, &QLineEdit::textChanged, this, [this] { FitLayerField(); });
     // A button of the navigation bar may be as narrow as its text with the style's margins: five of them
     // share a narrow window's row.
