@@ -364,6 +364,19 @@ protected:
         QApplication::processEvents();
         return *screen;
     }
+
+    // The same with the list window open beside the main window, on that screen.
+    Tm_ListFrm& StartBesideTheList(EPhase phase, EQuestionStyle style = EQuestionStyle::Moodle)
+    {
+        QScreen& screen = StartOnTheScreen(phase, style);
+        Tm_ListFrm& list = windows->ListFrm();
+        if (!list.isVisible())
+            Click("m_ListBtn");
+        // The window system gives the list the screen it stands on; the offscreen platform does not.
+        list.setScreen(&screen);
+        QApplication::processEvents();
+        return list;
+    }
 };
 
 // Each window of the study side, the book commands, the options, help and printing, over a Test session;
@@ -483,13 +496,8 @@ std::string PaneMisfits(QWidget& main, int questions, const std::function<void(c
 // recorder dialogs, the list's dialogs, the paste dialogs and the capture frame.
 TEST_P(WindowsFit, EveryWindowOfTheEditPhaseFitsItsScreen)
 {
-    QScreen& screen = StartOnTheScreen(EPhase::Edit);
-    Tm_ListFrm& list = windows->ListFrm();
-    if (!list.isVisible())
-        Click("m_ListBtn");
-    // The window system gives the list the screen it stands on; the offscreen platform does not.
-    list.setScreen(&screen);
-    QApplication::processEvents();
+    Tm_ListFrm& list = StartBesideTheList(EPhase::Edit);
+    QScreen& screen = *list.screen();
     EXPECT_EQ(Misfits(Main(), screen), "") << "main window";
     EXPECT_EQ(Misfits(list, screen), "") << "list window";
     EXPECT_EQ(PaneMisfits(Main(), Items().GetSequenceCount(), [this](const char* name) { Click(name); }), "")
@@ -560,12 +568,7 @@ TEST_P(WindowsFit, TheControlsOfTheEditPhaseBesideTheListReadWhole)
 {
     for (const EQuestionStyle style : {EQuestionStyle::Moodle, EQuestionStyle::MultipleChoice})
     {
-        QScreen& screen = StartOnTheScreen(EPhase::Edit, style);
-        Tm_ListFrm& list = windows->ListFrm();
-        if (!list.isVisible())
-            Click("m_ListBtn");
-        list.setScreen(&screen);
-        QApplication::processEvents();
+        Tm_ListFrm& list = StartBesideTheList(EPhase::Edit, style);
         ASSERT_TRUE(list.isVisible());
         const int count = Items().GetSequenceCount();
         for (int question = 1; question <= count; ++question)
@@ -594,16 +597,11 @@ TEST_P(WindowsFit, TheStudyWindowBesideTheListFitsItsScreen)
 {
     for (const EPhase phase : {EPhase::Test, EPhase::Review, EPhase::Flash})
     {
-        QScreen& screen = StartOnTheScreen(phase);
-        Tm_ListFrm& list = windows->ListFrm();
-        if (!list.isVisible())
-            Click("m_ListBtn");
-        list.setScreen(&screen);
-        QApplication::processEvents();
+        Tm_ListFrm& list = StartBesideTheList(phase);
         ASSERT_TRUE(list.isVisible());
         for (int question = 1; question <= Items().GetSequenceCount(); ++question)
         {
-            EXPECT_EQ(Misfits(Main(), screen), "")
+            EXPECT_EQ(Misfits(Main(), *list.screen()), "")
                 << static_cast<int>(ToNumber(phase)) << ", question " << question;
             EXPECT_EQ(ControlMisfits(Main()), "")
                 << static_cast<int>(ToNumber(phase)) << ", question " << question;
