@@ -121,7 +121,13 @@ private:
 void Tm_MainFrm::CreateQuestionPaneViews()
 {
     new CResizeWatch(*ui->m_TestView, [this] { PlacePaneCaption(); });
-    new CResizeWatch(*ui->m_FilterView, [this] { PlaceFilterBar(); });
+    // Placed after the resize: the window's layout is still at work while it sizes the bar.
+    new CResizeWatch(*ui->m_FilterView,
+                     [this]
+                     {
+                         QMetaObject::invokeMethod(
+                             this, [this] { PlaceFilterBar(); }, Qt::QueuedConnection);
+                     });
     // The chapter label keeps two characters' room from the Filter label after it.
     ui->m_pChapterStr->setContentsMargins(0, 0, 2 * ui->m_pChapterStr->fontMetrics().averageCharWidth(), 0);
     connect(ui->m_LayerStr, &QLineEdit::textChanged, this, [this] { FitLayerField(); });
