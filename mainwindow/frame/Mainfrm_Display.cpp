@@ -605,8 +605,9 @@ void Tm_MainFrm::PlaceFilterBar()
 void Tm_MainFrm::ShowFieldsFromTheirStart()
 {
     // A field set to a text keeps its caret at the end, and a text longer than the field shows its end.
+    // The field the window's keyboard is in keeps its caret, also while another window is active.
     for (QLineEdit* field : ui->m_MainView->findChildren<QLineEdit*>())
-        if (!field->hasFocus())
+        if (field != focusWidget())
             field->setCursorPosition(0);
 }
 
