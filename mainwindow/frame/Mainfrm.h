@@ -325,6 +325,15 @@ private:
     // The pane's caption stands in the row of the counter, the Marked box and the zoom buttons where the
     // row has room for them all, and on a line of its own above them in a narrow window (beside the list).
     void PlacePaneCaption();
+    // The filter bar's groups (View Chapter, the chapter label, Filter, Set to with the number) stand on
+    // one row where it has room for each at its wanted width, and the later ones on a second row in a
+    // narrow window, so that each reads whole.
+    void PlaceFilterBar();
+    // The number field is as wide as the widest number it is to show: its own, or "9999.99".
+    void FitLayerField();
+    // Each one-line field of the pane and the filter bar that is not being edited shows the start of its
+    // text, as after the question was loaded into it.
+    void ShowFieldsFromTheirStart();
     bool m_bCompactToolbars = false;
     // The smallest text size of the zoomed view as drawn with the zoom step; -1 without text styles.
     int SmallestZoomedTextSize() const;

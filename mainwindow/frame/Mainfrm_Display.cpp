@@ -23,7 +23,10 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSignalBlocker>
+#include <QStyleOption>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -118,6 +121,28 @@ private:
 void Tm_MainFrm::CreateQuestionPaneViews()
 {
     new CResizeWatch(*ui->m_TestView, [this] { PlacePaneCaption(); });
+    // Placed after the resize: the window's layout is still at work while it sizes the bar.
+    new CResizeWatch(*ui->m_FilterView,
+                     [this]
+                     {
+                         QMetaObject::invokeMethod(
+                             this, [this] { PlaceFilterBar(); }, Qt::QueuedConnection);
+                     });
+    // The chapter label keeps two characters' room from the Filter label after it.
+    ui->m_pChapterStr->setContentsMargins(0, 0, 2 * ui->m_pChapterStr->fontMetrics().averageCharWidth(), 0);
+    connect(ui->m_LayerStr, &QLineEdit::textChanged, this, [this] { FitLayerField(); });
+    // A button of the navigation bar may be as narrow as its text with the style's margins: five of them
+    // share a narrow window's row.
+    for (QPushButton* button :
+         {ui->m_PrevBtn, ui->m_QuestionBtn, ui->m_AnswerBtn, ui->m_ExplainBtn, ui->m_NextBtn})
+    {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        const int margin = button->style()->pixelMetric(QStyle::PM_ButtonMargin, &option, button) +
+                           2 * button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, button);
+        button->setMinimumWidth(
+            button->fontMetrics().horizontalAdvance(button->text().remove(QLatin1Char('&'))) + margin);
+    }
     m_DescriptionStr = new lf::qt::RichViewEdit(ui->m_pQuestionPane);
     m_DescriptionStr->setObjectName("m_DescriptionStr");
     m_DescriptionStr->setFrameShape(QFrame::NoFrame);
@@ -382,6 +407,7 @@ void Tm_MainFrm::UpdateFilterBar(CViewParts parts, CBaseItem* item, EPhase phase
     if (!PhaseTraitsOf(phase).editsBook)
         ui->m_pChapterStr->setText(ToQString(display::ChapterLabel(
             items.GetCategoryName(item->GetCategoryID()), items.GetNumberInCategory())));
+    PlaceFilterBar();
     if (parts.Has(EViewPart::FilterList))
     {
         const QSignalBlocker block(ui->m_FilterList);
@@ -483,6 +509,7 @@ void Tm_MainFrm::UpdatePaneContent(CBaseItem* item, EPhase phase, bool focus)
                            FillCategoryList(items, /*withAll=*/false, /*withTrash=*/true, /*withEdit=*/true),
                            item->GetCategoryID());
         m_LastRecordCategoryIndex = ui->m_RecordCategoryList->currentIndex();
+        PlaceFilterBar();
     }
     // The font boxes show the look at the caret of the editor the pane offers, before any click into it.
     if (edit && m_pActiveRichEdit && m_pActiveRichEdit->isVisibleTo(this))
@@ -498,6 +525,7 @@ void Tm_MainFrm::UpdatePaneContent(CBaseItem* item, EPhase phase, bool focus)
     ui->m_ActiveViewModeCaption->setMinimumWidth(
         std::max(kCaptionLeast, widest + 2 * ui->m_ActiveViewModeCaption->margin() + 2));
     PlacePaneCaption();
+    ShowFieldsFromTheirStart();
     if (focus && focusTarget && focusTarget->isVisibleTo(this))
         focusTarget->setFocus();
 }
@@ -515,6 +543,89 @@ void Tm_MainFrm::PlacePaneCaption()
         ui->m_TestViewLayout->insertWidget(0, caption);
     else
         row->insertWidget(0, caption, 1);
+}
+
+void Tm_MainFrm::PlaceFilterBar()
+{
+    const std::vector<std::vector<QWidget*>> groups = {
+        {ui->m_TestStr, ui->m_CategoryList},
+        {ui->m_pChapterStr},
+        {ui->m_FilterStr, ui->m_FilterList},
+        {ui->m_RecordCategoryListStr, ui->m_RecordCategoryList, ui->m_LayerStaticText, ui->m_LayerStr}};
+    QBoxLayout* const rows[] = {ui->m_FilterLayout, ui->m_FilterLayout2};
+    const int spacing = ui->m_FilterLayout->spacing();
+    const int room = ui->m_FilterRows->contentsRect().width();
+    if (room <= 0) // not laid out yet: its first size calls again
+        return;
+    // Each group on the first row while the row has room for it at its wanted width, the rest on the second.
+    std::vector<int> rowOf(groups.size(), 0);
+    int used = 0;
+    int row = 0;
+    for (std::size_t g = 0; g < groups.size(); ++g)
+    {
+        int wants = 0;
+        for (QWidget* widget : groups[g])
+            if (!widget->isHidden())
+                wants += std::min(widget->sizeHint().width(), widget->maximumWidth()) + (wants ? spacing : 0);
+        if (wants > 0 && used > 0 && used + spacing + wants > room)
+        {
+            row = 1;
+            used = 0;
+        }
+        rowOf[g] = row;
+        if (wants > 0)
+            used += (used ? spacing : 0) + wants;
+    }
+    bool same = true;
+    for (std::size_t g = 0; g < groups.size() && same; ++g)
+        same = rows[rowOf[g]]->indexOf(groups[g].front()) >= 0;
+    if (same)
+        return;
+    // Taking an item out leaves its widget where it is, to be given to its row again below.
+    for (QBoxLayout* layout : rows)
+        while (QLayoutItem* item = layout->takeAt(0))
+            delete item;
+    ui->m_FilterSpace = nullptr; // the form's stretch went with the rest
+    // The Set to group keeps to the right end of a row it shares, the others to the left.
+    const bool setToAlone =
+        std::none_of(rowOf.begin(), rowOf.end() - 1, [&](int r) { return r == rowOf.back(); });
+    for (std::size_t g = 0; g < groups.size(); ++g)
+    {
+        QBoxLayout* layout = rows[rowOf[g]];
+        if (g + 1 == groups.size() && !setToAlone)
+            layout->addStretch(1);
+        for (QWidget* widget : groups[g])
+            layout->addWidget(widget);
+    }
+    for (QBoxLayout* layout : rows)
+        if (layout->count() > 0 && !(layout == rows[rowOf.back()] && !setToAlone))
+            layout->addStretch(1);
+}
+
+void Tm_MainFrm::ShowFieldsFromTheirStart()
+{
+    // A field set to a text keeps its caret at the end, and a text longer than the field shows its end.
+    // The field the window's keyboard is in keeps its caret, also while another window is active.
+    for (QLineEdit* field : ui->m_MainView->findChildren<QLineEdit*>())
+        if (field != focusWidget())
+            field->setCursorPosition(0);
+}
+
+void Tm_MainFrm::FitLayerField()
+{
+    QLineEdit* field = ui->m_LayerStr;
+    const QFontMetrics metrics = field->fontMetrics();
+    const QMargins text = field->textMargins();
+    const QMargins frame = field->contentsMargins();
+    QStyleOptionFrame option;
+    option.initFrom(field);
+    const int frameWidth = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field);
+    // The field keeps a margin of 2 on each side of its text, inside its frame.
+    const int width = std::max(metrics.horizontalAdvance(QStringLiteral("9999.99")),
+                               metrics.horizontalAdvance(field->text())) +
+                      text.left() + text.right() + frame.left() + frame.right() + 2 * frameWidth + 4;
+    if (field->minimumWidth() != width || field->maximumWidth() != width)
+        field->setFixedWidth(width);
 }
 
 void Tm_MainFrm::ShowQuestionView(CBaseItem* item, bool resetDataset, bool noMedia)

@@ -14,6 +14,7 @@
 #include "ui_Mainfrm.h"
 
 #include <QSpinBox>
+#include <QStyleOption>
 
 #include <algorithm>
 
@@ -68,6 +69,17 @@ void Tm_MainFrm::ApplyFilterBarFonts()
     if ((phase.takesAnswers || phase.showsVerdict) && m_ActiveView == EView::Answers)
         OnUpdateForm(EViewPart::Pane, true);
     ui->m_LayerStr->setFixedHeight(ui->m_RecordCategoryList->sizeHint().height());
+    FitLayerField();
+    // Set to is as wide as its longest chapter name, up to forty characters of its font.
+    QComboBox* setTo = ui->m_RecordCategoryList;
+    QStyleOptionComboBox option;
+    option.initFrom(setTo);
+    setTo->setMaximumWidth(
+        setTo->style()
+            ->sizeFromContents(QStyle::CT_ComboBox, &option,
+                               QSize(40 * setTo->fontMetrics().averageCharWidth(), setTo->height()), setTo)
+            .width());
+    PlaceFilterBar();
 }
 
 // --- The new-version check ---

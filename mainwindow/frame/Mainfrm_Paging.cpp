@@ -164,6 +164,7 @@ void Tm_MainFrm::ShowAnswerSlots(CBaseItem& item)
         if (slot.check)
             slot.check->setChecked(view.checked);
     }
+    ShowFieldsFromTheirStart();
 }
 
 bool Tm_MainFrm::StoreAnswerSlots(CBaseItem& item, bool& changed)
@@ -287,6 +288,7 @@ void Tm_MainFrm::LoadUnitFields(CBaseItem& item)
     unit.value->setText(ToQString(view.value));
     unit.value->setReadOnly(view.valueReadOnly);
     unit.name->setText(ToQString(view.name));
+    ShowFieldsFromTheirStart();
 }
 
 bool Tm_MainFrm::StoreUnitFields(CBaseItem& item, bool& changed)

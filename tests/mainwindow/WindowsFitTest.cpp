@@ -18,6 +18,7 @@
 #include "mainwindow/dialogs/Scalefrm.h"
 #include "mainwindow/dialogs/Timerfrm.h"
 #include "mainwindow/dialogs/Zoomfrm.h"
+#include "mainwindow/frame/WholeLineLabel.h"
 #include "platform/qt/WindowPlacement.h"
 #include "tests/editing/frames/FakeMedia.h"
 #include "tests/mainwindow/MainWindowTestSupport.h"
@@ -29,13 +30,17 @@
 #include "windows/parserdialogs/Parsepreviewfrm.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QPrinter>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyleOption>
 #include <QTimer>
 
 #include <filesystem>
@@ -163,6 +168,72 @@ std::string Misfits(QWidget& window, const QScreen& screen)
     return out.str();
 }
 
+// What keeps the controls of a window from reading whole, or "" when each does: a drop-down list narrower
+// than its choice on show with the style's frame and arrow, a field narrower than the number it holds, a
+// field not in use showing the end of a longer text rather than its start, a button whose text touches its
+// edges, a line label wrapped onto more than two lines.
+std::string ControlMisfits(QWidget& window)
+{
+    std::ostringstream out;
+    for (QComboBox* combo : window.findChildren<QComboBox*>())
+    {
+        if (!combo->isVisibleTo(&window) || combo->isEditable() || combo->currentText().isEmpty())
+            continue;
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        const QSize text(combo->fontMetrics().horizontalAdvance(combo->currentText()), combo->height());
+        const int needs = combo->style()->sizeFromContents(QStyle::CT_ComboBox, &option, text, combo).width();
+        if (combo->width() < needs)
+            out << " list " << combo->objectName().toStdString() << " '" << combo->currentText().toStdString()
+                << "' " << combo->width() << " wide, needs " << needs;
+    }
+    for (QLineEdit* field : window.findChildren<QLineEdit*>())
+    {
+        if (!field->isVisibleTo(&window) || PartOfAnother(*field, window) || field->text().isEmpty() ||
+            field->hasFocus())
+            continue;
+        const std::string name = field->objectName().toStdString();
+        if (field->cursorPosition() != 0)
+            out << " field " << name << " shows its text from " << field->cursorPosition();
+        // A number reads whole: its field is as wide as its digits with the frame and the text's margins.
+        bool number = false;
+        field->text().toDouble(&number);
+        const QMargins text = field->textMargins();
+        const QMargins frame = field->contentsMargins();
+        QStyleOptionFrame option;
+        option.initFrom(field);
+        const int frameWidth = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field);
+        const int needs = field->fontMetrics().horizontalAdvance(field->text()) + text.left() + text.right() +
+                          frame.left() + frame.right() + 2 * frameWidth + 4; // the field's own margin of 2
+        if (number && field->width() < needs)
+            out << " field " << name << " '" << field->text().toStdString() << "' " << field->width()
+                << " wide, needs " << needs;
+    }
+    for (QPushButton* button : window.findChildren<QPushButton*>())
+    {
+        if (!button->isVisibleTo(&window) || PartOfAnother(*button, window) || button->text().isEmpty())
+            continue;
+        const QString text = button->text().remove(QLatin1Char('&'));
+        QStyleOptionButton option;
+        option.initFrom(button);
+        const int margin = button->style()->pixelMetric(QStyle::PM_ButtonMargin, &option, button);
+        const int frame = button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, button);
+        const int needs = button->fontMetrics().horizontalAdvance(text) + margin + 2 * frame;
+        if (button->width() < needs)
+            out << " button '" << text.toStdString() << "' " << button->width() << " wide, needs " << needs;
+    }
+    for (QLabel* each : window.findChildren<QLabel*>())
+    {
+        auto* label = dynamic_cast<CWholeLineLabel*>(each);
+        if (!label || !label->isVisibleTo(&window) || label->text().isEmpty())
+            continue;
+        const int lines = label->contentsRect().height() / label->fontMetrics().lineSpacing();
+        if (lines > 2)
+            out << " label '" << label->text().toStdString() << "' on " << lines << " lines";
+    }
+    return out.str();
+}
+
 // The program's own dialog service, with each window it runs modally looked at once it shows and then
 // closed by Esc (its close box's answer); a window's nested step, when the walk gives one, runs before.
 // Messages are not expected on the walk and fail it.
@@ -266,14 +337,14 @@ class WindowsFit : private MediaStandIn,
 protected:
     // The sample book open in a phase, the main window on the screen of the case, placed there as the
     // program places a window kept larger than that screen.
-    QScreen& StartOnTheScreen(EPhase phase)
+    QScreen& StartOnTheScreen(EPhase phase, EQuestionStyle style = EQuestionStyle::Moodle)
     {
         QScreen* screen = ScreenNamed(GetParam().name);
         EXPECT_NE(screen, nullptr) << "the program runs without its screens (QT_QPA_PLATFORM set?)";
         if (!screen)
             return *QGuiApplication::primaryScreen();
         EXPECT_EQ(screen->availableGeometry().size(), GetParam().points);
-        WriteValueToRegistry("ViewMode", ToNumber(EQuestionStyle::Moodle));
+        WriteValueToRegistry("ViewMode", ToNumber(style));
         // The placement kept from the last run lies on that screen.
         const QRect area = screen->availableGeometry();
         for (const auto& [name, value] : std::vector<std::pair<const char*, int>>{
@@ -292,6 +363,19 @@ protected:
         StartSession();
         QApplication::processEvents();
         return *screen;
+    }
+
+    // The same with the list window open beside the main window, on that screen.
+    Tm_ListFrm& StartBesideTheList(EPhase phase, EQuestionStyle style = EQuestionStyle::Moodle)
+    {
+        QScreen& screen = StartOnTheScreen(phase, style);
+        Tm_ListFrm& list = windows->ListFrm();
+        if (!list.isVisible())
+            Click("m_ListBtn");
+        // The window system gives the list the screen it stands on; the offscreen platform does not.
+        list.setScreen(&screen);
+        QApplication::processEvents();
+        return list;
     }
 };
 
@@ -412,13 +496,8 @@ std::string PaneMisfits(QWidget& main, int questions, const std::function<void(c
 // recorder dialogs, the list's dialogs, the paste dialogs and the capture frame.
 TEST_P(WindowsFit, EveryWindowOfTheEditPhaseFitsItsScreen)
 {
-    QScreen& screen = StartOnTheScreen(EPhase::Edit);
-    Tm_ListFrm& list = windows->ListFrm();
-    if (!list.isVisible())
-        Click("m_ListBtn");
-    // The window system gives the list the screen it stands on; the offscreen platform does not.
-    list.setScreen(&screen);
-    QApplication::processEvents();
+    Tm_ListFrm& list = StartBesideTheList(EPhase::Edit);
+    QScreen& screen = *list.screen();
     EXPECT_EQ(Misfits(Main(), screen), "") << "main window";
     EXPECT_EQ(Misfits(list, screen), "") << "list window";
     EXPECT_EQ(PaneMisfits(Main(), Items().GetSequenceCount(), [this](const char* name) { Click(name); }), "")
@@ -483,22 +562,48 @@ TEST_P(WindowsFit, EveryWindowOfTheEditPhaseFitsItsScreen)
     }
 }
 
+// The Edit phase beside the list in each question style that has a frame of its own, on each question of
+// the book and in each view of it: the controls of both windows read whole.
+TEST_P(WindowsFit, TheControlsOfTheEditPhaseBesideTheListReadWhole)
+{
+    for (const EQuestionStyle style : {EQuestionStyle::Moodle, EQuestionStyle::MultipleChoice})
+    {
+        Tm_ListFrm& list = StartBesideTheList(EPhase::Edit, style);
+        ASSERT_TRUE(list.isVisible());
+        const int count = Items().GetSequenceCount();
+        for (int question = 1; question <= count; ++question)
+        {
+            for (const char* view : {"m_AnswerBtn", "m_ExplainBtn", "m_QuestionBtn"})
+            {
+                if (Main().findChild<QWidget*>(QLatin1String(view))->isVisible())
+                    Click(view);
+                QApplication::processEvents();
+                const std::string where = std::to_string(static_cast<int>(ToNumber(style))) + ", question " +
+                                          std::to_string(question) + ", " + view;
+                EXPECT_EQ(ControlMisfits(Main()), "") << where;
+                EXPECT_EQ(ControlMisfits(list), "") << where;
+            }
+            if (question < count)
+                Click("m_NextBtn");
+        }
+        Click("m_ListBtn");
+        windows.reset();
+    }
+}
+
 // The main window of each study phase beside the list, on each question of the book: its filter bar, pane
 // caption and buttons read whole.
 TEST_P(WindowsFit, TheStudyWindowBesideTheListFitsItsScreen)
 {
     for (const EPhase phase : {EPhase::Test, EPhase::Review, EPhase::Flash})
     {
-        QScreen& screen = StartOnTheScreen(phase);
-        Tm_ListFrm& list = windows->ListFrm();
-        if (!list.isVisible())
-            Click("m_ListBtn");
-        list.setScreen(&screen);
-        QApplication::processEvents();
+        Tm_ListFrm& list = StartBesideTheList(phase);
         ASSERT_TRUE(list.isVisible());
         for (int question = 1; question <= Items().GetSequenceCount(); ++question)
         {
-            EXPECT_EQ(Misfits(Main(), screen), "")
+            EXPECT_EQ(Misfits(Main(), *list.screen()), "")
+                << static_cast<int>(ToNumber(phase)) << ", question " << question;
+            EXPECT_EQ(ControlMisfits(Main()), "")
                 << static_cast<int>(ToNumber(phase)) << ", question " << question;
             if (question < Items().GetSequenceCount())
                 Click("m_NextBtn");
