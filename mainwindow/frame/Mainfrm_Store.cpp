@@ -26,6 +26,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <memory>
 #include <utility>
@@ -172,9 +173,20 @@ void Tm_MainFrm::OnPaneFieldChanged(const QWidget* field, int caretLeft)
     if (m_bUpdating)
         return;
     const bool runWasOpen = m_TypingRun.IsOpen();
+    // A change of a second field while a run is open is the other half of a move between fields (a drop
+    // takes the text out of the field it came from): it belongs to the run, and the run ends with it, so
+    // what is typed next, where the moved text was, is a step of its own.
+    const bool secondField = runWasOpen && m_TypingRun.Field() != FieldIdOf(field);
     m_TypingRun.Changed(FieldIdOf(field), caretLeft);
     if (!runWasOpen)
         RefreshHistoryCommands();
+    if (secondField)
+        QTimer::singleShot(0, this,
+                           [this]
+                           {
+                               if (m_TypingRun.IsOpen())
+                                   StoreAndNotifyList(nullptr, EFormEvent::RowChanged);
+                           });
     // The field typed into: Undo and Redo of the run bring the caret back there. The line of a spin or
     // combo box is the box itself.
     const QWidget* parent = field->parentWidget();

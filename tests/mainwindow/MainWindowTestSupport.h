@@ -38,17 +38,20 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QDropEvent>
 #include <QFrame>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSlider>
 #include <QStatusBar>
 #include <QTest>
+#include <QTextCursor>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -602,5 +605,40 @@ public:
     ScriptedDialogs dialogs;
     std::unique_ptr<CApplicationWindows> windows;
 };
+
+// What the toolkit does in a drag of an editor's selection onto a target: the target is told of the drag as
+// it comes, moves and is dropped on (each only when it took the one before), and a drop taken as a move
+// removes the selection from the editor. True when the target took the drop as a move.
+inline bool DragSelectionOnto(lf::qt::RichViewEdit& editor, QWidget& target)
+{
+    struct CSelectionData : lf::qt::RichViewEdit
+    {
+        static QMimeData* Of(const lf::qt::RichViewEdit& from)
+        {
+            return (from.*&CSelectionData::createMimeDataFromSelection)();
+        }
+    };
+    const std::unique_ptr<QMimeData> data(CSelectionData::Of(editor));
+    const QPoint at(target.width() - 4, target.height() / 2);
+    // A drag of editable text proposes a move; outside a drag the events propose a move only with Shift held.
+    const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+    QDragEnterEvent enter(at, actions, data.get(), Qt::LeftButton, Qt::ShiftModifier);
+    QApplication::sendEvent(&target, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDragMoveEvent move(at, actions, data.get(), Qt::LeftButton, Qt::ShiftModifier);
+    QApplication::sendEvent(&target, &move);
+    if (!move.isAccepted())
+        return false;
+    QDropEvent drop(at, actions, data.get(), Qt::LeftButton, Qt::ShiftModifier);
+    QApplication::sendEvent(&target, &drop);
+    QApplication::processEvents();
+    if (!drop.isAccepted() || drop.dropAction() != Qt::MoveAction)
+        return false;
+    QTextCursor selection = editor.textCursor();
+    selection.removeSelectedText();
+    QApplication::processEvents();
+    return true;
+}
 
 } // namespace lf::test

@@ -864,6 +864,37 @@ INSTANTIATE_TEST_SUITE_P(Roads, CutAfterSelecting, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& info)
                          { return info.param ? "EditMenu" : "CtrlX"; });
 
+// A word of the question dragged into the name: the drop is a step of its own, and what is typed next where
+// the word was is the next step, not part of the drop.
+TEST_F(OneHistory, TypingWhereADroppedWordWasIsAStepAfterTheDrop)
+{
+    EditSession();
+    const std::string openingText = Record(1)->GetQuestionText();
+    const std::string openingName = Record(1)->GetName();
+    TypeIntoQuestion(" Zw1x");
+    Press(Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier);
+    auto* editor = Child<lf::qt::RichViewEdit>("m_DescriptionStr");
+    auto* name = Child<QLineEdit>("m_pQuestionNameStr");
+    ASSERT_TRUE(DragSelectionOnto(*editor, *name));
+    ASSERT_NE(name->text().toStdString().find("Zw1x"), std::string::npos);
+    ASSERT_EQ(Focused(), editor);
+    Type("Q");
+    Trigger("Undo1");
+    EXPECT_EQ(Record(1)->GetQuestionText().find('Q'), std::string::npos) << Record(1)->GetQuestionText();
+    EXPECT_NE(Record(1)->GetName().find("Zw1x"), std::string::npos) << "the drop stays";
+    Trigger("Undo1");
+    EXPECT_TRUE(Holds(1, "Zw1x"));
+    EXPECT_EQ(Record(1)->GetName(), openingName);
+    Trigger("Undo1");
+    EXPECT_EQ(Record(1)->GetQuestionText(), openingText);
+    Trigger("Redo1");
+    Trigger("Redo1");
+    EXPECT_NE(Record(1)->GetName().find("Zw1x"), std::string::npos);
+    EXPECT_EQ(Record(1)->GetQuestionText().find('Q'), std::string::npos);
+    Trigger("Redo1");
+    EXPECT_NE(Record(1)->GetQuestionText().find('Q'), std::string::npos);
+}
+
 // --- After a step the pane shows the question the step changed ---
 
 struct SOutOfView

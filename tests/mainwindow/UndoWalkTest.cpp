@@ -23,10 +23,8 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
-#include <QDropEvent>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -251,12 +249,12 @@ public:
         (name ? content.name : content.text).push_back(word);
     }
     // A word dragged from the end of the question text to the end of the name: one change, dropped and
-    // taken out, so one run, which goes on in the text, where the caret stands.
+    // taken out, so one step of its own; what is typed next is not part of it.
     void Dragged(int record, const std::string& word)
     {
         Typed(record, true, word);
-        m_RunName = false;
         questions[static_cast<std::size_t>(record)].content.text.pop_back();
+        EndRun();
     }
     // A command's change of one question: a step when it changed anything.
     template <class Change> void Command(int record, Change change)
@@ -465,15 +463,6 @@ std::string CompareBook(const CItemsArray2& book, const std::vector<SQuestion>& 
     }
     return out.str();
 }
-
-// The data a drag of an editor's selection carries, as the editor makes it for a drag.
-struct CSelectionData : lf::qt::RichViewEdit
-{
-    static QMimeData* Of(const lf::qt::RichViewEdit& editor)
-    {
-        return (editor.*&CSelectionData::createMimeDataFromSelection)();
-    }
-};
 
 // --- The walk ---
 
@@ -913,37 +902,9 @@ private:
             m_Trouble += "the selection is \"" + editor->textCursor().selectedText().toStdString() + "\"; ";
             return;
         }
-        DragSelection(*editor, *field);
+        DragSelectionOnto(*editor, *field);
         if (target == 0)
             m_Model.Dragged(record, word);
-    }
-
-    // What the toolkit does in a drag of an editor's selection: the target is told of the drag as it
-    // comes, moves and is dropped on (each only when it took the one before), and a drop taken as a move
-    // removes the selection from the editor.
-    static void DragSelection(lf::qt::RichViewEdit& editor, QWidget& target)
-    {
-        const std::unique_ptr<QMimeData> data(CSelectionData::Of(editor));
-        const QPoint at(target.width() - 4, target.height() / 2);
-        // A drag of editable text proposes a move; outside a drag the events propose a move only with
-        // Shift held.
-        const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
-        QDragEnterEvent enter(at, actions, data.get(), Qt::LeftButton, Qt::ShiftModifier);
-        QApplication::sendEvent(&target, &enter);
-        if (!enter.isAccepted())
-            return;
-        QDragMoveEvent move(at, actions, data.get(), Qt::LeftButton, Qt::ShiftModifier);
-        QApplication::sendEvent(&target, &move);
-        if (!move.isAccepted())
-            return;
-        QDropEvent drop(at, actions, data.get(), Qt::LeftButton, Qt::ShiftModifier);
-        QApplication::sendEvent(&target, &drop);
-        QApplication::processEvents();
-        if (!drop.isAccepted() || drop.dropAction() != Qt::MoveAction)
-            return;
-        QTextCursor selection = editor.textCursor();
-        selection.removeSelectedText();
-        QApplication::processEvents();
     }
 
     // Where the caret and the other end of the selection stand in a field.
