@@ -128,6 +128,16 @@ void Tm_MainFrm::ShowAfterStep(std::int32_t shown, std::int32_t record, EView vi
     if (view == EView::Answers && place.page >= 0)
         m_CalculatedPage = place.page;
     SetActiveView(view, EViewPart::Pane, /*redraw=*/false);
+    // The page of answers and the unit where the change was made, so the caret goes into its field there
+    // and not into the field of the same name on the first page.
+    if (view == EView::Answers && (place.answerPage > 0 || place.unitPage > 0))
+    {
+        if (place.answerPage > 0 && place.answerPage <= m_Paging.m_LastAnswerPage)
+            m_Paging.m_AnswerPage = place.answerPage;
+        if (place.unitPage > 0 && place.unitPage <= m_Paging.m_UnitCount)
+            m_Paging.m_UnitPage = place.unitPage;
+        RerenderAnswers(false);
+    }
     if (!place.field.empty())
         for (QWidget* control : findChildren<QWidget*>(lf::qt::ToQString(place.field)))
             if (control->isVisibleTo(this) && control->isEnabled())

@@ -282,6 +282,13 @@ SCaretPlace Tm_MainFrm::RunPlace(const CBaseItem& item) const
             place.fieldDoneAgain = moved->objectName().toStdString();
     if (m_ActiveView == EView::Answers && KindTraitsOf(item.GetQuestionType()).formulaAnswers)
         place.page = m_CalculatedPage;
+    if (m_ActiveView == EView::Answers)
+    {
+        // A typed answer that moved to another page names no page: its field is found where it was moved.
+        if (place.fieldDoneAgain.empty())
+            place.answerPage = m_Paging.m_AnswerPage;
+        place.unitPage = m_Paging.m_UnitPage;
+    }
     return place;
 }
 

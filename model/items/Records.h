@@ -131,6 +131,9 @@ struct SCaretPlace
     // Where the change put what was typed, when that is another field than the one typed into (an answer
     // typed past the answers goes to its own answer's field): doing the change again brings the caret there.
     std::string fieldDoneAgain;
+    // The page of answers and the unit shown in the Answers view when the change was made (-1: the first).
+    std::int32_t answerPage = -1;
+    std::int32_t unitPage = -1;
 };
 
 // One entry of the undo history.

@@ -1139,12 +1139,12 @@ TEST_F(OneHistory, AQuickEditIsAStepAndRedoNeverTakesItBack)
     EXPECT_TRUE(Holds(1, " quick"));
 }
 
-// Delete Unit after a typing: the first Undo brings the unit back and keeps the typing.
-TEST_F(OneHistory, DeleteUnitIsAStepOfItsOwn)
+// A numerical question in the Moodle style with two units, metres and centimetres, on show.
+void OpenNumericalWithUnits(HistoryHarness& t)
 {
-    Start();
-    Prefs().m_ViewMode = ToNumber(EQuestionStyle::Moodle);
-    OpenBook(
+    t.Start();
+    t.Prefs().m_ViewMode = ToNumber(EQuestionStyle::Moodle);
+    t.OpenBook(
         [](BookBuilder& book)
         {
             SUnitItem metre;
@@ -1158,9 +1158,15 @@ TEST_F(OneHistory, DeleteUnitIsAStepOfItsOwn)
                 .numerical("How far?", {{"5", "1", "0"}}, {metre, centimetre});
         },
         EPhase::Edit);
-    StartSession();
-    QApplication::setActiveWindow(&Main());
-    Click("m_NextBtn");
+    t.StartSession();
+    QApplication::setActiveWindow(&t.Main());
+    t.Click("m_NextBtn");
+}
+
+// Delete Unit after a typing: the first Undo brings the unit back and keeps the typing.
+TEST_F(OneHistory, DeleteUnitIsAStepOfItsOwn)
+{
+    OpenNumericalWithUnits(*this);
     ASSERT_EQ(Items().GetCurrentItem()->GetQuestionType(), EQuestionType::qtNumerical);
     const int record = Shown();
     TypeIntoQuestion(" X");
@@ -1175,6 +1181,35 @@ TEST_F(OneHistory, DeleteUnitIsAStepOfItsOwn)
     Trigger("Undo1");
     EXPECT_FALSE(Holds(record, " X"));
     EXPECT_EQ(Record(record)->GetUnitCount(), 2);
+}
+
+// A typing in the second unit taken back: the pane shows that unit with the caret in its field, so the
+// next letters go into it, not into the first unit.
+TEST_F(OneHistory, UndoInTheSecondUnitShowsThatUnit)
+{
+    OpenNumericalWithUnits(*this);
+    ASSERT_EQ(Items().GetCurrentItem()->GetQuestionType(), EQuestionType::qtNumerical);
+    const int record = Shown();
+    Click("m_AnswerBtn");
+    Child<QAbstractButton>("m_pUnitNumberInc")->click();
+    QApplication::processEvents();
+    FocusOn("m_pUnitDescriptionStr");
+    Type("X");
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    const auto unit = [this, record](int i)
+    {
+        SUnitItem* item = nullptr;
+        return Record(record)->GetUnitList()->GetUnit(i, item) ? item->Description : std::string("?");
+    };
+    ASSERT_EQ(unit(1), "cm");
+    auto* description = Child<QLineEdit>("m_pUnitDescriptionStr");
+    EXPECT_EQ(description->text().toStdString(), "cm");
+    EXPECT_EQ(Focused(), description);
+    Type("Y");
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    Press(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(unit(0), "m");
+    EXPECT_NE(unit(1).find('Y'), std::string::npos) << unit(1);
 }
 
 // --- The tools that rework the texts of the book ---
